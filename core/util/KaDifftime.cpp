@@ -1,7 +1,7 @@
 #include "KaDifftime.h"
 
-#include "KaHourMinSec.h"
-#include "KaTextCodec.h"
+#include "core/util/KaHourMinSec.h"
+#include "core/util/KaTextCodec.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,9 +1,8 @@
 #pragma once
 // A stopwatch on the monotonic clock (KaClock), right for intervals of any length.
 
-#include "KaClock.h"
-
 #include "core/KasoExport.h"
+#include "core/util/KaClock.h"
 
 #include <string>
 

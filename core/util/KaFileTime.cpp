@@ -1,7 +1,7 @@
 #include "KaFileTime.h"
 
-#include "KaFileAccess.h"
-#include "KaTextCodec.h"
+#include "core/util/KaFileAccess.h"
+#include "core/util/KaTextCodec.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "KaHourMinSec.h"
 
-#include "KaTextCodec.h"
+#include "core/util/KaTextCodec.h"
 
 #include <cmath>
 #include <cstdio>

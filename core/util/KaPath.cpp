@@ -1,6 +1,6 @@
 #include "KaPath.h"
 
-#include "KaTextCodec.h"
+#include "core/util/KaTextCodec.h"
 
 #include <algorithm>
 #include <string_view>

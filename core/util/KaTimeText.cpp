@@ -1,6 +1,6 @@
 #include "KaTimeText.h"
 
-#include "KaTextCodec.h"
+#include "core/util/KaTextCodec.h"
 
 #include <ctime>
 

@@ -1,7 +1,7 @@
 #include "KaWorkingDirectory.h"
 
-#include "KaPath.h"
-#include "KaTextCodec.h"
+#include "core/util/KaPath.h"
+#include "core/util/KaTextCodec.h"
 #include "platform/TempFolder.h"
 
 #include <stdlib.h>

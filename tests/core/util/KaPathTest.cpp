@@ -45,14 +45,16 @@ TEST(KaPath, TakesPathsApart)
     }
 }
 
+// A path, a second text given with it, and the expected result.
+struct PathAndText {
+    std::wstring path;
+    std::wstring text;
+    std::wstring expected;
+};
+
 TEST(KaPath, ChangesExtensionInPlace)
 {
-    struct Case {
-        std::wstring path;
-        std::wstring extension;
-        std::wstring expected;
-    };
-    const Case cases[] = {
+    const PathAndText cases[] = {
         {L"C:\\a\\b.txt", L".coo", L"C:\\a\\b.coo"},
         {L"C:\\a\\b.txt", L"coo", L"C:\\a\\b.coo"},
         {L"C:\\a\\b.txt", L"", L"C:\\a\\b"},
@@ -62,19 +64,14 @@ TEST(KaPath, ChangesExtensionInPlace)
     };
     for (const auto& c : cases) {
         std::wstring path = c.path;
-        KaChangeFileExtension(path, c.extension);
+        KaChangeFileExtension(path, c.text);
         EXPECT_EQ(path, c.expected) << std::string(c.path.begin(), c.path.end());
     }
 }
 
 TEST(KaPath, JoinsWithSlashOnlyWhereNeeded)
 {
-    struct Case {
-        std::wstring directory;
-        std::wstring name;
-        std::wstring expected;
-    };
-    const Case cases[] = {
+    const PathAndText cases[] = { // directory, name, joined
         {L"C:\\a", L"b.txt", L"C:\\a/b.txt"},
         {L"C:\\a\\", L"b.txt", L"C:\\a\\b.txt"},
         {L"/home/u/", L"b.txt", L"/home/u/b.txt"},
@@ -85,7 +82,7 @@ TEST(KaPath, JoinsWithSlashOnlyWhereNeeded)
         {L"/home/u", L"/b.txt", L"/home/u/b.txt"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(KaMakeFilename(c.directory, c.name), c.expected) << std::string(c.name.begin(), c.name.end());
+        EXPECT_EQ(KaMakeFilename(c.path, c.text), c.expected) << std::string(c.text.begin(), c.text.end());
 }
 
 TEST(KaPath, NativePathIsUtf8WithSlashes)
