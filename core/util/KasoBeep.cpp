@@ -1,0 +1,5 @@
+#include "KasoBeep.h"
+
+#include "platform/Beeper.h"
+
+bool KasoBeep(int frequency, int duration) { return kaplat::Beeper::Beep(frequency, duration); }
