@@ -46,6 +46,13 @@ int ClampToInt(long value)
     return static_cast<int>(value);
 }
 
+template <class Char>
+std::basic_string<Char> VPrintfC(const Char* format, va_list args)
+{
+    const CLocaleScope scope;
+    return StringVPrintf(format, args);
+}
+
 } // namespace
 
 double KaStrtod(const char* text, char** end)
@@ -92,11 +99,7 @@ std::string StringPrintfC(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string text;
-    {
-        const CLocaleScope scope;
-        text = StringVPrintf(format, args);
-    }
+    std::string text = VPrintfC(format, args);
     va_end(args);
     return text;
 }
@@ -105,11 +108,7 @@ std::wstring StringPrintfC(const wchar_t* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::wstring text;
-    {
-        const CLocaleScope scope;
-        text = StringVPrintf(format, args);
-    }
+    std::wstring text = VPrintfC(format, args);
     va_end(args);
     return text;
 }

@@ -14,13 +14,14 @@ namespace {
 
 constexpr std::size_t kStackChars = 1024;
 
-// One formatting attempt; on failure errno tells why.
+// One formatting attempt; on failure errno tells why. Every pass starts with the caller's errno, which
+// %m prints.
 std::optional<std::string> TryFormat(const char* format, va_list args)
 {
+    const int callerErrno = errno;
     char stack[kStackChars];
     va_list pass;
     va_copy(pass, args);
-    errno = 0;
     const int needed = std::vsnprintf(stack, sizeof stack, format, pass);
     va_end(pass);
     if (needed < 0)
@@ -30,6 +31,7 @@ std::optional<std::string> TryFormat(const char* format, va_list args)
 
     std::string text(static_cast<std::size_t>(needed), '\0');
     va_copy(pass, args);
+    errno = callerErrno;
     const int written = std::vsnprintf(text.data(), text.size() + 1, format, pass);
     va_end(pass);
     if (written < 0 || written > needed)
@@ -40,10 +42,10 @@ std::optional<std::string> TryFormat(const char* format, va_list args)
 
 std::optional<std::wstring> TryFormat(const wchar_t* format, va_list args)
 {
+    const int callerErrno = errno;
     wchar_t stack[kStackChars];
     va_list pass;
     va_copy(pass, args);
-    errno = 0;
     int written = std::vswprintf(stack, kStackChars, format, pass);
     va_end(pass);
     if (written >= 0)
@@ -56,7 +58,7 @@ std::optional<std::wstring> TryFormat(const wchar_t* format, va_list args)
     if (stream == nullptr)
         throw std::bad_alloc();
     va_copy(pass, args);
-    errno = 0;
+    errno = callerErrno;
     written = std::vfwprintf(stream, format, pass);
     const int error = errno;
     va_end(pass);
@@ -72,13 +74,16 @@ std::optional<std::wstring> TryFormat(const wchar_t* format, va_list args)
 template <class Char>
 std::basic_string<Char> Format(const Char* format, va_list args)
 {
-    if (auto text = TryFormat(format, args))
-        return *std::move(text);
-    if (errno != EILSEQ)
-        return {};
-    // The thread's character set cannot convert the text (the "C" locale has ASCII only): convert as UTF-8.
-    const KaCLocale utf8(LC_CTYPE, "C.UTF-8");
-    return TryFormat(format, args).value_or(std::basic_string<Char>());
+    const int callerErrno = errno;
+    auto text = TryFormat(format, args);
+    if (!text && errno == EILSEQ) {
+        // The thread's character set cannot convert the text (the "C" locale has ASCII only): use UTF-8.
+        const KaCLocale utf8(LC_CTYPE, "C.UTF-8");
+        errno = callerErrno;
+        text = TryFormat(format, args);
+    }
+    errno = callerErrno;
+    return text ? *std::move(text) : std::basic_string<Char>();
 }
 
 } // namespace

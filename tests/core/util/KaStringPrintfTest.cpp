@@ -1,7 +1,9 @@
 #include "core/util/KaStringPrintf.h"
+#include "core/util/KaTextCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <locale.h>
 
 namespace {
@@ -53,6 +55,21 @@ TEST_F(KaStringPrintfTest, FormattingErrorsGiveEmptyText)
     // A lone surrogate has no UTF-8 form; invalid UTF-8 has no wide form.
     EXPECT_EQ(StringPrintf("ok %ls", L"\xD800"), "");
     EXPECT_EQ(StringPrintf(L"ok %hs", "\xFF"), L"");
+}
+
+TEST_F(KaStringPrintfTest, ErrnoIsKeptForPercentM)
+{
+    const std::string padding(1100, '-');
+    for (const char* text : {"x", padding.c_str()}) {
+        errno = ENOENT;
+        EXPECT_EQ(StringPrintf("%s %m", text), std::string(text) + " No such file or directory");
+        EXPECT_EQ(errno, ENOENT);
+    }
+    errno = EACCES;
+    EXPECT_EQ(StringPrintf(L"%ls %m", string2wstring(padding).c_str()), string2wstring(padding) + L" Permission denied");
+    // The retry with a UTF-8 character set sees the caller's errno too.
+    EXPECT_EQ(StringPrintf("%ls %m", L"\u00E4"), "\xC3\xA4 Permission denied");
+    EXPECT_EQ(errno, EACCES);
 }
 
 } // namespace
