@@ -55,6 +55,7 @@ TEST_F(GermanLocale, NumberTextIgnoresTheLocale)
 
     EXPECT_EQ(StringPrintfC("%.3f;%g", 1.5, 2.25), "1.500;2.25");
     EXPECT_EQ(StringPrintfC(L"%.3f %ls", 1.5, L"m\u00B2"), L"1.500 m\u00B2");
+    EXPECT_EQ(StringPrintfC("%.3f %ls", 1.5, L"m\u00B2"), "1.500 m\xC2\xB2");
     EXPECT_EQ(KaAtof("1.25"), 1.25);
     EXPECT_EQ(KaAtof(L"1,25"), 1.0);
     char text[] = "-0.5 ";
