@@ -1,0 +1,1 @@
+kaso_bench(bench_string SOURCES StringBench.cpp LIBS Kaso)
