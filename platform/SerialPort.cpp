@@ -79,7 +79,7 @@ int SerialPort::Open(const std::string& name)
         close(fd);
         return error;
     }
-    // Keeps out openers that do not lock (root is not kept out; the lock above holds for everyone).
+    // Also keeps out openers that take no lock, unless they run as root.
     ioctl(fd, TIOCEXCL);
 
     m_fd = fd;
@@ -134,9 +134,7 @@ bool SerialPort::IsHungUp() const
 int SerialPort::Configure(const Dcb& dcb)
 {
     std::lock_guard lock(m_mutex);
-    if (m_fd < 0)
-        return EBADF;
-    termios2 t{};
+    termios2 t{}; // a closed port fails with EBADF here
     if (ioctl(m_fd, TCGETS2, &t) != 0)
         return errno;
     if (const int error = SerialTermios::ToTermios(dcb, t))
@@ -153,9 +151,7 @@ int SerialPort::Configure(const Dcb& dcb)
 int SerialPort::GetConfig(Dcb& dcb) const
 {
     std::lock_guard lock(m_mutex);
-    if (m_fd < 0)
-        return EBADF;
-    termios2 t{};
+    termios2 t{}; // a closed port fails with EBADF here
     if (ioctl(m_fd, TCGETS2, &t) != 0)
         return errno;
     dcb = m_dcb;

@@ -4,6 +4,7 @@
 #include "Dcb.h"
 #include "PlatformExport.h"
 
+// The kernel's record; a source that includes this header cannot include <termios.h> as well.
 #include <asm/termbits.h>
 
 namespace kaplat {
