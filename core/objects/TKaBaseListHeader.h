@@ -2,7 +2,6 @@
 // Intrusive doubly linked list that owns its nodes; its notification hooks do nothing.
 
 #include "core/objects/KaBaseListnode.h"
-#include "core/objects/KaObject.h"
 
 #include <cstdint>
 

@@ -6,6 +6,8 @@
 #include "core/objects/KaObserver.h"
 #include "core/util/KaTextCodec.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,8 @@ inline std::string Label(const KaObject* object)
     return std::to_string(object->GetId());
 }
 
-// Writes "<prefix>added 7", "<prefix>removed -", ... for every event it hears. Items are nodes of type T.
+// Writes "<prefix>added 7", "<prefix>removed -", ... for every event it hears, and checks that the event
+// comes from the notifier it is attached to. Items are nodes of type T.
 template <class T>
 class Recorder : public KaObserver {
 public:
@@ -32,6 +35,7 @@ protected:
     {
         static const char* const names[] = {"type0 ", "changed ", "added ", "removed ", "destroyed "};
         const std::string name = event->type >= 0 && event->type <= 4 ? names[event->type] : "other ";
+        EXPECT_EQ(event->notifier, GetNotifyParent());
         const T* item = static_cast<const T*>(event->item);
         m_log.push_back(m_prefix + name + Label(item));
     }
