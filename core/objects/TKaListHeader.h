@@ -2,6 +2,7 @@
 // Intrusive owning list that tells its observers about every change.
 
 #include "core/objects/KaNameEquals.h"
+#include "core/objects/KaObject.h"
 #include "core/objects/KaNotifyEvent.h"
 #include "core/objects/KaSortHelper.h"
 #include "core/objects/KaStandardNotifier.h"
