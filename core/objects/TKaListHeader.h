@@ -9,7 +9,6 @@
 #include "core/objects/TKaBaseListHeader.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
