@@ -1,0 +1,8 @@
+#include "core/objects/KaBaseListnode.h"
+
+KaBaseListnode::~KaBaseListnode() = default;
+
+int KaBaseListnode::Compare(const KaBaseListnode*) const
+{
+    return 1;
+}

@@ -1,0 +1,42 @@
+#include "core/objects/KaObject.h"
+
+KaObject::KaObject() = default;
+
+KaObject::KaObject(unsigned int id) : m_id(id) {}
+
+KaObject::KaObject(const std::wstring& name) : m_name(name) {}
+
+KaObject::KaObject(unsigned int id, const std::wstring& name) : m_id(id), m_name(name) {}
+
+KaObject::KaObject(const KaObject& other) = default;
+
+KaObject& KaObject::operator=(const KaObject& other) = default;
+
+KaObject::~KaObject() = default;
+
+int KaObject::Compare(const KaObject* other) const
+{
+    return Compare(other->GetId());
+}
+
+int KaObject::Compare(unsigned int id) const
+{
+    if (m_id > id)
+        return -1;
+    return m_id < id ? 1 : 0;
+}
+
+void KaObject::Dump() const {}
+
+void KaObject::SetName(const std::wstring& name)
+{
+    m_name = name;
+}
+
+void KaObject::SetName(const wchar_t* name)
+{
+    if (name)
+        m_name = name;
+    else
+        m_name.clear();
+}

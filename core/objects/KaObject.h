@@ -1,0 +1,36 @@
+#pragma once
+// Numbered, named object: the data part of every list node.
+
+#include "core/KasoExport.h"
+
+#include <string>
+
+class KASO_API KaObject {
+public:
+    KaObject();
+    explicit KaObject(unsigned int id);
+    explicit KaObject(const std::wstring& name);
+    KaObject(unsigned int id, const std::wstring& name);
+    KaObject(const KaObject& other);
+    KaObject& operator=(const KaObject& other);
+    virtual ~KaObject();
+
+    // Negative when this id is the greater one (ids compare unsigned).
+    virtual int Compare(const KaObject* other) const;
+    virtual int Compare(unsigned int id) const;
+    virtual void Dump() const;
+
+    unsigned int GetId() const { return m_id; }
+    void SetId(unsigned int id) { m_id = id; }
+    // Adds delta to the id; the sum wraps.
+    void OffsetId(unsigned int delta) { m_id += delta; }
+
+    const std::wstring& GetName() const { return m_name; }
+    void SetName(const std::wstring& name);
+    // A null pointer empties the name.
+    void SetName(const wchar_t* name);
+
+private:
+    unsigned int m_id = 0;
+    std::wstring m_name;
+};

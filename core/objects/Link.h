@@ -1,0 +1,35 @@
+#pragma once
+// Callback value: an object and one of its member functions taking void* and returning a 32-bit value.
+
+#include "core/KasoExport.h"
+#include "core/objects/LinkHdl.h"
+
+#include <cstdint>
+#include <type_traits>
+
+class KASO_API Link {
+public:
+    using Function = std::int32_t (LinkHdl::*)(void*);
+
+    Link();
+    Link(LinkHdl* object, Function function);
+    // Binds a member function of a class derived from LinkHdl.
+    template <class C, class M>
+        requires std::is_base_of_v<LinkHdl, M> && std::is_base_of_v<M, C>
+    Link(C* object, std::int32_t (M::*function)(void*))
+        : Link(static_cast<LinkHdl*>(object), static_cast<Function>(function))
+    {
+    }
+    Link(const Link& other);
+    Link& operator=(const Link& other);
+    virtual ~Link();
+
+    // 0 when unbound, else the function's result.
+    std::int32_t Call(void* argument) const;
+    int IsSet() const;
+    int operator!() const { return !IsSet(); }
+
+private:
+    LinkHdl* m_object = nullptr;
+    Function m_function = nullptr;
+};
