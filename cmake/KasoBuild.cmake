@@ -18,7 +18,7 @@ endif()
 
 # Collects the subfolders of DIR that hold a CMakeLists.txt, in name order.
 function(kaso_subdirs dir out)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${dir} ${dir}/*)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*)
   list(SORT children)
   set(result "")
   foreach(child ${children})
