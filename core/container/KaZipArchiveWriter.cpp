@@ -71,6 +71,14 @@ int CloseMemory(voidpf, voidpf) { return 0; }
 
 int ErrorMemory(voidpf, voidpf stream) { return static_cast<Memory*>(stream)->full ? 1 : 0; }
 
+// General-purpose flag bit 11: the item name is UTF-8.
+constexpr uLong kUtf8Names = 1u << 11;
+// Made on Unix by a ZIP 2.0 writer, so that readers take the names as they are rather than as an old DOS
+// code page; items are plain files readable by everyone.
+constexpr uLong kMadeByUnix = (3u << 8) | 20u;
+constexpr uLong kRegularFileMode = 0100644u;
+constexpr int kDefaultMemLevel = 8;
+
 zip_fileinfo ItemInfoNow()
 {
     zip_fileinfo info{};
@@ -83,12 +91,10 @@ zip_fileinfo ItemInfoNow()
     info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
     info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
     info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+    info.external_fa = kRegularFileMode << 16;
     return info;
 }
 
-// General-purpose flag bit 11: the item name is UTF-8.
-constexpr uLong kUtf8Names = 1u << 11;
-constexpr int kDefaultMemLevel = 8;
 
 } // namespace
 
@@ -170,7 +176,7 @@ eKaZipResult KaZipArchiveWriter::Begin(const std::wstring& name)
     const zip_fileinfo info = ItemInfoNow();
     const int opened = zipOpenNewFileInZip4_64(m_zip, utf8.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                                Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, kDefaultMemLevel,
-                                               Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names, 0);
+                                               Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, kUtf8Names, 0);
     return opened == ZIP_OK ? KaZipOk : Fail(opened);
 }
 
