@@ -43,7 +43,7 @@ public:
     // $KAVEMO_REGISTRY when set, else $XDG_CONFIG_HOME/Dravenko/registry.reg (XDG default ~/.config).
     static std::string FilePath();
 
-    // Paths and names are UTF-8 and compare without regard to case; "" is the root key. Names with
+    // Paths and names are UTF-8 and compare without regard to ASCII case; "" is the root key. Names with
     // control characters cannot be stored.
     static std::optional<Key> ReadKey(const std::string& path);
     static std::optional<Value> GetValue(const std::string& path, const std::string& name);

@@ -53,6 +53,7 @@ public:
     // A command counts as configured when its typed text is not empty.
     static bool HasCommand(const std::string& text) { return !text.empty(); }
 
+    // The record is packed: copy its doubles rather than binding pointers or references to them.
     DeviceInfo& Device() { return m_device; }
     const DeviceInfo& Device() const { return m_device; }
     // The fixed bits and the bits of the configured texts.

@@ -121,7 +121,9 @@ using VemoGetControlCmdFn = const char* (*)(uint32_t type, void* param);
 using VemoConvertFn = int32_t (*)(const char* text, MeasurementRecord* record, int32_t mode, int32_t* offset);
 using VemoConfigureFn = int32_t (*)();
 
-// The entry points every driver module exports under these names.
+// The entry points every driver module exports under these names. vemo_get_device_info returns 0 (-1 for a
+// null record); vemo_get_control_cmd returns null for types 1, 2 and 3 without a param; vemo_convert returns 0
+// for a null text or record and for an offset outside the text.
 extern "C" {
 __attribute__((visibility("default"))) int32_t vemo_get_device_info(DeviceInfo* info);
 __attribute__((visibility("default"))) const char* vemo_get_control_cmd(uint32_t type, void* param);

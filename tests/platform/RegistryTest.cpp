@@ -109,6 +109,9 @@ TEST_F(RegistryFile, DeletesValuesAndWholeKeys)
     EXPECT_TRUE(Registry::DeleteKey("a\\b"));
     EXPECT_FALSE(Registry::DeleteKey("A\\B"));
     EXPECT_FALSE(Registry::DeleteKey(""));
+    ASSERT_TRUE(Registry::SetNumber("", "top", 1));
+    EXPECT_EQ(Registry::GetNumber("\\", "TOP"), 1u);
+    EXPECT_TRUE(Registry::DeleteValue("", "top"));
 
     const auto key = Registry::ReadKey("A");
     ASSERT_TRUE(key);
