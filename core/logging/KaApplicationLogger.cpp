@@ -4,11 +4,12 @@
 #include "core/logging/KaMasterLogger.h"
 #include "core/util/KaStringPrintf.h"
 
+#include <atomic>
 #include <cstdarg>
 
 namespace {
 
-KaMasterLogger* g_master = nullptr;
+std::atomic<KaMasterLogger*> g_master {nullptr};
 
 } // namespace
 
@@ -37,18 +38,19 @@ int KaApplicationLogger::Log(int level, const wchar_t* format, ...)
 
 int KaApplicationLogger::LogText(int level, const wchar_t* text)
 {
-    if (!g_master)
+    KaMasterLogger* master = g_master;
+    if (!master)
         return 0;
     if (!text)
         text = L"";
     dbgprintf(L"\nLog: %ls", text);
-    g_master->Log(level, text);
+    master->Log(level, text);
     return 0;
 }
 
 int KaApplicationLogger::DisplayMsgBox(int level, bool flag, const std::wstring& text)
 {
-    if (g_master)
-        g_master->DisplayMsgBox(level, flag, text);
+    if (KaMasterLogger* master = g_master)
+        master->DisplayMsgBox(level, flag, text);
     return 0;
 }

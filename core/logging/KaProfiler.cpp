@@ -20,7 +20,7 @@ std::wstring WithoutLeadingLineFeed(std::wstring name)
 
 } // namespace
 
-int KaProfiler::m_nInstance = 0;
+std::atomic<int> KaProfiler::m_nInstance {0};
 
 KaProfiler::KaProfiler(const char* format, ...)
 {
@@ -82,5 +82,6 @@ int KaProfiler::GetIndentSpaceNbr()
 
 std::wstring KaProfiler::GetIndentSpaceStr()
 {
-    return std::wstring(static_cast<std::size_t>(GetIndentSpaceNbr() > 0 ? GetIndentSpaceNbr() : 0), L' ');
+    const int count = GetIndentSpaceNbr();
+    return std::wstring(static_cast<std::size_t>(count > 0 ? count : 0), L' ');
 }

@@ -4,6 +4,7 @@
 #include "core/KasoExport.h"
 #include "core/util/KaDifftime.h"
 
+#include <atomic>
 #include <string>
 
 class KASO_API KaProfiler {
@@ -29,7 +30,7 @@ public:
     static std::wstring GetIndentSpaceStr();
 
 private:
-    static int m_nInstance;
+    static std::atomic<int> m_nInstance;
 
     std::wstring m_name;
     std::wstring m_entry;

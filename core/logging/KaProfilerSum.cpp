@@ -3,13 +3,14 @@
 #include "core/logging/KaDebugOutput.h"
 
 #include <map>
+#include <mutex>
 
 namespace {
 
-// The sums; dumped when the library is unloaded.
+// Unloading writes nothing: the debugger output's sink may already be gone by then.
 struct Sums {
+    std::mutex mutex;
     std::map<std::wstring, double> seconds;
-    ~Sums() { KaProfilerSum::Dump(); }
 };
 
 Sums& TheSums()
@@ -22,11 +23,15 @@ Sums& TheSums()
 
 void KaProfilerSum::Add(const std::wstring& entry, double seconds)
 {
-    TheSums().seconds[entry] += seconds;
+    Sums& sums = TheSums();
+    const std::lock_guard lock(sums.mutex);
+    sums.seconds[entry] += seconds;
 }
 
 void KaProfilerSum::Dump()
 {
-    for (const auto& [entry, seconds] : TheSums().seconds)
+    Sums& sums = TheSums();
+    const std::lock_guard lock(sums.mutex);
+    for (const auto& [entry, seconds] : sums.seconds)
         dbgprintf(L"\n%ls: %.6f s", entry.c_str(), seconds);
 }
