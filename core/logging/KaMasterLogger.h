@@ -34,10 +34,10 @@ public:
     int Log(int level, const wchar_t* text) override;
     int DisplayMsgBox(int level, bool flag, const std::wstring& text) override;
 
+private:
     // The template with the fields of the current local time and the message filled in.
     std::wstring Format(const wchar_t* text) const;
 
-private:
     TKaListHeader<KaLoggerRef> m_loggers;
     std::wstring m_format;
 };

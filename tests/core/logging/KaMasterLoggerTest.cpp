@@ -7,13 +7,23 @@
 
 namespace {
 
+// The line that master hands to its loggers for text.
+std::wstring Stamp(KaMasterLogger& master, const wchar_t* text)
+{
+    RecordingLogger logger(9);
+    master.AddLogger(&logger);
+    master.Log(1, text);
+    master.SubtractLogger(&logger);
+    return logger.calls.empty() ? L"(nothing)" : logger.calls.back().text;
+}
+
 TEST(KaMasterLogger, DefaultTemplateStampsTheLocalTime)
 {
     FixedLocalTime time(2026, 12, 15, 14, 3, 27);
     KaMasterLogger master;
     EXPECT_EQ(master.GetFormat(), L"[$hour24:$minute:$second] $mesg");
     EXPECT_EQ(master.GetLevel(), 3);
-    EXPECT_EQ(master.Format(L"Datei fehlt"), L"[14:03:27] Datei fehlt");
+    EXPECT_EQ(Stamp(master, L"Datei fehlt"), L"[14:03:27] Datei fehlt");
 }
 
 struct FormatCase {
@@ -31,7 +41,7 @@ TEST_P(KaMasterLoggerFormat, ReplacesEveryField)
     FixedLocalTime time(2026, 12, 15, c.hour, c.minute, 9);
     KaMasterLogger master;
     master.SetFormat(c.format);
-    EXPECT_EQ(master.Format(L"msg"), c.expected);
+    EXPECT_EQ(Stamp(master, L"msg"), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, KaMasterLoggerFormat,
@@ -48,7 +58,7 @@ TEST(KaMasterLogger, MessageIsInsertedLastAndUnchanged)
 {
     FixedLocalTime time(2026, 12, 15, 1, 2, 3);
     KaMasterLogger master;
-    EXPECT_EQ(master.Format(L"$day $ampm $mesg"), L"[01:02:03] $day $ampm $mesg");
+    EXPECT_EQ(Stamp(master, L"$day $ampm $mesg"), L"[01:02:03] $day $ampm $mesg");
 }
 
 TEST(KaMasterLogger, LongTemplateIsCutAndLongLineKept)
@@ -59,7 +69,7 @@ TEST(KaMasterLogger, LongTemplateIsCutAndLongLineKept)
 
     master.SetFormat(L"$mesg");
     const std::wstring message(1499, L'm');
-    EXPECT_EQ(master.Format(message.c_str()), message);
+    EXPECT_EQ(Stamp(master, message.c_str()), message);
 }
 
 class KaMasterLoggerDistribution : public testing::Test {
