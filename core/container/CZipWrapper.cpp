@@ -5,6 +5,7 @@
 #include "core/container/KaZipArchiveReader.h"
 #include "core/container/KaZipArchiveWriter.h"
 #include "core/container/KaZipResult.h"
+#include "core/logging/KaProfiler.h"
 #include "core/util/KaFileAccess.h"
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
@@ -88,6 +89,7 @@ bool CZipWrapper::SzOpen(const std::wstring& path, bool write)
 
 bool CZipWrapper::SzAdd(const std::wstring& itemName)
 {
+    const KaProfiler whole(L"CZipWrapper::SzAdd " + itemName);
     m_itemName = itemName;
     m_counting = true;
     m_counted = 0;
@@ -98,7 +100,10 @@ bool CZipWrapper::SzAdd(const std::wstring& itemName)
         return false;
     }
 
-    WriteZipContent();
+    {
+        const KaProfiler scope("Get Size");
+        WriteZipContent();
+    }
     m_counting = false;
     if (m_overrun) {
         m_lastResult = KaZipMemorySize;
@@ -109,14 +114,21 @@ bool CZipWrapper::SzAdd(const std::wstring& itemName)
         return false;
     }
 
-    WriteZipContent();
+    {
+        const KaProfiler scope("Size %u, Memory write", m_counted);
+        WriteZipContent();
+    }
     bool complete = !m_overrun && m_position == m_counted;
     if (complete) {
+        const KaProfiler scope("CRC");
         const std::uint32_t crc = KaCalcCRC32().Crc(m_buffer.get(), m_counted);
         complete = WriteValue(crc) && m_position == m_length;
     }
-    m_lastResult = complete ? m_zipWriter->Add(itemName, m_buffer.get(), m_length) : KaZipMissize;
-    FreeZipData();
+    {
+        const KaProfiler scope("..Zip");
+        m_lastResult = complete ? m_zipWriter->Add(itemName, m_buffer.get(), m_length) : KaZipMissize;
+        FreeZipData();
+    }
     return m_lastResult == KaZipOk;
 }
 

@@ -1,6 +1,8 @@
 #include "core/points/KaPoint.h"
 
 #include "core/container/CZipWrapper.h"
+#include "core/logging/KaDebugOutput.h"
+#include "core/util/KaTextCodec.h"
 
 #include <cmath>
 #include <string>
@@ -156,6 +158,17 @@ short KaPoint::SetAsControlFlag(const char* text)
 }
 
 short KaPoint::SetAsControlFlag(int number) { return SetAsControlFlag(std::to_string(number).c_str()); }
+
+void KaPoint::DbgPrintf(const char* title) const
+{
+    const std::string name = wstring2string(GetName());
+    if (title)
+        dbgprintf("%s: %u-%s %s %.4f %.4f %.4f  %.4f %.4f %.4f ", title, GetId(), name.c_str(), GetControlFlagsAsXYZ(),
+                  x, y, z, dx, dy, dz);
+    else
+        dbgprintf("%u-%s %s %.4f %.4f %.4f  %.4f %.4f %.4f ", GetId(), name.c_str(), GetControlFlagsAsXYZ(), x, y, z,
+                  dx, dy, dz);
+}
 
 bool KaPoint::WriteV9(CZipWrapper* zip) const
 {

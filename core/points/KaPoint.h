@@ -90,6 +90,10 @@ public:
     void* GetSecondLink() const { return m_secondLink; }
     void SetSecondLink(void* link) { m_secondLink = link; }
 
+    // Writes id, name, control flags, coordinates and deviations to the debugger output, after title
+    // when it is not null.
+    void DbgPrintf(const char* title) const;
+
     // Binary record; a short record gives false and leaves the fields it does not hold unchanged.
     bool WriteV9(CZipWrapper* zip) const;
     bool ReadV9(CZipWrapper* zip);

@@ -1,12 +1,14 @@
 #include "core/points/KaCalcResidualMultiline.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
+#include "platform/DebugOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +185,22 @@ TEST(KaPoint, CopiesAreUnlinkedAndInitKeepsIdNameAndFlagWord)
     EXPECT_EQ(second->GetColor(), 0u);
     EXPECT_EQ(second->GetPhotoLink(), nullptr);
     EXPECT_EQ(second->Previous(), first);
+}
+
+TEST(KaPoint, DbgPrintfWritesTheMainMembers)
+{
+    std::vector<std::string> lines;
+    const auto previous = kaplat::DebugOutput::SetSink([&](const std::string& text) { lines.push_back(text); });
+    KaPoint point(12, 1.5, -2, 3.25, 3);
+    point.SetName(L"B\u00FC");
+    point.dz = 0.00005;
+    point.DbgPrintf("Title");
+    point.DbgPrintf(nullptr);
+    kaplat::DebugOutput::SetSink(previous);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Title: 12-B\u00FC XY  1.5000 -2.0000 3.2500  0.0000 0.0000 0.0001 ",
+                         "12-B\u00FC XY  1.5000 -2.0000 3.2500  0.0000 0.0000 0.0001 ",
+                     }));
 }
 
 TEST(KaCalcResidualMultiline, RaisesToThePowerThreeToTheNine)
