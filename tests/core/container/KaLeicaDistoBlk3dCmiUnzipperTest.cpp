@@ -48,18 +48,22 @@ TEST_F(CmiUnzipper, ExtractsStreamsWithLongTailsAndReadsTheName)
 
 TEST_F(CmiUnzipper, StreamsThatWouldLeaveTheirFolderAreRefused)
 {
-    archive_tools::WriteZip(Cmi(), {
+    // The archive lies one folder deeper, so that every escape would still land in the test's folder.
+    fs::create_directory(folder.Path("sub"));
+    const std::string cmi = folder.Path("sub/Scan 1.cmi");
+    archive_tools::WriteZip(cmi, {
         {"00_InputVideo/stream/../../../escaped.bin", "out"},
-        {"00_InputVideo\\stream\\..\\..\\..\\escaped2.bin", "out"},
+        {"00_InputVideo\\stream\\..\\..\\..\\..\\escaped2.bin", "out"},
         {"00_InputVideo/stream_ok.mp4", "in"},
     });
-    const KaLeicaDistoBlk3dCmiUnzipper cmi(string2wstring(Cmi()));
-    EXPECT_EQ(cmi.GetExtractedFiles(), std::vector<std::wstring>{string2wstring(Streams() + "stream_ok.mp4")});
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder.Path()).parent_path())) {
+    const KaLeicaDistoBlk3dCmiUnzipper unzipper(string2wstring(cmi));
+    const std::string streams = folder.Path("sub/KASOPLANUM_10/Scan 1/");
+    EXPECT_EQ(unzipper.GetExtractedFiles(), std::vector<std::wstring>{string2wstring(streams + "stream_ok.mp4")});
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name != "escaped.bin" && name != "escaped2.bin") << entry.path();
     }
-    EXPECT_FALSE(cmi.HasFoundDescription());
+    EXPECT_FALSE(unzipper.HasFoundDescription());
 }
 
 TEST_F(CmiUnzipper, ADamagedStreamLeavesNoFile)
