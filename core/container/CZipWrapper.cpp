@@ -222,56 +222,42 @@ bool CZipWrapper::HasItem(const std::wstring& itemName)
 void* CZipWrapper::UnzipItem(const std::wstring& itemName, ZIPENTRY* entry)
 {
     FreeZipData();
-    if (!m_zipReader) {
-        m_lastResult = KaZipArgs;
-        return nullptr;
-    }
     ZIPENTRY found;
-    m_lastResult = m_zipReader->Find(itemName, &found);
+    m_lastResult = m_zipReader ? m_zipReader->Find(itemName, &found) : KaZipArgs;
     if (entry)
         *entry = found;
     if (m_lastResult != KaZipOk)
         return nullptr;
-
-    if (!Allocate(found.uncompressedSize)) {
-        m_lastResult = KaZipNoAlloc;
-    } else {
-        m_lastResult = m_zipReader->Unpack(found.index, m_buffer.get(), m_length);
-        if (m_lastResult == KaZipOk && !CheckCurrentItemCRC())
-            m_lastResult = KaZipCorrupt;
+    if (Unpack(found) && !CheckCurrentItemCRC()) {
+        FreeZipData();
+        m_lastResult = KaZipCorrupt;
     }
     if (m_lastResult != KaZipOk) {
-        FreeZipData();
         RecordUnpackError(itemName);
         return nullptr;
     }
-    m_position = 0;
     return m_buffer.get();
 }
 
 void* CZipWrapper::UnzipItem(int index, ZIPENTRY* entry)
 {
     FreeZipData();
-    if (!m_zipReader) {
-        m_lastResult = KaZipArgs;
-        return nullptr;
-    }
     ZIPENTRY found;
-    m_lastResult = m_zipReader->GetEntry(index, &found);
+    m_lastResult = m_zipReader ? m_zipReader->GetEntry(index, &found) : KaZipArgs;
     if (entry)
         *entry = found;
-    if (m_lastResult != KaZipOk || index < 0)
+    if (m_lastResult != KaZipOk || index < 0 || !Unpack(found))
         return nullptr;
-    if (!Allocate(found.uncompressedSize)) {
-        m_lastResult = KaZipNoAlloc;
-        return nullptr;
-    }
-    m_lastResult = m_zipReader->Unpack(index, m_buffer.get(), m_length);
-    if (m_lastResult != KaZipOk) {
-        FreeZipData();
-        return nullptr;
-    }
     return m_buffer.get();
+}
+
+bool CZipWrapper::Unpack(const ZIPENTRY& entry)
+{
+    m_lastResult = Allocate(entry.uncompressedSize) ? m_zipReader->Unpack(entry.index, m_buffer.get(), m_length)
+                                                     : KaZipNoAlloc;
+    if (m_lastResult != KaZipOk)
+        FreeZipData();
+    return m_lastResult == KaZipOk;
 }
 
 bool CZipWrapper::CheckCurrentItemCRC()

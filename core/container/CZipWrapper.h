@@ -125,6 +125,8 @@ private:
     // fewer are left or nothing can be read.
     const unsigned char* Take(std::uint32_t size);
     bool Allocate(std::uint32_t size);
+    // The item whole into a new buffer, position 0; sets the last result.
+    bool Unpack(const ZIPENTRY& entry);
     void RecordUnpackError(const std::wstring& itemName);
 
     bool m_overrun = false;

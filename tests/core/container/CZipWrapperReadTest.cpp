@@ -47,7 +47,7 @@ TEST_F(ContainerRead, ReadsAnArchiveMadeByTheZipToolFindingItemsIgnoringCase)
     const auto [output, status] = RunCommand("cd " + Quote(folder.Path()) + " && zip -q -X tool.zip Records.BIN 2>&1");
     ASSERT_EQ(status, 0) << output;
 
-    RecordContainer zip(string2wstring(folder.Path("tool.zip")), false);
+    RecordContainer zip(string2wstring(folder.Path("TOOL.ZIP")), false); // a file name made elsewhere in other case
     EXPECT_TRUE(zip.HasItem(L"records.bin"));
     EXPECT_EQ(zip.GetLastResult(), KaZipOk);
     ZIPENTRY entry;
