@@ -1,5 +1,7 @@
 #include "core/objects/KaObject.h"
 
+#include "core/container/CZipWrapper.h"
+
 KaObject::KaObject() = default;
 
 KaObject::KaObject(unsigned int id) : m_id(id) {}
@@ -39,4 +41,20 @@ void KaObject::SetName(const wchar_t* name)
         m_name = name;
     else
         m_name.clear();
+}
+
+bool KaObject::WriteV9(CZipWrapper* zip) const
+{
+    return zip && zip->WriteValue(std::uint32_t{m_id}) && zip->Write(m_name);
+}
+
+bool KaObject::ReadV9(CZipWrapper* zip)
+{
+    if (!zip || !zip->ReadValue(m_id))
+        return false;
+    std::wstring name;
+    if (!zip->ReadString(name))
+        return false;
+    m_name = std::move(name);
+    return true;
 }
