@@ -1,0 +1,47 @@
+#pragma once
+// One GSI data word: a GSI-8 word of 15 characters or a GSI-16 word of 23 (word index, information,
+// unit, sign, data), decoded as angle, distance, point number or code text.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CGsiWord {
+public:
+    enum Kind { kGsi8 = 0, kGsi16 = 1, kInvalid = 2 };
+
+    CGsiWord() = default;
+    // Classifies the token by its length; any other length gives an invalid word.
+    explicit CGsiWord(std::string_view token);
+
+    // Blank, tab, CR, LF, vertical tab and form feed separate words.
+    static bool IsWhiteSpace(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    }
+
+    Kind GetKind() const { return m_kind; }
+    bool IsValid() const { return m_kind != kInvalid; }
+    const std::string& GetText() const { return m_text; }
+
+    // The first two characters as a number; 0 for an invalid word.
+    int GetWordIndex() const;
+    char GetUnit() const { return IsValid() ? m_text[5] : '\0'; }
+
+    // Radians, signed; nothing for a unit that is no angle unit.
+    std::optional<double> GetAngle() const;
+    // Metres, the sign ignored; nothing for a unit that is no distance unit.
+    std::optional<double> GetDistance() const;
+    // The data without its leading zeros.
+    std::string GetCodeText() const;
+    // The last eight data characters as a number, as the values are read.
+    int GetPointNumber() const;
+
+private:
+    // The data characters the values are read from.
+    std::string_view LastEightData() const;
+    double ReadNumber(int integerDigits) const;
+
+    std::string m_text;
+    Kind m_kind = kInvalid;
+};

@@ -1,0 +1,194 @@
+#include "core/util/KaClock.h"
+#include "drivers/common/CRegistry.h"
+#include "drivers/common/KaVemoModule.h"
+#include "tests/support/RecordingDispatcher.h"
+#include "tests/support/TempRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const wchar_t* kKey = L"Software\\Dravenko\\KaVemoV9\\Drivers\\LeicaGeoCom";
+
+class LeicaDriver : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(driver.Load(LEICA_DRIVER)) << driver.Error(); }
+    void TearDown() override { driver.Unload(); }
+
+    std::optional<std::string> Command(uint32_t type, void* param = nullptr)
+    {
+        const char* text = driver.GetControlCmd()(type, param);
+        return text ? std::optional<std::string>(text) : std::nullopt;
+    }
+
+    std::optional<std::string> Move(double horizontal, double vertical)
+    {
+        double rates[2] = {horizontal, vertical};
+        return Command(vemo::kMoveRelative, rates);
+    }
+
+    int32_t Convert(const std::string& text, int32_t* offset = nullptr)
+    {
+        int32_t start = 0;
+        return driver.Convert()(text.c_str(), &record, -1, offset ? offset : &start);
+    }
+
+    kasotest::TempRegistry reg;
+    KaVemoModule driver;
+    MeasurementRecord record;
+};
+
+TEST_F(LeicaDriver, RequestTextOfEveryCommandType)
+{
+    int32_t on = 1, off = 0;
+    double position[2] = {100, 100};
+    EXPECT_EQ(Command(vemo::kInitialise), "");
+    EXPECT_EQ(Command(vemo::kAcknowledge), "");
+    EXPECT_EQ(Command(vemo::kLaser, &on), "%R1Q,1004,1:1\r\n");
+    EXPECT_EQ(Command(vemo::kLaser, &off), "%R1Q,1004,2:0\r\n");
+    EXPECT_EQ(Command(vemo::kPositionAbsolute, position), "%R1Q,9027,3:1.570796,1.570796,0,0,0\r\n");
+    EXPECT_EQ(Command(vemo::kMeasureAngles), "%R1Q,17017,4:1\r\n");
+    EXPECT_EQ(Command(vemo::kMeasureDistance), "%R1Q,17017,5:2\r\n");
+    EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,6:2\r\n");
+    EXPECT_EQ(Command(vemo::kSearchTarget), "%R1Q,9051,1:1,1\r\n");
+    EXPECT_EQ(Command(vemo::kTargetLock, &on), "%R1Q,18007,2:1\r\n%R1Q,9013,3:\r\n");
+    EXPECT_EQ(Command(vemo::kTargetLock, &off), "%R1Q,18007,4:0\r\n");
+    EXPECT_EQ(Command(vemo::kTargetLock), "%R1Q,18007,5:0\r\n");
+    EXPECT_EQ(Command(vemo::kReportWindow), "");
+    const std::string banner = Command(vemo::kVersionBanner).value_or("");
+    EXPECT_EQ(banner.rfind("DrvVemoLeica [LEICA-GeoCOM] Version 1.0.0 ", 0), 0u) << banner;
+    EXPECT_EQ(banner.back(), '.');
+    for (uint32_t type : {11u, 100u, 10000u})
+        EXPECT_EQ(Command(type), std::nullopt) << type;
+    for (uint32_t type : {vemo::kLaser, vemo::kPositionAbsolute, vemo::kMoveRelative})
+        EXPECT_EQ(Command(type), std::nullopt) << type;
+}
+
+TEST_F(LeicaDriver, JoystickStartsStopsAndThrottlesSpeedChanges)
+{
+    auto now = KaClock::Now();
+    const auto previous = KaClock::SetSource([&now] { return now; });
+    EXPECT_EQ(Move(0, 0), "%R1Q,6002,1:0\r\n%R1Q,6001,2:2\r\n");
+    EXPECT_EQ(Move(0.5, 0), "%R1Q,6001,3:1\r\n%R1Q,6004,4:0.39500,0.00000\r\n");
+    EXPECT_EQ(Move(0.5, 0), "");
+    now += std::chrono::milliseconds(100);
+    EXPECT_EQ(Move(1, -1), "");
+    now += std::chrono::milliseconds(150);
+    EXPECT_EQ(Move(1, -1), "");
+    now += std::chrono::milliseconds(100);
+    EXPECT_EQ(Move(1, -1), "%R1Q,6004,5:0.79000,-0.79000\r\n");
+    now += std::chrono::hours(30);
+    EXPECT_EQ(Move(-0.25, 1), "%R1Q,6004,6:-0.19750,0.79000\r\n");
+    EXPECT_EQ(Move(0, 0), "%R1Q,6002,1:0\r\n%R1Q,6001,2:2\r\n");
+    // A new motion starts the controller again and sends its speed at once.
+    EXPECT_EQ(Move(0, 0.1), "%R1Q,6001,3:1\r\n%R1Q,6004,4:0.00000,0.07900\r\n");
+    KaClock::SetSource(previous);
+}
+
+TEST_F(LeicaDriver, MeasurementReplyBecomesARecordAndReturnCodesGoToTheReportWindow)
+{
+    testsupport::RecordingDispatcher dispatcher;
+    std::vector<std::wstring> reports;
+    const auto window = kaplat::Windows::Create([&](uint32_t message, kaplat::WParam, kaplat::LParam lParam) {
+        if (message == 0x400 + 123)
+            reports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
+        return kaplat::LParam(1);
+    });
+    EXPECT_EQ(Command(vemo::kReportWindow, window), "");
+
+    EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n");
+    EXPECT_EQ(Convert("%R1P,0,1:0,0.5,1.5,12.345,2\r\n"), vemo::kConverted);
+    EXPECT_EQ(record.flags, 0x0Eu);
+    EXPECT_DOUBLE_EQ(double(record.hz), 7.853981633974483 - 0.5);
+    EXPECT_DOUBLE_EQ(double(record.slopeDistance), 12.345);
+    EXPECT_EQ(Command(vemo::kAcknowledge), "");
+
+    EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n");
+    EXPECT_EQ(Convert("%R1P,0,1:1285,0.5,1.5,0,2\r\n"), vemo::kConverted);
+    EXPECT_EQ(record.flags, 0x06u);
+    EXPECT_EQ(Convert("%R1P,0,0:1798\r\n"), 0);
+    EXPECT_EQ(Convert("%R1P,0,0:4711\r\n"), 0);
+    EXPECT_TRUE(reports.empty()); // posted, not sent
+    dispatcher.DeliverAll();
+    EXPECT_EQ(reports, (std::vector<std::wstring>{L"TMC_ANGLE_OK - Warning: only angle measurement valid",
+                                                  L"4711 - Unknown RC code"}));
+    kaplat::Windows::Destroy(window);
+}
+
+TEST_F(LeicaDriver, GsiRecordsFromTheInstrumentAreAcknowledged)
+{
+    EXPECT_EQ(Convert("110001+00000123 21.322+12345678 22.322+09000000 31..00+00012345 \r"), vemo::kConverted);
+    EXPECT_EQ(record.flags, 0x0Fu);
+    EXPECT_EQ(Command(vemo::kAcknowledge), "?\n\r");
+    EXPECT_EQ(Convert("*110001+0000000000000124 21.322+0000000012345678 22.322+0000000009000000 \r"),
+              vemo::kConverted);
+    EXPECT_EQ(record.flags, 0x07u);
+    EXPECT_EQ(record.pointNumber, 124);
+    EXPECT_EQ(Convert("%R1P,0,0:0\r\n"), 0);
+    EXPECT_EQ(Command(vemo::kAcknowledge), "");
+}
+
+TEST_F(LeicaDriver, RawDataFileIsReadRecordByRecordThroughTheOffset)
+{
+    const std::string file = "110001+00000001 21.322+10000000 22.322+10000000 31..00+00010000 \r\n"
+                             "*110002+0000000000000002 21.322+0000000020000000 22.322+0000000010000000 \r\n"
+                             "110003+00000003 21.322+30000000 87..10+00001500 \r\n";
+    std::vector<MeasurementRecord> records;
+    int32_t offset = 0;
+    int32_t result = 0;
+    do {
+        result = Convert(file, &offset);
+        if (result & vemo::kConverted)
+            records.push_back(record);
+    } while (result & vemo::kMoreRecords);
+    EXPECT_EQ(offset, int32_t(file.size()));
+    ASSERT_EQ(records.size(), 3u);
+    const std::pair<int32_t, uint32_t> expected[] = {{1, 0x0F}, {2, 0x07}, {3, 0x43}};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].pointNumber, expected[i].first) << i;
+        EXPECT_EQ(records[i].flags, expected[i].second) << i;
+    }
+    EXPECT_DOUBLE_EQ(double(records[2].reflectorHeight), 1.5);
+}
+
+TEST_F(LeicaDriver, DeviceInfoAndSettingsKeptInTheRegistry)
+{
+    DeviceInfo info{};
+    ASSERT_EQ(driver.GetDeviceInfo()(&info), 0);
+    EXPECT_EQ(info.capabilities, 0x1FBu);
+    EXPECT_EQ(info.terminator, '\r');
+    ASSERT_TRUE(driver.Unload());
+
+    CRegistry registry;
+    uint32_t values = 0;
+    ASSERT_TRUE(registry.HasEntries(kKey, nullptr, &values));
+    EXPECT_EQ(values, 19u);
+    DeviceInfo stored{};
+    stored.capabilities = 0x04;
+    stored.parallelOffset = 5;
+    stored.absDistanceError = 3;
+    stored.relDistanceErrorPpm = 2;
+    stored.angleError = 1;
+    ASSERT_TRUE(registry.SaveKey(kKey, L"DEVICEINFO", reinterpret_cast<const uint8_t*>(&stored), sizeof stored));
+    ASSERT_TRUE(registry.SaveKey(kKey, L"ACK", (std::wstring(600, L'A') + L"\\r").c_str()));
+    ASSERT_TRUE(registry.SaveKey(kKey, L"TERMINATOR", L"\\n"));
+
+    ASSERT_TRUE(driver.Load(LEICA_DRIVER)) << driver.Error();
+    ASSERT_EQ(driver.GetDeviceInfo()(&info), 0);
+    EXPECT_EQ(info.capabilities, 0x1FFu);
+    EXPECT_DOUBLE_EQ(double(info.parallelOffset), 0.005);
+    EXPECT_DOUBLE_EQ(double(info.absDistanceError), 0.003);
+    EXPECT_DOUBLE_EQ(double(info.relDistanceErrorPpm), 2);
+    EXPECT_DOUBLE_EQ(double(info.angleError), 0.001);
+    EXPECT_EQ(info.terminator, '\n');
+    Convert("110001+00000001");
+    EXPECT_EQ(Command(vemo::kAcknowledge), std::string(511, 'A'));
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "drivers/leica/CGeoComFormater.h"
+#include "drivers/leica/CGeoComInterpreter.h"
+#include "drivers/leica/CGeoComReporter.h"
+#include "drivers/leica/GeoComReply.h"
+#include "tests/support/RecordingDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(GeoComReply, TellsRepliesFromOtherText)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"%R1P,0,3:0\r\n", true},
+        {"ab%,:", true},
+        {"%R1P", false},
+        {"%,:", false},
+        {"", false},
+        {nullptr, false},
+        {"a:b%c,d", false},
+        {"%a:b,c", false},
+        {"110001+00000123 21.322+12345678", false},
+    };
+    for (const auto& [text, reply] : cases)
+        EXPECT_EQ(IsGeoComReply(text), reply) << (text ? text : "null");
+}
+
+struct ParseCase {
+    const char* text;
+    bool valid;
+    int16_t communication;
+    int32_t transaction;
+    int16_t rpc;
+    std::vector<std::string> values;
+};
+
+TEST(GeoComInterpreter, ParsesRepliesWithAndWithoutTransactionAndBehindANotification)
+{
+    const ParseCase cases[] = {
+        {"%R1P,0,3:0,0.5,1.5,12.345,2\r\n", true, 0, 3, 0, {"0.5", "1.5", "12.345", "2\r\n"}},
+        {"\n%R1P,0,0:1285,1,2\r\n", true, 0, 0, 1285, {"1", "2\r\n"}},
+        {"%R1P,0:3077\r\n", false, 0, 0, 0, {}},
+        {"%R1P,0:0,0.5,1.5\r\n", true, 0, 0, 0, {"0.5", "1.5\r\n"}},
+        {"%R1P,65535,2:-1\r\n", true, -1, 2, -1, {}},
+        {"%N1,7:1,%R1P,0,4:0,0.1,0.2,3.5,2", true, 0, 4, 0, {"0.1", "0.2", "3.5", "2"}},
+        {"%N1,7:1,%R1Q,0,4:0", false, 0, 0, 0, {}},
+        {"%N1,7:1,%R1P,0", false, 0, 0, 0, {}},
+        {"%R1P,0\r\n", false, 0, 0, 0, {}},
+        {"%R1Q,17017,3:2\r\n", false, 0, 0, 0, {}},
+        {"R1P,0,3:0", false, 0, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        CGeoComInterpreter reply;
+        EXPECT_EQ(reply.Parse(c.text), c.valid) << c.text;
+        EXPECT_EQ(reply.IsValid(), c.valid) << c.text;
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(reply.CommunicationCode(), c.communication) << c.text;
+        EXPECT_EQ(reply.TransactionId(), c.transaction) << c.text;
+        EXPECT_EQ(reply.RpcCode(), c.rpc) << c.text;
+        EXPECT_EQ(reply.Values(), c.values) << c.text;
+    }
+}
+
+class ReplyToRecord : public ::testing::Test {
+protected:
+    ReplyToRecord()
+    {
+        window = kaplat::Windows::Create([this](uint32_t message, kaplat::WParam wParam, kaplat::LParam lParam) {
+            EXPECT_EQ(message, 1147u);
+            EXPECT_EQ(wParam, 0u);
+            reports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
+            return kaplat::LParam(1);
+        });
+        reporter.SetWindow(window);
+    }
+    ~ReplyToRecord() override { kaplat::Windows::Destroy(window); }
+
+    // Two other requests, then a measurement; its transaction identifier.
+    int32_t AwaitMeasurement()
+    {
+        pending.Register(CGeoComFormater::kLaserpointer);
+        pending.Register(CGeoComFormater::kLaserpointer);
+        return pending.Register(CGeoComFormater::kMeasDistanceAngle);
+    }
+
+    int32_t Convert(const std::string& text)
+    {
+        std::memset(&record, 0, sizeof record);
+        const int32_t result = ParseGeoComReply(text.c_str(), record, pending, reporter);
+        dispatcher.DeliverAll();
+        return result;
+    }
+
+    testsupport::RecordingDispatcher dispatcher;
+    kaplat::WindowHandle window = nullptr;
+    std::vector<std::wstring> reports;
+    CGeoComRPCStack pending;
+    CGeoComReporter reporter;
+    MeasurementRecord record;
+};
+
+TEST_F(ReplyToRecord, MeasurementReplyGivesTheRecordOfItsDistanceMode)
+{
+    const std::pair<int, uint32_t> modes[] = {{1, 0x06}, {2, 0x0E}, {3, 0x0E}, {4, 0x0E}, {7, 0x0E},
+                                              {5, 0},    {6, 0},    {0, 0},    {-1, 0},   {8, 0}};
+    for (const auto& [mode, flags] : modes) {
+        const int32_t id = AwaitMeasurement();
+        const std::string reply = "%R1P,0," + std::to_string(id) + ":0,0.5,1.5,12.345," + std::to_string(mode) + "\r\n";
+        EXPECT_EQ(Convert(reply), flags ? vemo::kConverted : 0) << mode;
+        EXPECT_EQ(record.flags, flags) << mode;
+        EXPECT_EQ(pending.Peek(id), 0) << mode;
+        if (!flags)
+            continue;
+        EXPECT_DOUBLE_EQ(double(record.hz), 7.853981633974483 - 0.5) << mode;
+        EXPECT_DOUBLE_EQ(double(record.v), 1.5) << mode;
+        EXPECT_DOUBLE_EQ(double(record.slopeDistance), flags & vemo::kHasSlopeDistance ? 12.345 : 0) << mode;
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ReplyToRecord, OnlyTheAnswerToAnAwaitedMeasurementGivesARecord)
+{
+    AwaitMeasurement();
+    EXPECT_EQ(Convert("%R1P,0,1:0,0.5,1.5,12.345,2\r\n"), 0); // slot 1 awaits the laser pointer
+    EXPECT_EQ(Convert("%R1P,0,5:0,0.5,1.5,12.345,2\r\n"), 0); // slot 5 is free
+    EXPECT_EQ(Convert("%R1P,0,3:0,0.5,1.5\r\n"), 0);           // too few values
+    EXPECT_EQ(record.flags, 0u);
+    EXPECT_EQ(pending.Peek(3), 0);
+}
+
+TEST_F(ReplyToRecord, ReturnCodeOneChangesNothingAndKeepsTheSlot)
+{
+    AwaitMeasurement();
+    EXPECT_EQ(Convert("%R1P,1,3:0,0.5,1.5,12.345,2\r\n"), 0);
+    EXPECT_EQ(Convert("%R1P,0,3:1,0.5,1.5,12.345,2\r\n"), 0);
+    EXPECT_EQ(record.flags, 0u);
+    EXPECT_EQ(pending.Peek(3), CGeoComFormater::kMeasDistanceAngle);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ReplyToRecord, OnlyAnglesValidDropsTheDistanceAndIsReported)
+{
+    for (int16_t code : {1285, 1288, 1289}) {
+        const int32_t id = AwaitMeasurement();
+        EXPECT_EQ(Convert("%R1P,0," + std::to_string(id) + ":" + std::to_string(code) + ",0.5,1.5,0.000,2\r\n"),
+                  vemo::kConverted);
+        EXPECT_EQ(record.flags, 0x06u) << code;
+        EXPECT_EQ(double(record.slopeDistance), 0) << code;
+    }
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0], L"TMC_ANGLE_OK - Warning: only angle measurement valid");
+}
+
+TEST_F(ReplyToRecord, ReportsBothCodesExceptSuccessAndMotorNotBusy)
+{
+    EXPECT_EQ(Convert("%R1P,3077,0:0\r\n"), 0);
+    EXPECT_EQ(Convert("%R1P,0,0:1798\r\n"), 0);
+    EXPECT_EQ(Convert("%R1P,0,0:4711\r\n"), 0);
+    EXPECT_EQ(Convert("%R1P,3077,0:8710\r\n"), 0);
+    EXPECT_EQ(reports, (std::vector<std::wstring>{L"RC_COM_TIMEDOUT - Request timed out.", L"4711 - Unknown RC code",
+                                                  L"RC_COM_TIMEDOUT - Request timed out.",
+                                                  L"AUT_RC_NO_TARGET - No target detected"}));
+}
+
+TEST_F(ReplyToRecord, ReportIsPostedWithItsOwnCopyAndNothingGoesWithoutAWindow)
+{
+    EXPECT_EQ(ParseGeoComReply("%R1P,0,0:8722\r\n", record, pending, reporter), 0);
+    // Posted, not sent: the window has seen nothing until the message is delivered.
+    EXPECT_TRUE(reports.empty());
+    ASSERT_EQ(dispatcher.Pending().size(), 1u);
+    dispatcher.DeliverAll();
+    EXPECT_EQ(reports, (std::vector<std::wstring>{L"AUT_RC_NO_DATA - no data available"}));
+
+    reporter.SetWindow(nullptr);
+    Convert("%R1P,0,0:8722\r\n");
+    EXPECT_TRUE(dispatcher.Pending().empty());
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "drivers/leica/CGeoComFormater.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+TEST(GeoComFormater, BuildsEachRequestWithAFreshTransaction)
+{
+    struct Case {
+        std::function<std::string(CGeoComFormater&)> build;
+        const char* text;
+    };
+    const Case cases[] = {
+        {[](CGeoComFormater& f) { return f.SetLaserpointer(true); }, "%R1Q,1004,1:1\r\n"},
+        {[](CGeoComFormater& f) { return f.SetLaserpointer(false); }, "%R1Q,1004,2:0\r\n"},
+        {[](CGeoComFormater& f) { return f.StartController(1); }, "%R1Q,6001,3:1\r\n"},
+        {[](CGeoComFormater& f) { return f.StopController(0); }, "%R1Q,6002,4:0\r\n"},
+        {[](CGeoComFormater& f) { return f.SetVelocity(0.395, -0.79); }, "%R1Q,6004,5:0.39500,-0.79000\r\n"},
+        {[](CGeoComFormater& f) { return f.LockIn(); }, "%R1Q,9013,6:\r\n"},
+        {[](CGeoComFormater& f) { return f.MakePositioning(1.5707963, 0.25, 0, 1); },
+         "%R1Q,9027,1:1.570796,0.250000,0,1,0\r\n"},
+        {[](CGeoComFormater& f) { return f.SetUserSpiral(0.1, 0.2); }, "%R1Q,9041,2:0.100000,0.200000\r\n"},
+        {[](CGeoComFormater& f) { return f.PowerSearchNext(1, 1); }, "%R1Q,9051,3:1,1\r\n"},
+        {[](CGeoComFormater& f) { return f.PowerSearchWindow(); }, "%R1Q,9052,4:\r\n"},
+        {[](CGeoComFormater& f) { return f.MeasDistanceAngle(2); }, "%R1Q,17017,5:2\r\n"},
+        {[](CGeoComFormater& f) { return f.SearchTarget(); }, "%R1Q,17020,6:0\r\n"},
+        {[](CGeoComFormater& f) { return f.SwitchOn(1); }, "%R1Q,111,1:1\r\n"},
+        {[](CGeoComFormater& f) { return f.SetUserLockState(true); }, "%R1Q,18007,2:1\r\n"},
+    };
+    CGeoComRPCStack pending;
+    for (const auto& c : cases) {
+        CGeoComFormater formater(pending);
+        EXPECT_EQ(c.build(formater), c.text);
+    }
+    EXPECT_EQ(pending.Peek(1), 111);
+    EXPECT_EQ(pending.Peek(2), 18007);
+    EXPECT_EQ(pending.Peek(3), 0);
+}
+
+TEST(GeoComRPCStack, HandsOutOneToSixThenClearsTheWholeTable)
+{
+    CGeoComRPCStack pending;
+    for (int32_t id = 1; id <= 6; ++id)
+        EXPECT_EQ(pending.Register(1000 + id), id);
+    EXPECT_EQ(pending.Register(2000), 1);
+    for (int32_t id = 2; id <= 6; ++id)
+        EXPECT_EQ(pending.Peek(id), 0) << id;
+    EXPECT_EQ(pending.Peek(1), 2000);
+}
+
+TEST(GeoComRPCStack, PopFreesTheSlotAndIgnoresIdentifiersOutsideTheTable)
+{
+    CGeoComRPCStack pending;
+    pending.Register(17017);
+    pending.Register(9013);
+    EXPECT_EQ(pending.Pop(1), 17017);
+    EXPECT_EQ(pending.Pop(1), 0);
+    EXPECT_EQ(pending.Register(6001), 1); // the freed slot is used again
+    for (int32_t id : {0, 7, 8, -1})
+        EXPECT_EQ(pending.Pop(id), 0) << id;
+    EXPECT_EQ(pending.Peek(2), 9013);
+}
+
+} // namespace
