@@ -257,6 +257,8 @@ void SerialComm::CheckCommErrors()
 
 void SerialComm::HandleCommErrors(std::uint32_t mask)
 {
+    if ((mask & SerialPort::ErrorIo) && Port().IsHungUp())
+        kaplat::DebugOutput::Write("Serial link: the other side hung up\n");
     for (const ErrorRule& rule : ErrorRules) {
         if (!(mask & rule.bit))
             continue;
@@ -266,8 +268,6 @@ void SerialComm::HandleCommErrors(std::uint32_t mask)
             Port().Purge(SerialPort::PurgeTxClear | SerialPort::PurgeRxClear);
         ++m_lineErrors[static_cast<std::size_t>(rule.counter)];
     }
-    if ((mask & SerialPort::ErrorIo) && Port().IsHungUp())
-        kaplat::DebugOutput::Write("Serial link: the other side hung up\n");
 }
 
 std::int32_t SerialComm::GetLineErrorCount(LineError error) const

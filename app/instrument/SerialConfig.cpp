@@ -3,7 +3,6 @@
 #include "core/util/KaString.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -25,8 +24,11 @@ constexpr NamedValue HandshakeNames[] = {{L"None", SerialConfig::HandshakeNone},
 template <std::size_t N>
 const NamedValue* FindName(const NamedValue (&table)[N], const std::wstring& name)
 {
-    const auto it = std::find_if(std::begin(table), std::end(table), [&](const NamedValue& n) { return name == n.name; });
-    return it == std::end(table) ? nullptr : it;
+    for (const NamedValue& n : table) {
+        if (name == n.name)
+            return &n;
+    }
+    return nullptr;
 }
 
 template <std::size_t N>
@@ -77,26 +79,25 @@ void SerialConfig::ClearOutputFlowControl()
 
 void SerialConfig::SetNoHandshake()
 {
-    m_dcb.Set(DcbFlag::OutX, 0);
-    m_dcb.Set(DcbFlag::InX, 0);
-    m_dcb.Set(DcbFlag::RtsControl, Dcb::RtsEnable);
+    SetHandshakeFlags(0, 0, Dcb::RtsEnable);
     m_dcb.Set(DcbFlag::TXContinueOnXoff, 1);
-    m_dcb.Set(DcbFlag::AbortOnError, 0);
 }
 
 void SerialConfig::SetHardwareHandshake()
 {
-    m_dcb.Set(DcbFlag::OutX, 0);
-    m_dcb.Set(DcbFlag::InX, 0);
-    m_dcb.Set(DcbFlag::RtsControl, Dcb::RtsHandshake);
-    m_dcb.Set(DcbFlag::AbortOnError, 0);
+    SetHandshakeFlags(0, 0, Dcb::RtsHandshake);
 }
 
 void SerialConfig::SetXonXoffHandshake()
 {
-    m_dcb.Set(DcbFlag::OutX, 1);
-    m_dcb.Set(DcbFlag::InX, 1);
-    m_dcb.Set(DcbFlag::RtsControl, Dcb::RtsEnable);
+    SetHandshakeFlags(1, 1, Dcb::RtsEnable);
+}
+
+void SerialConfig::SetHandshakeFlags(std::uint32_t outX, std::uint32_t inX, std::uint32_t rtsControl)
+{
+    m_dcb.Set(DcbFlag::OutX, outX);
+    m_dcb.Set(DcbFlag::InX, inX);
+    m_dcb.Set(DcbFlag::RtsControl, rtsControl);
     m_dcb.Set(DcbFlag::AbortOnError, 0);
 }
 

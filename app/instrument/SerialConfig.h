@@ -66,5 +66,7 @@ public:
     static std::int32_t StopBitsFromName(const std::wstring& name);
 
 private:
+    void SetHandshakeFlags(std::uint32_t outX, std::uint32_t inX, std::uint32_t rtsControl);
+
     kaplat::Dcb m_dcb;
 };

@@ -126,6 +126,32 @@ public:
     std::atomic<std::int32_t> ended{-1};
 };
 
+// Collects the debug output while it lives.
+class CapturedOutput {
+public:
+    CapturedOutput()
+        : m_previous(kaplat::DebugOutput::SetSink([this](const std::string& text) {
+            std::lock_guard lock(m_lock);
+            m_text += text;
+        }))
+    {
+    }
+    ~CapturedOutput() { kaplat::DebugOutput::SetSink(m_previous); }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    std::string Text() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_text;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::string m_text;
+    kaplat::DebugOutput::Sink m_previous;
+};
+
 bool WaitUntil(const std::function<bool()>& condition, milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
@@ -192,13 +218,7 @@ TEST(SerialCommThread, ReceivedBytesAreCutIntoRecordsAtTheTerminator)
 
 TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
 {
-    std::mutex outputLock;
-    std::string output;
-    const auto previous = kaplat::DebugOutput::SetSink([&](const std::string& text) {
-        std::lock_guard lock(outputLock);
-        output += text;
-    });
-
+    CapturedOutput output;
     LinkOnThread t;
     ASSERT_TRUE(t.Start());
     ASSERT_TRUE(t.pty.Write("M;1\rM;", Patience));
@@ -207,10 +227,7 @@ TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
 
     using LineError = SerialComm::LineError;
     EXPECT_TRUE(WaitUntil([&] { return t.link.GetLineErrorCount(LineError::Io) > 0; }, Patience));
-    {
-        std::lock_guard lock(outputLock);
-        EXPECT_NE(output.find("hung up"), std::string::npos) << output;
-    }
+    EXPECT_NE(output.Text().find("hung up"), std::string::npos) << output.Text();
 
     // The thread goes on waiting, without burning time, and texts for the lost line do not pile up.
     const double cpuBefore = t.ThreadCpuMs();
@@ -232,10 +249,6 @@ TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
     EXPECT_EQ(other.Read(9, Patience), "INIT\rALL\r");
     ASSERT_TRUE(other.Write("M;2\r", Patience));
     EXPECT_EQ(t.link.TakeLines(1, Patience), std::vector<std::string>{"M;2\r"});
-
-    t.Stop();
-    t.link.CloseComm();
-    kaplat::DebugOutput::SetSink(previous);
 }
 
 TEST(SerialCommThread, StopEventEndsTheLoopWithinOneWaitPeriod)
