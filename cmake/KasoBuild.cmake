@@ -11,9 +11,18 @@ if(KAVEMO_WERROR)
   add_compile_options(-Werror)
 endif()
 
+option(KAVEMO_TSAN "Build with ThreadSanitizer" OFF)
+if(KAVEMO_TSAN AND KAVEMO_SANITIZE)
+  message(FATAL_ERROR "KAVEMO_TSAN and KAVEMO_SANITIZE cannot be combined")
+endif()
+
 if(KAVEMO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(KAVEMO_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # Collects the subfolders of DIR that hold a CMakeLists.txt, in name order.
@@ -29,12 +38,21 @@ function(kaso_subdirs dir out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# kaso_test(NAME SOURCES... LIBS ...): one GoogleTest program registered with CTest.
+# kaso_test(NAME SOURCES... LIBS ... [THREADED filter]): one GoogleTest program registered with CTest.
+# The tests that the GoogleTest filter THREADED selects run threads; they carry the label "threads", which
+# tools/test.sh runs again under ThreadSanitizer.
 function(kaso_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "THREADED" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests never see the user's own configuration (registry file) or display.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+  set(env "QT_QPA_PLATFORM=offscreen\\;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+  if(T_THREADED)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_THREADED}"
+      PROPERTIES ENVIRONMENT "${env}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_THREADED}"
+      PROPERTIES ENVIRONMENT "${env}" LABELS threads)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  endif()
 endfunction()

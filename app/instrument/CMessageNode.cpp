@@ -1,0 +1,3 @@
+#include "app/instrument/CMessageNode.h"
+
+CMessageNode::~CMessageNode() = default;

@@ -1,0 +1,268 @@
+// The link driven by a communication thread of its own against a pseudo-terminal, as the instrument uses it.
+#include "app/instrument/CThreadMessageQueue.h"
+#include "app/instrument/SerialComm.h"
+
+#include "core/util/KaTextCodec.h"
+#include "platform/DebugOutput.h"
+#include "platform/Event.h"
+#include "platform/Wait.h"
+#include "tests/support/PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <mutex>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds Patience(2000);
+constexpr milliseconds Quiet(150);
+
+// Cuts what arrives into lines at the terminator and hands them to the test through a locked queue.
+class LineLink : public SerialComm {
+public:
+    explicit LineLink(std::int32_t ringSize) : SerialComm(ringSize)
+    {
+        stopIndex = AddEvent(Link(this, &LineLink::OnStop), false, false);
+    }
+    ~LineLink() override
+    {
+        while (const std::uintptr_t line = lines.Pop())
+            delete reinterpret_cast<std::string*>(line);
+    }
+
+    std::int32_t OnLineReceived() override
+    {
+        std::string line;
+        for (std::int32_t c = GetChar(); c >= 0; c = GetChar())
+            line += static_cast<char>(c);
+        lines.Push(reinterpret_cast<std::uintptr_t>(new std::string(line)));
+        lineArrived.Set();
+        return 0;
+    }
+    std::int32_t OnWriteQueueEmpty() override
+    {
+        ++queueEmptied;
+        return 0;
+    }
+    std::int32_t OnStop(void*) { return 1; }
+
+    // Up to count lines, waiting at most timeout for them.
+    std::vector<std::string> TakeLines(std::size_t count, milliseconds timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        std::vector<std::string> got;
+        while (got.size() < count) {
+            if (const std::uintptr_t line = lines.Pop()) {
+                got.push_back(*reinterpret_cast<std::string*>(line));
+                delete reinterpret_cast<std::string*>(line);
+                continue;
+            }
+            const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0 || kaplat::Wait::ForAny({&lineArrived}, static_cast<std::uint32_t>(left)).kind !=
+                                 kaplat::WaitResult::Kind::Signalled)
+                break;
+        }
+        return got;
+    }
+
+    std::int32_t stopIndex = -1;
+    CThreadMessageQueue lines; // heap std::string copies
+    kaplat::Event lineArrived;
+    std::atomic<int> queueEmptied{0};
+};
+
+// A link on a pseudo-terminal with its communication thread running.
+class LinkOnThread {
+public:
+    explicit LinkOnThread(std::int32_t ringSize = 10000) : link(ringSize) {}
+    ~LinkOnThread()
+    {
+        Stop();
+        link.CloseComm();
+    }
+
+    bool Start()
+    {
+        if (!pty.Ok() || !link.OpenComm(string2wstring(pty.SlavePath())))
+            return false;
+        link.SetTerminator('\r');
+        link.DoReadComm();
+        thread = std::thread([this] { ended = link.WaitFirstN(link.stopIndex, link.GetWaitTimeout()); });
+        return true;
+    }
+
+    void Stop()
+    {
+        if (!thread.joinable())
+            return;
+        link.SignalEvent(link.stopIndex);
+        thread.join();
+    }
+
+    double ThreadCpuMs()
+    {
+        clockid_t clock{};
+        timespec t{};
+        if (pthread_getcpuclockid(thread.native_handle(), &clock) != 0 || clock_gettime(clock, &t) != 0)
+            return -1;
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+
+    testsupport::PtyPair pty;
+    LineLink link;
+    std::thread thread;
+    std::atomic<std::int32_t> ended{-1};
+};
+
+// Collects the debug output while it lives.
+class CapturedOutput {
+public:
+    CapturedOutput()
+        : m_previous(kaplat::DebugOutput::SetSink([this](const std::string& text) {
+            std::lock_guard lock(m_lock);
+            m_text += text;
+        }))
+    {
+    }
+    ~CapturedOutput() { kaplat::DebugOutput::SetSink(m_previous); }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    std::string Text() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_text;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::string m_text;
+    kaplat::DebugOutput::Sink m_previous;
+};
+
+bool WaitUntil(const std::function<bool()>& condition, milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    return true;
+}
+
+TEST(SerialCommThread, TextsGoOutInOrderEachOnce)
+{
+    LinkOnThread t;
+    ASSERT_TRUE(t.Start());
+    // The long text stays on its way for a while, since the other side reads it only later.
+    const std::string longText(200000, 'L');
+    t.link.WriteComm("INIT\r\n");
+    t.link.WriteComm(longText.c_str());
+    t.link.WriteCommChar('x');
+    t.link.WriteComm("ALL\r\n");
+
+    const std::string expected = "INIT\r\n" + longText + "x" + "ALL\r\n";
+    EXPECT_TRUE(t.pty.Read(expected.size(), Patience) == expected);
+    EXPECT_EQ(t.pty.Read(1, Quiet), "");
+    EXPECT_TRUE(WaitUntil([&] { return !t.link.IsWritePending(); }, Patience));
+    EXPECT_GE(t.link.queueEmptied.load(), 1);
+}
+
+struct ReceiveCase {
+    const char* name;
+    std::vector<std::string> chunks; // written one by one, a little apart
+    std::vector<std::string> lines;
+};
+
+TEST(SerialCommThread, ReceivedBytesAreCutIntoRecordsAtTheTerminator)
+{
+    constexpr std::int32_t RingSize = 64;
+    const ReceiveCase cases[] = {
+        {"record split across writes", {"M;1;", "12.5", "0;3\r"}, {"M;1;12.50;3\r"}},
+        {"two records in one write", {"M;1\rM;2\r"}, {"M;1\r", "M;2\r"}},
+        {"garbage, then a record", {"\x01\xff\0junk\r"s, "M;3\r"}, {"\x01\xffjunk\r", "M;3\r"}},
+        {"record longer than the ring", {std::string(3 * RingSize, 'x') + "\r", "M;4\r"}, {"M;4\r"}},
+        {"record exactly as long as the ring", {std::string(RingSize - 1, 'y') + "\r"},
+         {std::string(RingSize - 1, 'y') + "\r"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkOnThread t(RingSize);
+        ASSERT_TRUE(t.Start());
+        for (const std::string& chunk : c.chunks) {
+            ASSERT_TRUE(t.pty.Write(chunk, Patience));
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        EXPECT_EQ(t.link.TakeLines(c.lines.size(), Patience), c.lines);
+        EXPECT_TRUE(t.link.TakeLines(1, Quiet).empty());
+        EXPECT_EQ(t.link.GetCount(), 0);
+
+        // The link still answers.
+        t.link.WriteComm("ACK\r");
+        EXPECT_EQ(t.pty.Read(4, Patience), "ACK\r");
+    }
+}
+
+TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
+{
+    CapturedOutput output;
+    LinkOnThread t;
+    ASSERT_TRUE(t.Start());
+    ASSERT_TRUE(t.pty.Write("M;1\rM;", Patience));
+    EXPECT_EQ(t.link.TakeLines(1, Patience), std::vector<std::string>{"M;1\r"});
+    t.pty.CloseMaster();
+
+    using LineError = SerialComm::LineError;
+    EXPECT_TRUE(WaitUntil([&] { return t.link.GetLineErrorCount(LineError::Io) > 0; }, Patience));
+    EXPECT_NE(output.Text().find("hung up"), std::string::npos) << output.Text();
+
+    // The thread goes on waiting, without burning time, and texts for the lost line do not pile up.
+    const double cpuBefore = t.ThreadCpuMs();
+    t.link.WriteComm("lost 1\r");
+    t.link.WriteComm("lost 2\r");
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_LT(t.ThreadCpuMs() - cpuBefore, 100.0);
+    EXPECT_FALSE(t.link.IsWritePending());
+    EXPECT_TRUE(t.link.TakeLines(1, milliseconds(0)).empty());
+
+    // Reconnected to a live line while the thread keeps running.
+    testsupport::PtyPair other;
+    ASSERT_TRUE(other.Ok());
+    t.link.CloseComm();
+    ASSERT_TRUE(t.link.OpenComm(string2wstring(other.SlavePath())));
+    t.link.DoReadComm();
+    t.link.WriteComm("INIT\r");
+    t.link.WriteComm("ALL\r");
+    EXPECT_EQ(other.Read(9, Patience), "INIT\rALL\r");
+    ASSERT_TRUE(other.Write("M;2\r", Patience));
+    EXPECT_EQ(t.link.TakeLines(1, Patience), std::vector<std::string>{"M;2\r"});
+}
+
+TEST(SerialCommThread, StopEventEndsTheLoopWithinOneWaitPeriod)
+{
+    LinkOnThread t;
+    ASSERT_TRUE(t.Start());
+    t.link.WriteComm("ALL\r");
+    EXPECT_EQ(t.pty.Read(4, Patience), "ALL\r");
+    std::this_thread::sleep_for(milliseconds(50));
+
+    const auto start = Clock::now();
+    t.Stop();
+    EXPECT_LT(Clock::now() - start, milliseconds(t.link.GetWaitTimeout()));
+    EXPECT_EQ(t.ended.load(), CEvents::WaitEndedByEvent);
+}
+
+} // namespace
