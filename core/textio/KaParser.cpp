@@ -2,6 +2,10 @@
 
 #include "core/util/KaNumberText.h"
 
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
 namespace {
 
 char kBlank[] = " ";
@@ -226,7 +230,13 @@ void KaParser::SetIntToken()
 
 void KaParser::SetFloatToken()
 {
-    m_token.m_float = KaAtof(m_token.m_text);
+    // from_chars reads what atof reads, faster, except a leading "+" and what is out of range.
+    const char* text = m_token.m_text;
+    if (*text == '+' && text[1] != '-' && text[1] != '+')
+        ++text;
+    const std::from_chars_result result = std::from_chars(text, text + std::strlen(text), m_token.m_float);
+    if (result.ec != std::errc())
+        m_token.m_float = KaAtof(m_token.m_text);
 }
 
 const KaParserToken& KaParser::GetToken(eKaTokentype type)

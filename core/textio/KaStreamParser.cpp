@@ -6,6 +6,7 @@ KaStreamParser::KaStreamParser(std::istream& stream, KaParser& parser)
     : m_stream(stream)
     , m_parser(parser)
 {
+    m_text[0] = '\0';
 }
 
 void KaStreamParser::Next()
@@ -32,7 +33,10 @@ double KaStreamParser::GetNumber()
 
 const char* KaStreamParser::GetString()
 {
-    std::strncpy(m_text.data(), m_parser.GetTokenString(), m_text.size() - 1);
+    const char* text = m_parser.GetTokenString();
+    const std::size_t length = strnlen(text, m_text.size() - 1);
+    std::memcpy(m_text.data(), text, length);
+    m_text[length] = '\0';
     Next();
     return m_text.data();
 }

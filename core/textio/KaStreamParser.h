@@ -32,5 +32,6 @@ public:
 private:
     std::istream& m_stream;
     KaParser& m_parser;
-    std::array<char, KaParser::LineBufferSize> m_text{};
+    // Only the copied string and its terminator are written.
+    std::array<char, KaParser::LineBufferSize> m_text;
 };
