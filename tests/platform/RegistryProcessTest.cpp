@@ -1,0 +1,104 @@
+#include "platform/Registry.h"
+#include "tests/support/TempRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using kaplat::Registry;
+
+pid_t StartWriter(const std::string& prefix, int count, int bytes)
+{
+    const std::string countText = std::to_string(count);
+    const std::string bytesText = std::to_string(bytes);
+    std::vector<char*> argv = {const_cast<char*>(REGISTRY_WRITER), const_cast<char*>("Software\\Burst"),
+                               const_cast<char*>(prefix.c_str()), const_cast<char*>(countText.c_str()),
+                               const_cast<char*>(bytesText.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, REGISTRY_WRITER, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return pid;
+}
+
+int WaitFor(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// The writer's values are w0 ... w(n-1) with no gap, each holding its own number.
+std::size_t CheckWriterValues(const std::string& prefix, int bytes)
+{
+    const auto key = Registry::ReadKey("Software\\Burst");
+    if (!key)
+        return 0;
+    std::size_t n = 0;
+    for (const auto& value : key->values) {
+        if (value.name.rfind(prefix, 0) != 0)
+            continue;
+        EXPECT_EQ(value.name, prefix + std::to_string(n));
+        EXPECT_EQ(value.data.size(), std::size_t(bytes));
+        if (value.data.size() >= 4) {
+            EXPECT_EQ(value.data[0] | value.data[1] << 8, int(n & 0xFFFF));
+        }
+        ++n;
+    }
+    return n;
+}
+
+TEST(RegistryProcesses, TwoWritersAtOnceBothKeepTheirValues)
+{
+    kasotest::TempRegistry reg;
+    const pid_t a = StartWriter("a", 60, 64);
+    const pid_t b = StartWriter("b", 60, 64);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(WaitFor(a), 0);
+    EXPECT_EQ(WaitFor(b), 0);
+    EXPECT_EQ(CheckWriterValues("a", 64), 60u);
+    EXPECT_EQ(CheckWriterValues("b", 64), 60u);
+    EXPECT_TRUE(reg.Messages().empty());
+}
+
+TEST(RegistryProcesses, KilledWriterNeverLeavesHalfAFile)
+{
+    kasotest::TempRegistry reg;
+    constexpr int kBytes = 4096;
+    int killedMidWrite = 0;
+    for (int round = 0; round < 20 && killedMidWrite < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string prefix = "r" + std::to_string(round) + "_";
+        const pid_t pid = StartWriter(prefix, 0, kBytes);
+        ASSERT_GT(pid, 0);
+        const std::string seen = prefix + std::to_string(5 + round % 4);
+        while (!Registry::GetValue("Software\\Burst", seen))
+            std::this_thread::sleep_for(std::chrono::microseconds(100 + 97 * round));
+        kill(pid, SIGKILL);
+        EXPECT_TRUE(WIFSIGNALED(WaitFor(pid)));
+        // A temporary file left behind means the writer died between starting and renaming a new file.
+        if (std::filesystem::exists(reg.File() + ".tmp"))
+            ++killedMidWrite;
+
+        EXPECT_GE(CheckWriterValues(prefix, kBytes), std::size_t(6 + round % 4));
+        EXPECT_TRUE(reg.Messages().empty());
+        EXPECT_FALSE(std::filesystem::exists(reg.File() + ".bad"));
+        // The killed writer's lock died with it.
+        ASSERT_TRUE(Registry::SetNumber("Software\\After", "round", round));
+    }
+    EXPECT_GE(killedMidWrite, 1);
+}
+
+} // namespace
