@@ -1,6 +1,8 @@
 #include "core/textio/KaReader.h"
 
+#include "core/logging/KaApplicationLogger.h"
 #include "core/util/KaFileAccess.h"
+#include "core/util/KaStringPrintf.h"
 
 #include <filesystem>
 #include <locale>
@@ -318,4 +320,18 @@ void KaReader::NoteOpenBlocksAtEnd()
 {
     if (m_parser.GetToken().GetType() == KaTokEOF && m_parser.GetOpenBlocks() > 0)
         NoteTruncation();
+}
+
+void KaReader::LogErrorsToApplicationLogger() const
+{
+    if (m_errors.IsEmpty())
+        return;
+    // Formatted here, so that a "%" in the file name reaches the log as it is.
+    const std::wstring heading = StringPrintf(L"%d Read Error(s) in %ls:", GetReadErrorCount(), m_fileName.c_str());
+    KaApplicationLogger::LogText(2, heading.c_str());
+    for (const KaReaderError* error = m_errors.First(); error; error = error->NextConst()) {
+        const std::wstring line = StringPrintf(L" - Line: % 06d, Status : %ls", error->GetLineNumber(),
+                                               GetKaParserStatusText(error->GetStatusCode()).c_str());
+        KaApplicationLogger::LogText(2, line.c_str());
+    }
 }

@@ -49,6 +49,8 @@ public:
 
     int GetReadErrorCount() const { return m_errors.Count(); }
     const KaReaderErrorList* GetReaderErrorList() const { return &m_errors; }
+    // Logs the error count and file name, then line and status of every error, at level 2.
+    void LogErrorsToApplicationLogger() const;
 
     virtual int UnknownTokenFound();
     virtual int ParserError();

@@ -1,3 +1,5 @@
+#include "core/logging/KaApplicationLogger.h"
+#include "core/logging/KaMasterLogger.h"
 #include "core/objects/KaObject.h"
 #include "core/textio/KaReader.h"
 #include "core/textio/KaStreamFormat.h"
@@ -5,6 +7,7 @@
 #include "core/util/KaString.h"
 #include "core/util/KaTextCodec.h"
 
+#include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/core/textio/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -462,6 +465,46 @@ TEST(KaReader, MovedReaderGoesOnWithItsKeywords)
     KaReader other(file.WidePath());
     other = std::move(moved);
     EXPECT_EQ(other.GetReadErrorCount(), 0);
+}
+
+TEST(KaReader, LogsItsErrorsWithLineAndStatus)
+{
+    const CapturedDebugOutput debugOutput;
+    KaMasterLogger master;
+    master.SetFormat(L"$mesg");
+    RecordingLogger logger(2);
+    master.AddLogger(&logger);
+    KaApplicationLogger::RegisterMasterLogger(&master);
+
+    const TextFile file("OTHER { }\n\n\n\n\n\n\n\n\n\n\nVALUE 2.5\n", "100%d.vpx");
+    KaReader reader(file.WidePath());
+    Targets targets;
+    targets.Register(reader);
+    reader.DoProcess(true);
+    reader.LogErrorsToApplicationLogger();
+    KaApplicationLogger::RegisterMasterLogger(nullptr);
+
+    ASSERT_EQ(logger.calls.size(), 3u);
+    EXPECT_EQ(logger.calls[0].text, L"2 Read Error(s) in " + file.WidePath() + L":");
+    EXPECT_EQ(logger.calls[1].text, L" - Line:  00001, Status : ParserStatusOK");
+    EXPECT_EQ(logger.calls[2].text, L" - Line:  00012, Status : ParserErrorNotSpecifiedToken");
+    for (const LoggedCall& call : logger.calls)
+        EXPECT_EQ(call.level, 2);
+}
+
+TEST(KaReader, LogsNothingWithoutErrors)
+{
+    const CapturedDebugOutput debugOutput;
+    KaMasterLogger master;
+    RecordingLogger logger(4);
+    master.AddLogger(&logger);
+    KaApplicationLogger::RegisterMasterLogger(&master);
+    const TextFile file("VALUE 1");
+    KaReader reader(file.WidePath());
+    reader.DoProcess(true);
+    reader.LogErrorsToApplicationLogger();
+    KaApplicationLogger::RegisterMasterLogger(nullptr);
+    EXPECT_TRUE(logger.calls.empty());
 }
 
 } // namespace
