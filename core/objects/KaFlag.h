@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CZipWrapper;
+
 class KASO_API KaFlag {
 public:
     KaFlag() = default;
@@ -17,6 +19,10 @@ public:
     // Non-zero when any bit of mask is set.
     int IsFlagSet(int mask) const;
     int GetFlag() const;
+
+    // Binary record: the word, 4 bytes.
+    bool WriteV9(CZipWrapper* zip) const;
+    bool ReadV9(CZipWrapper* zip);
 
 private:
     std::int32_t m_word = 0;

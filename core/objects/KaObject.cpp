@@ -1,5 +1,6 @@
 #include "core/objects/KaObject.h"
 
+#include "core/container/CZipWrapper.h"
 #include "core/textio/KaQuotedText.h"
 #include "core/textio/KaReaderObject.h"
 #include "core/textio/KaStreamFormat.h"
@@ -65,4 +66,20 @@ int KaObject::Read(KaReaderObject* reader)
     m_id = static_cast<unsigned int>(tokens.GetInt());
     m_name = string2wstring(KaDecodeQuotedText(tokens.GetString()));
     return 1;
+}
+
+bool KaObject::WriteV9(CZipWrapper* zip) const
+{
+    return zip && zip->WriteValue(std::uint32_t{m_id}) && zip->Write(m_name);
+}
+
+bool KaObject::ReadV9(CZipWrapper* zip)
+{
+    if (!zip || !zip->ReadValue(m_id))
+        return false;
+    std::wstring name;
+    if (!zip->ReadString(name))
+        return false;
+    m_name = std::move(name);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
+class CZipWrapper;
 class KaReaderObject;
 
 class KASO_API KaObject {
@@ -38,6 +39,11 @@ public:
     void SetName(const std::wstring& name);
     // A null pointer empties the name.
     void SetName(const wchar_t* name);
+
+    // Binary record: the id, then the name as UTF-16LE with a 0 unit. A short record gives false and
+    // leaves the fields it does not hold whole unchanged.
+    bool WriteV9(CZipWrapper* zip) const;
+    bool ReadV9(CZipWrapper* zip);
 
 private:
     unsigned int m_id = 0;

@@ -1,0 +1,368 @@
+#include "core/container/CZipWrapper.h"
+
+#include "core/container/KaAsideFile.h"
+#include "core/container/KaCalcCRC32.h"
+#include "core/container/KaZipArchiveReader.h"
+#include "core/container/KaZipArchiveWriter.h"
+#include "core/container/KaZipResult.h"
+#include "core/logging/KaProfiler.h"
+#include "core/util/KaFileAccess.h"
+#include "core/util/KaPath.h"
+#include "core/util/KaTextCodec.h"
+#include "core/util/KasoBeep.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string_view>
+
+namespace {
+
+constexpr std::uint32_t kTrailerSize = 4;
+
+struct ResultText {
+    std::int32_t code;
+    const wchar_t* text;
+};
+
+constexpr ResultText kResultTexts[] = {
+    {KaZipOk, L"Success"},
+    {KaZipNoDuplicateHandle, L"Error: Couldn't duplicate handle"},
+    {KaZipNoFile, L"Error: Couldn't create/open file"},
+    {KaZipNoAlloc, L"Error: Failed to allocate memory"},
+    {KaZipWrite, L"Error: Writing to file"},
+    {KaZipNotFound, L"Error: File not found in the compressed file"},
+    {KaZipMore, L"Info:  Still more data to unzip"},
+    {KaZipCorrupt, L"Error: File is corrupt"},
+    {KaZipRead, L"Error: Reading file"},
+    {KaZipPassword, L"Info: Correct password required"},
+    {KaZipArgs, L"Caller: faulty arguments"},
+    {KaZipNotMemory, L"Caller: can only get memory of a memory compressed file"},
+    {KaZipMemorySize, L"Caller: not enough space allocated for memory compressed file"},
+    {KaZipFailed, L"Caller: there was a previous error"},
+    {KaZipEnded, L"Caller: additions to the zip have already been ended"},
+    {KaZipMissize, L"Internalbug: the anticipated size turned out wrong"},
+    {KaZipPartialUnzip, L"Caller: the file had already been partially uncompressed"},
+    {KaZipMode, L"Caller: mixing creation and opening"},
+    {KaZipNotInited, L"Internalbug: internal initialisation not completed"},
+    {KaZipSeek, L"Internalbug: trying to seek the unseekable"},
+    {KaZipNoChange, L"Internalbug: tried to change mind, but not allowed"},
+    {KaZipFlate, L"Internalbug: an internal error during flation"},
+};
+
+template <class Text>
+Text UpToFirstZero(const Text& text)
+{
+    const auto zero = text.find(typename Text::value_type(0));
+    return zero == Text::npos ? text : text.substr(0, zero);
+}
+
+} // namespace
+
+CZipWrapper::CZipWrapper() = default;
+
+CZipWrapper::CZipWrapper(const std::wstring& path, bool write) { SzOpen(path, write); }
+
+CZipWrapper::~CZipWrapper() { SzClose(); }
+
+bool CZipWrapper::SzOpen(const std::wstring& path, bool write)
+{
+    if (m_zipWriter || m_zipReader)
+        return false;
+    m_write = write;
+    m_archivePath = path;
+    if (write) {
+        auto writer = std::make_unique<KaZipArchiveWriter>(kMaxArchiveSize);
+        m_lastResult = writer->GetState();
+        if (m_lastResult != KaZipOk)
+            return false;
+        m_zipWriter = std::move(writer);
+        return true;
+    }
+    auto reader = std::make_unique<KaZipArchiveReader>();
+    m_lastResult = reader->Open(KaResolvePathNoCase(path));
+    if (m_lastResult != KaZipOk)
+        return false;
+    m_zipReader = std::move(reader);
+    return true;
+}
+
+bool CZipWrapper::SzAdd(const std::wstring& itemName)
+{
+    const KaProfiler whole(L"CZipWrapper::SzAdd " + itemName);
+    m_itemName = itemName;
+    m_counting = true;
+    m_counted = 0;
+    m_overrun = false;
+    FreeZipData();
+    if (!m_write || !m_zipWriter) {
+        m_lastResult = KaZipArgs;
+        return false;
+    }
+
+    {
+        const KaProfiler scope("Get Size");
+        WriteZipContent();
+    }
+    m_counting = false;
+    if (m_overrun) {
+        m_lastResult = KaZipMemorySize;
+        return false;
+    }
+    if (!Allocate(m_counted + kTrailerSize)) {
+        m_lastResult = KaZipNoAlloc;
+        return false;
+    }
+
+    {
+        const KaProfiler scope("Size %u, Memory write", m_counted);
+        WriteZipContent();
+    }
+    bool complete = !m_overrun && m_position == m_counted;
+    if (complete) {
+        const KaProfiler scope("CRC");
+        const std::uint32_t crc = KaCalcCRC32().Crc(m_buffer.get(), m_counted);
+        complete = WriteValue(crc) && m_position == m_length;
+    }
+    {
+        const KaProfiler scope("..Zip");
+        m_lastResult = complete ? m_zipWriter->Add(itemName, m_buffer.get(), m_length) : KaZipMissize;
+        FreeZipData();
+    }
+    return m_lastResult == KaZipOk;
+}
+
+bool CZipWrapper::SzClose()
+{
+    FreeZipData();
+    bool written = true;
+    if (m_zipWriter) {
+        const bool thumbnail = AddThumbnail();
+        m_lastResult = m_zipWriter->Finish();
+        if (m_lastResult == KaZipOk) {
+            KaAsideFile file(KaToNativePath(m_archivePath));
+            const std::vector<unsigned char>& bytes = m_zipWriter->GetMemory();
+            if (!file.IsOpen())
+                m_lastResult = KaZipNoFile;
+            else if (!file.Write(bytes.data(), bytes.size()) || !file.Commit())
+                m_lastResult = KaZipWrite;
+        }
+        written = thumbnail && m_lastResult == KaZipOk;
+        m_zipWriter.reset();
+    }
+    m_zipReader.reset();
+    return written;
+}
+
+bool CZipWrapper::AddThumbnail()
+{
+    if (!m_write || !m_zipWriter || m_thumbnailPath.empty())
+        return true;
+    return m_zipWriter->AddFile(L"Thumbnail.png", KaResolvePathNoCase(m_thumbnailPath)) == KaZipOk;
+}
+
+bool CZipWrapper::AddZipData(const void* data, unsigned int size)
+{
+    if (m_counting) {
+        if (size > std::numeric_limits<std::uint32_t>::max() - kTrailerSize - m_counted)
+            m_overrun = true;
+        else
+            m_counted += size;
+        return !m_overrun;
+    }
+    if (!m_buffer || size > m_length - m_position || (size > 0 && !data)) {
+        m_overrun = true;
+        return false;
+    }
+    if (size > 0)
+        std::memcpy(m_buffer.get() + m_position, data, size);
+    m_position += size;
+    return true;
+}
+
+void CZipWrapper::FreeZipData()
+{
+    m_buffer.reset();
+    m_length = 0;
+    m_position = 0;
+}
+
+bool CZipWrapper::Write(const std::string& text)
+{
+    const std::string bytes = UpToFirstZero(text);
+    const bool added = AddZipData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    WriteValue(std::uint8_t{0});
+    return added;
+}
+
+bool CZipWrapper::Write(const std::wstring& text)
+{
+    const std::wstring_view characters = UpToFirstZero(std::wstring_view(text));
+    bool added;
+    if (m_counting) {
+        added = AddZipData(nullptr, static_cast<unsigned int>(2 * KaUtf16Length(characters)));
+    } else {
+        const std::string bytes = KaWideToUtf16Le(characters);
+        added = AddZipData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    }
+    WriteValue(std::uint16_t{0});
+    return added;
+}
+
+bool CZipWrapper::HasItem(const std::wstring& itemName)
+{
+    if (!m_zipReader) {
+        m_lastResult = KaZipArgs;
+        return false;
+    }
+    m_lastResult = m_zipReader->Find(itemName, nullptr);
+    return m_lastResult == KaZipOk;
+}
+
+void* CZipWrapper::UnzipItem(const std::wstring& itemName, ZIPENTRY* entry)
+{
+    FreeZipData();
+    ZIPENTRY found;
+    m_lastResult = m_zipReader ? m_zipReader->Find(itemName, &found) : KaZipArgs;
+    if (entry)
+        *entry = found;
+    if (m_lastResult != KaZipOk)
+        return nullptr;
+    if (Unpack(found) && !CheckCurrentItemCRC()) {
+        FreeZipData();
+        m_lastResult = KaZipCorrupt;
+    }
+    if (m_lastResult != KaZipOk) {
+        RecordUnpackError(itemName);
+        return nullptr;
+    }
+    return m_buffer.get();
+}
+
+void* CZipWrapper::UnzipItem(int index, ZIPENTRY* entry)
+{
+    FreeZipData();
+    ZIPENTRY found;
+    m_lastResult = m_zipReader ? m_zipReader->GetEntry(index, &found) : KaZipArgs;
+    if (entry)
+        *entry = found;
+    if (m_lastResult != KaZipOk || index < 0 || !Unpack(found))
+        return nullptr;
+    return m_buffer.get();
+}
+
+bool CZipWrapper::Unpack(const ZIPENTRY& entry)
+{
+    m_lastResult = Allocate(entry.uncompressedSize) ? m_zipReader->Unpack(entry.index, m_buffer.get(), m_length)
+                                                     : KaZipNoAlloc;
+    if (m_lastResult != KaZipOk)
+        FreeZipData();
+    return m_lastResult == KaZipOk;
+}
+
+bool CZipWrapper::CheckCurrentItemCRC()
+{
+    if (!m_buffer || m_length < kTrailerSize)
+        return false;
+    const std::uint32_t size = m_length - kTrailerSize;
+    const std::uint32_t stored = KaFromLittleEndian<std::uint32_t>(m_buffer.get() + size);
+    if (KaCalcCRC32().Crc(m_buffer.get(), size) != stored)
+        return false;
+    m_length = size;
+    return true;
+}
+
+unsigned int CZipWrapper::Read(char* destination, unsigned int count)
+{
+    if (m_write) {
+        KasoBeep(1000, 100);
+        return 0;
+    }
+    if (!destination || !m_buffer)
+        return 0;
+    const unsigned int copied = std::min(count, ReadBytesLeft());
+    std::memcpy(destination, m_buffer.get() + m_position, copied);
+    m_position += copied;
+    return copied;
+}
+
+unsigned int CZipWrapper::Read(std::string* text)
+{
+    if (text)
+        ReadString(*text);
+    return text ? static_cast<unsigned int>(text->size()) : 0;
+}
+
+unsigned int CZipWrapper::Read(std::wstring* text)
+{
+    if (text)
+        ReadString(*text);
+    return text ? static_cast<unsigned int>(text->size()) : 0;
+}
+
+bool CZipWrapper::ReadString(std::string& text)
+{
+    const unsigned int left = ReadBytesLeft();
+    if (m_write || left == 0)
+        return Take(1) != nullptr;
+    const char* start = reinterpret_cast<const char*>(m_buffer.get() + m_position);
+    const void* zero = std::memchr(start, 0, left);
+    const unsigned int size = zero ? static_cast<unsigned int>(static_cast<const char*>(zero) - start) : left;
+    text.append(start, size);
+    m_position += zero ? size + 1 : size;
+    return zero != nullptr;
+}
+
+bool CZipWrapper::ReadString(std::wstring& text)
+{
+    text.clear();
+    if (m_write || ReadBytesLeft() < 2)
+        return Take(2) != nullptr;
+    const unsigned char* start = m_buffer.get() + m_position;
+    const unsigned int units = ReadBytesLeft() / 2;
+    unsigned int size = 0;
+    while (size < units && (start[2 * size] != 0 || start[2 * size + 1] != 0))
+        ++size;
+    text = KaUtf16LeToWide(start, 2 * size);
+    const bool terminated = size < units;
+    m_position = terminated ? m_position + 2 * size + 2 : m_length;
+    return terminated;
+}
+
+std::wstring CZipWrapper::ErrorMsg(int code)
+{
+    std::wstring message = L"   ";
+    for (const ResultText& entry : kResultTexts) {
+        if (entry.code == code)
+            return message + entry.text;
+    }
+    return message;
+}
+
+const unsigned char* CZipWrapper::Take(std::uint32_t size)
+{
+    if (m_write) {
+        KasoBeep(1000, 100);
+        return nullptr;
+    }
+    if (!m_buffer || ReadBytesLeft() < size) {
+        m_position = m_length;
+        return nullptr;
+    }
+    const unsigned char* bytes = m_buffer.get() + m_position;
+    m_position += size;
+    return bytes;
+}
+
+bool CZipWrapper::Allocate(std::uint32_t size)
+{
+    FreeZipData();
+    m_buffer.reset(new (std::nothrow) unsigned char[size == 0 ? 1 : size]);
+    if (!m_buffer)
+        return false;
+    m_length = size;
+    m_position = 0;
+    return true;
+}
+
+void CZipWrapper::RecordUnpackError(const std::wstring& itemName) { m_unpackErrors.push_back({m_lastResult, itemName}); }

@@ -1,0 +1,75 @@
+#include "core/container/KaLeicaDistoBlk3dCmiUnzipper.h"
+
+#include "core/container/KaXmlElementText.h"
+#include "core/container/KaZipArchiveReader.h"
+#include "core/util/KaFileAccess.h"
+#include "core/util/KaPath.h"
+#include "core/util/KaString.h"
+#include "core/util/KaTextCodec.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMinStreamTail = 11;
+
+// True when no element of the relative path is "..", so it stays below the folder it is joined to.
+bool StaysInside(const std::wstring& relative)
+{
+    const std::vector<std::wstring> parts = StringSplit(relative, L"/\\");
+    return std::none_of(parts.begin(), parts.end(), [](const std::wstring& part) { return part == L".."; });
+}
+
+// The text of the description's Name element, read as a 0-terminated UTF-8 text.
+std::optional<std::wstring> ReadDescriptionName(KaZipArchiveReader& archive, const ZIPENTRY& entry)
+{
+    std::vector<char> text(entry.uncompressedSize < 1 ? 1001 : std::size_t{entry.uncompressedSize} + 1, '\0');
+    if (archive.Unpack(entry.index, text.data(), entry.uncompressedSize) != KaZipOk)
+        return std::nullopt;
+    const auto name = KaXmlElementText(std::string(text.data()), "Name");
+    if (!name)
+        return std::nullopt;
+    return string2wstring(*name);
+}
+
+} // namespace
+
+KaLeicaDistoBlk3dCmiUnzipper::KaLeicaDistoBlk3dCmiUnzipper(const std::wstring& cmiPath) : m_archivePath(cmiPath)
+{
+    UnzipCmiFile();
+}
+
+bool KaLeicaDistoBlk3dCmiUnzipper::UnzipCmiFile()
+{
+    if (m_archivePath.empty())
+        return false;
+    const std::wstring folder = KaGetPath(m_archivePath);
+    const std::wstring baseName = KaGetFilenameNoExt(m_archivePath);
+
+    KaZipArchiveReader archive;
+    if (archive.Open(KaResolvePathNoCase(m_archivePath)) != KaZipOk)
+        return true;
+    for (int index = 0; index < archive.Count(); ++index) {
+        ZIPENTRY entry;
+        archive.GetEntry(index, &entry);
+        const std::ptrdiff_t stream = StringPos(entry.name, L"stream");
+        if (StringContains(entry.name, L"00_InputVideo") && stream >= 0) {
+            const std::wstring tail = entry.name.substr(static_cast<std::size_t>(stream));
+            if (tail.size() < kMinStreamTail)
+                continue;
+            const std::wstring relative = L"KASOPLANUM_10/" + baseName + L"/" + tail;
+            if (!StaysInside(relative))
+                continue;
+            const std::string path = KaToNativePath(KaMakeFilename(folder, relative));
+            if (archive.UnpackToFile(index, path) == KaZipOk)
+                m_extractedFiles.push_back(string2wstring(path));
+        } else if (StringContains(entry.name, L"DistoFile.xml")) {
+            m_foundDescription = true;
+            if (const auto name = ReadDescriptionName(archive, entry))
+                m_name = *name;
+        }
+    }
+    return true;
+}

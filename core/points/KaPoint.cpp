@@ -1,0 +1,192 @@
+#include "core/points/KaPoint.h"
+
+#include "core/container/CZipWrapper.h"
+#include "core/logging/KaDebugOutput.h"
+#include "core/util/KaTextCodec.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr const char* kControlXYZ[] = {" N ", "X  ", " Y ", "XY ", "  Z", "X Z", " YZ", "XYZ"};
+constexpr const char* kControl123[] = {"  0", "  1", "  2", " 12", "  3", " 13", " 23", "123"};
+
+short ControlBit(char c)
+{
+    switch (c) {
+    case '1':
+    case 'X':
+    case 'x':
+        return KaPoint::kControlX;
+    case '2':
+    case 'Y':
+    case 'y':
+        return KaPoint::kControlY;
+    case '3':
+    case 'Z':
+    case 'z':
+        return KaPoint::kControlZ;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+KaPoint::KaPoint(unsigned int id, double x, double y, double z, short controlFlags)
+    : TKaFlagListnode<KaPoint>(id), x(x), y(y), z(z), m_controlFlags(controlFlags)
+{
+}
+
+KaPoint::KaPoint(const KaPoint& other) = default;
+
+KaPoint::KaPoint(CZipWrapper* zip) { ReadV9(zip); }
+
+KaPoint& KaPoint::operator=(const KaPoint& other) = default;
+
+KaPoint::~KaPoint() = default;
+
+int KaPoint::Compare(KaListnode* other)
+{
+    const auto* point = dynamic_cast<const KaPoint*>(other);
+    const unsigned int otherKey = other ? other->GetId() + (point ? point->m_photoNumber : 0u) : 0u;
+    return static_cast<std::int32_t>(GetId() + m_photoNumber - otherKey);
+}
+
+void KaPoint::init()
+{
+    m_photoNumber = 0;
+    m_cameraNumber = 0;
+    m_controlFlags = 0;
+    m_photoLink = nullptr;
+    m_secondLink = nullptr;
+    x = y = z = dx = dy = dz = r1 = r2 = r3 = 0;
+    vx = vy = vz = 0;
+    m_spare = 0;
+    m_imageCount = 0;
+    m_color = 0;
+}
+
+KaPoint KaPoint::operator+(const KaPoint& other) const
+{
+    KaPoint sum(*this);
+    sum.x += other.x;
+    sum.y += other.y;
+    sum.z += other.z;
+    sum.dx += other.dx;
+    sum.dy += other.dy;
+    sum.dz += other.dz;
+    return sum;
+}
+
+KaPoint KaPoint::operator-(const KaPoint& other) const
+{
+    KaPoint difference(*this);
+    difference.x -= other.x;
+    difference.y -= other.y;
+    difference.z -= other.z;
+    difference.dx -= other.dx;
+    difference.dy -= other.dy;
+    difference.dz -= other.dz;
+    return difference;
+}
+
+KaPoint KaPoint::operator%(const KaPoint& other) const
+{
+    KaPoint mean(*this);
+    mean.x = (x + other.x) / 2;
+    mean.y = (y + other.y) / 2;
+    mean.z = (z + other.z) / 2;
+    mean.dx = (dx + other.dx) / 2;
+    mean.dy = (dy + other.dy) / 2;
+    mean.dz = (dz + other.dz) / 2;
+    return mean;
+}
+
+KaPoint KaPoint::operator*(double factor) const
+{
+    KaPoint scaled(*this);
+    scaled.x *= factor;
+    scaled.y *= factor;
+    scaled.z *= factor;
+    return scaled;
+}
+
+KaPoint KaPoint::operator/(double divisor) const
+{
+    KaPoint scaled(*this);
+    scaled.x /= divisor;
+    scaled.y /= divisor;
+    scaled.z /= divisor;
+    return scaled;
+}
+
+bool KaPoint::operator==(const KaPoint& other) const { return x == other.x && y == other.y && z == other.z; }
+
+bool KaPoint::IsOrigin() const { return x == 0 && y == 0 && z == 0; }
+
+double KaPoint::DistanceSq(const KaPoint& other) const
+{
+    const double ex = x - other.x;
+    const double ey = y - other.y;
+    const double ez = z - other.z;
+    return ex * ex + ey * ey + ez * ez;
+}
+
+double KaPoint::Distance(const KaPoint& other) const { return std::sqrt(DistanceSq(other)); }
+
+double KaPoint::DistanceSq(const KaPoint* other) const { return other ? DistanceSq(*other) : 0; }
+
+double KaPoint::Distance(const KaPoint* other) const { return other ? Distance(*other) : 0; }
+
+int KaPoint::GrayIntensity() const
+{
+    return (GetRed() * 13933 + GetGreen() * 46871 + GetBlue() * 4732 + 32768) >> 16;
+}
+
+const char* KaPoint::GetControlCodeAsXYZ(int flags) { return kControlXYZ[flags & 7]; }
+
+const char* KaPoint::GetControlCodeAs123(int flags) { return kControl123[flags & 7]; }
+
+short KaPoint::SetAsControlFlag(const char* text)
+{
+    m_controlFlags = 0;
+    for (const char* c = text; c && *c; ++c)
+        m_controlFlags = static_cast<short>(m_controlFlags | ControlBit(*c));
+    return m_controlFlags;
+}
+
+short KaPoint::SetAsControlFlag(int number) { return SetAsControlFlag(std::to_string(number).c_str()); }
+
+void KaPoint::DbgPrintf(const char* title) const
+{
+    const std::string name = wstring2string(GetName());
+    if (title)
+        dbgprintf("%s: %u-%s %s %.4f %.4f %.4f  %.4f %.4f %.4f ", title, GetId(), name.c_str(), GetControlFlagsAsXYZ(),
+                  x, y, z, dx, dy, dz);
+    else
+        dbgprintf("%u-%s %s %.4f %.4f %.4f  %.4f %.4f %.4f ", GetId(), name.c_str(), GetControlFlagsAsXYZ(), x, y, z,
+                  dx, dy, dz);
+}
+
+bool KaPoint::WriteV9(CZipWrapper* zip) const
+{
+    return zip && KaObject::WriteV9(zip) && KaFlag::WriteV9(zip) && zip->WriteValue(std::uint32_t{m_photoNumber})
+           && zip->WriteValue(std::uint32_t{m_cameraNumber}) && zip->WriteValue(std::int16_t{m_controlFlags})
+           && zip->WriteValue(x) && zip->WriteValue(y) && zip->WriteValue(z) && zip->WriteValue(dx)
+           && zip->WriteValue(dy) && zip->WriteValue(dz) && zip->WriteValue(r1) && zip->WriteValue(r2)
+           && zip->WriteValue(r3) && zip->WriteValue(vx) && zip->WriteValue(vy) && zip->WriteValue(vz)
+           && zip->WriteValue(std::int16_t{m_spare}) && zip->WriteValue(std::int16_t{m_imageCount})
+           && zip->WriteValue(m_color);
+}
+
+bool KaPoint::ReadV9(CZipWrapper* zip)
+{
+    return zip && KaObject::ReadV9(zip) && KaFlag::ReadV9(zip) && zip->ReadValue(m_photoNumber)
+           && zip->ReadValue(m_cameraNumber) && zip->ReadValue(m_controlFlags) && zip->ReadValue(x)
+           && zip->ReadValue(y) && zip->ReadValue(z) && zip->ReadValue(dx) && zip->ReadValue(dy)
+           && zip->ReadValue(dz) && zip->ReadValue(r1) && zip->ReadValue(r2) && zip->ReadValue(r3)
+           && zip->ReadValue(vx) && zip->ReadValue(vy) && zip->ReadValue(vz) && zip->ReadValue(m_spare)
+           && zip->ReadValue(m_imageCount) && zip->ReadValue(m_color);
+}

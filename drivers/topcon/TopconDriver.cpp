@@ -1,0 +1,56 @@
+// The Topcon driver module: configured command blocks out, reply frames in.
+#include "drivers/common/KaVemoProtocol.h"
+#include "drivers/topcon/CTopconSettings.h"
+#include "drivers/topcon/TopconReply.h"
+
+namespace {
+
+constexpr const char* kBanner = "DrvVemoTopcon Version 1.0.1 (C) 2004-2023 Dravenko.";
+
+class TopconProtocol : public KaVemoProtocol {
+public:
+    CDriverSettings& Settings() override { return m_settings; }
+
+    // The positioning texts are kept and edited but not sent: types 2 and 3 give nothing.
+    std::optional<std::string> ControlCommand(uint32_t type, void* param) override
+    {
+        switch (type) {
+        case vemo::kInitialise:
+            return m_settings.Decoded("INIT");
+        case vemo::kLaser:
+            return m_settings.Decoded(ReadSwitch(param) ? "LASERON" : "LASEROFF");
+        case vemo::kAcknowledge:
+            return m_settings.Decoded("ACK");
+        case vemo::kMeasureAngles:
+            return m_settings.Decoded("GETMEASREC");
+        case vemo::kMeasureDistance:
+            return m_settings.Decoded("GETMEASDIST");
+        case vemo::kMeasureAll:
+            return m_settings.Decoded("GETMEASALL");
+        case vemo::kVersionBanner:
+            return kBanner;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    int32_t Convert(const char* text, MeasurementRecord& record, int32_t, int32_t& offset) override
+    {
+        return ConvertTopconReply(text, record, offset);
+    }
+
+    // The settings dialog is not built yet; the settings stay as they are.
+    int32_t Configure() override { return 0; }
+
+private:
+    CTopconSettings m_settings;
+};
+
+TopconProtocol g_protocol;
+
+} // namespace
+
+KaVemoProtocol& KaVemoModuleProtocol()
+{
+    return g_protocol;
+}

@@ -1,0 +1,31 @@
+#include "drivers/trimble/CTrimbleGeodimeterInterpreter.h"
+#include "core/util/KaString.h"
+
+#include <cmath>
+#include <string>
+
+// Only a line's first character names its label, and its value is read from the third character on; a
+// line without a number there sets nothing.
+CTrimbleGeodimeterInterpreter::CTrimbleGeodimeterInterpreter(const char* text)
+{
+    for (const std::string& line : StringSplit(text ? text : "", "\r\n")) {
+        if (line.size() < 3)
+            continue;
+        const std::optional<double> value = ReadNumber(std::string_view(line).substr(2));
+        if (!value)
+            continue;
+        switch (line.front()) {
+        case '7':
+            m_horizontalAngle = *value / 200.0 * M_PI;
+            break;
+        case '8':
+            m_verticalAngle = *value / 200.0 * M_PI;
+            break;
+        case '9':
+            m_slopeDistance = *value;
+            break;
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,66 @@
+// The Trimble driver module, built once for the M5 lines of Trimble instruments and once, with
+// KAVEMO_TRIMBLE_GEODIMETER, for the label records of Geodimeter instruments.
+#include "drivers/common/KaVemoProtocol.h"
+#include "drivers/trimble/CTrimbleGeodimeterInterpreter.h"
+#include "drivers/trimble/CTrimbleM5Interpreter.h"
+#include "drivers/trimble/CTrimbleSettings.h"
+
+namespace {
+
+#ifdef KAVEMO_TRIMBLE_GEODIMETER
+constexpr TrimbleBuild kBuild = TrimbleBuild::Geodimeter;
+using Interpreter = CTrimbleGeodimeterInterpreter;
+constexpr const char* kBanner = "DrvVemoTrimble [Trimble-Geodimeter] Version 1.0.1 (C) 2004-2023 Dravenko.";
+#else
+constexpr TrimbleBuild kBuild = TrimbleBuild::M5;
+using Interpreter = CTrimbleM5Interpreter;
+constexpr const char* kBanner = "DrvVemoTrimble [Trimble-M5] Version 1.0.0 (C) 2004-2023 Dravenko.";
+#endif
+
+class TrimbleProtocol : public KaVemoProtocol {
+public:
+    CDriverSettings& Settings() override { return m_settings; }
+
+    std::optional<std::string> ControlCommand(uint32_t type, void* param) override
+    {
+        switch (type) {
+        case vemo::kInitialise:
+            return m_settings.Decoded("INIT");
+        case vemo::kLaser:
+            return m_settings.Decoded(ReadSwitch(param) ? "LASERON" : "LASEROFF");
+        case vemo::kAcknowledge:
+            return m_settings.Decoded("ACK");
+        case vemo::kMeasureAngles:
+            return m_settings.Decoded("GETMEASREC");
+        case vemo::kMeasureDistance:
+            return m_settings.Decoded("GETMEASDIST");
+        case vemo::kMeasureAll:
+            return m_settings.Decoded("GETMEASALL");
+        case vemo::kVersionBanner:
+            return kBanner;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // The offset is neither read nor moved: each text is one reply.
+    int32_t Convert(const char* text, MeasurementRecord& record, int32_t, int32_t&) override
+    {
+        return Interpreter(text).Fill(record);
+    }
+
+    // The settings dialog is not built yet; the settings stay as they are.
+    int32_t Configure() override { return 0; }
+
+private:
+    CTrimbleSettings m_settings{kBuild};
+};
+
+TrimbleProtocol g_protocol;
+
+} // namespace
+
+KaVemoProtocol& KaVemoModuleProtocol()
+{
+    return g_protocol;
+}

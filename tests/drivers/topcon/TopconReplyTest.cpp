@@ -1,0 +1,154 @@
+#include "drivers/topcon/TopconReply.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kEtx = '\x03';
+
+// A "?" or "R" frame up to its ETX at position 48.
+std::string DistanceFrame(char kind, const std::string& distance, char distanceUnit, const std::string& v, char sign,
+                          const std::string& hz, char angleUnit, const std::string& second = "000000000")
+{
+    std::string frame = kind + distance + distanceUnit + v + sign + hz + angleUnit + second;
+    frame += std::string(48 - frame.size(), '0');
+    return frame + kEtx;
+}
+
+// A "<" frame up to its ETX at position 25.
+std::string AngleFrame(const std::string& v, char sign, const std::string& hz, char angleUnit)
+{
+    return "<" + v + sign + hz + "00000" + angleUnit + "000" + kEtx;
+}
+
+const std::string kFrame = DistanceFrame('?', "000012345", 'm', "0900000", '+', "0450000", 'd');
+
+struct Case {
+    const char* what;
+    std::string text;
+    uint32_t flags;
+    double hzReading = 0; // signed, radians
+    double v = 0;
+    double slopeDistance = 0;
+};
+
+TEST(TopconReply, ReadsFramesByTheirUnitLetters)
+{
+    const Case cases[] = {
+        {"degrees, millimetres", kFrame, 0x0E, M_PI / 4, M_PI / 2, 12.345},
+        {"gon", DistanceFrame('?', "000012345", 'm', "1000000", '+', "0500000", 'g'), 0x0E, M_PI / 4, M_PI / 2, 12.345},
+        {"gon fraction", DistanceFrame('?', "000012345", 'm', "0991234", ' ', "3995000", 'g'), 0x0E,
+         399.5 * M_PI / 200, 99.1234 * M_PI / 200, 12.345},
+        {"mil", DistanceFrame('?', "000012345", 'm', "1600000", '+', "0800500", 'm'), 0x0E, 800.5 * M_PI / 3200,
+         M_PI / 2, 12.345},
+        {"minutes and seconds", DistanceFrame('?', "000012345", 'm', "0453030", '+', "0000001", 'd'), 0x0E,
+         1.0 / 3600 * M_PI / 180, (45 + 30 / 60.0 + 30 / 3600.0) * M_PI / 180, 12.345},
+        {"negative horizontal angle", DistanceFrame('?', "000012345", 'm', "0900000", '-', "0450000", 'd'), 0x0E,
+         -M_PI / 4, M_PI / 2, 12.345},
+        {"thousandths of a foot", DistanceFrame('?', "000012345", 'f', "0900000", '+', "0450000", 'd'), 0x0E,
+         M_PI / 4, M_PI / 2, 3.762756},
+        {"another distance letter is metres", DistanceFrame('?', "000012.50", 'x', "0900000", '+', "0450000", 'd'),
+         0x0E, M_PI / 4, M_PI / 2, 12.5},
+        {"a distance field that is no number reads as 0",
+         DistanceFrame('?', "         ", 'm', "0900000", '+', "0450000", 'd'), 0x0E, M_PI / 4, M_PI / 2, 0},
+        {"two distance components", DistanceFrame('R', "000003000", 'm', "0900000", '+', "0450000", 'd', "000004000"),
+         0x0E, M_PI / 4, M_PI / 2, 5},
+        {"angles only", AngleFrame("0900000", '-', "0450000", 'd'), 0x06, -M_PI / 4, M_PI / 2, 0},
+        {"angles only in gon", AngleFrame("1000000", '+', "2000000", 'g'), 0x06, M_PI, M_PI / 2, 0},
+        {"unknown angle unit", DistanceFrame('?', "000012345", 'm', "0900000", '+', "0450000", 'x'), 0},
+        {"unknown angle unit, angles only", AngleFrame("0900000", '+', "0450000", 'q'), 0},
+        {"48 characters", kFrame.substr(0, 48), 0},
+        {"another character than ETX at 48", kFrame.substr(0, 48) + "\r\n", 0},
+        {"angles only, 25 characters", AngleFrame("0900000", '+', "0450000", 'd').substr(0, 25), 0},
+        {"no frame start", "abc 123\r\n", 0},
+        {"empty text", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasurementRecord record;
+        std::memset(&record, 0xFF, sizeof record);
+        int32_t offset = 5;
+        EXPECT_EQ(ConvertTopconReply(c.text.c_str(), record, offset), c.flags ? 1 : 0);
+        EXPECT_EQ(record.flags, c.flags);
+        EXPECT_DOUBLE_EQ(double(record.hz), c.flags ? 7.853981633974483 - c.hzReading : 0);
+        EXPECT_DOUBLE_EQ(double(record.v), c.v);
+        EXPECT_NEAR(double(record.slopeDistance), c.slopeDistance, 1e-12);
+        EXPECT_EQ(record.pointNumber, 0);
+        EXPECT_EQ(record.reserved[0] | record.reserved[1023], 0);
+        if (!c.flags) {
+            EXPECT_EQ(offset, 0);
+        }
+    }
+}
+
+TEST(TopconReply, StoresTheHorizontalReadingByTheRecordConvention)
+{
+    MeasurementRecord record;
+    int32_t offset = 0;
+    ASSERT_EQ(ConvertTopconReply(kFrame.c_str(), record, offset), 1);
+    EXPECT_DOUBLE_EQ(double(record.hz), 5 * M_PI / 2 - M_PI / 4);
+    const std::string negative = DistanceFrame('?', "000012345", 'm', "0900000", '-', "0450000", 'd');
+    ASSERT_EQ(ConvertTopconReply(negative.c_str(), record, offset), 1);
+    EXPECT_DOUBLE_EQ(double(record.hz), 5 * M_PI / 2 + M_PI / 4);
+}
+
+// The offset counts on from its value: the characters before the frame, then the position of the frame's
+// last character.
+TEST(TopconReply, OffsetEndsOnTheFramesLastCharacter)
+{
+    const std::string angles = AngleFrame("0900000", '+', "0450000", 'd');
+    const struct {
+        const char* what;
+        std::string text;
+        int32_t start;
+        int32_t end;
+    } cases[] = {
+        {"noise, then a frame with CR LF", "abc" + kFrame + "\r\n", 0, 53},
+        {"counted from the given value", "abc" + kFrame + "\r\n", 7, 60},
+        {"frame with CR", kFrame + "\r", 0, 49},
+        {"frame with LF in place of CR", kFrame + "\n", 0, 48},
+        {"frame, another character, LF", kFrame + "x\n", 0, 50},
+        {"frame alone", kFrame, 0, 48},
+        {"angles only, CR LF", angles + "\r\n", 0, 27},
+        {"angles only, CR", angles + "\r", 0, 26},
+        {"angles only, alone", "\n" + angles, 0, 26},
+        // The scan always starts at the text's first character: the first frame is read, no further record is
+        // announced, and the second frame is not reached.
+        {"two frames in one text", kFrame + "\r\n" + angles + "\r\n", 0, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasurementRecord record;
+        int32_t offset = c.start;
+        EXPECT_EQ(ConvertTopconReply(c.text.c_str(), record, offset), 1);
+        EXPECT_EQ(offset, c.end);
+    }
+}
+
+TEST(TopconReply, AFrameCutInTwoGivesNoRecordFromEitherPiece)
+{
+    const std::string text = "xy" + kFrame + "\r\n";
+    for (const std::string& piece : {text.substr(0, 30), text.substr(30)}) {
+        SCOPED_TRACE(piece);
+        MeasurementRecord record;
+        int32_t offset = 4;
+        EXPECT_EQ(ConvertTopconReply(piece.c_str(), record, offset), 0);
+        EXPECT_EQ(record.flags, 0u);
+        EXPECT_EQ(offset, 0);
+    }
+}
+
+TEST(TopconReply, DecodesAngleFields)
+{
+    EXPECT_DOUBLE_EQ(*DecodeTopconAngle("1800000", 'd'), M_PI);
+    EXPECT_DOUBLE_EQ(*DecodeTopconAngle("3599999", 'g'), 359.9999 * M_PI / 200);
+    EXPECT_DOUBLE_EQ(*DecodeTopconAngle("6399999", 'm'), 6399.999 * M_PI / 3200);
+    for (char unit : {'D', 'G', 'x', '\0'})
+        EXPECT_FALSE(DecodeTopconAngle("0900000", unit)) << int(unit);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "core/util/KaTextCodec.h"
+#include "drivers/common/CRegistry.h"
+#include "platform/Registry.h"
+#include "tests/support/LoadedDriver.h"
+#include "tests/support/TempRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Build {
+    const char* name;
+    const char* path;
+    std::string key;
+    std::string banner;
+    std::optional<std::string> laser; // LASERON and LASEROFF
+    std::optional<std::string> rec, dist, all;
+    uint32_t capabilities;
+    char terminator;
+    std::vector<std::wstring> storedTexts; // in save order: ACK, LASERON, LASEROFF, INIT, REC, DIST, ALL
+    const char* reply;                     // a reply of this build
+    const char* otherReply;                // a reply of the other build
+};
+
+const Build kBuilds[] = {
+    {"M5", DRV_TRIMBLE, "Software\\Dravenko\\KaVemoV9\\Drivers\\Trimble", "DrvVemoTrimble [Trimble-M5] Version 1.0.0 ",
+     "?\r\n", "FMW\r", "FMD\r", "FMS\r", 0x71, '\r',
+     {L"", L"?\\r\\n", L"?\\r\\n", L"", L"FMW\\r", L"FMD\\r", L"FMS\\r"},
+     "For M5|IP 1001|Hz 100.0000 gon|V1 100.0000 gon|SD 12.345", "7=100.0000\r\n8=100.0000\r\n9=12.345>"},
+    {"Geodimeter", DRV_TRIMBLE_GEODIMETER, "Software\\Dravenko\\KaVemoV9\\Drivers\\TrimbleGeodimeter",
+     "DrvVemoTrimble [Trimble-Geodimeter] Version 1.0.1 ", "", "", "TG<\r", "", 0x20, '>',
+     {L"", L"", L"", L"", L"", L"TG<\\r", L""}, "7=100.0000\r\n8=100.0000\r\n9=12.345>",
+     "For M5|IP 1001|Hz 100.0000 gon|V1 100.0000 gon|SD 12.345"},
+};
+
+void PrintTo(const Build& build, std::ostream* out)
+{
+    *out << build.name;
+}
+
+class TrimbleModule : public ::testing::TestWithParam<Build> {
+protected:
+    std::wstring Key() const { return string2wstring(GetParam().key); }
+
+    kasotest::TempRegistry reg;
+    kasotest::LoadedDriver driver{GetParam().path};
+    CRegistry registry;
+};
+
+TEST_P(TrimbleModule, SendsItsDefaultTextsAndDerivesItsCapabilities)
+{
+    const Build& build = GetParam();
+    int32_t on = 1, off = 0;
+    double target[2] = {100, 100};
+    EXPECT_EQ(driver.Command(vemo::kInitialise), "");
+    EXPECT_EQ(driver.Command(vemo::kLaser, &on), build.laser);
+    EXPECT_EQ(driver.Command(vemo::kLaser, &off), build.laser);
+    EXPECT_EQ(driver.Command(vemo::kAcknowledge), "");
+    EXPECT_EQ(driver.Command(vemo::kMeasureAngles), build.rec);
+    EXPECT_EQ(driver.Command(vemo::kMeasureDistance), build.dist);
+    EXPECT_EQ(driver.Command(vemo::kMeasureAll), build.all);
+    for (uint32_t type : {2u, 3u})
+        EXPECT_EQ(driver.Command(type, target), std::nullopt) << type;
+    for (uint32_t type : {8u, 9u, 10u, 11u, 10000u})
+        EXPECT_EQ(driver.Command(type, &on), std::nullopt) << type;
+
+    const std::string banner = driver.Command(vemo::kVersionBanner).value_or("");
+    EXPECT_EQ(banner.rfind(build.banner, 0), 0u) << banner;
+    EXPECT_GT(banner.size(), build.banner.size());
+    EXPECT_EQ(banner.back(), '.');
+
+    const DeviceInfo info = driver.Info();
+    EXPECT_EQ(info.capabilities, build.capabilities);
+    EXPECT_EQ(info.terminator, build.terminator);
+    EXPECT_EQ(double(info.parallelOffset), 0);
+    EXPECT_EQ(double(info.angleError), 0);
+}
+
+TEST_P(TrimbleModule, SavesEveryValueAtUnloadAndReadsThemAtLoad)
+{
+    const Build& build = GetParam();
+    EXPECT_FALSE(kaplat::Registry::ReadKey(build.key));
+    ASSERT_TRUE(driver.Unload());
+
+    const auto key = kaplat::Registry::ReadKey(build.key);
+    ASSERT_TRUE(key);
+    std::vector<std::string> names;
+    for (const auto& value : key->values)
+        names.push_back(value.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ACK", "LASERON", "LASEROFF", "INIT", "GETMEASREC", "GETMEASDIST",
+                                               "GETMEASALL", "DEVICEINFO"}));
+    for (std::size_t i = 0; i < build.storedTexts.size(); ++i) {
+        std::wstring text = L"unread";
+        EXPECT_TRUE(registry.LoadKey(Key().c_str(), string2wstring(names[i]).c_str(), text));
+        EXPECT_EQ(text, build.storedTexts[i]) << names[i];
+    }
+
+    // Texts and device record changed outside: ACK and laser are now configured, ALL no longer.
+    ASSERT_TRUE(registry.SaveKey(Key().c_str(), L"ACK", L"ACK\\r"));
+    ASSERT_TRUE(registry.SaveKey(Key().c_str(), L"LASERON", L"L1\\r"));
+    ASSERT_TRUE(registry.SaveKey(Key().c_str(), L"LASEROFF", L"L0\\r"));
+    ASSERT_TRUE(registry.SaveKey(Key().c_str(), L"GETMEASALL", L""));
+    DeviceInfo stored{};
+    stored.capabilities = vemo::kCapRemoteControl;
+    stored.absDistanceError = 3;
+    stored.terminator = '\n';
+    ASSERT_TRUE(registry.SaveKey(Key().c_str(), L"DEVICEINFO", reinterpret_cast<const uint8_t*>(&stored), sizeof stored));
+    driver.Load();
+
+    int32_t on = 1, off = 0;
+    EXPECT_EQ(driver.Command(vemo::kAcknowledge), "ACK\r");
+    EXPECT_EQ(driver.Command(vemo::kLaser, &on), "L1\r");
+    EXPECT_EQ(driver.Command(vemo::kLaser, &off), "L0\r");
+    EXPECT_EQ(driver.Command(vemo::kMeasureAll), "");
+    const DeviceInfo info = driver.Info();
+    EXPECT_EQ(info.capabilities, (build.capabilities | 0x100 | 0x08 | 0x01) & ~0x40u);
+    EXPECT_EQ(info.terminator, '\n');
+    EXPECT_DOUBLE_EQ(double(info.absDistanceError), 0.003);
+}
+
+TEST_P(TrimbleModule, ConvertsTheRepliesOfItsBuildAndLeavesTheOffset)
+{
+    const Build& build = GetParam();
+    MeasurementRecord record;
+    int32_t offset = 3;
+    EXPECT_EQ(driver.Convert(build.reply, record, &offset), 1);
+    EXPECT_EQ(offset, 3);
+    EXPECT_EQ(record.flags & 0x0Eu, 0x0Eu);
+    EXPECT_DOUBLE_EQ(double(record.hz), 2 * M_PI);
+    EXPECT_DOUBLE_EQ(double(record.v), M_PI / 2);
+    EXPECT_DOUBLE_EQ(double(record.slopeDistance), 12.345);
+
+    EXPECT_EQ(driver.Convert(build.otherReply, record), 0);
+    EXPECT_EQ(record.flags, 0u);
+    EXPECT_EQ(driver.Convert("", record), 0);
+    EXPECT_EQ(record.flags, 0u);
+
+    // The settings dialog is not there yet: configuring changes nothing.
+    EXPECT_EQ(driver.Configure(), 0);
+    EXPECT_EQ(driver.Command(vemo::kMeasureDistance), build.dist);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, TrimbleModule, ::testing::ValuesIn(kBuilds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
