@@ -1,6 +1,15 @@
 #include "core/objects/KaObject.h"
 
 #include "core/container/CZipWrapper.h"
+#include "core/textio/KaQuotedText.h"
+#include "core/textio/KaReaderObject.h"
+#include "core/textio/KaStreamFormat.h"
+#include "core/textio/KaStreamParser.h"
+#include "core/util/KaTextCodec.h"
+
+#include <charconv>
+#include <ostream>
+#include <string_view>
 
 KaObject::KaObject() = default;
 
@@ -41,6 +50,22 @@ void KaObject::SetName(const wchar_t* name)
         m_name = name;
     else
         m_name.clear();
+}
+
+std::ostream& KaObject::Write(std::ostream& os) const
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, m_id);
+    return os << w4 << std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)) << " \""
+              << KaEncodeQuotedText(wstring2string(m_name)) << '"';
+}
+
+int KaObject::Read(KaReaderObject* reader)
+{
+    KaStreamParser tokens = reader->GetStreamParser();
+    m_id = static_cast<unsigned int>(tokens.GetInt());
+    m_name = string2wstring(KaDecodeQuotedText(tokens.GetString()));
+    return 1;
 }
 
 bool KaObject::WriteV9(CZipWrapper* zip) const

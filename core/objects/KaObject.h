@@ -3,9 +3,11 @@
 
 #include "core/KasoExport.h"
 
+#include <iosfwd>
 #include <string>
 
 class CZipWrapper;
+class KaReaderObject;
 
 class KASO_API KaObject {
 public:
@@ -21,6 +23,12 @@ public:
     virtual int Compare(const KaObject* other) const;
     virtual int Compare(unsigned int id) const;
     virtual void Dump() const;
+
+    // Block text form: a blank, the id right-aligned in four columns, a blank and the name in double quotes.
+    std::ostream& Write(std::ostream& os) const;
+    // Takes the id and the name from the reader's tokens, starting with the current one; a missing or
+    // mistyped token throws the parser status, possibly after the id was set.
+    int Read(KaReaderObject* reader);
 
     unsigned int GetId() const { return m_id; }
     void SetId(unsigned int id) { m_id = id; }

@@ -1,0 +1,1 @@
+kaso_bench(bench_textio SOURCES TextioBench.cpp LIBS Kaso)

@@ -1,0 +1,81 @@
+#pragma once
+// Lexical layer of the block text format: cuts an 8-bit stream into tokens, one line at a time.
+
+#include "core/KasoExport.h"
+#include "core/textio/KaChLookup.h"
+#include "core/textio/KaParserStatus.h"
+#include "core/textio/KaParserToken.h"
+#include "core/util/KaCLocale.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+
+class KASO_API KaParser {
+public:
+    // Longest line plus its terminator.
+    static constexpr std::size_t LineBufferSize = 8512;
+
+    KaParser();
+    KaParser(const KaParser& other);
+    KaParser& operator=(const KaParser& other);
+    virtual ~KaParser();
+
+    // Reads the next token, taking lines from stream as needed. Throws a copy of the status on a stream
+    // error (also a line too long for the buffer), an unterminated string or a word that holds letters
+    // but does not start with one. After the end of the stream every call gives the end-of-file token.
+    std::istream& ParseForToken(std::istream& stream);
+
+    const KaParserToken& GetToken() const { return m_token; }
+    // The current token when it has the type asked for (KaTokNumber takes integers and floats). Otherwise
+    // throws: the end-of-file status at the end of the file (unless a number was asked for), else the
+    // status with code ParserErrorNotSpecifiedToken.
+    const KaParserToken& GetToken(eKaTokentype type);
+    std::int32_t GetTokenInt() { return GetToken(KaTokInt).GetInt(); }
+    double GetTokenFloat() { return GetToken(KaTokFloat).GetFloat(); }
+    double GetTokenNumber() { return GetToken(KaTokNumber).GetNumber(); }
+    // Quoted strings only.
+    const char* GetTokenString() { return GetToken(KaTokString).GetString(); }
+
+    KaParserStatus& GetStatus() { return m_status; }
+    const KaParserStatus& GetStatus() const { return m_status; }
+    // Blocks opened and not yet closed by the tokens read so far.
+    std::int32_t GetOpenBlocks() const { return m_openBlocks; }
+
+    // Drops the rest of the current line.
+    void SkipLine();
+    // For the owner, which keeps the current token for its next read while the flag is set.
+    void SkipNextParse(bool skip) { m_skipNextParse = skip; }
+    bool IsSkipNextParse() const { return m_skipNextParse; }
+
+    void SetCommentChar(char c, bool on);
+    void SetTokenseperator(char c, bool on);
+    // c is read as the decimal point from now on, in place of the previous one.
+    void SetDecPoint(char c);
+
+private:
+    bool Tokenize();
+    void ReadLine(std::istream& stream);
+    bool Is(char c, std::int32_t flags) const { return (m_lookup.GetFlags(c) & flags) != 0; }
+    void SetToken(eKaTokentype type, char* text);
+    void SetIntToken();
+    void SetFloatToken();
+    [[noreturn]] void Throw(eKaParserStatus status);
+    void CopyFrom(const KaParser& other);
+
+    // One byte more than a line needs, for the carriage return of a CRLF line.
+    std::array<char, LineBufferSize + 1> m_line{};
+    char* m_tokenStart = nullptr;
+    // Null when the current line is used up.
+    char* m_position = nullptr;
+    // A class character that ended a word and was overwritten by the word's terminator.
+    char m_held = 0;
+    char m_decPoint = '.';
+    KaChLookup m_lookup;
+    KaParserStatus m_status;
+    KaParserToken m_token;
+    bool m_skipNextParse = false;
+    std::int32_t m_openBlocks = 0;
+    KaCLocale m_locale;
+};

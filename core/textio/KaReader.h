@@ -1,0 +1,93 @@
+#pragma once
+// Keyword-driven reader of the block text format: walks a file and hands each keyword's value to the
+// object registered for it at the current nesting level.
+
+#include "core/KasoExport.h"
+#include "core/objects/Link.h"
+#include "core/objects/TKaListHeader.h"
+#include "core/textio/KaParser.h"
+#include "core/textio/KaReaderError.h"
+#include "core/textio/KaReaderInstance.h"
+#include "core/textio/KaReaderObject.h"
+#include "core/textio/KaStreamParser.h"
+
+#include <fstream>
+#include <string>
+
+class KASO_API KaReader {
+public:
+    // A file that cannot be opened gives one stream error on the first read.
+    explicit KaReader(const std::wstring& fileName);
+    KaReader(KaReader&& other);
+    KaReader& operator=(KaReader&& other);
+    KaReader(const KaReader&) = delete;
+    KaReader& operator=(const KaReader&) = delete;
+    virtual ~KaReader();
+
+    // Registers a copy of object at the current nesting level and returns the copy.
+    KaReaderObject* RegisterObject(KaReaderObject& object);
+
+    // Walks the tokens up to the end of the file; with wholeFile false a closing brace at this level ends
+    // the walk (a nested record), with wholeFile true it is passed over. Errors go to the error list; the
+    // walk stops at the first one unless the parser-error handler says to go on. Returns 1.
+    int DoProcess(bool wholeFile);
+    // Skips to the brace that closes the block just opened, noting the skip as an error entry.
+    void SkipCurrentBlock();
+
+    // Both handlers are called with the reader and return non-zero to go on. Each returns the Link it
+    // replaces.
+    Link SetParserErrorHdl(const Link& handler);
+    Link SetUnknownTokenHdl(const Link& handler);
+    // On by default: an unknown keyword and its value or block are skipped.
+    void SkipUnknownToken(bool skip) { m_skipUnknown = skip; }
+    // The first object registered at the current level receives every token.
+    void SetSimpleMode(bool simple) { m_simpleMode = simple; }
+
+    KaParser& GetParser() { return m_parser; }
+    KaStreamParser GetStreamParser() { return KaStreamParser(m_stream, m_parser); }
+    const std::wstring& GetFileName() const { return m_fileName; }
+
+    int GetReadErrorCount() const { return m_errors.Count(); }
+    const KaReaderErrorList* GetReaderErrorList() const { return &m_errors; }
+    // Logs the error count and file name, then line and status of every error, at level 2.
+    void LogErrorsToApplicationLogger() const;
+
+    virtual int UnknownTokenFound();
+    virtual int ParserError();
+
+private:
+    void NewInstance();
+    void ReleaseInstance();
+    int DoProcessSimpleMode(bool wholeFile);
+    // The next token, or the current one when the parser's skip-next-parse flag is set.
+    eKaTokentype NextToken();
+    // Processes the current token; false when the walk ends here.
+    bool Step(bool wholeFile, bool& reuseToken);
+    bool KeywordStep(bool wholeFile, bool& reuseToken);
+    bool UnknownKeywordStep(bool& reuseToken);
+    // Hands the current token to object as its value.
+    void ValueFound(KaReaderObject& object);
+    // Records a thrown status; false when the walk ends here.
+    bool Failed(const KaParserStatus& status);
+    void AddError(const KaParserStatus& status);
+    // Notes a file that ends inside a block or before a keyword's value, once per reader.
+    void NoteTruncation();
+    void NoteOpenBlocksAtEnd();
+    bool AtEnd() const;
+    void TakeOver(KaReader& other);
+
+    std::wstring m_fileName;
+    std::ifstream m_stream;
+    KaParser m_parser;
+    bool m_skipUnknown = true;
+    bool m_simpleMode = false;
+    TKaListHeader<KaReaderInstance> m_levels;
+    KaReaderInstance* m_current = nullptr;
+    Link m_unknownTokenHandler;
+    Link m_parserErrorHandler;
+    KaReaderErrorList m_errors;
+    // Set when a handler ended the walk: the levels that called the nested walk end too.
+    bool m_stopped = false;
+    bool m_truncationNoted = false;
+    int m_walkDepth = 0;
+};

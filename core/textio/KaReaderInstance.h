@@ -1,0 +1,27 @@
+#pragma once
+// One nesting level of the block text reader: the keywords registered for it.
+
+#include "core/KasoExport.h"
+#include "core/objects/KaListnode.h"
+#include "core/objects/TKaListHeader.h"
+#include "core/textio/KaReaderObject.h"
+
+class KaReader;
+
+class KASO_API KaReaderInstance : public KaListnode {
+public:
+    explicit KaReaderInstance(KaReader* reader);
+    KaReaderInstance(const KaReaderInstance& other);
+    ~KaReaderInstance() override;
+
+    TKaListHeader<KaReaderObject>& GetObjects() { return m_objects; }
+    KaReader* GetReader() const { return m_reader; }
+    void SetReader(KaReader* reader);
+
+    // The first object registered with keyword, or null.
+    KaReaderObject* Find(const char* keyword) const;
+
+private:
+    TKaListHeader<KaReaderObject> m_objects;
+    KaReader* m_reader;
+};
