@@ -3,6 +3,8 @@
 #include "drivers/common/CDriverSettings.h"
 #include "drivers/common/KaVemoProtocol.h"
 
+#include "core/points/KaCalcResidualMultiline.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +12,9 @@ namespace {
 
 constexpr std::size_t kMaxCommandBuffer = 512;
 char g_commandBuffer[kMaxCommandBuffer];
+
+// Called once when the module is loaded, so that loading a driver loads the core library with it.
+[[maybe_unused]] const double g_coreBinding = KaCalcResidualMultiline(nullptr, 10, 11.1212, 34.234);
 
 bool NeedsParam(uint32_t type)
 {
