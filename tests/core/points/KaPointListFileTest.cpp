@@ -76,8 +76,8 @@ TEST_F(KaPointListFile, CooAndCoo2FilesJoinBackIntoTheList)
     EXPECT_EQ(points.WriteFile(coo, kKaCooColumns), 1);
     EXPECT_EQ(points.WriteFile(coo2, kKaCoo2Columns), 1);
     EXPECT_EQ(points.GetMask()[1], KaPointRWName) << "writing with a table sets the list's columns";
-    EXPECT_EQ(Content(folder.Path("Projekt.coo")).substr(0, 60),
-              "          0   13      4500000.12345678            -5300000.5");
+    EXPECT_EQ(Content(folder.Path("Projekt.coo")).substr(0, 83),
+              "          0   23                 0.125             -25000000                 1e-09\n");
 
     KaPointList read;
     KaPointList partner;
@@ -185,6 +185,11 @@ TEST_F(KaPointListFile, ReadingAppendsAndTellsTheObservers)
     const KaPointList fromFile(folder.WidePath("two.coo"), kKaCooColumns);
     EXPECT_EQ(fromFile.Count(), 2);
     EXPECT_EQ(fromFile.GetMask().Size(), 5);
+    KaPointList copy(fromFile);
+    EXPECT_EQ(copy.GetMask().Size(), 5) << "copies take the columns";
+    copy = KaPointList(kKaCoo2Columns);
+    EXPECT_EQ(copy.Count(), 0);
+    EXPECT_EQ(copy.GetMask()[1], KaPointRWName);
 }
 
 TEST_F(KaPointListFile, AFileThatCannotBeOpenedChangesNothing)

@@ -1,5 +1,5 @@
 #pragma once
-// Points with every field a text column carries, and a check that two points agree in all of them.
+// Points with every member set, and checks that points agree in the members the text forms carry.
 
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
@@ -8,28 +8,35 @@
 
 #include <string>
 
-// Every field set, none of the numbers changed by 16 significant digits.
+// A point with every stored member set to a value of its own, none of them changed by 16 significant digits.
 inline KaPoint FullPoint(unsigned int id, const std::wstring& name)
 {
-    KaPoint point(id, 4500000.12345678 + id % 1000, -5300000.5, 312.25, KaPoint::kControlX | KaPoint::kControlZ);
+    KaPoint point(id, id + 0.125, -2.5e7, 1e-9, 6);
     point.SetName(name);
     point.SetFlag(static_cast<int>(0x80000005u));
-    point.SetPhotoNumber(7);
-    point.SetCameraNumber(3000000000u);
+    point.SetPhotoNumber(0xFFFFFFF0u + id % 7);
+    point.SetCameraNumber(77);
     point.dx = 0.001;
-    point.dy = 1e-5;
-    point.dz = -2.5e-7;
-    point.r1 = 12.5;
-    point.r2 = -0.0625;
-    point.r3 = 1e21;
-    point.vx = 0.1f;
-    point.vy = -3.75f;
-    point.vz = 1e10f;
-    point.SetImageCount(-1234);
-    point.SetColor(0x00FF8040u);
+    point.dy = -0.002;
+    point.dz = 0.003;
+    point.r1 = 1.5;
+    point.r2 = -2.5;
+    point.r3 = 3.5;
+    point.vx = 0.25f;
+    point.vy = -0.5f;
+    point.vz = 1e-3f;
+    point.SetSpare(-2);
+    point.SetImageCount(12);
+    point.SetColor(0x00A0B0C0u + id);
     return point;
 }
 
+inline KaPoint FullPoint(unsigned int id)
+{
+    return FullPoint(id, L"Punkt \u00C4\U0001F600 " + std::to_wstring(id));
+}
+
+// The members the text forms carry: all but the spare word and the run-time links.
 inline void ExpectSamePoint(const KaPoint& actual, const KaPoint& expected)
 {
     EXPECT_EQ(actual.GetId(), expected.GetId());
