@@ -2,10 +2,19 @@
 
 #include "core/container/CZipWrapper.h"
 #include "core/logging/KaDebugOutput.h"
+#include "core/points/KaPointLineReader.h"
+#include "core/points/KaPointRWMask.h"
+#include "core/points/KaPointTextFields.h"
+#include "core/textio/KaReaderObject.h"
+#include "core/textio/KaStreamFormat.h"
+#include "core/textio/KaStreamParser.h"
 #include "core/util/KaTextCodec.h"
 
+#include <charconv>
 #include <cmath>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -32,6 +41,40 @@ short ControlBit(char c)
     }
 }
 
+using Manipulator = std::ostream& (*)(std::ostream&);
+
+// Significant digits of numbers in the text forms.
+constexpr int kDigits = 16;
+
+void PutNumber(std::ostream& os, Manipulator column, double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, kDigits);
+    os << column << std::string_view(text, static_cast<std::size_t>(result.ptr - text));
+}
+
+void PutInteger(std::ostream& os, Manipulator column, std::int64_t value)
+{
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    os << column << std::string_view(text, static_cast<std::size_t>(result.ptr - text));
+}
+
+// Throws the parser status when the current token is a brace or the end of the file, where a column
+// takes a token whatever its type.
+void RequireValueToken(KaParser& parser)
+{
+    switch (parser.GetToken().GetType()) {
+    case KaTokBlockOpen:
+    case KaTokBlockClose:
+    case KaTokEOF:
+        parser.GetToken(KaTokString);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 KaPoint::KaPoint(unsigned int id, double x, double y, double z, short controlFlags)
@@ -42,6 +85,8 @@ KaPoint::KaPoint(unsigned int id, double x, double y, double z, short controlFla
 KaPoint::KaPoint(const KaPoint& other) = default;
 
 KaPoint::KaPoint(CZipWrapper* zip) { ReadV9(zip); }
+
+KaPoint::KaPoint(KaReaderObject* reader, const TKaFormatTable<eKaPointRWMask>& table) { Read(reader, table); }
 
 KaPoint& KaPoint::operator=(const KaPoint& other) = default;
 
@@ -189,4 +234,201 @@ bool KaPoint::ReadV9(CZipWrapper* zip)
            && zip->ReadValue(dz) && zip->ReadValue(r1) && zip->ReadValue(r2) && zip->ReadValue(r3)
            && zip->ReadValue(vx) && zip->ReadValue(vy) && zip->ReadValue(vz) && zip->ReadValue(m_spare)
            && zip->ReadValue(m_imageCount) && zip->ReadValue(m_color);
+}
+
+std::ostream& KaPoint::Write(std::ostream& os, const TKaFormatTable<eKaPointRWMask>& table) const
+{
+    os << p16;
+    for (int i = 0; table[i] != KaPointRWEnd; ++i) {
+        switch (table[i]) {
+        case KaPointRWId:
+            PutInteger(os, w8, GetId());
+            break;
+        case KaPointRWName:
+            os << w16 << left << KaQuotedPointName(GetName());
+            break;
+        case KaPointRWFlag:
+            PutInteger(os, w16, static_cast<std::uint32_t>(GetFlag()));
+            break;
+        case KaPointRWControl123:
+            os << w4 << GetControlFlagsAs123();
+            break;
+        case KaPointRWControlNumber:
+            PutInteger(os, w4, m_controlFlags);
+            break;
+        case KaPointRWObject:
+            os << w8;
+            KaObject(0, GetName()).Write(os);
+            break;
+        case KaPointRWPhoto:
+            PutInteger(os, w8, m_photoNumber);
+            break;
+        case KaPointRWCamera:
+            PutInteger(os, w8, m_cameraNumber);
+            break;
+        case KaPointRWX:
+            PutNumber(os, w16, x);
+            break;
+        case KaPointRWY:
+            PutNumber(os, w16, y);
+            break;
+        case KaPointRWZ:
+            PutNumber(os, w16, z);
+            break;
+        case KaPointRWDx:
+        case KaPointRWSx:
+            PutNumber(os, w19, dx);
+            break;
+        case KaPointRWDy:
+        case KaPointRWSy:
+            PutNumber(os, w19, dy);
+            break;
+        case KaPointRWDz:
+        case KaPointRWSz:
+            PutNumber(os, w19, dz);
+            break;
+        case KaPointRWDs:
+            PutNumber(os, w19, std::sqrt(dx * dx + dy * dy + dz * dz));
+            break;
+        case KaPointRWRedu1:
+        case KaPointRWResidualX:
+            PutNumber(os, w19, r1);
+            break;
+        case KaPointRWRedu2:
+        case KaPointRWResidualY:
+            PutNumber(os, w19, r2);
+            break;
+        case KaPointRWRedu3:
+        case KaPointRWResidualZ:
+            PutNumber(os, w19, r3);
+            break;
+        case KaPointRWColor:
+            PutInteger(os, w16, m_color);
+            break;
+        case KaPointRWImageCount:
+            PutInteger(os, w8, m_imageCount);
+            break;
+        case KaPointRWVx:
+            PutNumber(os, w16, vx);
+            break;
+        case KaPointRWVy:
+            PutNumber(os, w16, vy);
+            break;
+        case KaPointRWVz:
+            PutNumber(os, w16, vz);
+            break;
+        case KaPointRWZero:
+            PutInteger(os, w6, 0);
+            break;
+        default:
+            break;
+        }
+    }
+    return os;
+}
+
+int KaPoint::Read(char* line, const TKaFormatTable<eKaPointRWMask>& table)
+{
+    return KaPointLineReader(table).Read(line, *this);
+}
+
+int KaPoint::Read(KaReaderObject* reader, const TKaFormatTable<eKaPointRWMask>& table)
+{
+    KaStreamParser tokens = reader->GetStreamParser();
+    for (int i = 0; table[i] != KaPointRWEnd; ++i) {
+        switch (table[i]) {
+        case KaPointRWId:
+            SetId(static_cast<unsigned int>(tokens.GetInt()));
+            break;
+        case KaPointRWName:
+            SetName(KaPointNameFromText(tokens.GetString(), false));
+            break;
+        case KaPointRWAlphaNumId:
+            RequireValueToken(tokens.GetParser());
+            KaSetAlphaNumericId(*this, tokens.GetParser().GetToken().GetString(), true, false);
+            tokens.Next();
+            break;
+        case KaPointRWFlag:
+            KaSetFlagWord(*this, static_cast<std::uint32_t>(tokens.GetInt()));
+            break;
+        case KaPointRWControl123:
+            SetAsControlFlag(tokens.GetInt());
+            break;
+        case KaPointRWControlNumber:
+            m_controlFlags = static_cast<short>(tokens.GetInt());
+            break;
+        case KaPointRWObject: {
+            // The object form: an id, always 0, then the name.
+            KaObject object;
+            object.Read(reader);
+            SetName(object.GetName());
+            break;
+        }
+        case KaPointRWPhoto:
+            m_photoNumber = static_cast<unsigned int>(tokens.GetInt());
+            break;
+        case KaPointRWCamera:
+            m_cameraNumber = static_cast<unsigned int>(tokens.GetInt());
+            break;
+        case KaPointRWX:
+            x = tokens.GetNumber();
+            break;
+        case KaPointRWY:
+            y = tokens.GetNumber();
+            break;
+        case KaPointRWZ:
+            z = tokens.GetNumber();
+            break;
+        case KaPointRWDx:
+        case KaPointRWSx:
+            dx = tokens.GetNumber();
+            break;
+        case KaPointRWDy:
+        case KaPointRWSy:
+            dy = tokens.GetNumber();
+            break;
+        case KaPointRWDz:
+        case KaPointRWSz:
+            dz = tokens.GetNumber();
+            break;
+        case KaPointRWDs:
+        case KaPointRWZero:
+            tokens.GetNumber();
+            break;
+        case KaPointRWRedu1:
+        case KaPointRWResidualX:
+            r1 = tokens.GetNumber();
+            break;
+        case KaPointRWRedu2:
+        case KaPointRWResidualY:
+            r2 = tokens.GetNumber();
+            break;
+        case KaPointRWRedu3:
+        case KaPointRWResidualZ:
+            r3 = tokens.GetNumber();
+            break;
+        case KaPointRWColor:
+            m_color = static_cast<std::uint32_t>(tokens.GetInt());
+            break;
+        case KaPointRWImageCount:
+            m_imageCount = static_cast<short>(tokens.GetInt());
+            break;
+        case KaPointRWVx:
+            vx = static_cast<float>(tokens.GetNumber());
+            break;
+        case KaPointRWVy:
+            vy = static_cast<float>(tokens.GetNumber());
+            break;
+        case KaPointRWVz:
+            vz = static_cast<float>(tokens.GetNumber());
+            break;
+        case KaPointRWSkip:
+            RequireValueToken(tokens.GetParser());
+            tokens.Next();
+            break;
+        default:
+            break;
+        }
+    }
+    return 1;
 }

@@ -6,9 +6,14 @@
 #include "core/objects/TKaFlagListnode.h"
 
 #include <cstdint>
+#include <iosfwd>
 
 class CZipWrapper;
 class KaPhoto;
+class KaReaderObject;
+template <class E>
+class TKaFormatTable;
+enum eKaPointRWMask : std::int32_t;
 
 class KASO_API KaPoint : public TKaFlagListnode<KaPoint> {
 public:
@@ -24,6 +29,8 @@ public:
     KaPoint(const KaPoint& other);
     // Reads the binary record.
     explicit KaPoint(CZipWrapper* zip);
+    // Reads one point of the block text form (see Read).
+    KaPoint(KaReaderObject* reader, const TKaFormatTable<eKaPointRWMask>& table);
     // Copies id, name, flag word and every member, the run-time links as they are; the list links stay.
     KaPoint& operator=(const KaPoint& other);
     ~KaPoint() override;
@@ -93,6 +100,17 @@ public:
     // Writes id, name, control flags, coordinates and deviations to the debugger output, after title
     // when it is not null.
     void DbgPrintf(const char* title) const;
+
+    // Text forms: the columns of the table in order, up to its first code 0 (see KaPointRWMask.h).
+    // Sets precision 16 and writes each column after its manipulator; numbers in the shortest of fixed
+    // and exponent notation with 16 significant digits, whatever the stream's locale. No line end.
+    std::ostream& Write(std::ostream& os, const TKaFormatTable<eKaPointRWMask>& table) const;
+    // A line of a coordinate file, which it changes (see KaPointLineReader); the number of fields taken.
+    int Read(char* line, const TKaFormatTable<eKaPointRWMask>& table);
+    // Block text form: the tokens of the columns, starting with the reader's current token and reading
+    // on after each. A token of the wrong type, a brace or the end of the file where a column needs a
+    // token throws the parser status. Returns 1.
+    int Read(KaReaderObject* reader, const TKaFormatTable<eKaPointRWMask>& table);
 
     // Binary record; a short record gives false and leaves the fields it does not hold unchanged.
     bool WriteV9(CZipWrapper* zip) const;

@@ -1,32 +1,76 @@
 #include "core/points/KaPointList.h"
 
 #include "core/container/CZipWrapper.h"
+#include "core/container/KaAsideStream.h"
 #include "core/objects/KaSortHelper.h"
+#include "core/points/KaPointLineReader.h"
+#include "core/points/KaPointTextFields.h"
+#include "core/textio/KaParserStatus.h"
+#include "core/textio/KaReaderObject.h"
+#include "core/textio/KaStreamParser.h"
+#include "core/textio/KaWriter.h"
+#include "core/util/KaFileAccess.h"
+#include "core/util/KaPath.h"
+#include "core/util/KaTextCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <locale>
 #include <memory>
+#include <string_view>
 
 namespace {
 
 // Flag bits of points that count as used.
 constexpr int kUsedFlags = 1 | 4;
 
+// A read of a coordinate file takes at most this many bytes of a line, its terminator included.
+constexpr int kLineBufferSize = 2000;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 bool Matches(const KaPoint* point, unsigned int id, unsigned int photo)
 {
     return point->GetId() == id && (photo == 0 || point->GetPhotoNumber() == photo);
+}
+
+// Removes the line feed and the carriage return before it.
+void CutLineEnd(char* line)
+{
+    std::size_t length = std::strlen(line);
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+        line[--length] = '\0';
+}
+
+// True when a column of the table takes a token of the block form.
+bool TakesTokens(const KaPointList::Table& table)
+{
+    for (int i = 0; table[i] != KaPointRWEnd; ++i) {
+        const int code = table[i];
+        if ((code >= KaPointRWId && code <= KaPointRWColor) || (code >= KaPointRWImageCount && code <= KaPointRWSkip)
+            || (code >= KaPointRWSx && code <= KaPointRWSz))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 KaPointList::KaPointList() = default;
 
+KaPointList::KaPointList(const Table& table) : Table(table) {}
+
+KaPointList::KaPointList(const std::wstring& fileName, const Table& table) { ReadFile(fileName, table); }
+
 KaPointList::KaPointList(const KaPointList& other) = default;
 
 KaPointList& KaPointList::operator=(const KaPointList& other)
 {
     TKaListHeader<KaPoint>::operator=(other);
+    Table::SetTable(other);
     return *this;
 }
 
@@ -100,6 +144,92 @@ void KaPointList::RemoveControlInformation()
     NotifyChanged(nullptr, nullptr);
 }
 
+const KaPointList::Table& KaPointList::SetMask(const Table& table)
+{
+    Table::SetTable(table);
+    return *this;
+}
+
+std::ostream& KaPointList::Write(std::ostream& os) const
+{
+    for (const KaPoint* point = First(); point; point = point->NextConst()) {
+        if (point != First())
+            os << Kaendl;
+        point->Write(os, *this);
+    }
+    return os;
+}
+
+int KaPointList::WriteFile(const std::wstring& fileName) const
+{
+    KaAsideStream file(KaToNativePath(fileName));
+    file.imbue(std::locale::classic());
+    Write(file);
+    return file.Commit() ? 1 : 0;
+}
+
+int KaPointList::WriteFile(const std::wstring& fileName, const Table& table)
+{
+    SetMask(table);
+    return WriteFile(fileName);
+}
+
+int KaPointList::WriteFile(const wchar_t* fileName) const { return fileName ? WriteFile(std::wstring(fileName)) : 0; }
+
+int KaPointList::ReadFile(const std::wstring& fileName, const Table& table)
+{
+    std::FILE* file = KaOpenFileUtf8(wstring2string(fileName).c_str(), "r");
+    if (!file)
+        return 0;
+    const int count = ReadFile(file, table);
+    std::fclose(file);
+    return count;
+}
+
+int KaPointList::ReadFile(const wchar_t* fileName, const Table& table)
+{
+    return fileName ? ReadFile(std::wstring(fileName), table) : 0;
+}
+
+int KaPointList::ReadFile(std::FILE* file, const Table& table)
+{
+    SetMask(table);
+    KaPointLineReader reader(GetMask());
+    std::array<char, kLineBufferSize> line;
+    int count = 0;
+    for (bool first = true; std::fgets(line.data(), kLineBufferSize, file); first = false) {
+        char* text = line.data();
+        if (first && std::string_view(text).starts_with(kUtf8Mark))
+            text += kUtf8Mark.size();
+        CutLineEnd(text);
+        KaPoint point;
+        if (reader.Read(text, point) > 0 && (point.GetId() != 0 || reader.HasNumericId())) {
+            Add(point);
+            ++count;
+        }
+    }
+    return count;
+}
+
+int KaPointList::Read(KaReaderObject* reader)
+{
+    const Table columns(*this);
+    KaParser& parser = reader->GetStreamParser().GetParser();
+    try {
+        // Columns that take no token would never reach the brace: only an empty block reads.
+        if (!TakesTokens(columns)) {
+            parser.GetToken(KaTokBlockClose);
+            return 1;
+        }
+        for (;;)
+            Add(KaPoint(reader, columns));
+    } catch (const KaParserStatus&) {
+        if (parser.GetToken().GetType() == KaTokBlockClose)
+            return 1;
+        throw;
+    }
+}
+
 bool KaPointList::ReadV9(CZipWrapper* zip)
 {
     std::int64_t count = 0;
@@ -152,4 +282,32 @@ int FindCommonKaPointById(const KaPointList& a, const KaPointList& b, KaPointLis
         }
     }
     return found;
+}
+
+int MergeCooCoo2(KaPointList& coo, KaPointList& coo2)
+{
+    if (coo2.IsEmpty())
+        return 0;
+    const KaSortHelper<KaPoint> index(&coo);
+    int merged = 0;
+    for (const KaPoint* source = coo2.First(); source; source = source->NextConst()) {
+        KaPoint* target = index.Find(source->GetId());
+        if (!target)
+            continue;
+        target->SetName(source->GetName());
+        KaSetFlagWord(*target, static_cast<std::uint32_t>(source->GetFlag()));
+        target->dx = source->dx;
+        target->dy = source->dy;
+        target->dz = source->dz;
+        target->r1 = source->r1;
+        target->r2 = source->r2;
+        target->r3 = source->r3;
+        target->vx = source->vx;
+        target->vy = source->vy;
+        target->vz = source->vz;
+        target->SetImageCount(source->GetImageCount());
+        target->SetColor(source->GetColor());
+        ++merged;
+    }
+    return merged;
 }

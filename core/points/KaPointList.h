@@ -1,19 +1,31 @@
 #pragma once
-// Owning, notifying list of points with searches, statistics and its binary record.
+// Owning, notifying list of points with searches, statistics, its coordinate files and its binary record.
 
 #include "core/KasoExport.h"
 #include "core/objects/TKaListHeader.h"
 #include "core/points/KaPoint.h"
+#include "core/points/KaPointRWMask.h"
+#include "core/points/TKaFormatTable.h"
 
+#include <cstdio>
+#include <iosfwd>
 #include <string>
 
 class CZipWrapper;
+class KaReaderObject;
 
-class KASO_API KaPointList : public TKaListHeader<KaPoint> {
+// The column table is the one the list's text forms use.
+class KASO_API KaPointList : public TKaListHeader<KaPoint>, public TKaFormatTable<eKaPointRWMask> {
 public:
+    using Table = TKaFormatTable<eKaPointRWMask>;
+
     KaPointList();
+    explicit KaPointList(const Table& table);
+    // Reads the coordinate file with the table (see ReadFile).
+    KaPointList(const std::wstring& fileName, const Table& table);
+    // Copies of the points and the column codes.
     KaPointList(const KaPointList& other);
-    // Replaces the points by copies of the other list's (one change event).
+    // Replaces the points by copies of the other list's (one change event), then copies the column codes.
     KaPointList& operator=(const KaPointList& other);
     ~KaPointList() override;
 
@@ -34,6 +46,34 @@ public:
     // Clears every point's control flags; one change event.
     void RemoveControlInformation();
 
+    // The list's column table; setting copies the codes only.
+    const Table& GetMask() const { return *this; }
+    const Table& SetMask(const Table& table);
+
+    // Each point's line with the list's columns, the lines separated by Kaendl; no heading and nothing
+    // after the last point.
+    std::ostream& Write(std::ostream& os) const;
+    // Writes the list as a coordinate file: into a new file beside the target, which then replaces the
+    // target, so that a failure leaves the old file as it was. 1 on success, 0 when the file could not be
+    // created or written, and for a null name.
+    int WriteFile(const std::wstring& fileName) const;
+    // SetMask, then WriteFile.
+    int WriteFile(const std::wstring& fileName, const Table& table);
+    int WriteFile(const wchar_t* fileName) const;
+
+    // Sets the list's column codes to the table's and appends the points of the coordinate file's lines.
+    // Lines may end in a line feed or a carriage return and a line feed; a line longer than 1999
+    // characters is taken in pieces. A line gives a point when a field was taken and its id is not 0 or
+    // the id column held the number 0. A file whose name differs only in letter case is found too.
+    // Returns the number of points appended; 0, and the list unchanged, when the file cannot be opened or
+    // the name is null.
+    int ReadFile(const std::wstring& fileName, const Table& table);
+    int ReadFile(const wchar_t* fileName, const Table& table);
+
+    // Block of points in the block text form, one after the other up to the closing brace, which is the
+    // current token when it returns 1. A token that no column takes there throws the parser status on.
+    int Read(KaReaderObject* reader);
+
     // Binary record: the number of points (64-bit), then their records. Reading appends the points
     // (one change event); it reads no more points than the bytes left can hold, and is false when the
     // record held fewer points than it announced.
@@ -42,7 +82,16 @@ public:
 
     void DbgPrintf(const char* title) const;
     void DbgPrintfId(const char* title) const;
+
+protected:
+    int ReadFile(std::FILE* file, const Table& table);
 };
 
 // Appends to common a copy of every point of a whose id occurs in b, in a's order; returns their number.
 KASO_API int FindCommonKaPointById(const KaPointList& a, const KaPointList& b, KaPointList* common);
+
+// Joins the points of a ".coo2" file into those of its ".coo" file: each point of coo2 whose id is in coo
+// (the first coo point with that id) gives it its name, flag word, dx, dy, dz, r1, r2, r3, vx, vy, vz,
+// image count and colour; coordinates, control flags, photo and camera numbers stay. Returns the number
+// of points joined.
+KASO_API int MergeCooCoo2(KaPointList& coo, KaPointList& coo2);

@@ -3,57 +3,20 @@
 #include "core/points/KaPointList.h"
 #include "core/util/KaTextCodec.h"
 #include "tests/core/objects/EventLog.h"
+#include "tests/core/points/PointSamples.h"
 #include "tests/core/util/ScopedTempFolder.h"
 #include "tests/support/RecordContainer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
 
-// A point with every stored member set to a value of its own.
-KaPoint FullPoint(unsigned int id)
-{
-    KaPoint point(id, id + 0.125, -2.5e7, 1e-9, 6);
-    point.SetName(L"Punkt \u00C4\U0001F600 " + std::to_wstring(id));
-    point.SetFlag(static_cast<int>(0x80000005u));
-    point.SetPhotoNumber(0xFFFFFFF0u + id % 7);
-    point.SetCameraNumber(77);
-    point.dx = 0.001;
-    point.dy = -0.002;
-    point.dz = 0.003;
-    point.r1 = 1.5;
-    point.r2 = -2.5;
-    point.r3 = 3.5;
-    point.vx = 0.25f;
-    point.vy = -0.5f;
-    point.vz = 1e-3f;
-    point.SetSpare(-2);
-    point.SetImageCount(12);
-    point.SetColor(0x00A0B0C0u + id);
-    return point;
-}
-
 void ExpectSameMembers(const KaPoint& read, const KaPoint& written)
 {
-    EXPECT_EQ(read.GetId(), written.GetId());
-    EXPECT_EQ(read.GetName(), written.GetName());
-    EXPECT_EQ(read.GetFlag(), written.GetFlag());
-    EXPECT_EQ(read.GetPhotoNumber(), written.GetPhotoNumber());
-    EXPECT_EQ(read.GetCameraNumber(), written.GetCameraNumber());
-    EXPECT_EQ(read.GetControlFlags(), written.GetControlFlags());
-    const double readValues[] = {read.x, read.y, read.z, read.dx, read.dy, read.dz, read.r1, read.r2, read.r3};
-    const double writtenValues[] = {written.x,  written.y,  written.z,  written.dx, written.dy,
-                                    written.dz, written.r1, written.r2, written.r3};
-    EXPECT_EQ(std::memcmp(readValues, writtenValues, sizeof readValues), 0);
-    EXPECT_EQ(read.vx, written.vx);
-    EXPECT_EQ(read.vy, written.vy);
-    EXPECT_EQ(read.vz, written.vz);
+    ExpectSamePoint(read, written);
     EXPECT_EQ(read.GetSpare(), written.GetSpare());
-    EXPECT_EQ(read.GetImageCount(), written.GetImageCount());
-    EXPECT_EQ(read.GetColor(), written.GetColor());
     EXPECT_EQ(read.GetPhotoLink(), nullptr);
     EXPECT_EQ(read.GetSecondLink(), nullptr);
 }

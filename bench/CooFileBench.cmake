@@ -1,0 +1,1 @@
+kaso_bench(bench_coo_file SOURCES CooFileBench.cpp LIBS Kaso)

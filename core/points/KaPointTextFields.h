@@ -1,0 +1,28 @@
+#pragma once
+// Point fields as text and back, shared by the line and the block form of points.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class KaPoint;
+
+// The integer the text starts with (after blanks and tabs, with an optional sign) in its low 32 bits, so
+// that unsigned values read back whole; 0 when it starts with no digit.
+std::uint32_t KaLow32(const char* text);
+// True when the text starts with an integer as KaLow32 reads it.
+bool KaStartsWithInteger(const char* text);
+
+// The name in double quotes, UTF-8, with the characters that would end the quotes early coded.
+std::string KaQuotedPointName(const std::wstring& name);
+
+// The name held by the text between the quotes of a name field. Text that is no valid UTF-8 is taken as
+// Windows-1252 when ansiFallback is set, the way 8-bit files made on Windows hold it.
+std::wstring KaPointNameFromText(std::string_view text, bool ansiFallback);
+
+// An id written as digits only (0 only when zeroIsId) becomes the point's id; any other text its name,
+// and the numeric id of the alphanumeric text its id.
+void KaSetAlphaNumericId(KaPoint& point, const char* text, bool zeroIsId, bool ansiFallback);
+
+// Replaces the whole flag word.
+void KaSetFlagWord(KaPoint& point, std::uint32_t word);

@@ -1,0 +1,245 @@
+#include "core/points/KaPointList.h"
+#include "core/points/KaPointRWMask.h"
+#include "core/textio/KaFiletype.h"
+#include "core/util/KaPath.h"
+
+#include "tests/core/objects/EventLog.h"
+#include "tests/core/points/PointSamples.h"
+#include "tests/core/util/ScopedTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace {
+
+using Table = TKaFormatTable<eKaPointRWMask>;
+
+std::string Content(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void Store(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+
+std::set<std::string> Entries(const ScopedTempFolder& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A project's points with names, deviations, flags and colours.
+KaPointList ProjectPoints()
+{
+    KaPointList list;
+    list.Add(FullPoint(0, L"Nullpunkt"));
+    list.Add(FullPoint(17, L"M\u00FCller \"Ecke\", S\u00FCd; 1"));
+    list.Add(FullPoint(4000000000u, L""));
+    list.Add(KaPoint(18, -0.5, 1e-3, 2, 0));
+    return list;
+}
+
+// What the ".coo" and ".coo2" files carry of a point.
+KaPoint Carried(const KaPoint& point)
+{
+    KaPoint carried(point.GetId(), point.x, point.y, point.z, point.GetControlFlags());
+    carried.SetName(point.GetName());
+    carried.SetFlag(point.GetFlag());
+    carried.dx = point.dx;
+    carried.dy = point.dy;
+    carried.dz = point.dz;
+    carried.SetColor(point.GetColor());
+    return carried;
+}
+
+class KaPointListFile : public testing::Test {
+protected:
+    ScopedTempFolder folder;
+};
+
+TEST_F(KaPointListFile, CooAndCoo2FilesJoinBackIntoTheList)
+{
+    KaPointList points = ProjectPoints();
+    const std::wstring coo = folder.WidePath("Projekt.coo");
+    std::wstring coo2 = coo;
+    KaChangeFileExtension(coo2, GetKaExtension(KaFileCoo2));
+    EXPECT_EQ(points.WriteFile(coo, kKaCooColumns), 1);
+    EXPECT_EQ(points.WriteFile(coo2, kKaCoo2Columns), 1);
+    EXPECT_EQ(points.GetMask()[1], KaPointRWName) << "writing with a table sets the list's columns";
+    EXPECT_EQ(Content(folder.Path("Projekt.coo")).substr(0, 83),
+              "          0   23                 0.125             -25000000                 1e-09\n");
+
+    KaPointList read;
+    KaPointList partner;
+    EXPECT_EQ(read.ReadFile(coo, kKaCooColumns), 4);
+    EXPECT_EQ(partner.ReadFile(coo2, kKaCoo2Columns), 4);
+    EXPECT_EQ(MergeCooCoo2(read, partner), 4);
+
+    KaPointList expected;
+    for (const KaPoint* point = points.First(); point; point = point->NextConst())
+        expected.Add(Carried(*point));
+    ExpectSameList(read, expected);
+    EXPECT_EQ(read.GetMask().Size(), 5);
+}
+
+TEST_F(KaPointListFile, EveryColumnReadsBack)
+{
+    const eKaPointRWMask everyField[] = {
+        KaPointRWId,    KaPointRWName,  KaPointRWFlag,       KaPointRWControlNumber, KaPointRWObject,
+        KaPointRWPhoto, KaPointRWCamera, KaPointRWX,         KaPointRWY,             KaPointRWZ,
+        KaPointRWDx,    KaPointRWDy,    KaPointRWDz,         KaPointRWDs,            KaPointRWRedu1,
+        KaPointRWRedu2, KaPointRWRedu3, KaPointRWColor,      KaPointRWImageCount,    KaPointRWVx,
+        KaPointRWVy,    KaPointRWVz,    KaPointRWZero,       KaPointRWEnd};
+    KaPointList points = ProjectPoints();
+    ASSERT_EQ(points.WriteFile(folder.WidePath("all.txt"), everyField), 1);
+    KaPointList read;
+    EXPECT_EQ(read.ReadFile(folder.WidePath("all.txt"), everyField), 4);
+    ExpectSameList(read, points);
+}
+
+TEST_F(KaPointListFile, ReadsAFileMadeOnWindows)
+{
+    // Upper-case names, a heading, carriage returns, names in Windows-1252 and a line the list cannot use.
+    Store(folder.Path("PROJEKT.COO"), "Nr;Code;X;Y;Z\r\n"
+                                      "       1  123  10.5  20.25  3\r\n"
+                                      "\r\n"
+                                      "       2    0  11.5  21.25  4\r\n"
+                                      "; Kommentar\r\n"
+                                      "       3   12  -1  -2  -3");
+    Store(folder.Path("PROJEKT.COO2"), "1;\"M\xFCller\";0.01;0.02;0.03;5;255\r\n"
+                                       "2;\"Stra\xDF" "e \x80\";0;0;0;0;0\r\n"
+                                       "9;\"Fremd\";1;1;1;1;1\r\n");
+    KaPointList points;
+    KaPointList partner;
+    EXPECT_EQ(points.ReadFile(folder.WidePath("Projekt.coo"), kKaCooColumns), 3);
+    std::wstring coo2 = folder.WidePath("Projekt.coo");
+    KaChangeFileExtension(coo2, GetKaExtension(KaFileCoo2));
+    EXPECT_EQ(partner.ReadFile(coo2, kKaCoo2Columns), 3);
+    EXPECT_EQ(MergeCooCoo2(points, partner), 2) << "a point only in the .coo2 file is left out";
+
+    ASSERT_EQ(points.Count(), 3);
+    const KaPoint* first = points.Find(1u);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), L"M\u00FCller");
+    EXPECT_EQ(first->GetControlFlags(), 7);
+    EXPECT_EQ(first->x, 10.5);
+    EXPECT_EQ(first->z, 3.0);
+    EXPECT_EQ(first->dz, 0.03);
+    EXPECT_EQ(first->GetFlag(), 5);
+    EXPECT_EQ(first->GetColor(), 255u);
+    EXPECT_EQ(points.Find(2u)->GetName(), L"Stra\u00DFe \u20AC");
+    EXPECT_EQ(points.Find(3u)->z, -3.0) << "the last line has no line end";
+    EXPECT_EQ(points.Find(3u)->GetName(), L"");
+
+    // A file saved as UTF-8 with its mark reads the same.
+    Store(folder.Path("utf8.coo2"), "\xEF\xBB\xBF" "1;\"M\xC3\xBCller\";0;0;0;0;0\n");
+    KaPointList marked;
+    EXPECT_EQ(marked.ReadFile(folder.WidePath("utf8.coo2"), kKaCoo2Columns), 1);
+    EXPECT_EQ(marked.First()->GetId(), 1u);
+    EXPECT_EQ(marked.First()->GetName(), L"M\u00FCller");
+}
+
+TEST_F(KaPointListFile, KeepsPointsWithIdZeroButNotLinesWithoutAnId)
+{
+    Store(folder.Path("zero.coo"), "#   Code  X  Y  Z\n0 0 1 2 3\n00 3 4 5 6\nP7 0 1 1 1\n  \n");
+    KaPointList points;
+    EXPECT_EQ(points.ReadFile(folder.WidePath("zero.coo"), kKaCooColumns), 2);
+    ASSERT_EQ(points.Count(), 2);
+    EXPECT_EQ(points.First()->GetId(), 0u);
+    EXPECT_EQ(points.First()->x, 1.0);
+    EXPECT_EQ(points.Last()->GetId(), 0u);
+    EXPECT_EQ(points.Last()->GetControlFlags(), KaPoint::kControlZ);
+
+    const eKaPointRWMask alphanumeric[] = {KaPointRWAlphaNumId, KaPointRWX, KaPointRWEnd};
+    Store(folder.Path("alpha.txt"), "0 5\n12 6\n");
+    KaPointList named;
+    EXPECT_EQ(named.ReadFile(folder.WidePath("alpha.txt"), alphanumeric), 1) << "an alphanumeric 0 is no id";
+    EXPECT_EQ(named.First()->GetId(), 12u);
+}
+
+TEST_F(KaPointListFile, ReadingAppendsAndTellsTheObservers)
+{
+    Store(folder.Path("two.coo"), "1 0 1 1 1\n2 0 2 2 2\n");
+    KaPointList points;
+    points.Add(KaPoint(9));
+    Log log;
+    {
+        Recorder<KaPoint> recorder(log);
+        recorder.SetNotifyParent(&points);
+        EXPECT_EQ(points.ReadFile(folder.WidePath("two.coo"), kKaCooColumns), 2);
+    }
+    EXPECT_EQ(points.Count(), 3);
+    EXPECT_EQ(points.Last()->GetId(), 2u);
+    EXPECT_EQ(log, (Log{"added 1", "added 2"}));
+
+    const KaPointList fromFile(folder.WidePath("two.coo"), kKaCooColumns);
+    EXPECT_EQ(fromFile.Count(), 2);
+    EXPECT_EQ(fromFile.GetMask().Size(), 5);
+    KaPointList copy(fromFile);
+    EXPECT_EQ(copy.GetMask().Size(), 5) << "copies take the columns";
+    copy = KaPointList(kKaCoo2Columns);
+    EXPECT_EQ(copy.Count(), 0);
+    EXPECT_EQ(copy.GetMask()[1], KaPointRWName);
+}
+
+TEST_F(KaPointListFile, AFileThatCannotBeOpenedChangesNothing)
+{
+    KaPointList points;
+    points.Add(KaPoint(4));
+    const eKaPointRWMask idOnly[] = {KaPointRWId, KaPointRWEnd};
+    points.SetMask(idOnly);
+    EXPECT_EQ(points.ReadFile(folder.WidePath("missing.coo"), kKaCooColumns), 0);
+    EXPECT_EQ(points.ReadFile(static_cast<const wchar_t*>(nullptr), kKaCooColumns), 0);
+    EXPECT_EQ(points.Count(), 1);
+    EXPECT_EQ(points.GetMask().Size(), 1);
+}
+
+TEST_F(KaPointListFile, AFailedWriteIsReportedAndKeepsTheOldFile)
+{
+    KaPointList points = ProjectPoints();
+    points.SetMask(kKaCooColumns);
+    EXPECT_EQ(points.WriteFile(folder.WidePath("missing/points.coo")), 0);
+    EXPECT_EQ(points.WriteFile(static_cast<const wchar_t*>(nullptr)), 0);
+    EXPECT_EQ(points.WriteFile(std::wstring()), 0);
+
+    std::filesystem::create_directory(folder.Path("taken.coo"));
+    EXPECT_EQ(points.WriteFile(folder.WidePath("taken.coo")), 0) << "a folder cannot be replaced by the file";
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("taken.coo")));
+
+    Store(folder.Path("old.coo"), "1 0 1 2 3\n");
+    for (int i = 0; i < 200; ++i)
+        points.Add(KaPoint(100 + i, i, i, i));
+    {
+        // Files of this process may not grow beyond 4 KiB: writing fails part of the way.
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction previous = {};
+        sigaction(SIGXFSZ, &ignore, &previous);
+        rlimit limit = {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit small = {4096, limit.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int written = points.WriteFile(folder.WidePath("old.coo"));
+        setrlimit(RLIMIT_FSIZE, &limit);
+        sigaction(SIGXFSZ, &previous, nullptr);
+        EXPECT_EQ(written, 0);
+    }
+    EXPECT_EQ(Content(folder.Path("old.coo")), "1 0 1 2 3\n");
+    EXPECT_EQ(Entries(folder), (std::set<std::string>{"old.coo", "taken.coo"})) << "nothing is left behind";
+
+    EXPECT_EQ(points.WriteFile(folder.WidePath("old.coo")), 1);
+    KaPointList read;
+    EXPECT_EQ(read.ReadFile(folder.WidePath("old.coo"), kKaCooColumns), points.Count());
+}
+
+} // namespace
