@@ -9,6 +9,7 @@
 
 class CZipWrapper;
 class KaPhoto;
+class KaVector;
 
 class KASO_API KaPoint : public TKaFlagListnode<KaPoint> {
 public:
@@ -43,6 +44,8 @@ public:
     // x, y and z exactly equal.
     bool operator==(const KaPoint& other) const;
     bool IsOrigin() const;
+    // x, y, z as a 3-element vector.
+    KaVector GetAsVector() const;
 
     double Distance(const KaPoint& other) const;
     double DistanceSq(const KaPoint& other) const;
