@@ -9,6 +9,18 @@ namespace {
 
 constexpr double kTiny = 1e-10;
 
+// Calls map for every point of the list; the number of points.
+template <class Map>
+int ForEachPoint(KaPointList* list, Map map)
+{
+    int visited = 0;
+    for (KaPoint* point = list ? list->First() : nullptr; point; point = point->Next()) {
+        map(point);
+        ++visited;
+    }
+    return visited;
+}
+
 } // namespace
 
 bool KaMatrix::PTrans2D(double* x, double* y) const
@@ -69,20 +81,10 @@ bool CalcNormVect(KaVector* normal, const KaMatrix& matrix)
 
 int Transform2D(KaPointList* list, const KaMatrix& matrix)
 {
-    int visited = 0;
-    for (KaPoint* point = list ? list->First() : nullptr; point; point = point->Next()) {
-        matrix.PTrans2D(point);
-        ++visited;
-    }
-    return visited;
+    return ForEachPoint(list, [&](KaPoint* point) { matrix.PTrans2D(point); });
 }
 
 int Transform3D(KaPointList* list, const KaMatrix& matrix)
 {
-    int visited = 0;
-    for (KaPoint* point = list ? list->First() : nullptr; point; point = point->Next()) {
-        matrix.PTrans3D(point);
-        ++visited;
-    }
-    return visited;
+    return ForEachPoint(list, [&](KaPoint* point) { matrix.PTrans3D(point); });
 }

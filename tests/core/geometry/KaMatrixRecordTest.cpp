@@ -58,6 +58,19 @@ protected:
         ASSERT_NE(reader.UnzipItem(L"Item"), nullptr);
     }
 
+    // An item of 32-bit sizes and doubles of 1; one 16-bit number when there are neither.
+    void WriteSizes(const std::vector<std::int32_t>& sizes, int doubles)
+    {
+        WriteItem([&](CZipWrapper& z) {
+            for (std::int32_t size : sizes)
+                z.WriteValue(size);
+            for (int i = 0; i < doubles; ++i)
+                z.WriteValue(1.0);
+            if (sizes.empty() && doubles == 0)
+                z.WriteValue(std::int16_t{1});
+        });
+    }
+
     std::string Bytes()
     {
         std::string bytes(reader.ReadBytesLeft(), '\0');
@@ -126,14 +139,7 @@ TEST_F(Records, SizesTheRecordCannotHoldAreRefused)
         {"short length", {}, 0},
     };
     for (const Case& c : vectors) {
-        WriteItem([&](CZipWrapper& z) {
-            for (std::int32_t size : c.sizes)
-                z.WriteValue(size);
-            for (int i = 0; i < c.doubles; ++i)
-                z.WriteValue(1.0);
-            if (c.sizes.empty())
-                z.WriteValue(std::int16_t{1});
-        });
+        WriteSizes(c.sizes, c.doubles);
         KaVector v(1, 2);
         EXPECT_FALSE(v.ReadV9(&reader)) << c.name;
         EXPECT_EQ(v, KaVector(1, 2)) << c.name;
@@ -146,12 +152,7 @@ TEST_F(Records, SizesTheRecordCannotHoldAreRefused)
         {"no cols", {1}, 0},
     };
     for (const Case& c : matrices) {
-        WriteItem([&](CZipWrapper& z) {
-            for (std::int32_t size : c.sizes)
-                z.WriteValue(size);
-            for (int i = 0; i < c.doubles; ++i)
-                z.WriteValue(1.0);
-        });
+        WriteSizes(c.sizes, c.doubles);
         KaMatrix m = Counting(2, 2);
         EXPECT_FALSE(m.ReadV9(&reader)) << c.name;
         EXPECT_TRUE(Same(m, Counting(2, 2))) << c.name;

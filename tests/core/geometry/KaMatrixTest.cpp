@@ -130,6 +130,12 @@ TEST(KaMatrix, Arithmetic)
     EXPECT_EQ(ab.GetSpalten(), 2);
     EXPECT_EQ(Elements(ab), (Values{7, -1, 16, -1}));
     EXPECT_EQ(Elements(a * KaVector(1, 0, -1)), (Values{-2, -2}));
+    // Columns beyond what a longer vector stores count as 0.
+    KaMatrix six(6, 6);
+    six.SetIdent();
+    KaVector five(5);
+    five[5] = 3;
+    EXPECT_EQ(Elements(six * five), (Values{0, 0, 0, 0, 3, 0}));
     EXPECT_EQ(Elements(a * 2.0), (Values{2, 4, 6, 8, 10, 12}));
     EXPECT_EQ(Elements(a / 2.0), (Values{0.5, 1, 1.5, 2, 2.5, 3}));
     EXPECT_EQ(Elements(a + a), (Values{2, 4, 6, 8, 10, 12}));
