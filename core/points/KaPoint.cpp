@@ -1,6 +1,7 @@
 #include "core/points/KaPoint.h"
 
 #include "core/container/CZipWrapper.h"
+#include "core/geometry/KaVector.h"
 #include "core/logging/KaDebugOutput.h"
 #include "core/points/KaPointLineReader.h"
 #include "core/points/KaPointRWMask.h"
@@ -170,6 +171,11 @@ KaPoint KaPoint::operator/(double divisor) const
 bool KaPoint::operator==(const KaPoint& other) const { return x == other.x && y == other.y && z == other.z; }
 
 bool KaPoint::IsOrigin() const { return x == 0 && y == 0 && z == 0; }
+
+KaVector KaPoint::GetAsVector() const
+{
+    return KaVector(x, y, z);
+}
 
 double KaPoint::DistanceSq(const KaPoint& other) const
 {

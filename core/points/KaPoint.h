@@ -14,6 +14,7 @@ class KaReaderObject;
 template <class E>
 class TKaFormatTable;
 enum eKaPointRWMask : std::int32_t;
+class KaVector;
 
 class KASO_API KaPoint : public TKaFlagListnode<KaPoint> {
 public:
@@ -50,6 +51,8 @@ public:
     // x, y and z exactly equal.
     bool operator==(const KaPoint& other) const;
     bool IsOrigin() const;
+    // x, y, z as a 3-element vector.
+    KaVector GetAsVector() const;
 
     double Distance(const KaPoint& other) const;
     double DistanceSq(const KaPoint& other) const;
