@@ -21,7 +21,6 @@ public:
     {
     }
 
-    const T& Value() const { return m_value; }
     void Commit() override { m_store(m_value); }
 
 protected:

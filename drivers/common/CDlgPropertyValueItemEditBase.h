@@ -12,8 +12,6 @@ public:
     // Takes the editor's text as the value and closes the editor.
     HideResult HideEditor(std::wstring& why) override;
 
-    bool HasEditor() const { return m_editor != nullptr; }
-
 protected:
     // Shows the value in the editor (save false) or takes the editor's text as the value (save true);
     // false, with the reason, when the text is no value of the item.

@@ -100,14 +100,25 @@ protected:
         return nullptr;
     }
 
-    CDlgPropertyValueItem* Item(uint32_t labelId)
+    CDlgPropertyValueItem* Item(uint32_t labelId, CDlgPropertyValueModel* dialog = nullptr)
     {
-        CDlgPropertyValueItem* item = Find(model.Groups(), labelId);
+        CDlgPropertyValueItem* item = Find((dialog ? *dialog : model).Groups(), labelId);
         EXPECT_NE(item, nullptr) << labelId;
         return item;
     }
 
-    bool Select(uint32_t labelId) { return model.OnSelChangingTree(Item(labelId)); }
+    bool Select(uint32_t labelId, CDlgPropertyValueModel* dialog = nullptr)
+    {
+        return (dialog ? *dialog : model).OnSelChangingTree(Item(labelId, dialog));
+    }
+
+    // Another dialog on the settings as they are now.
+    std::unique_ptr<CDlgPropertyValueModel> Open()
+    {
+        auto dialog = std::make_unique<CDlgPropertyValueModel>(settings, ProbeTemplate(), host);
+        dialog->BuildItems();
+        return dialog;
+    }
 
     // Selects the item and types the text into its editor.
     void Edit(uint32_t labelId, const std::wstring& text)
@@ -173,9 +184,7 @@ TEST_F(DialogModel, OkRightAfterOpeningCommitsUnchangedValuesAndDecodesAgain)
 {
     settings.Text("GETMEASALL") = "NEW\\r"; // not decoded yet
     settings.Device().angleError = 0.1 + 0.2;
-    CDlgPropertyValueModel fresh(settings, ProbeTemplate(), host);
-    fresh.BuildItems();
-    ASSERT_TRUE(fresh.OnOK());
+    ASSERT_TRUE(Open()->OnOK());
     EXPECT_EQ(settings.Decoded("GETMEASALL"), "NEW\r");
     EXPECT_EQ(double(settings.Device().angleError), 0.1 + 0.2) << "an item never opened keeps every bit";
     EXPECT_EQ(settings.Device().terminator, '>');
@@ -195,13 +204,12 @@ TEST_F(DialogModel, NumbersShowFifteenDigitsWithAPointWhateverTheLocale)
                           {123456789012345678.0, L"1.23456789012346e+17"}};
     for (const Case& c : cases) {
         settings.Device().parallelOffset = c.value;
-        CDlgPropertyValueModel fresh(settings, ProbeTemplate(), host);
-        fresh.BuildItems();
-        ASSERT_TRUE(fresh.OnSelChangingTree(Find(fresh.Groups(), kStrParallelOffset)));
+        const auto dialog = Open();
+        ASSERT_TRUE(Select(kStrParallelOffset, dialog.get()));
         ASSERT_NE(host.open, nullptr);
         EXPECT_EQ(host.open->text, c.shown) << c.value;
         host.open->text = L" 1.25 ";
-        ASSERT_TRUE(fresh.OnOK());
+        ASSERT_TRUE(dialog->OnOK());
         EXPECT_EQ(double(settings.Device().parallelOffset), 1.25);
     }
 }
@@ -255,12 +263,11 @@ TEST_F(DialogModel, EndOfTextGivesTheTerminatorItsFirstCharacterTakenLiterally)
         char terminator;
     };
     for (const Case& c : {Case{L">", L"", '\0'}, Case{L"", L"\\r", '\\'}, Case{L"\\", L"#x", '#'}}) {
-        CDlgPropertyValueModel fresh(settings, ProbeTemplate(), host);
-        fresh.BuildItems();
-        ASSERT_TRUE(fresh.OnSelChangingTree(Find(fresh.Groups(), kStrEndOfText)));
+        const auto dialog = Open();
+        ASSERT_TRUE(Select(kStrEndOfText, dialog.get()));
         EXPECT_EQ(host.open->text, c.shown);
         host.open->text = c.typed;
-        ASSERT_TRUE(fresh.OnOK());
+        ASSERT_TRUE(dialog->OnOK());
         EXPECT_EQ(settings.Device().terminator, c.terminator) << wstring2string(c.typed);
     }
 }
@@ -273,20 +280,19 @@ TEST_F(DialogModel, CancelKeepsNothingAlsoAfterReset)
     settings.Device().terminator = '$';
     settings.DecodeCommands();
     {
-        CDlgPropertyValueModel dialog(settings, ProbeTemplate(), host);
-        dialog.BuildItems();
-        ASSERT_TRUE(dialog.OnSelChangingTree(Find(dialog.Groups(), kStrParallelOffset)));
+        const auto dialog = Open();
+        ASSERT_TRUE(Select(kStrParallelOffset, dialog.get()));
         host.open->text = L"3";
         // Reset with an editor open: its text goes, the items hold the defaults.
-        dialog.OnReset();
+        dialog->OnReset();
         EXPECT_EQ(host.open, nullptr);
-        EXPECT_EQ(dialog.CurrentItem(), nullptr);
-        ASSERT_TRUE(dialog.OnSelChangingTree(Find(dialog.Groups(), kStrAngleError)));
+        EXPECT_EQ(dialog->CurrentItem(), nullptr);
+        ASSERT_TRUE(Select(kStrAngleError, dialog.get()));
         EXPECT_EQ(host.open->text, L"1.5");
-        ASSERT_TRUE(dialog.OnSelChangingTree(Find(dialog.Groups(), kStrCommandAck)));
+        ASSERT_TRUE(Select(kStrCommandAck, dialog.get()));
         EXPECT_EQ(host.open->text, L"?\\r\\n");
         host.open->text = L"AFTER\\r";
-        ASSERT_TRUE(dialog.OnSelChangingTree(Find(dialog.Groups(), kStrEndOfText)));
+        ASSERT_TRUE(Select(kStrEndOfText, dialog.get()));
         EXPECT_EQ(host.open->text, L">");
     } // Cancel: the dialog goes without OK.
     EXPECT_EQ(settings.Text("INIT"), "X");
