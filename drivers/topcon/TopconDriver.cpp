@@ -1,6 +1,8 @@
 // The Topcon driver module: configured command blocks out, reply frames in.
 #include "drivers/common/KaVemoProtocol.h"
+#include "drivers/common/SettingsDialog.h"
 #include "drivers/topcon/CTopconSettings.h"
+#include "drivers/topcon/TopconDialogTemplate.h"
 #include "drivers/topcon/TopconReply.h"
 
 namespace {
@@ -39,8 +41,7 @@ public:
         return ConvertTopconReply(text, record, offset);
     }
 
-    // The settings dialog is not built yet; the settings stay as they are.
-    int32_t Configure() override { return 0; }
+    int32_t Configure() override { return RunSettingsDialog(m_settings, TopconDialogTemplate()); }
 
 private:
     CTopconSettings m_settings;

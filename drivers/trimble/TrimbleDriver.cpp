@@ -1,9 +1,11 @@
 // The Trimble driver module, built once for the M5 lines of Trimble instruments and once, with
 // KAVEMO_TRIMBLE_GEODIMETER, for the label records of Geodimeter instruments.
 #include "drivers/common/KaVemoProtocol.h"
+#include "drivers/common/SettingsDialog.h"
 #include "drivers/trimble/CTrimbleGeodimeterInterpreter.h"
 #include "drivers/trimble/CTrimbleM5Interpreter.h"
 #include "drivers/trimble/CTrimbleSettings.h"
+#include "drivers/trimble/TrimbleDialogTemplate.h"
 
 namespace {
 
@@ -49,8 +51,7 @@ public:
         return Interpreter(text).Fill(record);
     }
 
-    // The settings dialog is not built yet; the settings stay as they are.
-    int32_t Configure() override { return 0; }
+    int32_t Configure() override { return RunSettingsDialog(m_settings, TrimbleDialogTemplate(kBuild)); }
 
 private:
     CTrimbleSettings m_settings{kBuild};
