@@ -25,24 +25,9 @@ public:
 
     std::optional<std::string> ControlCommand(uint32_t type, void* param) override
     {
-        switch (type) {
-        case vemo::kInitialise:
-            return m_settings.Decoded("INIT");
-        case vemo::kLaser:
-            return m_settings.Decoded(ReadSwitch(param) ? "LASERON" : "LASEROFF");
-        case vemo::kAcknowledge:
-            return m_settings.Decoded("ACK");
-        case vemo::kMeasureAngles:
-            return m_settings.Decoded("GETMEASREC");
-        case vemo::kMeasureDistance:
-            return m_settings.Decoded("GETMEASDIST");
-        case vemo::kMeasureAll:
-            return m_settings.Decoded("GETMEASALL");
-        case vemo::kVersionBanner:
+        if (type == vemo::kVersionBanner)
             return kBanner;
-        default:
-            return std::nullopt;
-        }
+        return ConfiguredCommand(m_settings, type, param);
     }
 
     // The offset is neither read nor moved: each text is one reply.
