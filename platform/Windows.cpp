@@ -75,6 +75,11 @@ bool Windows::PostMessage(PostedMessage message)
     return dispatcher && dispatcher(std::move(message));
 }
 
+bool Windows::PostText(WindowHandle window, uint32_t message, WParam wParam, std::wstring text)
+{
+    return PostWithPayload(window, message, wParam, std::move(text));
+}
+
 void Windows::Deliver(const PostedMessage& message)
 {
     if (const Handler handler = HandlerOf(message.window))
