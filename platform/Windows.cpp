@@ -1,6 +1,7 @@
 #include "Windows.h"
 #include "Hook.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -18,6 +19,8 @@ WindowTable& Table()
     static WindowTable table;
     return table;
 }
+
+std::atomic<WindowHandle> g_mainWindow{nullptr};
 
 Hook<Windows::Dispatcher>& TheDispatcher()
 {
@@ -89,6 +92,16 @@ void Windows::Deliver(const PostedMessage& message)
 Windows::Dispatcher Windows::SetDispatcher(Dispatcher dispatcher)
 {
     return TheDispatcher().Set(std::move(dispatcher));
+}
+
+WindowHandle Windows::SetMainWindow(WindowHandle window)
+{
+    return g_mainWindow.exchange(window);
+}
+
+WindowHandle Windows::MainWindow()
+{
+    return g_mainWindow.load();
 }
 
 } // namespace kaplat

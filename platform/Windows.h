@@ -59,6 +59,10 @@ public:
 
     static Dispatcher SetDispatcher(Dispatcher dispatcher);
 
+    // The program's main window, null until the user interface names one; returns the one it replaced.
+    static WindowHandle SetMainWindow(WindowHandle window);
+    static WindowHandle MainWindow();
+
 private:
     static bool PostMessage(PostedMessage message);
 };
