@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -33,10 +34,15 @@ public:
 
     std::optional<std::string> ControlCommand(uint32_t type, void* param) override
     {
+        static const std::map<uint32_t, const char*> configured = {
+            {vemo::kInitialise, "INIT"},        {vemo::kAcknowledge, "ACK"},
+            {vemo::kMeasureAngles, "GETMEASREC"}, {vemo::kMeasureDistance, "GETMEASDIST"},
+            {vemo::kMeasureAll, "GETMEASALL"},
+        };
+        if (const auto it = configured.find(type); it != configured.end())
+            return m_settings.Decoded(it->second);
         char text[96];
         switch (type) {
-        case vemo::kInitialise:
-            return m_settings.Decoded("INIT");
         case vemo::kLaser:
             return m_settings.Decoded(ReadSwitch(param) ? "LASERON" : "LASEROFF");
         case vemo::kPositionAbsolute:
@@ -45,22 +51,12 @@ public:
             std::snprintf(text, sizeof text, "%s %.4f %.4f\r\n", type == vemo::kMoveRelative ? "MOVE" : "POS", a, b);
             return text;
         }
-        case vemo::kAcknowledge:
-            return m_settings.Decoded("ACK");
-        case vemo::kMeasureAngles:
-            return m_settings.Decoded("GETMEASREC");
-        case vemo::kMeasureDistance:
-            return m_settings.Decoded("GETMEASDIST");
-        case vemo::kMeasureAll:
-            return m_settings.Decoded("GETMEASALL");
         case vemo::kSearchTarget:
             return "SEARCH\r\n";
-        case vemo::kReportWindow:
-            std::snprintf(text, sizeof text, "WINDOW %p\r\n", param);
-            return text;
+        case vemo::kReportWindow: // a text the program must not send
+            return "WINDOW\r\n";
         case vemo::kTargetLock:
-            std::snprintf(text, sizeof text, "LOCK %d\r\n", param ? ReadSwitch(param) : -1);
-            return text;
+            return param && ReadSwitch(param) ? "LOCK 1\r\n" : "LOCK 0\r\n";
         case vemo::kVersionBanner:
             return "DrvVemoLineTest Version 1.0.0 (C) Dravenko.";
         default:
