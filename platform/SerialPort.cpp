@@ -85,6 +85,7 @@ int SerialPort::Open(const std::string& name)
     m_fd = fd;
     ++m_generation;
     m_hungUp = false;
+    m_hangUpRead = false;
     m_errors = 0;
     m_lastWrite = {};
     serial_icounter_struct counts{};
@@ -117,6 +118,7 @@ void SerialPort::CloseLocked()
     m_fd = -1;
     ++m_generation;
     m_hungUp = false;
+    m_hangUpRead = false;
 }
 
 bool SerialPort::IsOpen() const
@@ -176,6 +178,7 @@ PortResult SerialPort::Read(void* buffer, std::size_t size)
         return {PortStatus::NoData};
     if (n == 0 || errno == EAGAIN || errno == EIO) {
         HangUpLocked();
+        m_hangUpRead = true;
         return {PortStatus::HungUp};
     }
     const int error = errno;
@@ -312,7 +315,8 @@ int SerialPort::ClearBreak()
 PollRequest SerialPort::Watch()
 {
     std::lock_guard lock(m_mutex);
-    if (m_fd < 0 || m_hungUp)
+    // A hang-up keeps the port signalled until a read has reported it, and then no longer.
+    if (m_fd < 0 || m_hangUpRead)
         return {-1, 0, m_generation};
     const short events = m_lastWrite.status == PortStatus::Pending ? POLLIN | POLLOUT : POLLIN;
     return {m_fd, events, m_generation};
@@ -321,8 +325,10 @@ PollRequest SerialPort::Watch()
 bool SerialPort::Ready(const PollRequest& request, short revents)
 {
     std::lock_guard lock(m_mutex);
-    if (request.token != m_generation || m_fd < 0 || m_hungUp)
+    if (request.token != m_generation || m_fd < 0 || m_hangUpRead)
         return false;
+    if (m_hungUp)
+        return true;
     if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
         HangUpLocked();
         return true;

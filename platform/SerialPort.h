@@ -109,6 +109,7 @@ private:
     int m_fd = -1;
     uint64_t m_generation = 0; // changes with every open and close
     bool m_hungUp = false;
+    bool m_hangUpRead = false; // a read has returned HungUp since
     uint32_t m_errors = 0;
     bool m_haveCounts = false;
     LineCounts m_counts;

@@ -1,6 +1,7 @@
 #include "Windows.h"
 #include "Hook.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -18,6 +19,8 @@ WindowTable& Table()
     static WindowTable table;
     return table;
 }
+
+std::atomic<WindowHandle> g_mainWindow{nullptr};
 
 Hook<Windows::Dispatcher>& TheDispatcher()
 {
@@ -75,6 +78,11 @@ bool Windows::PostMessage(PostedMessage message)
     return dispatcher && dispatcher(std::move(message));
 }
 
+bool Windows::PostText(WindowHandle window, uint32_t message, WParam wParam, std::wstring text)
+{
+    return PostWithPayload(window, message, wParam, std::move(text));
+}
+
 void Windows::Deliver(const PostedMessage& message)
 {
     if (const Handler handler = HandlerOf(message.window))
@@ -84,6 +92,16 @@ void Windows::Deliver(const PostedMessage& message)
 Windows::Dispatcher Windows::SetDispatcher(Dispatcher dispatcher)
 {
     return TheDispatcher().Set(std::move(dispatcher));
+}
+
+WindowHandle Windows::SetMainWindow(WindowHandle window)
+{
+    return g_mainWindow.exchange(window);
+}
+
+WindowHandle Windows::MainWindow()
+{
+    return g_mainWindow.load();
 }
 
 } // namespace kaplat

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace kaplat {
 
@@ -39,7 +40,8 @@ public:
 
     // Hands the message to the dispatcher; false when the window does not exist or no dispatcher is set.
     static bool Post(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
-    // Posts a copy of data that the receiver finds behind lParam until its handler returns.
+    // Posts a copy of data that the receiver finds behind lParam until its handler returns. The copy is freed by
+    // code of the calling module: a module that may be unloaded before delivery posts its texts with PostText.
     template <class T>
     static bool PostWithPayload(WindowHandle window, uint32_t message, WParam wParam, T data)
     {
@@ -48,10 +50,18 @@ public:
         return PostMessage({window, message, wParam, lParam, std::move(copy)});
     }
 
+    // Posts a copy of text that the receiver finds as a std::wstring behind lParam until its handler returns;
+    // the copy belongs to this library, so it outlives the module that posted it.
+    static bool PostText(WindowHandle window, uint32_t message, WParam wParam, std::wstring text);
+
     // Called by the dispatcher on the receiver's thread; a message for a destroyed window is dropped.
     static void Deliver(const PostedMessage& message);
 
     static Dispatcher SetDispatcher(Dispatcher dispatcher);
+
+    // The program's main window, null until the user interface names one; returns the one it replaced.
+    static WindowHandle SetMainWindow(WindowHandle window);
+    static WindowHandle MainWindow();
 
 private:
     static bool PostMessage(PostedMessage message);

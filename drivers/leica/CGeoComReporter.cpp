@@ -8,5 +8,5 @@ void CGeoComReporter::Report(int16_t code) const
 {
     if (!m_window || code == 0 || code == kNotBusy)
         return;
-    kaplat::Windows::PostWithPayload(m_window, kReportMessage, 0, string2wstring(GeoComReturnCodeText(code)));
+    kaplat::Windows::PostText(m_window, kReportMessage, 0, string2wstring(GeoComReturnCodeText(code)));
 }

@@ -157,6 +157,24 @@ TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
     EXPECT_EQ(other.Read(2, Patience), "ok");
 }
 
+TEST_F(SerialPortOnPty, HangUpNoticedWhileAnotherObjectWinsIsSignalledByTheNextWait)
+{
+    Event first;
+    first.Set();
+    pty.CloseMaster();
+    // Both are ready: the event wins, the port has seen the hang-up.
+    const auto won = Wait::ForAny({&first, &port}, 1000);
+    ASSERT_EQ(won.kind, Kind::Signalled);
+    EXPECT_EQ(won.index, 0);
+
+    const auto next = Wait::ForAny({&first, &port}, 1000);
+    ASSERT_EQ(next.kind, Kind::Signalled);
+    EXPECT_EQ(next.index, 1);
+    char buffer[16];
+    EXPECT_EQ(port.Read(buffer, sizeof buffer).status, PortStatus::HungUp);
+    EXPECT_EQ(Wait::ForAny({&first, &port}, 100).kind, Kind::TimedOut);
+}
+
 struct PendingWriteEnd {
     const char* name;
     std::function<void(testsupport::PtyPair&, SerialPort&)> end;

@@ -81,6 +81,15 @@ std::string PtyPair::Read(std::size_t count, std::chrono::milliseconds timeout)
     return got;
 }
 
+std::string PtyPair::ReadSome(std::chrono::milliseconds timeout)
+{
+    if (m_master < 0 || !WaitReady(m_master, POLLIN, Clock::now() + timeout))
+        return {};
+    char buffer[4096];
+    const ssize_t n = read(m_master, buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
 void PtyPair::CloseMaster()
 {
     if (m_master >= 0)

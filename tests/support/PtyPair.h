@@ -23,6 +23,8 @@ public:
     bool Write(std::string_view bytes, std::chrono::milliseconds timeout);
     // Reads from the master side until count bytes have arrived or the time-out passed; returns what arrived.
     std::string Read(std::size_t count, std::chrono::milliseconds timeout);
+    // Waits at most timeout for bytes on the master side and returns those that have arrived.
+    std::string ReadSome(std::chrono::milliseconds timeout);
 
     // The other side hangs up.
     void CloseMaster();

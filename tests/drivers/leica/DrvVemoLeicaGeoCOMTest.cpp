@@ -121,6 +121,22 @@ TEST_F(LeicaDriver, MeasurementReplyBecomesARecordAndReturnCodesGoToTheReportWin
     kaplat::Windows::Destroy(window);
 }
 
+TEST_F(LeicaDriver, AReportStillQueuedWhenTheDriverIsUnloadedIsDelivered)
+{
+    testsupport::RecordingDispatcher dispatcher;
+    std::vector<std::wstring> reports;
+    const auto window = kaplat::Windows::Create([&](uint32_t, kaplat::WParam, kaplat::LParam lParam) {
+        reports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
+        return kaplat::LParam(1);
+    });
+    EXPECT_EQ(Command(vemo::kReportWindow, window), "");
+    EXPECT_EQ(Convert("%R1P,0,0:4711\r\n"), 0);
+    ASSERT_TRUE(driver.Unload());
+    dispatcher.DeliverAll();
+    EXPECT_EQ(reports, std::vector<std::wstring>{L"4711 - Unknown RC code"});
+    kaplat::Windows::Destroy(window);
+}
+
 TEST_F(LeicaDriver, GsiRecordsFromTheInstrumentAreAcknowledged)
 {
     EXPECT_EQ(Convert("110001+00000123 21.322+12345678 22.322+09000000 31..00+00012345 \r"), vemo::kConverted);

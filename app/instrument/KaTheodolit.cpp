@@ -1,0 +1,246 @@
+#include "app/instrument/KaTheodolit.h"
+
+#include "app/instrument/CVemoDriver.h"
+#include "drivers/common/VemoApi.h"
+#include "platform/RegisteredMessages.h"
+
+#include <cstring>
+
+namespace {
+
+KaTheodolitMeasurement* MeasurementOf(std::uintptr_t value)
+{
+    return reinterpret_cast<KaTheodolitMeasurement*>(value);
+}
+
+} // namespace
+
+KaTheodolit::KaTheodolit(CVemoDriver* driver)
+    : SerialComm(BufferSize)
+    , m_driver(driver)
+    , m_dataPacketMessage(kaplat::RegisteredMessages::Register("KaVemoDataPacket"))
+{
+    m_stopEventIndex = AddEvent(Link(this, &KaTheodolit::OnStopEvent), false, false);
+    m_thread = std::thread([this] { WaitFirstN(m_stopEventIndex, GetWaitTimeout()); });
+}
+
+KaTheodolit::~KaTheodolit()
+{
+    Shutdown();
+    DiscardMeasurements();
+}
+
+std::int32_t KaTheodolit::OnStopEvent(void*)
+{
+    return 1;
+}
+
+void KaTheodolit::Notify(std::int32_t code)
+{
+    KaNotifyEvent event{code, this, nullptr};
+    NotifyObservers(&event, nullptr);
+}
+
+bool KaTheodolit::LoadDriver(const std::wstring& path)
+{
+    const bool loaded = m_driver && m_driver->Load(path) == 0;
+    // A driver swapped while the port is open must cut the records it reads.
+    SetTerminator(m_driver ? m_driver->GetTerminator() : 0);
+    Notify(loaded ? NotifyConnected : NotifyDisconnected);
+    return loaded;
+}
+
+void KaTheodolit::GetDeviceInfo(DeviceInfo& info) const
+{
+    std::memset(&info, 0, sizeof info);
+    if (!m_driver)
+        return;
+    m_driver->GetDeviceInfo(info);
+    if (!m_laserOn)
+        info.parallelOffset = 0.0;
+}
+
+std::int32_t KaTheodolit::Connect(const std::wstring& portName)
+{
+    if (!OpenComm(portName))
+        return -1;
+    m_portName = portName;
+    ApplyCommState();
+    InitInstrument();
+    SetTerminator(m_driver ? m_driver->GetTerminator() : 0);
+    DoReadComm();
+    Notify(NotifyConnected);
+    return 0;
+}
+
+std::int32_t KaTheodolit::Disconnect()
+{
+    const std::int32_t result = CloseComm();
+    Notify(NotifyDisconnected);
+    return result;
+}
+
+void KaTheodolit::SetSerialConfig(const kaplat::Dcb& dcb)
+{
+    SetDCB(dcb);
+}
+
+bool KaTheodolit::ApplySerialConfig(const kaplat::Dcb& dcb)
+{
+    SetDCB(dcb);
+    return ApplyCommState();
+}
+
+std::int32_t KaTheodolit::Shutdown()
+{
+    SignalEvent(m_stopEventIndex);
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+    Disconnect();
+    return 0;
+}
+
+void KaTheodolit::SendCommand(std::uint32_t type, void* param)
+{
+    const std::string text = GetControlCommand(type, param);
+    if (!text.empty())
+        WriteComm(text.c_str());
+}
+
+std::string KaTheodolit::GetControlCommand(std::uint32_t type, void* param) const
+{
+    if (!m_driver)
+        return {};
+    return m_driver->GetControlCommand(type, param).value_or(std::string());
+}
+
+std::int32_t KaTheodolit::InitInstrument()
+{
+    if (!IsOpen())
+        return -1;
+    SendCommand(vemo::kInitialise, nullptr);
+    return 0;
+}
+
+bool KaTheodolit::CanSwitchLaser() const
+{
+    return m_driver && (m_driver->GetCapabilities() & vemo::kCapLaser) != 0;
+}
+
+std::int32_t KaTheodolit::SetLaser(bool on)
+{
+    if (!CanSwitchLaser())
+        return -1;
+    std::int32_t value = on ? 1 : 0;
+    SendCommand(vemo::kLaser, &value);
+    // Stored before the observers hear of it, so that they see the offset of the new state.
+    m_laserOn = value;
+    Notify(on ? NotifyLaserOn : NotifyLaserOff);
+    return 0;
+}
+
+std::int32_t KaTheodolit::PositionTelescope(double a, double b, bool relative)
+{
+    if (!m_driver)
+        return 0;
+    double values[2] = {a, b};
+    SendCommand(relative ? vemo::kMoveRelative : vemo::kPositionAbsolute, values);
+    return 0;
+}
+
+std::int32_t KaTheodolit::TriggerMeasurement(std::int32_t kind)
+{
+    static constexpr std::uint32_t Types[] = {vemo::kMeasureAngles, vemo::kMeasureDistance, vemo::kMeasureAll};
+    if (kind < MeasureAngles || kind > MeasureAll)
+        return -1;
+    SendCommand(Types[kind], nullptr);
+    return 0;
+}
+
+std::int32_t KaTheodolit::StartPowerSearch()
+{
+    SendCommand(vemo::kSearchTarget, nullptr);
+    return 0;
+}
+
+std::int32_t KaTheodolit::SetTracking(bool on)
+{
+    std::int32_t value = on ? 1 : 0;
+    SendCommand(vemo::kTargetLock, &value);
+    return 0;
+}
+
+void KaTheodolit::SetMainWindow(kaplat::WindowHandle window)
+{
+    GetControlCommand(vemo::kReportWindow, window);
+}
+
+void KaTheodolit::SetStation(const CVemoStandpunkt& station)
+{
+    m_station = station;
+    m_orientation.SetValid(false);
+    Notify(NotifyStationSet);
+}
+
+void KaTheodolit::SetOrientation(const KaVemoOrientation& orientation)
+{
+    m_orientation = orientation;
+    Notify(NotifyOrientationSet);
+}
+
+void KaTheodolit::ResetOrientation()
+{
+    m_orientation.SetValid(false);
+    Notify(NotifyOrientationSet);
+}
+
+kaplat::WindowHandle KaTheodolit::SetReceiver(kaplat::WindowHandle window)
+{
+    return m_receiver.exchange(window);
+}
+
+KaTheodolitMeasurement* KaTheodolit::PopMeasurement()
+{
+    return MeasurementOf(m_measurements.Pop());
+}
+
+std::int32_t KaTheodolit::GetMeasurementCount() const
+{
+    return m_measurements.GetCountLocked();
+}
+
+void KaTheodolit::DiscardMeasurements()
+{
+    while (KaTheodolitMeasurement* measurement = PopMeasurement())
+        delete measurement;
+}
+
+void KaTheodolit::QueueMeasurement(KaTheodolitMeasurement* measurement)
+{
+    if (!measurement)
+        return;
+    m_measurements.Push(reinterpret_cast<std::uintptr_t>(measurement));
+    if (const kaplat::WindowHandle receiver = m_receiver.load())
+        kaplat::Windows::Post(receiver, m_dataPacketMessage, 0, 0);
+}
+
+std::int32_t KaTheodolit::OnLineReceived()
+{
+    m_line.clear();
+    for (std::int32_t c = GetChar(); c >= 0; c = GetChar())
+        m_line += static_cast<char>(c);
+
+    auto* measurement = new KaTheodolitMeasurement;
+    std::int32_t cursor = 0;
+    if (m_driver)
+        m_driver->Convert(m_line.c_str(), &measurement->Record(), -1, &cursor);
+    const std::uint32_t flags = measurement->Record().flags;
+    if (flags == 0) {
+        delete measurement;
+        return 0;
+    }
+    QueueMeasurement(measurement);
+    if (!(flags & vemo::kInstrumentError))
+        SendCommand(vemo::kAcknowledge, nullptr);
+    return 0;
+}

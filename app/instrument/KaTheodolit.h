@@ -1,0 +1,128 @@
+#pragma once
+// The instrument: the serial link to the total station with its communication thread. Received records
+// become measurements through the driver, queued for the user interface and announced to the current
+// receiver window; the user's actions go out as the driver's command texts.
+
+#include "app/instrument/CThreadMessageQueue.h"
+#include "app/instrument/KaTheodolitMeasurement.h"
+#include "app/instrument/KaVemoOrientation.h"
+#include "app/instrument/SerialComm.h"
+#include "core/objects/KaStandardNotifier.h"
+#include "platform/Dcb.h"
+#include "platform/Windows.h"
+#include "vemotools/CVemoStandpunkt.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+class CVemoDriver;
+struct DeviceInfo;
+
+// Every operation but the line handler belongs to the user-interface thread; the communication thread only
+// handles completions, converts records, queues measurements and acknowledges them.
+class KaTheodolit final : public SerialComm, public KaStandardNotifier {
+public:
+    // Codes the observers hear as the event type.
+    static constexpr std::int32_t NotifyConnected = 0; // also: a driver was loaded
+    static constexpr std::int32_t NotifyDisconnected = 1; // also: a driver could not be loaded
+    static constexpr std::int32_t NotifyLaserOn = 2;
+    static constexpr std::int32_t NotifyLaserOff = 3;
+    static constexpr std::int32_t NotifyStationSet = 4;
+    static constexpr std::int32_t NotifyOrientationSet = 5;
+
+    // Kinds of TriggerMeasurement.
+    static constexpr std::int32_t MeasureAngles = 0;
+    static constexpr std::int32_t MeasureDistance = 1;
+    static constexpr std::int32_t MeasureAll = 2;
+
+    static constexpr std::int32_t BufferSize = 10000;
+
+    // The binding is not owned and must outlive the object. Starts the communication thread; the port stays
+    // closed.
+    explicit KaTheodolit(CVemoDriver* driver);
+    // Ends the communication thread, closes the port and deletes the measurements still queued.
+    ~KaTheodolit() override;
+
+    // Loads the driver module: true and observers hear 0, or false and they hear 1. An open port takes the
+    // new driver's record terminator at once.
+    bool LoadDriver(const std::wstring& path);
+    CVemoDriver* GetDriver() const { return m_driver; }
+    // The driver's record; while the laser is off the parallel offset is 0. All zero without a driver.
+    void GetDeviceInfo(DeviceInfo& info) const;
+
+    // Opens the port in its own line settings, sends the driver's initialisation, cuts records at the
+    // driver's terminator and starts reading; observers hear 0. -1 when the port cannot be opened.
+    std::int32_t Connect(const std::wstring& portName);
+    // Closes the port; observers hear 1. Returns 1.
+    std::int32_t Disconnect();
+    // The port last opened by Connect.
+    const std::wstring& GetComPort() const { return m_portName; }
+    // Takes the line settings without putting them into force.
+    void SetSerialConfig(const kaplat::Dcb& dcb);
+    // Takes the line settings and puts them into force; false when the port is closed or cannot take them.
+    bool ApplySerialConfig(const kaplat::Dcb& dcb);
+    // Ends the communication thread, then disconnects. Returns 0.
+    std::int32_t Shutdown();
+
+    // Commands: each sends the driver's text for its command type; a type without text sends nothing.
+    // 0, or -1 when the port is closed.
+    std::int32_t InitInstrument();
+    // 0, or -1 when the driver cannot switch the laser; observers hear 2 (on) or 3 (off).
+    std::int32_t SetLaser(bool on);
+    bool IsLaserOn() const { return m_laserOn; }
+    // a, b: horizontal direction and zenith angle in gon, or the two motion rates when relative. Returns 0.
+    std::int32_t PositionTelescope(double a, double b, bool relative);
+    // MeasureAngles, MeasureDistance or MeasureAll: 0; -1 for any other kind.
+    std::int32_t TriggerMeasurement(std::int32_t kind);
+    std::int32_t StartPowerSearch();
+    std::int32_t SetTracking(bool on);
+    // Tells the driver where to send its reports.
+    void SetMainWindow(kaplat::WindowHandle window);
+    bool CanSwitchLaser() const;
+    // The driver's text; empty without a driver or when it has none for the type.
+    std::string GetControlCommand(std::uint32_t type, void* param) const;
+
+    // Copies the station and makes the orientation invalid; observers hear 4.
+    void SetStation(const CVemoStandpunkt& station);
+    // Observers hear 5.
+    void SetOrientation(const KaVemoOrientation& orientation);
+    void ResetOrientation();
+    const CVemoStandpunkt& GetStation() const { return m_station; }
+    const KaVemoOrientation& GetOrientation() const { return m_orientation; }
+    bool IsOriented() const { return m_orientation.IsValid(); }
+
+    // The registered message "KaVemoDataPacket", posted once per queued measurement to the receiver.
+    std::uint32_t GetDataPacketMessage() const { return m_dataPacketMessage; }
+    // Makes window the receiver (null: none) and returns the previous one.
+    kaplat::WindowHandle SetReceiver(kaplat::WindowHandle window);
+    kaplat::WindowHandle GetReceiver() const { return m_receiver.load(); }
+    // The oldest queued measurement, which the caller then owns; null when none is queued.
+    KaTheodolitMeasurement* PopMeasurement();
+    std::int32_t GetMeasurementCount() const;
+    void DiscardMeasurements();
+    // Queues the measurement (taking it over) and posts the data packet message to the receiver, if any.
+    void QueueMeasurement(KaTheodolitMeasurement* measurement);
+
+    // Converts the record that just arrived, queues it and acknowledges it.
+    std::int32_t OnLineReceived() override;
+
+private:
+    std::int32_t OnStopEvent(void*);
+    void Notify(std::int32_t code);
+    // Queues the driver's text for the command type when there is one.
+    void SendCommand(std::uint32_t type, void* param);
+
+    KaVemoOrientation m_orientation;
+    CVemoStandpunkt m_station;
+    CVemoDriver* m_driver;
+    std::wstring m_portName;
+    std::uint32_t m_dataPacketMessage;
+    std::atomic<kaplat::WindowHandle> m_receiver{nullptr};
+    std::int32_t m_laserOn = 0;
+    std::int32_t m_stopEventIndex = -1;
+    CThreadMessageQueue m_measurements; // KaTheodolitMeasurement pointers, oldest first
+    std::string m_line;                 // the record being converted, on the communication thread
+    std::thread m_thread;
+};

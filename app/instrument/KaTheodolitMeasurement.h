@@ -1,0 +1,20 @@
+#pragma once
+// One measurement received from the instrument: the record the driver filled from a reply.
+
+#include "core/objects/KaListnode.h"
+#include "drivers/common/VemoApi.h"
+
+class KaTheodolitMeasurement : public KaListnode {
+public:
+    // The record starts all zero.
+    KaTheodolitMeasurement();
+    KaTheodolitMeasurement(const KaTheodolitMeasurement& other);
+    KaTheodolitMeasurement& operator=(const KaTheodolitMeasurement& other);
+    ~KaTheodolitMeasurement() override;
+
+    MeasurementRecord& Record() { return m_record; }
+    const MeasurementRecord& Record() const { return m_record; }
+
+private:
+    alignas(8) MeasurementRecord m_record{}; // aligned, so that its fields can be read in place
+};

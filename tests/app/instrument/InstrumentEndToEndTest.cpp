@@ -1,0 +1,309 @@
+// The instrument object with the real driver modules against simulated GeoCOM, Trimble M5 and Topcon
+// instruments on a pseudo-terminal.
+#include "InstrumentRig.h"
+
+#include "platform/DebugOutput.h"
+#include "tests/support/InstrumentSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace instrumenttest;
+using testsupport::InstrumentSimulator;
+using Protocol = InstrumentSimulator::Protocol;
+using Measure = InstrumentSimulator::Measure;
+
+constexpr double kGon = M_PI / 200;
+
+// One action and what follows it: the command text the instrument gets (none: nothing is sent) and the
+// flags of the measurement made from the reply (0: the reply is no measurement and is dropped).
+struct Action {
+    const char* name;
+    std::int32_t (*run)(KaTheodolit&);
+    std::string command;
+    std::uint32_t flags;
+};
+
+std::int32_t Rec(KaTheodolit& instrument)
+{
+    return instrument.TriggerMeasurement(KaTheodolit::MeasureAngles);
+}
+
+std::int32_t Dist(KaTheodolit& instrument)
+{
+    return instrument.TriggerMeasurement(KaTheodolit::MeasureDistance);
+}
+
+std::int32_t All(KaTheodolit& instrument)
+{
+    return instrument.TriggerMeasurement(KaTheodolit::MeasureAll);
+}
+
+std::int32_t LaserOn(KaTheodolit& instrument)
+{
+    return instrument.SetLaser(true);
+}
+
+struct InstrumentCase {
+    const char* name;
+    Protocol protocol;
+    const char* driver;
+    std::vector<DriverSetting> settings;
+    std::string acknowledge; // the driver's acknowledge text
+    std::vector<Action> actions;
+};
+
+void PrintTo(const InstrumentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const std::string kTopconAck = std::string("\x06") + "006\x03\r\n";
+
+const InstrumentCase kCases[] = {
+    {"TrimbleM5",
+     Protocol::TrimbleM5,
+     DRV_TRIMBLE,
+     {{"Trimble", "ACK", "OK\\r"}},
+     "OK\r",
+     {{"REC", Rec, "FMW\r", 0x07}, {"DIST", Dist, "FMD\r", 0x0F}, {"ALL", All, "FMS\r", 0x0F}}},
+    {"Topcon",
+     Protocol::Topcon,
+     DRV_TOPCON,
+     {},
+     kTopconAck,
+     {{"REC", Rec, "Z10091\x03\r\n    C067\x03\r\n", 0x06},
+      {"DIST", Dist, "", 0},
+      {"ALL", All, "Z34093\x03\r\n    C067\x03\r\n", 0x0E}}},
+    {"GeoCom",
+     Protocol::GeoCom,
+     DRV_LEICA,
+     {},
+     "",
+     {{"REC", Rec, "%R1Q,17017,1:1\r\n", 0x06},
+      {"DIST", Dist, "%R1Q,17017,1:2\r\n", 0x0E},
+      {"ALL", All, "%R1Q,17017,1:2\r\n", 0x0E},
+      {"laser", LaserOn, "%R1Q,1004,1:1\r\n", 0}}},
+};
+
+// An instrument bound to a real driver, connected to a simulated instrument.
+class SimulatedRig : public InstrumentRig {
+public:
+    SimulatedRig(Protocol protocol, const char* driver, const std::vector<DriverSetting>& settings = {})
+        : InstrumentRig(driver, settings), sim(protocol)
+    {
+    }
+
+    using InstrumentRig::Connect;
+    bool Connect() { return sim.Ok() && InstrumentRig::Connect(sim.PortPath()); }
+
+    InstrumentSimulator sim;
+};
+
+class InstrumentTrigger : public ::testing::TestWithParam<InstrumentCase> {};
+
+TEST_P(InstrumentTrigger, CommandReplyMeasurementMessageAndAcknowledge)
+{
+    const InstrumentCase& c = GetParam();
+    SimulatedRig rig(c.protocol, c.driver, c.settings);
+    ASSERT_TRUE(rig.driverLoaded) << rig.driver.GetError();
+    ASSERT_TRUE(rig.Connect());
+
+    std::int32_t step = 0;
+    for (const Action& action : c.actions) {
+        SCOPED_TRACE(action.name);
+        ++step;
+        const InstrumentSimulator::Reading reading{50.0 + 10 * step, 95.5, 10.0 + step, step};
+        rig.sim.SetReading(reading);
+        rig.sim.ClearReceived();
+        const int answered = rig.sim.Answered();
+        const std::size_t taken = rig.window.taken.size();
+
+        ASSERT_EQ(action.run(rig.instrument), 0);
+        if (action.flags == 0) {
+            // Nothing is sent, or the reply carries no measurement: no message and no acknowledge.
+            if (!action.command.empty()) {
+                EXPECT_TRUE(rig.sim.WaitForReceived(action.command, Patience));
+            }
+            std::this_thread::sleep_for(Quiet);
+            EXPECT_EQ(rig.sim.Received(), action.command);
+            EXPECT_EQ(rig.sim.Answered(), answered + (action.command.empty() ? 0 : 1));
+            EXPECT_EQ(rig.Posted(), 0u);
+            EXPECT_EQ(rig.instrument.GetMeasurementCount(), 0);
+            continue;
+        }
+
+        ASSERT_TRUE(rig.Deliver(1));
+        ASSERT_EQ(rig.window.taken.size(), taken + 1);
+        ASSERT_TRUE(rig.window.taken.back());
+        const MeasurementRecord& record = rig.window.taken.back()->Record();
+        EXPECT_EQ(record.flags, action.flags);
+        EXPECT_NEAR(double(record.hz), vemo::HzFromReading(reading.hz * kGon), 1e-6);
+        EXPECT_NEAR(double(record.v), reading.v * kGon, 1e-6);
+        if (record.flags & vemo::kHasSlopeDistance) {
+            EXPECT_NEAR(double(record.slopeDistance), reading.distance, 1e-3);
+        }
+        if (record.flags & vemo::kHasPointNumber) {
+            EXPECT_EQ(record.pointNumber, reading.pointNumber);
+        }
+
+        // The command, then the acknowledge, each once.
+        EXPECT_TRUE(rig.sim.WaitForReceived(action.command + c.acknowledge, Patience));
+        std::this_thread::sleep_for(Quiet);
+        EXPECT_EQ(rig.sim.Received(), action.command + c.acknowledge);
+        EXPECT_EQ(rig.Posted(), 0u);
+        EXPECT_EQ(rig.instrument.GetMeasurementCount(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Instruments, InstrumentTrigger, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A rig with a Trimble M5 that acknowledges with "OK", CR.
+class M5Rig : public SimulatedRig {
+public:
+    M5Rig() : SimulatedRig(Protocol::TrimbleM5, DRV_TRIMBLE, {{"Trimble", "ACK", "OK\\r"}}) {}
+
+    static std::string Record(std::int32_t pointNumber)
+    {
+        return InstrumentSimulator::Reply(Protocol::TrimbleM5, Measure::All, {100, 100, 12.345, pointNumber});
+    }
+
+    std::vector<std::int32_t> TakenPoints() const
+    {
+        std::vector<std::int32_t> points;
+        for (const auto& measurement : window.taken)
+            points.push_back(measurement ? measurement->Record().pointNumber : -1);
+        return points;
+    }
+};
+
+TEST(InstrumentLink, RecordsInPiecesOrSeveralToAWriteEachBecomeOneMeasurement)
+{
+    M5Rig rig;
+    ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+
+    rig.sim.SetReading({100, 100, 12.345, 1});
+    rig.sim.SetPieces(4, milliseconds(10));
+    ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
+    ASSERT_TRUE(rig.Deliver(1));
+
+    ASSERT_TRUE(rig.sim.Send(M5Rig::Record(2) + M5Rig::Record(3)));
+    ASSERT_TRUE(rig.Deliver(2));
+    EXPECT_EQ(rig.TakenPoints(), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rOK\rOK\rOK\r", Patience));
+    std::this_thread::sleep_for(Quiet);
+    EXPECT_EQ(rig.Posted(), 0u);
+    EXPECT_EQ(rig.sim.Received(), "FMS\rOK\rOK\rOK\r");
+}
+
+TEST(InstrumentLink, GarbageAndRecordsLongerThanTheRingAreDroppedAndTheLinkGoesOn)
+{
+    M5Rig rig;
+    ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+    using namespace std::string_literals;
+    ASSERT_TRUE(rig.sim.Send("\x01\x02\xff\xfe\0 no measurement\r"s));
+    ASSERT_TRUE(rig.sim.Send(std::string(KaTheodolit::BufferSize + 2000, 'x') + M5Rig::Record(8)));
+    ASSERT_TRUE(rig.sim.Send("For M5|IP \0" "4|Hz 100.0000 gon|V1 100.0000 gon|SD 12.345\r"s));
+    ASSERT_TRUE(rig.Deliver(1));
+    std::this_thread::sleep_for(Quiet);
+    EXPECT_EQ(rig.Posted(), 0u);
+    EXPECT_EQ(rig.TakenPoints(), (std::vector<std::int32_t>{4})) << "a received 0 counts as nothing";
+
+    rig.sim.ClearReceived();
+    ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
+    ASSERT_TRUE(rig.Deliver(1));
+    EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rOK\r", Patience));
+    EXPECT_EQ(rig.window.taken.size(), 2u);
+}
+
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+TEST(InstrumentLink, InstrumentThatHangsUpIsReportedWithoutSpinningAndCanBeConnectedAgain)
+{
+    std::mutex outputLock;
+    std::string output;
+    const auto previousSink = kaplat::DebugOutput::SetSink([&](const std::string& text) {
+        std::lock_guard lock(outputLock);
+        output += text;
+    });
+    {
+        M5Rig rig;
+        ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+        ASSERT_TRUE(rig.sim.Send(M5Rig::Record(1) + "For M5|IP 2|Hz"));
+        ASSERT_TRUE(rig.Deliver(1));
+        rig.sim.HangUp();
+
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (rig.instrument.GetLineErrorCount(SerialComm::LineError::Io) == 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(5));
+        EXPECT_GT(rig.instrument.GetLineErrorCount(SerialComm::LineError::Io), 0);
+        {
+            std::lock_guard lock(outputLock);
+            EXPECT_NE(output.find("hung up"), std::string::npos) << output;
+        }
+
+        // The thread waits quietly; triggers on the lost line are dropped.
+        const double cpu = ProcessCpuMs();
+        EXPECT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
+        std::this_thread::sleep_for(milliseconds(300));
+        EXPECT_LT(ProcessCpuMs() - cpu, 100.0);
+        EXPECT_EQ(rig.Posted(), 0u);
+
+        InstrumentSimulator other(Protocol::TrimbleM5);
+        rig.instrument.Disconnect();
+        ASSERT_TRUE(rig.Connect(other.PortPath()));
+        ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
+        ASSERT_TRUE(rig.Deliver(1));
+        EXPECT_TRUE(other.WaitForReceived("FMS\rOK\r", Patience));
+        EXPECT_EQ(rig.window.taken.size(), 2u);
+        EXPECT_EQ(rig.observer.codes, (std::vector<std::int32_t>{KaTheodolit::NotifyConnected,
+                                                                KaTheodolit::NotifyDisconnected,
+                                                                KaTheodolit::NotifyConnected}));
+        rig.instrument.Disconnect();
+    }
+    kaplat::DebugOutput::SetSink(previousSink);
+}
+
+TEST(InstrumentLink, LeicaGsiRecordsAreAcknowledgedAndReportsGoToTheMainWindow)
+{
+    SimulatedRig rig(Protocol::GeoCom, DRV_LEICA);
+    ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+    std::vector<std::wstring> reports;
+    const auto sheet = kaplat::Windows::Create([&](uint32_t message, kaplat::WParam, kaplat::LParam lParam) {
+        if (message == 0x400 + 123)
+            reports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
+        return kaplat::LParam(1);
+    });
+    rig.instrument.SetMainWindow(sheet);
+
+    ASSERT_TRUE(rig.sim.Send("110001+00000123 21.322+12345678 22.322+09000000 31..00+00012345 \r"));
+    ASSERT_TRUE(rig.Deliver(1));
+    ASSERT_EQ(rig.window.taken.size(), 1u);
+    EXPECT_EQ(rig.window.taken[0]->Record().flags, 0x0Fu);
+    EXPECT_EQ(rig.window.taken[0]->Record().pointNumber, 123);
+    EXPECT_TRUE(rig.sim.WaitForReceived("?\n\r", Patience));
+
+    ASSERT_TRUE(rig.sim.Send("%R1P,0,0:4711\r\n"));
+    ASSERT_TRUE(rig.Deliver(1));
+    EXPECT_EQ(reports, std::vector<std::wstring>{L"4711 - Unknown RC code"});
+    EXPECT_EQ(rig.window.taken.size(), 1u);
+    kaplat::Windows::Destroy(sheet);
+}
+
+} // namespace

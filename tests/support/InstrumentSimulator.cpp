@@ -1,0 +1,268 @@
+#include "InstrumentSimulator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace testsupport {
+namespace {
+
+constexpr char kEtx = '\x03';
+constexpr double kGonToRadians = M_PI / 200;
+constexpr std::chrono::milliseconds kPoll(10);
+constexpr std::chrono::milliseconds kWritePatience(2000);
+
+// The line without the blanks, line ends and ETX around it.
+std::string Trimmed(const std::string& line)
+{
+    const auto first = line.find_first_not_of(" \r\n\x03");
+    if (first == std::string::npos)
+        return {};
+    const auto last = line.find_last_not_of(" \r\n\x03");
+    return line.substr(first, last - first + 1);
+}
+
+// A distance mode of the GeoCOM measurement request with a distance in it.
+bool GeoComModeMeasuresDistance(int mode)
+{
+    return mode == 2 || mode == 3 || mode == 4 || mode == 7;
+}
+
+std::string GeoComMeasurement(const InstrumentSimulator::Reading& reading, std::int32_t transaction, int mode)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%%R1P,0,%d:0,%.6f,%.6f,%.4f,%d\r\n", transaction, reading.hz * kGonToRadians,
+                  reading.v * kGonToRadians, GeoComModeMeasuresDistance(mode) ? reading.distance : 0.0, mode);
+    return text;
+}
+
+std::string TrimbleM5Line(const InstrumentSimulator::Reading& reading, bool withDistance)
+{
+    char text[160];
+    int n = std::snprintf(text, sizeof text, "For M5|IP %d|Hz %.4f gon|V1 %.4f gon", reading.pointNumber, reading.hz,
+                          reading.v);
+    if (withDistance)
+        n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "|SD %.3f", reading.distance);
+    // Each block of an M5 record ends with a bar.
+    return std::string(text, static_cast<std::size_t>(n)) + "|\r\n";
+}
+
+// Seven digits of an angle in gon: three whole, four of the fraction.
+std::string TopconAngle(double gon)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%07ld", std::lround(std::fabs(gon) * 10000) % 10000000);
+    return text;
+}
+
+std::string TopconFrame(const InstrumentSimulator::Reading& reading, bool withDistance)
+{
+    const char sign = reading.hz < 0 ? '-' : '+';
+    std::string frame;
+    if (withDistance) {
+        char distance[16];
+        std::snprintf(distance, sizeof distance, "%09ld", std::lround(reading.distance * 1000) % 1000000000);
+        frame = std::string("?") + distance + "m" + TopconAngle(reading.v) + sign + TopconAngle(reading.hz) + "g" +
+                std::string(21, '0');
+    } else {
+        frame = "<" + TopconAngle(reading.v) + sign + TopconAngle(reading.hz) + "00000" + "g" + "000";
+    }
+    return frame + kEtx + "\r\n";
+}
+
+} // namespace
+
+InstrumentSimulator::InstrumentSimulator(Protocol protocol) : m_protocol(protocol)
+{
+    if (m_pty.Ok())
+        m_thread = std::thread([this] { Run(); });
+}
+
+InstrumentSimulator::~InstrumentSimulator()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void InstrumentSimulator::SetReading(const Reading& reading)
+{
+    std::lock_guard lock(m_lock);
+    m_reading = reading;
+}
+
+void InstrumentSimulator::SetPieces(std::size_t bytes, std::chrono::milliseconds gap)
+{
+    std::lock_guard lock(m_lock);
+    m_pieceBytes = bytes;
+    m_pieceGap = gap;
+}
+
+std::string InstrumentSimulator::Reply(Protocol protocol, Measure measure, const Reading& reading,
+                                       std::int32_t transaction)
+{
+    const bool withDistance = measure != Measure::Angles;
+    switch (protocol) {
+    case Protocol::GeoCom:
+        return GeoComMeasurement(reading, transaction, withDistance ? 2 : 1);
+    case Protocol::TrimbleM5:
+        return TrimbleM5Line(reading, withDistance);
+    case Protocol::Topcon:
+        return TopconFrame(reading, withDistance);
+    }
+    return {};
+}
+
+bool InstrumentSimulator::Send(std::string_view bytes)
+{
+    std::lock_guard lock(m_writeLock);
+    return m_pty.Write(bytes, kWritePatience);
+}
+
+std::string InstrumentSimulator::Received() const
+{
+    std::lock_guard lock(m_lock);
+    return m_received;
+}
+
+void InstrumentSimulator::ClearReceived()
+{
+    std::lock_guard lock(m_lock);
+    m_received.clear();
+}
+
+bool InstrumentSimulator::WaitForReceived(std::string_view text, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, timeout, [&] { return m_received.find(text) != std::string::npos; });
+}
+
+void InstrumentSimulator::HangUp()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    std::lock_guard lock(m_writeLock);
+    m_pty.CloseMaster();
+}
+
+void InstrumentSimulator::Run()
+{
+    while (!m_stop) {
+        const std::string bytes = m_pty.ReadSome(kPoll);
+        if (bytes.empty())
+            continue;
+        {
+            std::lock_guard lock(m_lock);
+            m_received += bytes;
+            m_pending += bytes;
+        }
+        m_changed.notify_all();
+        AnswerRequests();
+    }
+}
+
+void InstrumentSimulator::AnswerRequests()
+{
+    // GeoCOM requests and Topcon blocks end with CR LF, M5 commands with CR.
+    const char end = m_protocol == Protocol::TrimbleM5 ? '\r' : '\n';
+    for (;;) {
+        std::string request;
+        {
+            std::lock_guard lock(m_lock);
+            const auto at = m_pending.find(end);
+            if (at == std::string::npos)
+                return;
+            request = Trimmed(m_pending.substr(0, at));
+            m_pending.erase(0, at + 1);
+        }
+        switch (m_protocol) {
+        case Protocol::GeoCom:
+            AnswerGeoCom(request);
+            break;
+        case Protocol::TrimbleM5:
+            AnswerTrimble(request);
+            break;
+        case Protocol::Topcon:
+            AnswerTopcon(request);
+            break;
+        }
+    }
+}
+
+void InstrumentSimulator::AnswerGeoCom(const std::string& line)
+{
+    // "%R1Q,<rpc>,<transaction>:<parameters>"
+    int rpc = 0, transaction = 0, consumed = 0;
+    if (std::sscanf(line.c_str(), "%%R1Q,%d,%d:%n", &rpc, &transaction, &consumed) != 2 || consumed == 0)
+        return;
+    if (rpc != 17017) {
+        Answer("%R1P,0," + std::to_string(transaction) + ":0\r\n");
+        return;
+    }
+    const int mode = std::atoi(line.c_str() + consumed);
+    std::string reply;
+    {
+        std::lock_guard lock(m_lock);
+        reply = GeoComMeasurement(m_reading, transaction, mode);
+    }
+    Answer(reply);
+}
+
+void InstrumentSimulator::AnswerTrimble(const std::string& command)
+{
+    Measure measure;
+    if (command == "FMW")
+        measure = Measure::Angles;
+    else if (command == "FMD")
+        measure = Measure::Distance;
+    else if (command == "FMS")
+        measure = Measure::All;
+    else
+        return;
+    std::string reply;
+    {
+        std::lock_guard lock(m_lock);
+        reply = Reply(m_protocol, measure, m_reading);
+    }
+    Answer(reply);
+}
+
+void InstrumentSimulator::AnswerTopcon(const std::string& block)
+{
+    // "Z10" asks for angles, "Z34" for angles and distance; the "C" block that follows starts it.
+    std::string reply;
+    {
+        std::lock_guard lock(m_lock);
+        if (block.rfind("Z10", 0) == 0)
+            m_topconMeasure = Measure::Angles;
+        else if (block.rfind("Z34", 0) == 0)
+            m_topconMeasure = Measure::All;
+        if (block.empty() || block[0] != 'C')
+            return;
+        reply = Reply(m_protocol, m_topconMeasure, m_reading);
+    }
+    Answer(reply);
+}
+
+void InstrumentSimulator::Answer(const std::string& reply)
+{
+    std::size_t pieceBytes = 0;
+    std::chrono::milliseconds gap{0};
+    {
+        std::lock_guard lock(m_lock);
+        pieceBytes = m_pieceBytes;
+        gap = m_pieceGap;
+    }
+    std::lock_guard lock(m_writeLock);
+    const std::size_t piece = pieceBytes == 0 ? reply.size() : pieceBytes;
+    for (std::size_t at = 0; at < reply.size(); at += piece) {
+        if (at > 0)
+            std::this_thread::sleep_for(gap);
+        m_pty.Write(std::string_view(reply).substr(at, piece), kWritePatience);
+    }
+    ++m_answered;
+}
+
+} // namespace testsupport

@@ -1,0 +1,87 @@
+#pragma once
+// A total station on the master side of a pseudo-terminal: it reads the commands that arrive and answers
+// the measurement requests as a Leica GeoCOM, a Trimble M5 or a Topcon instrument does.
+
+#include "tests/support/PtyPair.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace testsupport {
+
+class InstrumentSimulator {
+public:
+    enum class Protocol { GeoCom, TrimbleM5, Topcon };
+    // What a request asks for.
+    enum class Measure { Angles, Distance, All };
+
+    // The values of the next replies: readings in gon, distance in metres.
+    struct Reading {
+        double hz = 100;
+        double v = 100;
+        double distance = 12.345;
+        std::int32_t pointNumber = 1;
+    };
+
+    explicit InstrumentSimulator(Protocol protocol);
+    ~InstrumentSimulator(); // stops answering
+    InstrumentSimulator(const InstrumentSimulator&) = delete;
+    InstrumentSimulator& operator=(const InstrumentSimulator&) = delete;
+
+    bool Ok() const { return m_pty.Ok(); }
+    // The port the program under test opens.
+    const std::string& PortPath() const { return m_pty.SlavePath(); }
+
+    void SetReading(const Reading& reading);
+    // Replies go out in pieces of this many bytes, gap apart; 0 writes each reply at once.
+    void SetPieces(std::size_t bytes, std::chrono::milliseconds gap);
+
+    // The reply to a request, as this instrument words it. A GeoCOM reply carries the request's transaction.
+    static std::string Reply(Protocol protocol, Measure measure, const Reading& reading, std::int32_t transaction = 1);
+
+    // Writes bytes to the line as the instrument would; false on time-out or after the hang-up.
+    bool Send(std::string_view bytes);
+    // Every byte received since the last ClearReceived.
+    std::string Received() const;
+    void ClearReceived();
+    // Waits until the received bytes hold text; false on time-out.
+    bool WaitForReceived(std::string_view text, std::chrono::milliseconds timeout) const;
+    // Requests answered so far.
+    int Answered() const { return m_answered; }
+
+    // Stops answering and closes the line: the program's side sees the instrument go.
+    void HangUp();
+
+private:
+    void Run();
+    // Answers the complete requests at the start of m_pending and drops them.
+    void AnswerRequests();
+    void AnswerGeoCom(const std::string& line);
+    void AnswerTrimble(const std::string& line);
+    void AnswerTopcon(const std::string& block);
+    void Answer(const std::string& reply);
+
+    const Protocol m_protocol;
+    PtyPair m_pty;
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    std::string m_received;
+    std::string m_pending; // bytes not yet taken as a request
+    Reading m_reading;
+    Measure m_topconMeasure = Measure::All; // set by a Topcon "Z" block, carried out by its "C" block
+    std::size_t m_pieceBytes = 0;
+    std::chrono::milliseconds m_pieceGap{0};
+    std::mutex m_writeLock;
+    std::atomic<int> m_answered{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace testsupport
