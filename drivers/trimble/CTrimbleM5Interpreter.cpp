@@ -23,7 +23,7 @@ std::optional<double> ToRadians(std::optional<double> value, const std::string& 
 // tested as a label by the later tests of the same pass.
 CTrimbleM5Interpreter::CTrimbleM5Interpreter(const char* text)
 {
-    std::vector<std::string> tokens = StringSplit(text ? text : "", " _|!");
+    std::vector<std::string> tokens = StringSplit(text ? text : "", " _|!\r\n");
     // Fixed-width fields are padded with runs of blanks: a label's value is the next token that holds text.
     std::erase(tokens, std::string());
     const std::string none;

@@ -62,6 +62,7 @@ TEST(TrimbleM5Interpreter, ReadsLabelledFields)
          "For M5|Adr 00012|IP1       1001    |Hz      123.4567 gon  |V1       98.7654 gon  |SD       12.345 m   ",
          {0x0F, 1001, 123.4567 * kGon, 98.7654 * kGon, 12.345}},
         {"two blanks before the value", "Hz  100 gon", {0x02, 0, 100 * kGon}},
+        {"line end after the unit", "V1 100 gon\r\n", {0x04, 0, 0, 100 * kGon}},
         {"degrees", "Hz 90 DEG", {0x02, 0, M_PI / 2}},
         {"other unit leaves the value", "Hz 1.5 rad", {0x02, 0, 1.5}},
         {"no unit leaves the value", "V1 1.25", {0x04, 0, 0, 1.25}},
