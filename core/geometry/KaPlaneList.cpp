@@ -1,15 +1,13 @@
 #include "core/geometry/KaPlaneList.h"
 
-#include "core/container/CZipWrapper.h"
 #include "core/container/KaAsideStream.h"
+#include "core/container/KaListRecord.h"
 #include "core/textio/KaReader.h"
 #include "core/textio/KaReaderObject.h"
 #include "core/textio/KaWriter.h"
 #include "core/util/KaPath.h"
 
-#include <algorithm>
 #include <locale>
-#include <memory>
 
 namespace {
 
@@ -59,38 +57,9 @@ int KaPlaneList::WriteFile(const std::wstring& fileName) const
     return file.Commit() ? count : 0;
 }
 
-bool KaPlaneList::ReadV9(CZipWrapper* zip)
-{
-    std::int64_t count = 0;
-    if (!zip || !zip->ReadValue(count))
-        return false;
-    const std::int64_t room = zip->ReadBytesLeft() / kMinPlaneRecord;
-    const std::int64_t readable = std::clamp<std::int64_t>(count, 0, room);
-    bool whole = readable == count;
-    SetNotify(false);
-    for (std::int64_t i = 0; i < readable; ++i) {
-        auto plane = std::make_unique<KaPlane>();
-        if (!plane->ReadV9(zip)) {
-            whole = false;
-            break;
-        }
-        Add(plane.release());
-    }
-    SetNotify(true);
-    NotifyChanged(nullptr, nullptr);
-    return whole;
-}
+bool KaPlaneList::ReadV9(CZipWrapper* zip) { return KaReadListV9(zip, *this, kMinPlaneRecord); }
 
-bool KaPlaneList::WriteV9(CZipWrapper* zip) const
-{
-    if (!zip || !zip->WriteValue(std::int64_t{Count()}))
-        return false;
-    for (const KaPlane* plane = First(); plane; plane = After(plane)) {
-        if (!plane->WriteV9(zip))
-            return false;
-    }
-    return true;
-}
+bool KaPlaneList::WriteV9(CZipWrapper* zip) const { return KaWriteListV9(zip, *this); }
 
 int KaPlaneList::CountActivePlanes() const
 {
