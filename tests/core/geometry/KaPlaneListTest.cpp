@@ -7,6 +7,7 @@
 #include "tests/core/textio/TextFile.h"
 #include "tests/core/util/ScopedTempFolder.h"
 #include "tests/support/RecordContainer.h"
+#include "tests/support/RecordItemTest.h"
 
 #include <gtest/gtest.h>
 
@@ -149,21 +150,15 @@ TEST_F(KaPlaneListFile, PlanesUnderAKeyword)
     ExpectSamePlanes(project.planes, planes, 1e-15);
 }
 
-class KaPlaneListRecord : public KaPlaneListFile {
+class KaPlaneListRecord : public RecordItemTest {
 protected:
-    // Writes one item with content, then opens the archive for reading that item.
-    void WriteItem(RecordContainer::Content content)
+    KaPlaneListRecord()
     {
-        reader.SzClose();
-        {
-            RecordContainer zip(folder.WidePath("planes.zip"), true);
-            ASSERT_TRUE(zip.Add(L"Item", std::move(content)));
-        }
-        ASSERT_TRUE(reader.SzOpen(folder.WidePath("planes.zip"), false));
-        ASSERT_NE(reader.UnzipItem(L"Item"), nullptr);
+        AddPlane(planes, 1, L"Boden", 0, 0, 1, 0)->SetActive(true);
+        AddPlane(planes, 7, L"Wand", 0.6, -0.8, 0, 1234567.891);
     }
 
-    RecordContainer reader;
+    KaPlaneList planes;
 };
 
 TEST_F(KaPlaneListRecord, RoundTripKeepsEverything)
