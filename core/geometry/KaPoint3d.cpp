@@ -20,17 +20,13 @@ KaVector3d KaPoint3d::operator-(const KaPoint3d& p) const { return {x() - p.x(),
 
 KaPoint3d& KaPoint3d::operator+=(const KaVector3d& v)
 {
-    x() += v.x();
-    y() += v.y();
-    z() += v.z();
+    AddScaled(v, 1);
     return *this;
 }
 
 KaPoint3d& KaPoint3d::operator-=(const KaVector3d& v)
 {
-    x() -= v.x();
-    y() -= v.y();
-    z() -= v.z();
+    AddScaled(v, -1);
     return *this;
 }
 

@@ -28,17 +28,13 @@ KaPoint3d KaVector3d::operator+(const KaPoint3d& p) const { return p + *this; }
 
 KaVector3d& KaVector3d::operator+=(const KaVector3d& v)
 {
-    x() += v.x();
-    y() += v.y();
-    z() += v.z();
+    AddScaled(v, 1);
     return *this;
 }
 
 KaVector3d& KaVector3d::operator-=(const KaVector3d& v)
 {
-    x() -= v.x();
-    y() -= v.y();
-    z() -= v.z();
+    AddScaled(v, -1);
     return *this;
 }
 

@@ -33,5 +33,8 @@ public:
 protected:
     _MVector(double w, double x, double y, double z) : m_v{x, y, z, w} {}
 
+    // x, y, z += factor · (v.x, v.y, v.z); w stays.
+    void AddScaled(const _MVector& v, double factor);
+
     double m_v[4] = {0, 0, 0, 0};
 };
