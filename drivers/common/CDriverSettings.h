@@ -50,12 +50,16 @@ public:
     std::string& Text(std::string_view name);
     const std::string& Text(std::string_view name) const;
     const std::string& Decoded(std::string_view name) const;
+    // The text as SetDefaults sets it. An unknown name throws std::out_of_range.
+    const std::string& DefaultText(std::string_view name) const { return Find(name).layout.defaultText; }
     // A command counts as configured when its typed text is not empty.
     static bool HasCommand(const std::string& text) { return !text.empty(); }
 
     // The record is packed: copy its doubles rather than binding pointers or references to them.
     DeviceInfo& Device() { return m_device; }
     const DeviceInfo& Device() const { return m_device; }
+    // The device record as SetDefaults sets it, reserved bytes aside.
+    const DeviceInfo& DefaultDevice() const { return m_layout.defaultDevice; }
     // The fixed bits and the bits of the configured texts.
     uint32_t Capabilities() const;
     std::wstring KeyPath() const;

@@ -33,6 +33,10 @@ public:
     // Bytes of the buffer that returned texts live in; a text keeps at most one byte less.
     virtual std::size_t CommandBufferSize() const { return 256; }
 
+    // The configured text of type 0, 1, 4, 5, 6 or 7 ("INIT", "LASERON"/"LASEROFF", "ACK", "GETMEASREC",
+    // "GETMEASDIST", "GETMEASALL"), decoded; nothing for any other type.
+    static std::optional<std::string> ConfiguredCommand(CDriverSettings& settings, uint32_t type, void* param);
+
     static bool ReadSwitch(const void* param) { return *static_cast<const int32_t*>(param) != 0; }
     static std::pair<double, double> ReadTwoDoubles(const void* param)
     {

@@ -17,7 +17,7 @@ public:
     CGeoComSettings& Settings() override { return m_settings; }
     std::optional<std::string> ControlCommand(uint32_t type, void* param) override;
     int32_t Convert(const char* text, MeasurementRecord& record, int32_t mode, int32_t& offset) override;
-    // The settings dialog comes later; until then nothing changes.
+    // The protocol alone shows no dialog; the module runs its settings dialog here.
     int32_t Configure() override { return 0; }
     std::size_t CommandBufferSize() const override { return 512; }
 

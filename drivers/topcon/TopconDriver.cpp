@@ -1,6 +1,8 @@
 // The Topcon driver module: configured command blocks out, reply frames in.
 #include "drivers/common/KaVemoProtocol.h"
+#include "drivers/common/SettingsDialog.h"
 #include "drivers/topcon/CTopconSettings.h"
+#include "drivers/topcon/TopconDialogTemplate.h"
 #include "drivers/topcon/TopconReply.h"
 
 namespace {
@@ -14,24 +16,9 @@ public:
     // The positioning texts are kept and edited but not sent: types 2 and 3 give nothing.
     std::optional<std::string> ControlCommand(uint32_t type, void* param) override
     {
-        switch (type) {
-        case vemo::kInitialise:
-            return m_settings.Decoded("INIT");
-        case vemo::kLaser:
-            return m_settings.Decoded(ReadSwitch(param) ? "LASERON" : "LASEROFF");
-        case vemo::kAcknowledge:
-            return m_settings.Decoded("ACK");
-        case vemo::kMeasureAngles:
-            return m_settings.Decoded("GETMEASREC");
-        case vemo::kMeasureDistance:
-            return m_settings.Decoded("GETMEASDIST");
-        case vemo::kMeasureAll:
-            return m_settings.Decoded("GETMEASALL");
-        case vemo::kVersionBanner:
+        if (type == vemo::kVersionBanner)
             return kBanner;
-        default:
-            return std::nullopt;
-        }
+        return ConfiguredCommand(m_settings, type, param);
     }
 
     int32_t Convert(const char* text, MeasurementRecord& record, int32_t, int32_t& offset) override
@@ -39,8 +26,7 @@ public:
         return ConvertTopconReply(text, record, offset);
     }
 
-    // The settings dialog is not built yet; the settings stay as they are.
-    int32_t Configure() override { return 0; }
+    int32_t Configure() override { return RunSettingsDialog(m_settings, TopconDialogTemplate()); }
 
 private:
     CTopconSettings m_settings;

@@ -1,9 +1,11 @@
 // The Trimble driver module, built once for the M5 lines of Trimble instruments and once, with
 // KAVEMO_TRIMBLE_GEODIMETER, for the label records of Geodimeter instruments.
 #include "drivers/common/KaVemoProtocol.h"
+#include "drivers/common/SettingsDialog.h"
 #include "drivers/trimble/CTrimbleGeodimeterInterpreter.h"
 #include "drivers/trimble/CTrimbleM5Interpreter.h"
 #include "drivers/trimble/CTrimbleSettings.h"
+#include "drivers/trimble/TrimbleDialogTemplate.h"
 
 namespace {
 
@@ -23,24 +25,9 @@ public:
 
     std::optional<std::string> ControlCommand(uint32_t type, void* param) override
     {
-        switch (type) {
-        case vemo::kInitialise:
-            return m_settings.Decoded("INIT");
-        case vemo::kLaser:
-            return m_settings.Decoded(ReadSwitch(param) ? "LASERON" : "LASEROFF");
-        case vemo::kAcknowledge:
-            return m_settings.Decoded("ACK");
-        case vemo::kMeasureAngles:
-            return m_settings.Decoded("GETMEASREC");
-        case vemo::kMeasureDistance:
-            return m_settings.Decoded("GETMEASDIST");
-        case vemo::kMeasureAll:
-            return m_settings.Decoded("GETMEASALL");
-        case vemo::kVersionBanner:
+        if (type == vemo::kVersionBanner)
             return kBanner;
-        default:
-            return std::nullopt;
-        }
+        return ConfiguredCommand(m_settings, type, param);
     }
 
     // The offset is neither read nor moved: each text is one reply.
@@ -49,8 +36,7 @@ public:
         return Interpreter(text).Fill(record);
     }
 
-    // The settings dialog is not built yet; the settings stay as they are.
-    int32_t Configure() override { return 0; }
+    int32_t Configure() override { return RunSettingsDialog(m_settings, TrimbleDialogTemplate(kBuild)); }
 
 private:
     CTrimbleSettings m_settings{kBuild};

@@ -52,28 +52,16 @@ public:
     {
         char text[64];
         switch (type) {
-        case vemo::kInitialise:
-            return m_settings.Decoded("INIT");
-        case vemo::kLaser:
-            return m_settings.Decoded(ReadSwitch(param) ? "LASERON" : "LASEROFF");
         case vemo::kPositionAbsolute:
         case vemo::kMoveRelative: {
             const auto [a, b] = ReadTwoDoubles(param);
             std::snprintf(text, sizeof text, "%s %.4f %.4f", type == vemo::kMoveRelative ? "MOVE" : "POS", a, b);
             return text;
         }
-        case vemo::kAcknowledge:
-            return m_settings.Decoded("ACK");
-        case vemo::kMeasureAngles:
-            return m_settings.Decoded("GETMEASREC");
-        case vemo::kMeasureDistance:
-            return m_settings.Decoded("GETMEASDIST");
-        case vemo::kMeasureAll:
-            return m_settings.Decoded("GETMEASALL");
         case vemo::kVersionBanner:
             return "DrvVemoTest Version 1.2.3 (C) Dravenko.";
         default:
-            return std::nullopt;
+            return ConfiguredCommand(m_settings, type, param);
         }
     }
 

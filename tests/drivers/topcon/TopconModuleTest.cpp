@@ -136,6 +136,8 @@ TEST_F(TopconModule, ConvertCountsTheOffsetOnFromTheFramesStart)
     EXPECT_EQ(driver.Convert(frame.substr(0, 40).c_str(), record, &offset), 0);
     EXPECT_EQ(record.flags, 0u);
     EXPECT_EQ(offset, 0);
+
+    // This program has no QApplication: the settings dialog does not come up and nothing changes.
     EXPECT_EQ(driver.Configure(), 0);
     EXPECT_EQ(driver.Command(vemo::kMeasureAll), kAll);
 }

@@ -141,7 +141,7 @@ TEST_P(TrimbleModule, ConvertsTheRepliesOfItsBuildAndLeavesTheOffset)
     EXPECT_EQ(driver.Convert("", record), 0);
     EXPECT_EQ(record.flags, 0u);
 
-    // The settings dialog is not there yet: configuring changes nothing.
+    // This program has no QApplication: the settings dialog does not come up and nothing changes.
     EXPECT_EQ(driver.Configure(), 0);
     EXPECT_EQ(driver.Command(vemo::kMeasureDistance), build.dist);
 }
