@@ -1,6 +1,6 @@
 #include "core/points/KaPointList.h"
 
-#include "core/container/CZipWrapper.h"
+#include "core/container/KaListRecord.h"
 #include "core/container/KaAsideStream.h"
 #include "core/objects/KaSortHelper.h"
 #include "core/points/KaPointLineReader.h"
@@ -13,13 +13,11 @@
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <locale>
-#include <memory>
 #include <string_view>
 
 namespace {
@@ -230,41 +228,9 @@ int KaPointList::Read(KaReaderObject* reader)
     }
 }
 
-bool KaPointList::ReadV9(CZipWrapper* zip)
-{
-    std::int64_t count = 0;
-    if (!zip || !zip->ReadValue(count))
-        return false;
-    const std::int64_t room = zip->ReadBytesLeft() / KaPoint::kMinRecordSize;
-    const std::int64_t readable = std::clamp<std::int64_t>(count, 0, room);
-    bool whole = readable == count;
-    SetNotify(false);
-    for (std::int64_t i = 0; i < readable; ++i) {
-        auto point = std::make_unique<KaPoint>();
-        if (!point->ReadV9(zip)) {
-            whole = false;
-            break;
-        }
-        Add(point.release());
-    }
-    SetNotify(true);
-    NotifyChanged(nullptr, nullptr);
-    return whole;
-}
+bool KaPointList::ReadV9(CZipWrapper* zip) { return KaReadListV9(zip, *this, KaPoint::kMinRecordSize); }
 
-bool KaPointList::WriteV9(CZipWrapper* zip) const
-{
-    std::int64_t count = 0;
-    for (const KaPoint* point = First(); point; point = point->NextConst())
-        ++count;
-    if (!zip || !zip->WriteValue(count))
-        return false;
-    for (const KaPoint* point = First(); point; point = point->NextConst()) {
-        if (!point->WriteV9(zip))
-            return false;
-    }
-    return true;
-}
+bool KaPointList::WriteV9(CZipWrapper* zip) const { return KaWriteListV9(zip, *this); }
 
 void KaPointList::DbgPrintf(const char*) const {}
 

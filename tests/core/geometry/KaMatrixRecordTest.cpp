@@ -8,8 +8,8 @@
 #include "core/util/KaString.h"
 #include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/core/textio/TextFile.h"
-#include "tests/core/util/ScopedTempFolder.h"
 #include "tests/support/RecordContainer.h"
+#include "tests/support/RecordItemTest.h"
 
 #include <gtest/gtest.h>
 
@@ -44,20 +44,8 @@ bool Same(const KaMatrix& a, const KaMatrix& b)
     return a.GetZeilen() == b.GetZeilen() && a.GetSpalten() == b.GetSpalten() && a.AsString() == b.AsString();
 }
 
-class Records : public ::testing::Test {
+class Records : public RecordItemTest {
 protected:
-    // Writes one item with content, then opens the archive for reading that item.
-    void WriteItem(RecordContainer::Content content)
-    {
-        reader.SzClose();
-        {
-            RecordContainer zip(folder.WidePath("geometry.zip"), true);
-            ASSERT_TRUE(zip.Add(L"Item", std::move(content)));
-        }
-        ASSERT_TRUE(reader.SzOpen(folder.WidePath("geometry.zip"), false));
-        ASSERT_NE(reader.UnzipItem(L"Item"), nullptr);
-    }
-
     // An item of 32-bit sizes and doubles of 1; one 16-bit number when there are neither.
     void WriteSizes(const std::vector<std::int32_t>& sizes, int doubles)
     {
@@ -77,9 +65,6 @@ protected:
         reader.Read(bytes.data(), static_cast<unsigned int>(bytes.size()));
         return bytes;
     }
-
-    ScopedTempFolder folder;
-    RecordContainer reader;
 };
 
 TEST_F(Records, LayoutIsCountsThenDoublesLittleEndian)

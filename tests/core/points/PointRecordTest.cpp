@@ -4,8 +4,8 @@
 #include "core/util/KaTextCodec.h"
 #include "tests/core/objects/EventLog.h"
 #include "tests/core/points/PointSamples.h"
-#include "tests/core/util/ScopedTempFolder.h"
 #include "tests/support/RecordContainer.h"
+#include "tests/support/RecordItemTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,25 +28,7 @@ std::string Record(CZipWrapper& zip)
     return bytes;
 }
 
-class PointRecord : public ::testing::Test {
-protected:
-    std::wstring Archive() const { return folder.WidePath("points.zip"); }
-
-    // Writes one item with content, then opens the archive for reading that item.
-    void WriteItem(RecordContainer::Content content)
-    {
-        reader.SzClose();
-        {
-            RecordContainer zip(Archive(), true);
-            ASSERT_TRUE(zip.Add(L"Item", std::move(content)));
-        }
-        ASSERT_TRUE(reader.SzOpen(Archive(), false));
-        ASSERT_NE(reader.UnzipItem(L"Item"), nullptr);
-    }
-
-    ScopedTempFolder folder;
-    RecordContainer reader;
-};
+using PointRecord = RecordItemTest;
 
 TEST_F(PointRecord, RecordLayoutIsFieldByFieldLittleEndian)
 {

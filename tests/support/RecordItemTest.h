@@ -1,0 +1,31 @@
+#pragma once
+// Fixture of binary record tests: writes one item into an archive in a fresh folder, then opens the
+// archive for reading that item.
+
+#include "tests/core/util/ScopedTempFolder.h"
+#include "tests/support/RecordContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+class RecordItemTest : public ::testing::Test {
+protected:
+    std::wstring Archive() const { return folder.WidePath("records.zip"); }
+
+    // The item "Item" with what content writes; reader then stands at its start.
+    void WriteItem(RecordContainer::Content content)
+    {
+        reader.SzClose();
+        {
+            RecordContainer zip(Archive(), true);
+            ASSERT_TRUE(zip.Add(L"Item", std::move(content)));
+        }
+        ASSERT_TRUE(reader.SzOpen(Archive(), false));
+        ASSERT_NE(reader.UnzipItem(L"Item"), nullptr);
+    }
+
+    ScopedTempFolder folder;
+    RecordContainer reader;
+};
