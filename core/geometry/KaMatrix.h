@@ -15,6 +15,7 @@ class KaPoint;
 class KaPointList;
 class KaReaderObject;
 class KaVector;
+class KaVector3d;
 
 // Solves A · X = B by Gauss elimination with relative maximum pivot; A (n x n) and B (n x m) are changed
 // in place and B then holds X. 0 when solved, 1 when a row sum, the best pivot ratio or the last pivot is
@@ -153,6 +154,7 @@ public:
     // coordinates as they are, when |w| < 1e-10.
     bool PTrans2D(double* x, double* y) const;
     bool PTrans2D(KaPoint* point) const;
+    bool PTrans2D(KaVector3d& vector) const;
     bool PTrans3D(double* x, double* y, double* z) const;
     bool PTrans3D(KaPoint* point) const;
 

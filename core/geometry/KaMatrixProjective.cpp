@@ -1,6 +1,7 @@
 #include "core/geometry/KaMatrix.h"
 
 #include "core/geometry/KaVector.h"
+#include "core/geometry/KaVector3d.h"
 #include "core/points/KaPointList.h"
 
 #include <cmath>
@@ -40,6 +41,16 @@ bool KaMatrix::PTrans2D(double* x, double* y) const
 bool KaMatrix::PTrans2D(KaPoint* point) const
 {
     return point && PTrans2D(&point->x, &point->y);
+}
+
+bool KaMatrix::PTrans2D(KaVector3d& vector) const
+{
+    double x = vector.x(), y = vector.y();
+    if (!PTrans2D(&x, &y))
+        return false;
+    vector[0] = x;
+    vector[1] = y;
+    return true;
 }
 
 bool KaMatrix::PTrans3D(double* x, double* y, double* z) const

@@ -1,4 +1,5 @@
 #include "core/geometry/KaMatrix.h"
+#include "core/geometry/KaVector3d.h"
 #include "core/geometry/KaVector.h"
 #include "core/points/KaPointList.h"
 
@@ -218,6 +219,15 @@ TEST(KaMatrixProjective, PTrans2D)
     EXPECT_EQ(x, 5e-11);
     EXPECT_EQ(y, 7.0);
     EXPECT_FALSE(p.PTrans2D(static_cast<KaPoint*>(nullptr)));
+
+    KaVector3d vector(2, 4, 9);
+    EXPECT_TRUE(p.PTrans2D(vector));
+    EXPECT_EQ(vector.x(), 1.0);
+    EXPECT_EQ(vector.y(), 2.0);
+    EXPECT_EQ(vector.z(), 9.0);
+    KaVector3d far(5e-11, 7, 1);
+    EXPECT_FALSE(p.PTrans2D(far));
+    EXPECT_EQ(far.x(), 5e-11);
 }
 
 TEST(KaMatrixProjective, PTrans3D)
