@@ -2,7 +2,7 @@
 // Fixture of binary record tests: writes one item into an archive in a fresh folder, then opens the
 // archive for reading that item.
 
-#include "tests/core/util/ScopedTempFolder.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/RecordContainer.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,11 @@
 // touches the user's registry, and records the messages the registry shows meanwhile.
 
 #include "platform/MessageBox.h"
-#include "platform/TempFolder.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedTempFolder.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,37 +16,21 @@ namespace kasotest {
 class TempRegistry {
 public:
     TempRegistry()
+        : m_file(m_folder.Path("registry.reg"))
+        , m_environment("KAVEMO_REGISTRY", m_file.c_str())
     {
-        std::string pattern = kaplat::TempFolder::Path() + "kavemo-registry-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("no temporary folder for the registry");
-        m_folder = pattern;
-        m_file = m_folder + "/registry.reg";
-        if (const char* old = std::getenv("KAVEMO_REGISTRY"))
-            m_previous = old;
-        m_hadPrevious = std::getenv("KAVEMO_REGISTRY") != nullptr;
-        ::setenv("KAVEMO_REGISTRY", m_file.c_str(), 1);
         m_previousHandler = kaplat::MessageBox::SetHandler([this](const std::string& text, const std::string&, unsigned) {
             m_messages.push_back(text);
             return int(kaplat::MessageBox::IdOk);
         });
     }
 
-    ~TempRegistry()
-    {
-        kaplat::MessageBox::SetHandler(m_previousHandler);
-        if (m_hadPrevious)
-            ::setenv("KAVEMO_REGISTRY", m_previous.c_str(), 1);
-        else
-            ::unsetenv("KAVEMO_REGISTRY");
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
+    ~TempRegistry() { kaplat::MessageBox::SetHandler(m_previousHandler); }
 
     TempRegistry(const TempRegistry&) = delete;
     TempRegistry& operator=(const TempRegistry&) = delete;
 
-    const std::string& Folder() const { return m_folder; }
+    const std::string& Folder() const { return m_folder.Path(); }
     const std::string& File() const { return m_file; }
     const std::vector<std::string>& Messages() const { return m_messages; }
 
@@ -64,10 +46,9 @@ public:
     }
 
 private:
-    std::string m_folder;
+    ScopedTempFolder m_folder;
     std::string m_file;
-    std::string m_previous;
-    bool m_hadPrevious = false;
+    ScopedEnvironment m_environment;
     kaplat::MessageBox::Handler m_previousHandler;
     std::vector<std::string> m_messages;
 };

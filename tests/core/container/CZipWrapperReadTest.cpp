@@ -3,7 +3,7 @@
 #include "core/objects/KaObject.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/Beeper.h"
-#include "tests/core/util/ScopedTempFolder.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/RecordContainer.h"
 
 #include "ArchiveTools.h"

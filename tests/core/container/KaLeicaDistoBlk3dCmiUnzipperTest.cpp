@@ -1,6 +1,6 @@
 #include "core/container/KaLeicaDistoBlk3dCmiUnzipper.h"
 #include "core/util/KaTextCodec.h"
-#include "tests/core/util/ScopedTempFolder.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include "ArchiveTools.h"
 

@@ -4,7 +4,7 @@
 
 #include "tests/core/geometry/EigenOracle.h"
 #include "tests/core/objects/EventLog.h"
-#include "tests/core/util/ScopedTempFolder.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "tests/core/objects/EventLog.h"
 #include "tests/core/textio/TextFile.h"
-#include "tests/core/util/ScopedTempFolder.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/RecordContainer.h"
 #include "tests/support/RecordItemTest.h"
 

@@ -2,8 +2,8 @@
 #include "core/logging/KaKasoDebugLogger.h"
 #include "core/logging/KaMasterLogger.h"
 #include "tests/core/logging/LoggingTestSupport.h"
-#include "tests/core/util/ScopedEnvironment.h"
-#include "tests/core/util/ScopedTempFolder.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/logging/KaLogfile.h"
 #include "tests/core/logging/LoggingTestSupport.h"
-#include "tests/core/util/ScopedTempFolder.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "tests/core/objects/EventLog.h"
 #include "tests/core/points/PointSamples.h"
-#include "tests/core/util/ScopedTempFolder.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 

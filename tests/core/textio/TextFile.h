@@ -1,7 +1,7 @@
 #pragma once
 // A text file with the given content in a fresh temporary folder, removed with the folder.
 
-#include "tests/core/util/ScopedTempFolder.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <fstream>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ScopedCurrentPath.h"
-#include "ScopedEnvironment.h"
-#include "ScopedTempFolder.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "TextShape.h"
 
 #include "core/util/KaFileAccess.h"

@@ -15,7 +15,7 @@ class ScopedTempFolder {
 public:
     ScopedTempFolder()
     {
-        std::string pattern = kaplat::TempFolder::Path() + "kaso-util-XXXXXX";
+        std::string pattern = kaplat::TempFolder::Path() + "kaso-test-XXXXXX";
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
         m_path = pattern;
