@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -68,9 +69,13 @@ eKaZipResult KaZipArchiveReader::Open(const std::string& path)
     for (ZPOS64_T i = 0; status == UNZ_OK && i < global.number_entry; ++i) {
         status = i == 0 ? unzGoToFirstFile(m_zip) : unzGoToNextFile(m_zip);
         unz_file_info64 info{};
-        char name[4096];
         if (status == UNZ_OK)
-            status = unzGetCurrentFileInfo64(m_zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+            status = unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+        // Room for the whole name and its terminator: a shorter buffer is filled without one.
+        std::vector<char> name(info.size_filename + 1, '\0');
+        if (status == UNZ_OK)
+            status = unzGetCurrentFileInfo64(m_zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
+                                             nullptr, 0);
         unz64_file_pos position{};
         if (status == UNZ_OK)
             status = unzGetFilePos64(m_zip, &position);
@@ -79,7 +84,7 @@ eKaZipResult KaZipArchiveReader::Open(const std::string& path)
 
         Item item;
         item.entry.index = static_cast<int>(m_items.size());
-        item.entry.name = string2wstring(name);
+        item.entry.name = string2wstring(name.data());
         item.entry.attributes = static_cast<std::uint32_t>(info.external_fa);
         item.entry.modificationTime = ItemTime(info.tmu_date);
         item.entry.accessTime = item.entry.modificationTime;

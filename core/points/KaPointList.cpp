@@ -13,20 +13,18 @@
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <locale>
+#include <memory>
 #include <string_view>
 
 namespace {
 
 // Flag bits of points that count as used.
 constexpr int kUsedFlags = 1 | 4;
-
-// A read of a coordinate file takes at most this many bytes of a line, its terminator included.
-constexpr int kLineBufferSize = 2000;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -193,10 +191,13 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table)
 {
     SetMask(table);
     KaPointLineReader reader(GetMask());
-    std::array<char, kLineBufferSize> line;
+    // Whole lines: a line cut in pieces would give a point its first part and read the rest as points.
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
+    const std::unique_ptr<char*, void (*)(char**)> release(&buffer, [](char** held) { std::free(*held); });
     int count = 0;
-    for (bool first = true; std::fgets(line.data(), kLineBufferSize, file); first = false) {
-        char* text = line.data();
+    for (bool first = true; ::getline(&buffer, &capacity, file) >= 0; first = false) {
+        char* text = buffer;
         if (first && std::string_view(text).starts_with(kUtf8Mark))
             text += kUtf8Mark.size();
         CutLineEnd(text);

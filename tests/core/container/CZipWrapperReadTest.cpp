@@ -186,6 +186,18 @@ TEST_F(ContainerRead, ReadingStopsAtTheEndOfTheItem)
     EXPECT_TRUE(zip.Eof()) << "a field that does not fit ends the record";
 }
 
+TEST_F(ContainerRead, ItemNamesLongerThanAPathAreReadWhole)
+{
+    const std::string name = std::string(5000, 'n') + ".bin";
+    MakeArchive({{name, archive_tools::WithCrc("abc")}, {"After", archive_tools::WithCrc("d")}});
+    RecordContainer zip(WideArchive(), false);
+
+    ZIPENTRY entry;
+    ASSERT_NE(zip.UnzipItem(0, &entry), nullptr);
+    EXPECT_EQ(entry.name, string2wstring(name));
+    EXPECT_TRUE(zip.HasItem(L"After"));
+}
+
 TEST(Container, ReadingAContainerOpenForWritingBeepsAndReadsNothing)
 {
     std::vector<std::pair<int, int>> beeps;

@@ -167,6 +167,21 @@ TEST_F(KaPointListFile, KeepsPointsWithIdZeroButNotLinesWithoutAnId)
     EXPECT_EQ(named.First()->GetId(), 12u);
 }
 
+TEST_F(KaPointListFile, LongLinesAreReadWhole)
+{
+    const eKaPointRWMask columns[] = {KaPointRWId, KaPointRWName, KaPointRWX, KaPointRWY, KaPointRWZ, KaPointRWEnd};
+    const std::string longName(3000, 'n');
+    const std::string nearLimit(1990, 'm'); // the line's last field lies past 2000 bytes
+    Store(folder.Path("long.txt"), "7 \"" + longName + "\" 1 2 3\n8 \"" + nearLimit + "\" 4 5 6\n");
+    KaPointList points;
+    EXPECT_EQ(points.ReadFile(folder.WidePath("long.txt"), columns), 2);
+    ASSERT_EQ(points.Count(), 2);
+    EXPECT_EQ(points.First()->GetName(), std::wstring(longName.begin(), longName.end()));
+    EXPECT_EQ(points.First()->z, 3.0);
+    EXPECT_EQ(points.Last()->GetId(), 8u);
+    EXPECT_EQ(points.Last()->z, 6.0);
+}
+
 TEST_F(KaPointListFile, ReadingAppendsAndTellsTheObservers)
 {
     Store(folder.Path("two.coo"), "1 0 1 1 1\n2 0 2 2 2\n");
