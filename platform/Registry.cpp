@@ -75,7 +75,8 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-enum class LoadResult { Loaded, Missing, Malformed };
+// Unreadable: the file could not be read (no descriptor left, I/O error); its contents are unknown.
+enum class LoadResult { Loaded, Missing, Malformed, Unreadable };
 
 // Reads the file into the empty root.
 LoadResult Load(const std::string& path, RegistryKey& root, std::string& problem)
@@ -85,7 +86,7 @@ LoadResult Load(const std::string& path, RegistryKey& root, std::string& problem
         if (errno == ENOENT)
             return LoadResult::Missing;
         problem = std::strerror(errno);
-        return LoadResult::Malformed;
+        return LoadResult::Unreadable;
     }
     std::string text;
     char chunk[65536];
@@ -96,7 +97,7 @@ LoadResult Load(const std::string& path, RegistryKey& root, std::string& problem
         if (n < 0) {
             problem = std::strerror(errno);
             ::close(fd);
-            return LoadResult::Malformed;
+            return LoadResult::Unreadable;
         }
         if (n == 0)
             break;
@@ -180,7 +181,11 @@ public:
             return false;
         RegistryKey root;
         std::string problem;
-        if (Load(path, root, problem) == LoadResult::Malformed) {
+        const LoadResult loaded = Load(path, root, problem);
+        // Writing now would replace settings that could not be read.
+        if (loaded == LoadResult::Unreadable)
+            return false;
+        if (loaded == LoadResult::Malformed) {
             if (!SetAside(path, problem))
                 return false;
             root = RegistryKey();

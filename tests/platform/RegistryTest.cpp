@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +26,32 @@ std::vector<uint8_t> Utf16(const std::u16string& text, bool terminated = true)
         bytes.insert(bytes.end(), {0, 0});
     return bytes;
 }
+
+// Uses up the process's file descriptors while it lives, so that every open fails.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit low = m_saved;
+        low.rlim_cur = 64;
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_fds.push_back(fd);
+    }
+    ~NoFreeDescriptors()
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+private:
+    rlimit m_saved{};
+    std::vector<int> m_fds;
+};
 
 class RegistryFile : public ::testing::Test {
 protected:
@@ -179,6 +209,27 @@ TEST_F(RegistryFile, MalformedFileIsSetAsideReportedAndReplacedByDefaults)
     ASSERT_TRUE(Registry::SetNumber("X", "v", 7));
     EXPECT_EQ(Registry::GetNumber("X", "v"), 7u);
     EXPECT_EQ(reg.Messages().size(), cases.size() + 1);
+}
+
+TEST_F(RegistryFile, AFileThatCannotBeReadIsNeitherSetAsideNorOverwritten)
+{
+    ASSERT_TRUE(Registry::SetNumber("X", "v", 5));
+    const std::string saved = reg.FileText();
+    {
+        NoFreeDescriptors exhausted;
+        EXPECT_FALSE(Registry::GetNumber("X", "v"));
+    }
+    EXPECT_EQ(reg.FileText(), saved);
+    EXPECT_EQ(Registry::GetNumber("X", "v"), 5u);
+
+    // A folder where the file should be opens but cannot be read.
+    std::filesystem::remove(reg.File());
+    std::filesystem::create_directory(reg.File());
+    EXPECT_FALSE(Registry::GetNumber("X", "v"));
+    EXPECT_FALSE(Registry::SetNumber("X", "w", 1));
+    EXPECT_TRUE(std::filesystem::is_directory(reg.File()));
+    EXPECT_FALSE(std::filesystem::exists(reg.File() + ".bad"));
+    EXPECT_TRUE(reg.Messages().empty());
 }
 
 } // namespace
