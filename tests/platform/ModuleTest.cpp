@@ -1,5 +1,6 @@
 #include "platform/ModuleLoader.h"
 #include "platform/VersionInfo.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,10 @@ TEST(VersionInfo, ModulesAndFilesWithoutABlockHaveNone)
 {
     EXPECT_FALSE(VersionInfo::FromFile("/proc/self/exe"));
     EXPECT_FALSE(VersionInfo::FromFile(std::string(TEST_MODULE) + ".missing"));
-    const auto text = std::filesystem::temp_directory_path() / "kavemo-not-a-module.txt";
+    const ScopedTempFolder folder;
+    const std::string text = folder.Path("not-a-module.txt");
     std::ofstream(text) << "\x7f" "ELF not really";
-    EXPECT_FALSE(VersionInfo::FromFile(text.string()));
-    std::filesystem::remove(text);
+    EXPECT_FALSE(VersionInfo::FromFile(text));
 
     // The platform library has no block of its own; the test module's dependencies are not searched.
     ModuleLoader module;

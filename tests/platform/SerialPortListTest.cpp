@@ -1,4 +1,5 @@
 #include "platform/SerialPortList.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,9 @@ class SerialPortListInFolders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "kaplat-ports-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         fs::create_directories(root / "dev");
         fs::create_directories(root / "sys");
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void Device(const std::string& name) { std::ofstream(root / "dev" / name).put('\0'); }
     void UartType(const std::string& name, const char* type)
@@ -34,7 +31,8 @@ protected:
     std::vector<std::string> List() { return SerialPortList::Enumerate((root / "dev").string(), (root / "sys").string()); }
     std::string Path(const std::string& name) { return (root / "dev" / name).string(); }
 
-    fs::path root;
+    ScopedTempFolder folder;
+    const fs::path root{folder.Path()};
 };
 
 TEST_F(SerialPortListInFolders, ListsPresentPortsByFamilyAndNumber)
