@@ -331,6 +331,7 @@ void CVemoProject::MarkUnchanged()
 {
     m_changed = 0;
     m_unchangedPoints = PointDigest(m_points);
+    m_pointsDiffer = false;
 }
 
 std::int32_t CVemoProject::ReadStation(void* object)
@@ -380,7 +381,9 @@ std::int32_t CVemoProject::GoOnAfterError(void* reader)
 std::int32_t CVemoProject::OnPointsChanged(void* event)
 {
     const auto* change = static_cast<const KaNotifyEvent*>(event);
-    if (change->type != KaNotifyEvent::Changed || PointDigest(m_points) != m_unchangedPoints)
+    if (change->type == KaNotifyEvent::Changed)
+        m_pointsDiffer = PointDigest(m_points) != m_unchangedPoints;
+    else
         m_changed = 1;
     return 0;
 }

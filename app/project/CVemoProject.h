@@ -65,11 +65,11 @@ public:
     int IsLocalSystemSet() const { return m_localSystem; }
     void SetLocalSystem(int set);
 
-    // Set by every change of the stations, planes and orientation, by points added or removed one at a
-    // time, and by a change of the whole point list that alters what the point files hold (points merged
-    // in, coordinates edited); a sort or a change of selection flags leaves it. Cleared by Reset, Load and
-    // a successful Save.
-    int IsModified() const { return m_changed; }
+    // Set by every change of the stations, planes, orientation and local-system flag and by points added or
+    // removed one at a time. A change of the whole point list (points merged in, coordinates edited, the
+    // list emptied) sets it while the point files would hold something else than in the unchanged state;
+    // a sort or a change of selection flags does not. Cleared by Reset, Load and a successful Save.
+    int IsModified() const { return m_changed || m_pointsDiffer ? 1 : 0; }
     // 0 also takes the points as they are now as the unchanged state.
     void SetModified(int changed);
 
@@ -142,8 +142,10 @@ private:
     std::set<std::string> m_incompleteFiles;
     std::vector<CVemoProjectProblem> m_problems;
     Progress m_progress;
-    // Digest of what the point files hold of the points in their unchanged state.
+    // Digest of what the point files hold of the points in their unchanged state, and whether the last
+    // change of the whole point list left them different.
     std::uint64_t m_unchangedPoints = 0;
+    bool m_pointsDiffer = false;
     // Records of a project read from the file, unknown ones aside.
     std::size_t m_recordsRead = 0;
     KaObserver m_pointObserver;
