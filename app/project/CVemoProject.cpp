@@ -149,12 +149,9 @@ int CVemoProject::LoadPointFiles(const wchar_t* cooPath, bool clear)
 
 int CVemoProject::Save(const wchar_t* path, bool withPoints)
 {
-    m_problems.clear();
     const std::wstring file = path ? path : L"";
-    if (file.empty()) {
-        AddProblem(CVemoProjectProblem::CannotWrite, file);
+    if (!StartWriting(file))
         return SaveFailed;
-    }
     const CVemoProjectPaths paths = CVemoProjectPaths::ForProject(file);
     const int result = WriteFiles(file, withPoints ? &paths : nullptr);
     if (result == SaveOk)
@@ -164,14 +161,20 @@ int CVemoProject::Save(const wchar_t* path, bool withPoints)
 
 int CVemoProject::SavePoints(const wchar_t* cooPath)
 {
-    m_problems.clear();
     const std::wstring file = cooPath ? cooPath : L"";
-    if (file.empty()) {
-        AddProblem(CVemoProjectProblem::CannotWrite, file);
+    if (!StartWriting(file))
         return SaveFailed;
-    }
     const CVemoProjectPaths paths = CVemoProjectPaths::ForPoints(file);
     return WriteFiles({}, &paths);
+}
+
+bool CVemoProject::StartWriting(const std::wstring& file)
+{
+    m_problems.clear();
+    if (!file.empty())
+        return true;
+    AddProblem(CVemoProjectProblem::CannotWrite, file);
+    return false;
 }
 
 int CVemoProject::ReadProjectFile(const std::wstring& path)

@@ -109,6 +109,8 @@ private:
     void ReadPointFiles(const std::wstring& cooPath);
     // Takes the content of a project read aside, the points with withPoints.
     void TakeOver(CVemoProject& loaded, bool withPoints);
+    // Forgets the problems of the last load or save; false, with a problem, for an empty file name.
+    bool StartWriting(const std::wstring& file);
     // Writes the project file unless projectPath is empty, and the point files with points.
     int WriteFiles(const std::wstring& projectPath, const CVemoProjectPaths* points);
     void WriteProjectFile(std::ostream& os) const;

@@ -3,13 +3,11 @@
 #include "core/util/KaCLocale.h"
 
 #include "tests/app/project/ProjectSamples.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/TempRegistry.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -324,34 +322,6 @@ TEST_F(ProjectFiles, AProjectThatCannotBeLoadedLeavesTheCurrentOne)
     EXPECT_EQ(Kinds(current), (std::vector<Kind>{Kind::MissingFile, Kind::MissingFile}));
 }
 
-// Files of this process may not grow beyond a few KiB while it lives: writing fails part of the way.
-class SmallFileLimit {
-public:
-    SmallFileLimit()
-    {
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &m_signal);
-        getrlimit(RLIMIT_FSIZE, &m_limit);
-        const rlimit small = {8192, m_limit.rlim_max};
-        m_set = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~SmallFileLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_limit);
-        sigaction(SIGXFSZ, &m_signal, nullptr);
-    }
-    SmallFileLimit(const SmallFileLimit&) = delete;
-    SmallFileLimit& operator=(const SmallFileLimit&) = delete;
-
-    bool IsSet() const { return m_set; }
-
-private:
-    struct sigaction m_signal = {};
-    rlimit m_limit = {};
-    bool m_set = false;
-};
-
 TEST_F(ProjectFiles, AFailedWriteIsReportedAndLeavesThePreviousFiles)
 {
     SaveSample(20);
@@ -365,7 +335,7 @@ TEST_F(ProjectFiles, AFailedWriteIsReportedAndLeavesThePreviousFiles)
         sample.GetPointList()->Add(MeasuredPoint(static_cast<unsigned int>(i), i));
     ASSERT_EQ(sample.IsModified(), 1);
     {
-        const SmallFileLimit limit;
+        const ScopedFileSizeLimit limit(8192);
         ASSERT_TRUE(limit.IsSet());
         EXPECT_EQ(sample.Save(WidePath("Bau.vpx").c_str(), true), CVemoProject::SaveFailed);
     }

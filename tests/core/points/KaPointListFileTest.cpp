@@ -5,12 +5,10 @@
 
 #include "tests/core/objects/EventLog.h"
 #include "tests/core/points/PointSamples.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -237,17 +235,9 @@ TEST_F(KaPointListFile, AFailedWriteIsReportedAndKeepsTheOldFile)
         points.Add(KaPoint(100 + i, i, i, i));
     {
         // Files of this process may not grow beyond 4 KiB: writing fails part of the way.
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        struct sigaction previous = {};
-        sigaction(SIGXFSZ, &ignore, &previous);
-        rlimit limit = {};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit small = {4096, limit.rlim_max};
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
         const int written = points.WriteFile(folder.WidePath("old.coo"));
-        setrlimit(RLIMIT_FSIZE, &limit);
-        sigaction(SIGXFSZ, &previous, nullptr);
         EXPECT_EQ(written, 0);
     }
     EXPECT_EQ(Content(folder.Path("old.coo")), "1 0 1 2 3\n");

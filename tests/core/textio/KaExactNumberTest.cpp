@@ -19,11 +19,23 @@
 
 namespace {
 
-// The numbers of one "VALUES { ... }" block.
+// The numbers of the "VALUES { ... }" block of a text, and the reader's errors.
 class Values : public LinkHdl {
 public:
-    std::vector<double> read;
+    explicit Values(const std::string& text)
+    {
+        TextFile file(text);
+        KaReader reader(file.WidePath());
+        KaReaderObject keyword("VALUES", Link(this, &Values::Read));
+        reader.RegisterObject(keyword);
+        reader.DoProcess(true);
+        errors = reader.GetReadErrorCount();
+    }
 
+    std::vector<double> read;
+    int errors = 0;
+
+private:
     std::int32_t Read(void* argument)
     {
         KaStreamParser tokens = static_cast<KaReaderObject*>(argument)->GetStreamParser();
@@ -60,13 +72,8 @@ TEST(KaExactNumber, EveryDoubleReadsBackBitForBit)
     EXPECT_NE(text.str().find(" 0.30000000000000004 "), std::string::npos) << text.str();
     EXPECT_NE(text.str().find(" \"inf\" \"-inf\" \"nan\" "), std::string::npos) << text.str();
 
-    TextFile file(text.str());
-    KaReader reader(file.WidePath());
-    Values block;
-    KaReaderObject keyword("VALUES", Link(&block, &Values::Read));
-    reader.RegisterObject(keyword);
-    reader.DoProcess(true);
-    EXPECT_EQ(reader.GetReadErrorCount(), 0);
+    const Values block(text.str());
+    EXPECT_EQ(block.errors, 0);
     ASSERT_EQ(block.read.size(), std::size(values));
     for (std::size_t i = 0; i < block.read.size(); ++i) {
         if (std::isnan(values[i]))
@@ -80,13 +87,8 @@ TEST(KaExactNumber, OtherTextsAreNoNumber)
 {
     for (const char* token : {"\"NaN\"", "\"infinity\"", "\"1.5\"", "abc"}) {
         SCOPED_TRACE(token);
-        TextFile file(std::string("VALUES { 1.5 ") + token + " }\n");
-        KaReader reader(file.WidePath());
-        Values block;
-        KaReaderObject keyword("VALUES", Link(&block, &Values::Read));
-        reader.RegisterObject(keyword);
-        reader.DoProcess(true);
-        EXPECT_EQ(reader.GetReadErrorCount(), 1);
+        const Values block(std::string("VALUES { 1.5 ") + token + " }\n");
+        EXPECT_EQ(block.errors, 1);
         EXPECT_EQ(block.read, std::vector<double>{1.5});
     }
 }
