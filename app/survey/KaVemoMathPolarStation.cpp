@@ -89,11 +89,10 @@ int CalcPolarValues(double& hz, double& v, double& hd, const KaPoint3d& target, 
     const double dy = target.y() - station.GetY();
     const double dh = target.z() - station.GetZ() - station.GetInstrumentHeight() + r;
     const double horizontal = std::hypot(dx, dy);
-    const double beam = horizontal * horizontal + dh * dh - e * e;
-    if (!(beam >= 0))
-        return 1;
     const double direction = std::atan2(dy, dx) - phi;
-    const double elevation = std::atan2(dh, horizontal) + std::atan2(std::sqrt(beam), e);
+    // A target closer than e leaves no beam length: its square root is not a number.
+    const double beam = std::sqrt(horizontal * horizontal + dh * dh - e * e);
+    const double elevation = std::atan2(dh, horizontal) + std::atan2(beam, e);
     if (!std::isfinite(direction) || !std::isfinite(elevation) || !std::isfinite(horizontal))
         return 1;
     hz = direction;
