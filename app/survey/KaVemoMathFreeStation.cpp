@@ -45,11 +45,7 @@ KaVemoMathMeasurement* KaVemoMathFreeStation::AddMeasurement(bool used, double x
 
 std::unique_ptr<KaVemoMathMeasurement> KaVemoMathFreeStation::RemoveMeasurement(KaVemoMathMeasurement* measurement)
 {
-    for (KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->Next()) {
-        if (m == measurement)
-            return std::unique_ptr<KaVemoMathMeasurement>(m_measurements.Subtract(m));
-    }
-    return nullptr;
+    return m_measurements.Remove(measurement);
 }
 
 KaVemoMathMeasurement* KaVemoMathFreeStation::FindMeasurement(unsigned int id) const

@@ -5,8 +5,7 @@
 // angles in radian.
 
 #include "app/instrument/KaVemoOrientation.h"
-#include "app/survey/KaVemoMathMeasurement.h"
-#include "core/objects/TKaListHeader.h"
+#include "app/survey/KaVemoMathMeasurementList.h"
 #include "drivers/common/VemoApi.h"
 #include "vemotools/CVemoStandpunkt.h"
 
@@ -65,5 +64,5 @@ private:
     double m_ih = 0;
     double m_e = 0;
     bool m_twoD = false;
-    TKaListHeader<KaVemoMathMeasurement> m_measurements;
+    KaVemoMathMeasurementList m_measurements;
 };

@@ -30,11 +30,7 @@ KaVemoMathMeasurement* KaVemoMathStationOrientation::AddMeasurement(bool used, d
 std::unique_ptr<KaVemoMathMeasurement> KaVemoMathStationOrientation::RemoveMeasurement(
     KaVemoMathMeasurement* measurement)
 {
-    for (KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->Next()) {
-        if (m == measurement)
-            return std::unique_ptr<KaVemoMathMeasurement>(m_measurements.Subtract(m));
-    }
-    return nullptr;
+    return m_measurements.Remove(measurement);
 }
 
 KaVemoMathMeasurement* KaVemoMathStationOrientation::FindMeasurement(unsigned int id) const

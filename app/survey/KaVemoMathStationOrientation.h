@@ -4,8 +4,7 @@
 // deviation of the mean, and the orientation report. Angles in radian unless named gon.
 
 #include "app/instrument/KaVemoOrientation.h"
-#include "app/survey/KaVemoMathMeasurement.h"
-#include "core/objects/TKaListHeader.h"
+#include "app/survey/KaVemoMathMeasurementList.h"
 #include "vemotools/CVemoStandpunkt.h"
 
 #include <memory>
@@ -43,5 +42,5 @@ public:
 private:
     CVemoStandpunkt m_station;
     KaVemoOrientation m_orientation;
-    TKaListHeader<KaVemoMathMeasurement> m_measurements;
+    KaVemoMathMeasurementList m_measurements;
 };

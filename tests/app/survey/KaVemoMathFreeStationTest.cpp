@@ -35,6 +35,21 @@ void AddExample(KaVemoMathFreeStation& station, double distanceFactor = 1, bool 
     station.SetInstrumentHeight(kIh);
 }
 
+// The residuals of the measurements in list order, in millimetres, to half a micrometre.
+void ExpectResidualsMm(const KaVemoMathFreeStation& station, const double (&mm)[3][3])
+{
+    const KaVemoMathMeasurement* m = station.GetMeasurements().First();
+    for (const auto& expected : mm) {
+        ASSERT_NE(m, nullptr);
+        EXPECT_NEAR(m->GetDX() * 1000, expected[0], 0.0005) << m->GetId();
+        EXPECT_NEAR(m->GetDY() * 1000, expected[1], 0.0005) << m->GetId();
+        EXPECT_NEAR(m->GetDZ() * 1000, expected[2], 0.0005) << m->GetId();
+        EXPECT_NEAR(m->GetResidual2D(), std::hypot(m->GetDX(), m->GetDY()), 1e-15);
+        EXPECT_NEAR(m->GetResidual3D(), std::hypot(m->GetDX(), m->GetDY(), m->GetDZ()), 1e-15);
+        m = m->NextConst();
+    }
+}
+
 TEST(KaVemoMathFreeStation, ObservationsOfTheWorkedExampleMatchItsTable)
 {
     // Hz as the driver delivers it (5π/2 minus the reading), V and d of the three sightings.
@@ -81,16 +96,7 @@ TEST(KaVemoMathFreeStation, ScaledDistancesShowTheScaleInTheResiduals)
 
     station.ComputeResiduals(Device());
     const double mm[][3] = {{-5.000, -1.000, -0.007}, {0.500, -6.000, 0.143}, {4.000, 3.000, -0.137}};
-    const KaVemoMathMeasurement* m = station.GetMeasurements().First();
-    for (const auto& expected : mm) {
-        ASSERT_NE(m, nullptr);
-        EXPECT_NEAR(m->GetDX() * 1000, expected[0], 0.0005) << m->GetId();
-        EXPECT_NEAR(m->GetDY() * 1000, expected[1], 0.0005) << m->GetId();
-        EXPECT_NEAR(m->GetDZ() * 1000, expected[2], 0.0005) << m->GetId();
-        EXPECT_NEAR(m->GetResidual2D(), std::hypot(m->GetDX(), m->GetDY()), 1e-15);
-        EXPECT_NEAR(m->GetResidual3D(), std::hypot(m->GetDX(), m->GetDY(), m->GetDZ()), 1e-15);
-        m = m->NextConst();
-    }
+    ExpectResidualsMm(station, mm);
 }
 
 TEST(KaVemoMathFreeStation, PerturbedReadingsGiveTheWorkedAdjustment)
@@ -106,13 +112,7 @@ TEST(KaVemoMathFreeStation, PerturbedReadingsGiveTheWorkedAdjustment)
 
     station.ComputeResiduals(Device());
     const double mm[][3] = {{-1.269, -1.341, 0.004}, {-0.204, 1.200, 0.005}, {1.439, -0.124, -0.009}};
-    const KaVemoMathMeasurement* m = station.GetMeasurements().First();
-    for (const auto& expected : mm) {
-        EXPECT_NEAR(m->GetDX() * 1000, expected[0], 0.0005) << m->GetId();
-        EXPECT_NEAR(m->GetDY() * 1000, expected[1], 0.0005) << m->GetId();
-        EXPECT_NEAR(m->GetDZ() * 1000, expected[2], 0.0005) << m->GetId();
-        m = m->NextConst();
-    }
+    ExpectResidualsMm(station, mm);
 }
 
 // Two control points 100 m apart, seen horizontally from (1050, 1950) with orientation 0.3.
