@@ -3,6 +3,7 @@
 #include "app/instrument/KaVemoOrientation.h"
 #include "core/geometry/KaAffinMap3d.h"
 #include "core/geometry/KaArbAxis.h"
+#include "core/geometry/KaCad2LinesMatch.h"
 #include "core/geometry/KaPlane3d.h"
 #include "core/points/KaPoint.h"
 
@@ -67,6 +68,24 @@ int KaVemoMathPolarStation::IntersectPlane(double hz, double v, double a, double
         hit.z() = 0;
     }
     point = AsKaPoint(hit);
+    return kPointFound;
+}
+
+int KaVemoMathPolarStation::IntersectRays(double hz, double v, double hz2, double v2, const CVemoStandpunkt& station2,
+                                          const KaVemoOrientation& orientation2, const DeviceInfo& device2,
+                                          KaPoint& point) const
+{
+    const KaLine3d ray1 = GetLine(hz, v, m_station, m_angle, m_e);
+    const KaLine3d ray2 = GetLine(hz2, v2, station2, orientation2.GetAngle(), device2.parallelOffset);
+    const KaCad2LinesMatch match(ray1.getStart(), ray1.Evaluate(1), ray2.getStart(), ray2.Evaluate(1), 0, 0,
+                                 kParallelToleranceDegree, KaCad2LinesMatch::MatchNone);
+    // Rays closer to parallel than the tolerance have no closest approach worth the name.
+    if (!match.IsValid() || match.IsParallel())
+        return kNoPoint;
+    const KaPoint3d middle = match.MiddlePoint();
+    if (!Finite(middle))
+        return kNoPoint;
+    point = AsKaPoint(middle);
     return kPointFound;
 }
 

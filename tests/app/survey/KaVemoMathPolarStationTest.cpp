@@ -196,4 +196,70 @@ TEST(KaVemoMathPolarStation, PlaneIntersectionOfAnOffsetRayIsItsPolarPoint)
     ExpectPoint(hit, onRay.x, onRay.y, onRay.z, 1e-9);
 }
 
+TEST(KaVemoMathPolarStation, ForwardIntersectionOfTwoRays)
+{
+    const CVemoStandpunkt first(L"1", 0, 0, 0, 1.5);
+    const CVemoStandpunkt second(L"2", 100, 0, 0, 1.5);
+    const KaVemoOrientation secondOrientation(0.5, 1, 0, true);
+    const KaVemoMathPolarStation polar(first, 0, 0, 0, 0, 0, 1);
+    struct Case {
+        const char* what;
+        double v2;
+        double x, y, z, tol;
+    } cases[] = {
+        {"exact sights", 1.470955934019, 40, 60, 10, 1e-8},
+        {"second zenith 1 mgon off", 1.470955934019 + 0.001 * kGon, 39.999925, 59.999981, 9.999324, 1e-6},
+    };
+    for (const Case& c : cases) {
+        KaPoint p(4, 7, 7, 7);
+        ASSERT_EQ(polar.IntersectRays(0.982793723247, 1.453463950571, 1.856194490192, c.v2, second, secondOrientation,
+                                      Device(0), p),
+                  KaVemoMathPolarStation::kPointFound)
+            << c.what;
+        ExpectPoint(p, c.x, c.y, c.z, c.tol, c.what);
+        EXPECT_EQ(p.GetId(), 0u);
+    }
+}
+
+TEST(KaVemoMathPolarStation, ForwardIntersectionUsesEachStationsBeamOffset)
+{
+    const CVemoStandpunkt second(L"2", 130, 170, 48, 1.4);
+    const double phi2 = 5.1, e2 = -0.03;
+    const KaPoint3d target(112, 236, 61);
+    double hz1 = 0, v1 = 0, hz2 = 0, v2 = 0, hd = 0;
+    ASSERT_EQ(CalcPolarValues(hz1, v1, hd, target, 0, kStation, kPi / 4, kE), 0);
+    ASSERT_EQ(CalcPolarValues(hz2, v2, hd, target, 0, second, phi2, e2), 0);
+    const KaVemoMathPolarStation polar(kStation, kPi / 4, kE, 0, 0, 0, 1);
+    KaPoint p;
+    ASSERT_EQ(polar.IntersectRays(hz1, kPi - v1, hz2, kPi - v2, second, KaVemoOrientation(phi2, 1, 0, true),
+                                  Device(e2), p),
+              KaVemoMathPolarStation::kPointFound);
+    ExpectPoint(p, target.x(), target.y(), target.z(), 1e-9);
+}
+
+TEST(KaVemoMathPolarStation, RaysCloserToParallelThanTheToleranceGiveNoPoint)
+{
+    const CVemoStandpunkt first(L"1", 0, 0, 0, 1.5);
+    const CVemoStandpunkt second(L"2", 10, 0, 0, 1.5);
+    const KaVemoMathPolarStation polar(first, 0, 0, 0, 0, 0, 1);
+    const KaVemoOrientation orientation(0, 1, 0, true);
+    const double degree = kPi / 180;
+    struct Case {
+        const char* what;
+        double hz2;
+        int result;
+    } cases[] = {
+        {"parallel", kPi / 2, KaVemoMathPolarStation::kNoPoint},
+        {"0.05 degree apart", kPi / 2 + 0.05 * degree, KaVemoMathPolarStation::kNoPoint},
+        {"0.2 degree apart", kPi / 2 + 0.2 * degree, KaVemoMathPolarStation::kPointFound},
+    };
+    for (const Case& c : cases) {
+        KaPoint p(4, 7, 7, 7);
+        EXPECT_EQ(polar.IntersectRays(kPi / 2, kPi / 2, c.hz2, kPi / 2, second, orientation, Device(0), p), c.result)
+            << c.what;
+        if (c.result == KaVemoMathPolarStation::kNoPoint)
+            ExpectPoint(p, 7, 7, 7, 0, c.what);
+    }
+}
+
 } // namespace
