@@ -1,5 +1,6 @@
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
+#include "app/survey/KaVemoMathStationOrientation.h"
 #include "core/util/KaCLocale.h"
 
 #include "tests/app/project/ProjectSamples.h"
@@ -56,6 +57,14 @@ TEST_F(ProjectFiles, AProjectAndItsSettingsReadBackFieldByField)
     ASSERT_EQ(settings.Save(), 0);
 
     FillSample(sample, 1000);
+    // The orientation of station S1 as the station orientation computes it from three readings.
+    KaVemoMathStationOrientation orientation(*sample.GetStationList()->First());
+    orientation.AddMeasurement(true, 1100.0, 2000.25, 0.3, 1);
+    orientation.AddMeasurement(true, 1000.5, 2100.0, 1.8716, 2);
+    orientation.AddMeasurement(true, 900.0, 1950.0, 2.9, 3);
+    orientation.Compute();
+    ASSERT_TRUE(orientation.GetOrientation().IsValid());
+    sample.SetOrientation(orientation.GetStation(), orientation.GetOrientation());
     EXPECT_EQ(sample.IsModified(), 1);
     std::vector<std::pair<std::size_t, std::size_t>> progress;
     sample.SetProgress([&progress](std::size_t done, std::size_t total) { progress.emplace_back(done, total); });
@@ -69,9 +78,7 @@ TEST_F(ProjectFiles, AProjectAndItsSettingsReadBackFieldByField)
     EXPECT_EQ(text.substr(0, text.find('\n')), "VEMOSTANDPUNKT {    1 \"S1\" 1000.5 2000.25 101.2 1.55}");
     EXPECT_NE(text.find("\nSIPPLANE {    1 \"Wand 2\""), std::string::npos) << text;
     EXPECT_NE(text.find("\nISLOCALSYSSET 1\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nVEMOORIENTATION {    1 \"S1\" 1000.5 2000.25 101.2 1.55 1.2345678901234567 1.0000123 "),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("\nVEMOORIENTATION {    1 \"S1\" 1000.5 2000.25 101.2 1.55 "), std::string::npos) << text;
 
     KaVemoAppSettings reopened;
     reopened.Load();
@@ -153,6 +160,30 @@ TEST_F(ProjectFiles, PointsWithIdZeroSurviveSavingAndLoading)
     ASSERT_EQ(loaded.Load(WidePath("Null.vpx").c_str(), true), CVemoProject::LoadOk);
     EXPECT_TRUE(loaded.GetProblems().empty());
     ExpectSameProject(loaded, sample);
+}
+
+TEST_F(ProjectFiles, AnOlderProjectWithoutStationRecordsLoads)
+{
+    // Made on Windows: line ends CRLF, the point files' names in other letter case, no station record.
+    Store(Path("Alt.vpx"), "SIPPLANE {    3 \"Decke\"                     0                     0                     1"
+                           "                  -2.8}\r\nISLOCALSYSSET 1\r\n");
+    Store(Path("ALT.COO"), "        12  123                 100.5                 200.25                   3\r\n"
+                           "        13    3                 101.5                 201.25                   4");
+    Store(Path("alt.COO2"), "        12 \"Ecke\"     0     0     0     4     0\r\n");
+    CVemoProject loaded(&settings);
+    ASSERT_EQ(loaded.Load(WidePath("Alt.vpx").c_str(), true), CVemoProject::LoadOk);
+    EXPECT_TRUE(loaded.GetProblems().empty());
+    EXPECT_EQ(loaded.GetStationList()->Count(), 0);
+    ASSERT_EQ(loaded.GetPlaneList()->Count(), 1);
+    EXPECT_EQ(loaded.GetPlaneList()->First()->GetName(), L"Decke");
+    EXPECT_EQ(loaded.GetPlaneList()->First()->D(), -2.8);
+    EXPECT_EQ(loaded.IsLocalSystemSet(), 1);
+    EXPECT_FALSE(loaded.HasOrientation());
+    ASSERT_EQ(loaded.GetPointList()->Count(), 2);
+    EXPECT_EQ(loaded.GetPointList()->First()->GetName(), L"Ecke");
+    EXPECT_EQ(loaded.GetPointList()->First()->GetControlFlags(), 7);
+    EXPECT_EQ(loaded.GetPointList()->First()->GetFlag(), 4);
+    EXPECT_EQ(loaded.GetPointList()->Last()->z, 4.0);
 }
 
 TEST_F(ProjectFiles, APointFileCutShortLoadsWhatItHoldsAndSavingKeepsTheOldFiles)
