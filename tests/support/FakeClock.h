@@ -1,8 +1,10 @@
 #pragma once
-// Puts a clock that moves only when the test moves it in place of the monotonic clock that KaClock reads, and
-// restores the clock before when it goes.
+// Stands in for the monotonic clock that KaClock reads while it lives; the test moves it. The clock before
+// comes back when it goes.
 
 #include "core/util/KaClock.h"
+
+#include <chrono>
 
 namespace testsupport {
 
@@ -13,7 +15,14 @@ public:
     FakeClock(const FakeClock&) = delete;
     FakeClock& operator=(const FakeClock&) = delete;
 
-    void Advance(KaClock::TimePoint::duration step) { m_now += step; }
+    void Set(std::chrono::sys_time<std::chrono::milliseconds> t)
+    {
+        m_now = KaClock::TimePoint(std::chrono::duration_cast<std::chrono::steady_clock::duration>(t.time_since_epoch()));
+    }
+    void Advance(std::chrono::duration<double> d)
+    {
+        m_now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(d);
+    }
 
 private:
     KaClock::TimePoint m_now{};

@@ -1,6 +1,7 @@
 #include "core/container/KaLittleEndian.h"
 #include "core/geometry/KaPlane.h"
 #include "core/points/KaPointList.h"
+#include "tests/core/points/PointSamples.h"
 #include "vemotools/ipc/KaIpcCodec.h"
 #include "vemotools/ipc/KaIpcDelivery.h"
 #include "vemotools/ipc/KaIpcMessageId.h"
@@ -18,44 +19,7 @@ using Bytes = std::vector<unsigned char>;
 // "Türe" and a door (U+1F6AA), which UTF-16 carries as a surrogate pair.
 const std::wstring kDoorName = L"T\u00fcre\U0001F6AA";
 
-KaPoint EveryFieldSet()
-{
-    KaPoint point(4711, 1000.125, -2000.5, 101.75, 7);
-    point.SetName(kDoorName);
-    point.SetFlag(1 | 4);
-    point.SetPhotoNumber(12);
-    point.SetCameraNumber(3);
-    point.dx = 0.001;
-    point.dy = 0.002;
-    point.dz = 0.003;
-    point.r1 = -0.25;
-    point.r2 = 0.5;
-    point.r3 = 0.75;
-    point.vx = 1.5f;
-    point.vy = 2.5f;
-    point.vz = 3.5f;
-    point.SetSpare(-2);
-    point.SetImageCount(5);
-    point.SetColor(0x80402010);
-    return point;
-}
-
-void ExpectSamePoint(const KaPoint& a, const KaPoint& b)
-{
-    EXPECT_EQ(a.GetId(), b.GetId());
-    EXPECT_EQ(a.GetName(), b.GetName());
-    EXPECT_EQ(a.GetFlag(), b.GetFlag());
-    EXPECT_EQ(a.GetPhotoNumber(), b.GetPhotoNumber());
-    EXPECT_EQ(a.GetCameraNumber(), b.GetCameraNumber());
-    EXPECT_EQ(a.GetControlFlags(), b.GetControlFlags());
-    const double av[] = {a.x, a.y, a.z, a.dx, a.dy, a.dz, a.r1, a.r2, a.r3, a.vx, a.vy, a.vz};
-    const double bv[] = {b.x, b.y, b.z, b.dx, b.dy, b.dz, b.r1, b.r2, b.r3, b.vx, b.vy, b.vz};
-    for (std::size_t i = 0; i < std::size(av); ++i)
-        EXPECT_EQ(av[i], bv[i]) << "value " << i;
-    EXPECT_EQ(a.GetSpare(), b.GetSpare());
-    EXPECT_EQ(a.GetImageCount(), b.GetImageCount());
-    EXPECT_EQ(a.GetColor(), b.GetColor());
-}
+KaPoint EveryFieldSet() { return FullPoint(4711, kDoorName); }
 
 Bytes Encoded(const KaPoint& point)
 {
@@ -78,6 +42,7 @@ TEST(KaIpcCodec, PointWithEveryFieldAndANameBeyondTheBasicPlaneComesBackWhole)
     KaPoint received;
     ASSERT_TRUE(KaIpcCodec::Decode(bytes, received));
     ExpectSamePoint(received, sent);
+    EXPECT_EQ(received.GetSpare(), sent.GetSpare());
 }
 
 TEST(KaIpcCodec, ListOfThreePointsComesBackInOrder)
@@ -93,11 +58,7 @@ TEST(KaIpcCodec, ListOfThreePointsComesBackInOrder)
     KaPointList received;
     received.Add(new KaPoint(99)); // replaced, not kept
     ASSERT_TRUE(KaIpcCodec::Decode(*bytes, received));
-    ASSERT_EQ(received.Count(), 3);
-    const KaPoint* a = sent.First();
-    const KaPoint* b = received.First();
-    for (; a && b; a = a->NextConst(), b = b->NextConst())
-        ExpectSamePoint(*b, *a);
+    ExpectSameList(received, sent);
 }
 
 TEST(KaIpcCodec, PlaneComesBackWithNumberNameFlagsAndCoefficients)

@@ -111,7 +111,20 @@ bool DispatchWhenReady(KasoIpcComm& ipc)
 
 class KasoIpcCommTest : public ::testing::Test {
 protected:
+    // Names the main program's folder in the test's registry; nullopt removes the value.
+    static void SetProgramFolder(const std::optional<std::string>& folder)
+    {
+        kaplat::Registry::DeleteValue(KasoIpcComm::kProgramPathKey, KasoIpcComm::kProgramPathValue);
+        if (folder) {
+            ASSERT_TRUE(kaplat::Registry::SetText(KasoIpcComm::kProgramPathKey, KasoIpcComm::kProgramPathValue, *folder));
+        }
+    }
+    // The endpoint's starts of the main program are recorded in started instead.
+    void RecordStarts(KasoIpcComm& ipc) { ipc.SetSpawner(std::make_unique<RecordingSpawner>(started)); }
+
     IpcRuntime runtime;
+    kasotest::TempRegistry registry;
+    std::vector<std::string> started;
 };
 
 TEST_F(KasoIpcCommTest, StationAnsweredInsideTheRequestIsReadableRightAfterTheSend)
@@ -196,6 +209,27 @@ TEST_F(KasoIpcCommTest, PointsAndHeightsPushedByTheMainProgramArriveThroughTheDe
     EXPECT_EQ(ipc.GetRecMessageData(), nullptr);
 }
 
+TEST_F(KasoIpcCommTest, TheMainProgramTalksToThePluginThatConnectedLast)
+{
+    FakeKaVemoProcess main;
+    ASSERT_TRUE(main.WaitUntilListening());
+    KasoIpcComm first(KasoChannelClient);
+    ASSERT_TRUE(first.SendMessageMeasureALL());
+    KasoIpcComm second(KasoChannelClient);
+    PluginReceiver receiver(second);
+    ASSERT_TRUE(second.SendMessageMeasureALL());
+
+    ASSERT_TRUE(main.Command("point 7 1 2 3"));
+    ASSERT_TRUE(DispatchWhenReady(second));
+    EXPECT_TRUE(main.WaitForLine("sent point 1"));
+    EXPECT_EQ(receiver.points.size(), 1u);
+    // The first plug-in finds its connection closed, and its next send connects it again.
+    ASSERT_TRUE(DispatchWhenReady(first));
+    EXPECT_FALSE(first.IsConnected());
+    EXPECT_TRUE(first.SendMessageMeasureALL());
+    EXPECT_TRUE(first.IsConnected());
+}
+
 TEST_F(KasoIpcCommTest, MessagesOfThePluginReachTheMainProgram)
 {
     FakeKaVemoProcess main;
@@ -241,13 +275,11 @@ TEST_F(KasoIpcCommTest, BothSidesSendingAtTheSameMomentBothComplete)
 
 TEST_F(KasoIpcCommTest, AMainProgramThatDiesInTheMiddleOfASendEndsItAtOnce)
 {
-    kasotest::TempRegistry registry;
-    ASSERT_TRUE(kaplat::Registry::SetText(KasoIpcComm::kProgramPathKey, KasoIpcComm::kProgramPathValue, "/opt/kaso/"));
+    SetProgramFolder("/opt/kaso/");
     FakeKaVemoProcess main;
     ASSERT_TRUE(main.WaitUntilListening());
     KasoIpcComm ipc(KasoChannelClient);
-    std::vector<std::string> started;
-    ipc.SetSpawner(std::make_unique<RecordingSpawner>(started));
+    RecordStarts(ipc);
     // Far beyond the test's own time limit: only the peer's end can end the send.
     ipc.SetTimeout(std::chrono::hours(24));
 
@@ -266,14 +298,12 @@ TEST_F(KasoIpcCommTest, AMainProgramThatDiesInTheMiddleOfASendEndsItAtOnce)
 
 TEST_F(KasoIpcCommTest, AnAcknowledgementAfterTheTimeOutIsIgnoredAndStartsNoSecondMainProgram)
 {
-    kasotest::TempRegistry registry;
-    ASSERT_TRUE(kaplat::Registry::SetText(KasoIpcComm::kProgramPathKey, KasoIpcComm::kProgramPathValue, "/opt/kaso/"));
+    SetProgramFolder("/opt/kaso/");
     FakeKaVemoProcess main({"--station", "1,2,3,1.5"});
     ASSERT_TRUE(main.WaitUntilListening());
     KasoIpcComm ipc(KasoChannelClient);
     PluginReceiver receiver(ipc);
-    std::vector<std::string> started;
-    ipc.SetSpawner(std::make_unique<RecordingSpawner>(started));
+    RecordStarts(ipc);
 
     // The main program holds the measure request until it is released: the send times out.
     ASSERT_TRUE(main.Command("hold"));
@@ -318,7 +348,6 @@ TEST_F(KasoIpcCommTest, WithoutMainProgramSendsFailAndAMainProgramStartedLaterIs
 
 TEST_F(KasoIpcCommTest, TheMainProgramIsStartedFromTheRegisteredFolderAtMostOnceInTenSeconds)
 {
-    kasotest::TempRegistry registry;
     testsupport::FakeClock clock;
     struct Case {
         std::optional<std::string> folder;
@@ -333,13 +362,10 @@ TEST_F(KasoIpcCommTest, TheMainProgramIsStartedFromTheRegisteredFolderAtMostOnce
         {std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
-        kaplat::Registry::DeleteValue(KasoIpcComm::kProgramPathKey, KasoIpcComm::kProgramPathValue);
-        if (c.folder) {
-            ASSERT_TRUE(kaplat::Registry::SetText(KasoIpcComm::kProgramPathKey, KasoIpcComm::kProgramPathValue, *c.folder));
-        }
+        SetProgramFolder(c.folder);
         KasoIpcComm ipc(KasoChannelClient);
-        std::vector<std::string> started;
-        ipc.SetSpawner(std::make_unique<RecordingSpawner>(started));
+        started.clear();
+        RecordStarts(ipc);
         const std::string what = c.folder.value_or("(none)");
 
         EXPECT_EQ(ipc.StartKasoServerApplication(), c.program.has_value()) << what;
@@ -356,12 +382,12 @@ TEST_F(KasoIpcCommTest, TheMainProgramIsStartedFromTheRegisteredFolderAtMostOnce
     }
 
     // A main program that listens is not started again.
-    ASSERT_TRUE(kaplat::Registry::SetText(KasoIpcComm::kProgramPathKey, KasoIpcComm::kProgramPathValue, "/opt/kaso/"));
+    SetProgramFolder("/opt/kaso/");
     FakeKaVemoProcess main;
     ASSERT_TRUE(main.WaitUntilListening());
     KasoIpcComm ipc(KasoChannelClosed);
-    std::vector<std::string> started;
-    ipc.SetSpawner(std::make_unique<RecordingSpawner>(started));
+    started.clear();
+    RecordStarts(ipc);
     EXPECT_FALSE(ipc.StartKasoServerApplication());
     EXPECT_TRUE(started.empty());
 }

@@ -80,20 +80,33 @@ bool KaIpcChannel::DispatchReady()
 {
     const std::uint64_t generation = m_generation;
     while (IsConnected() && generation == m_generation) {
-        KaIpcFrame frame;
-        switch (m_reader.Read(m_socket.Get(), frame)) {
-        case KaIpcFrameReader::Status::Frame:
-            Handle(frame);
+        switch (HandleNext()) {
+        case Step::Handled:
             break;
-        case KaIpcFrameReader::Status::Pending:
+        case Step::NothingYet:
             return true;
-        case KaIpcFrameReader::Status::Closed:
-        case KaIpcFrameReader::Status::Broken:
-            Close();
+        case Step::Closed:
             return false;
         }
     }
     return IsConnected();
+}
+
+KaIpcChannel::Step KaIpcChannel::HandleNext()
+{
+    KaIpcFrame frame;
+    switch (m_reader.Read(m_socket.Get(), frame)) {
+    case KaIpcFrameReader::Status::Frame:
+        Handle(frame);
+        return Step::Handled;
+    case KaIpcFrameReader::Status::Pending:
+        return Step::NothingYet;
+    case KaIpcFrameReader::Status::Closed:
+    case KaIpcFrameReader::Status::Broken:
+        break;
+    }
+    Close();
+    return Step::Closed;
 }
 
 KaIpcSendResult KaIpcChannel::Send(std::uint32_t id, std::span<const unsigned char> payload)
@@ -139,21 +152,12 @@ KaIpcSendResult KaIpcChannel::Send(std::uint32_t id, std::span<const unsigned ch
             return answer->second ? KaIpcSendResult::Delivered : KaIpcSendResult::Refused;
         if (!IsConnected() || generation != m_generation)
             return KaIpcSendResult::PeerLost;
-        KaIpcFrame incoming;
-        switch (m_reader.Read(m_socket.Get(), incoming)) {
-        case KaIpcFrameReader::Status::Frame:
-            Handle(incoming);
-            break;
-        case KaIpcFrameReader::Status::Pending:
-            if (!WaitFor(m_socket.Get(), POLLIN, deadline)) {
-                dbgprintf("IPC: no acknowledgement of message %u\n", unsigned{id});
-                return KaIpcSendResult::TimedOut;
-            }
-            break;
-        case KaIpcFrameReader::Status::Closed:
-        case KaIpcFrameReader::Status::Broken:
-            Close();
+        const Step step = HandleNext();
+        if (step == Step::Closed)
             return KaIpcSendResult::PeerLost;
+        if (step == Step::NothingYet && !WaitFor(m_socket.Get(), POLLIN, deadline)) {
+            dbgprintf("IPC: no acknowledgement of message %u\n", unsigned{id});
+            return KaIpcSendResult::TimedOut;
         }
     }
 }

@@ -55,9 +55,16 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     enum class WriteResult { Written, TimedOut, Failed };
+    enum class Step {
+        Handled,    // a frame was taken and handled
+        NothingYet, // no whole frame has arrived
+        Closed,     // the connection ended and is closed
+    };
 
     // The frame's header with payload after it.
     WriteResult Write(const KaIpcFrame& frame, std::span<const unsigned char> payload, Clock::time_point deadline);
+    // Reads and handles the next frame, if one has arrived whole.
+    Step HandleNext();
     // An acknowledgement is matched to the send waiting for it; a message is handed to the receiver and then
     // acknowledged.
     void Handle(KaIpcFrame& frame);

@@ -25,6 +25,16 @@ std::optional<std::string> MainProgramPath()
     return *folder + "/" + KasoIpcComm::kProgramName;
 }
 
+// Copies the member of a delivery; false when there is none.
+template <class T>
+bool CopyFrom(const KaIpcDelivery* delivery, T KaIpcDelivery::*member, T& target)
+{
+    if (!delivery)
+        return false;
+    target = delivery->*member;
+    return true;
+}
+
 } // namespace
 
 KasoIpcComm::KasoIpcComm(eChannelMode mode, const wchar_t* socketPath)
@@ -80,10 +90,7 @@ const KaIpcDelivery* KasoIpcComm::Delivering(std::uint32_t id) const
 
 bool KasoIpcComm::GetRecKaPoint(KaPoint& point) const
 {
-    const KaIpcDelivery* delivery = Delivering(KaIpcPoint);
-    if (delivery)
-        point = delivery->point;
-    return delivery != nullptr;
+    return CopyFrom(Delivering(KaIpcPoint), &KaIpcDelivery::point, point);
 }
 
 bool KasoIpcComm::GetRecKaCoordList(KaPointList& list) const
@@ -98,18 +105,12 @@ bool KasoIpcComm::GetRecKaCoordList(KaPointList& list) const
 
 bool KasoIpcComm::GetRecPlane(KaPlane& plane) const
 {
-    const KaIpcDelivery* delivery = Delivering(KaIpcPlane);
-    if (delivery)
-        plane = delivery->plane;
-    return delivery != nullptr;
+    return CopyFrom(Delivering(KaIpcPlane), &KaIpcDelivery::plane, plane);
 }
 
 bool KasoIpcComm::GetRecStationPoint(KaVemoIpcStationPoint& station) const
 {
-    const KaIpcDelivery* delivery = Delivering(KaIpcStation);
-    if (delivery)
-        station = delivery->station;
-    return delivery != nullptr;
+    return CopyFrom(Delivering(KaIpcStation), &KaIpcDelivery::station, station);
 }
 
 bool KasoIpcComm::StartKasoServerApplication()
