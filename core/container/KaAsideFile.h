@@ -2,10 +2,12 @@
 // A file written under a temporary name beside its target and renamed over the target once complete, so
 // the target is either the old file or the whole new one.
 
+#include "core/KasoExport.h"
+
 #include <cstddef>
 #include <string>
 
-class KaAsideFile {
+class KASO_API KaAsideFile {
 public:
     // Creates the temporary file; IsOpen tells whether that worked.
     explicit KaAsideFile(const std::string& target);
