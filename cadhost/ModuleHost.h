@@ -1,7 +1,8 @@
 #pragma once
 // A plug-in module loaded by the host: dlopen from an absolute path (symbols bound at once, kept local to
 // the module), the API version check (acrxGetApiVersion must report major version 23), then the
-// initialisation message (1) to acrxEntryPoint; on unload the unload message (2), then dlclose.
+// initialisation message (1) to acrxEntryPoint; on unload the unload message (2), then dlclose. The
+// runtime exports odrxGetAPIVersion and odrxCreateModuleObject are neither looked up nor needed.
 
 #include "cadhost/CadhostExport.h"
 #include "platform/ModuleLoader.h"
