@@ -39,10 +39,8 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& matrix)
         return Acad::eNotOpenForWrite;
     if (!matrix.isUniScaledOrtho() || matrix.det() < 0.0)
         return Acad::eInvalidInput;
-    const AcGeVector3d direction = matrix * cadhost::DirectionInPlane(m_rotation, m_normal);
     m_position.transformBy(matrix);
-    m_normal = (matrix * m_normal).normal();
-    m_rotation = cadhost::AngleInPlane(direction, m_normal);
+    m_rotation = cadhost::MapAngleInPlane(matrix, m_rotation, m_normal);
     m_scale *= matrix.scale();
     return Acad::eOk;
 }

@@ -71,42 +71,29 @@ Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin)
 
 AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* block, bool atBeginning,
                                                            bool skipDeleted)
-    : m_block(block), m_skipDeleted(skipDeleted)
+    : m_cursor(&block->entityIds(), skipDeleted)
 {
-    start(atBeginning);
+    m_cursor.Start(atBeginning);
 }
 
 void AcDbBlockTableRecordIterator::start(bool atBeginning)
 {
-    m_index = atBeginning ? 0 : static_cast<std::ptrdiff_t>(m_block->entityIds().size()) - 1;
-    skip(atBeginning);
+    m_cursor.Start(atBeginning);
 }
 
 bool AcDbBlockTableRecordIterator::done() const
 {
-    return m_index < 0 || m_index >= static_cast<std::ptrdiff_t>(m_block->entityIds().size());
+    return m_cursor.Done();
 }
 
 void AcDbBlockTableRecordIterator::step(bool forward)
 {
-    m_index += forward ? 1 : -1;
-    skip(forward);
-}
-
-void AcDbBlockTableRecordIterator::skip(bool forward)
-{
-    while (m_skipDeleted && !done()) {
-        const AcDbObjectId id = m_block->entityIds()[static_cast<std::size_t>(m_index)];
-        const AcDbObject* entity = id.database() ? id.database()->peekObject(id) : nullptr;
-        if (entity && !entity->isErased())
-            return;
-        m_index += forward ? 1 : -1;
-    }
+    m_cursor.Step(forward);
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const
 {
-    id = done() ? AcDbObjectId::kNull : m_block->entityIds()[static_cast<std::size_t>(m_index)];
+    id = m_cursor.Current();
     return done() ? Acad::eInvalidInput : Acad::eOk;
 }
 

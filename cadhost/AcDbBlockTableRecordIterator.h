@@ -4,8 +4,7 @@
 #include "cadhost/AcDbObjectId.h"
 #include "cadhost/AcadErrorStatus.h"
 #include "cadhost/CadhostExport.h"
-
-#include <cstddef>
+#include "cadhost/ObjectIdCursor.h"
 
 class AcDbBlockTableRecord;
 class AcDbEntity;
@@ -13,6 +12,8 @@ class AcDbEntity;
 class CADHOST_API AcDbBlockTableRecordIterator {
 public:
     AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* block, bool atBeginning, bool skipDeleted);
+    AcDbBlockTableRecordIterator(const AcDbBlockTableRecordIterator&) = delete;
+    AcDbBlockTableRecordIterator& operator=(const AcDbBlockTableRecordIterator&) = delete;
 
     void start(bool atBeginning = true);
     bool done() const;
@@ -22,9 +23,5 @@ public:
     Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode, bool openErased = false) const;
 
 private:
-    void skip(bool forward);
-
-    const AcDbBlockTableRecord* m_block;
-    bool m_skipDeleted;
-    std::ptrdiff_t m_index = 0;
+    cadhost::ObjectIdCursor m_cursor;
 };

@@ -70,10 +70,8 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& matrix)
         return Acad::eNotOpenForWrite;
     if (!matrix.isUniScaledOrtho())
         return Acad::eInvalidInput;
-    const AcGeVector3d mapped = matrix * direction();
     m_location.transformBy(matrix);
-    m_normal = (matrix * m_normal).normal();
-    m_rotation = cadhost::AngleInPlane(mapped, m_normal);
+    m_rotation = cadhost::MapAngleInPlane(matrix, m_rotation, m_normal);
     m_height *= matrix.scale();
     m_width *= matrix.scale();
     return Acad::eOk;

@@ -147,42 +147,29 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name)
 
 AcDbSymbolTableIterator::AcDbSymbolTableIterator(std::vector<AcDbObjectId> records, bool atBeginning,
                                                  bool skipDeleted)
-    : m_records(std::move(records)), m_skipDeleted(skipDeleted)
+    : m_records(std::move(records)), m_cursor(&m_records, skipDeleted)
 {
-    start(atBeginning);
+    m_cursor.Start(atBeginning);
 }
 
 void AcDbSymbolTableIterator::start(bool atBeginning)
 {
-    m_index = atBeginning ? 0 : static_cast<std::ptrdiff_t>(m_records.size()) - 1;
-    skip(atBeginning);
+    m_cursor.Start(atBeginning);
 }
 
 bool AcDbSymbolTableIterator::done() const
 {
-    return m_index < 0 || m_index >= static_cast<std::ptrdiff_t>(m_records.size());
+    return m_cursor.Done();
 }
 
 void AcDbSymbolTableIterator::step(bool forward)
 {
-    m_index += forward ? 1 : -1;
-    skip(forward);
-}
-
-void AcDbSymbolTableIterator::skip(bool forward)
-{
-    while (m_skipDeleted && !done()) {
-        const AcDbObjectId id = m_records[static_cast<std::size_t>(m_index)];
-        const AcDbObject* record = id.database() ? id.database()->peekObject(id) : nullptr;
-        if (record && !record->isErased())
-            return;
-        m_index += forward ? 1 : -1;
-    }
+    m_cursor.Step(forward);
 }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const
 {
-    id = done() ? AcDbObjectId::kNull : m_records[static_cast<std::size_t>(m_index)];
+    id = m_cursor.Current();
     return done() ? Acad::eInvalidInput : Acad::eOk;
 }
 

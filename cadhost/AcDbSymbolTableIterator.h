@@ -4,8 +4,8 @@
 #include "cadhost/AcDbObjectId.h"
 #include "cadhost/AcadErrorStatus.h"
 #include "cadhost/CadhostExport.h"
+#include "cadhost/ObjectIdCursor.h"
 
-#include <cstddef>
 #include <vector>
 
 class AcDbSymbolTableRecord;
@@ -14,6 +14,8 @@ class CADHOST_API AcDbSymbolTableIterator {
 public:
     AcDbSymbolTableIterator(std::vector<AcDbObjectId> records, bool atBeginning, bool skipDeleted);
     virtual ~AcDbSymbolTableIterator() = default;
+    AcDbSymbolTableIterator(const AcDbSymbolTableIterator&) = delete;
+    AcDbSymbolTableIterator& operator=(const AcDbSymbolTableIterator&) = delete;
 
     void start(bool atBeginning = true);
     bool done() const;
@@ -23,9 +25,6 @@ public:
     Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode, bool openErased = false) const;
 
 private:
-    void skip(bool forward);
-
     std::vector<AcDbObjectId> m_records;
-    bool m_skipDeleted;
-    std::ptrdiff_t m_index = 0;
+    cadhost::ObjectIdCursor m_cursor;
 };

@@ -50,10 +50,8 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& matrix)
         return Acad::eNotOpenForWrite;
     if (!matrix.isUniScaledOrtho())
         return Acad::eInvalidInput;
-    const AcGeVector3d direction = matrix * cadhost::DirectionInPlane(m_rotation, m_normal);
     m_position.transformBy(matrix);
-    m_normal = (matrix * m_normal).normal();
-    m_rotation = cadhost::AngleInPlane(direction, m_normal);
+    m_rotation = cadhost::MapAngleInPlane(matrix, m_rotation, m_normal);
     m_height *= matrix.scale();
     return Acad::eOk;
 }

@@ -26,4 +26,11 @@ AcGeVector3d DirectionInPlane(double angle, const AcGeVector3d& normal)
     return AcGeMatrix3d::planeToWorld(normal) * AcGeVector3d(std::cos(angle), std::sin(angle), 0.0);
 }
 
+double MapAngleInPlane(const AcGeMatrix3d& matrix, double angle, AcGeVector3d& normal)
+{
+    const AcGeVector3d direction = matrix * DirectionInPlane(angle, normal);
+    normal = (matrix * normal).normal();
+    return AngleInPlane(direction, normal);
+}
+
 } // namespace cadhost

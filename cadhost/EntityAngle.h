@@ -12,4 +12,8 @@ double AngleInPlane(const AcGeVector3d& direction, const AcGeVector3d& normal);
 // The world direction of angle (radian) in the plane system of normal.
 AcGeVector3d DirectionInPlane(double angle, const AcGeVector3d& normal);
 
+// Maps an angle about normal (see AngleInPlane) by a map: normal becomes the mapped normal, and the result
+// is the mapped direction's angle about it.
+double MapAngleInPlane(const AcGeMatrix3d& matrix, double angle, AcGeVector3d& normal);
+
 } // namespace cadhost

@@ -216,7 +216,8 @@ void Session::InitGet(int flags, const std::wstring& keywords)
     m_keywords = KeywordList(keywords);
 }
 
-int Session::GetPoint(const AcGePoint3d* /*baseUcs*/, const std::wstring& prompt, AcGePoint3d& resultUcs)
+int Session::Request(const std::wstring& prompt, const std::function<bool(const std::wstring&)>& accept,
+                     int keywordStatus, const wchar_t* complaint)
 {
     const KeywordList keywords = std::exchange(m_keywords, KeywordList());
     const int flags = std::exchange(m_initFlags, 0);
@@ -229,67 +230,42 @@ int Session::GetPoint(const AcGePoint3d* /*baseUcs*/, const std::wstring& prompt
                 continue;
             return NoteStatus(RTNONE), RTNONE;
         }
-        if (ParsePointText(item.text, resultUcs))
+        if (accept(item.text))
             return NoteStatus(RTNORM), RTNORM;
         std::wstring global;
         const KeywordList::Result match = keywords.Match(item.text, global);
         if (match == KeywordList::Result::Match) {
             m_lastKeyword = global;
-            return NoteStatus(RTKWORD), RTKWORD;
+            return NoteStatus(keywordStatus), keywordStatus;
         }
-        Print(match == KeywordList::Result::Ambiguous ? L"Ambiguous response, please clarify...\n"
-                                                      : L"Point or option keyword required.\n");
+        Print(std::wstring(match == KeywordList::Result::Ambiguous ? L"Ambiguous response, please clarify..."
+                                                                   : complaint) +
+              L"\n");
     }
+}
+
+int Session::GetPoint(const AcGePoint3d* /*baseUcs*/, const std::wstring& prompt, AcGePoint3d& resultUcs)
+{
+    return Request(
+        prompt, [&](const std::wstring& text) { return ParsePointText(text, resultUcs); }, RTKWORD,
+        L"Point or option keyword required.");
 }
 
 int Session::GetKword(const std::wstring& prompt, std::wstring& result)
 {
-    const KeywordList keywords = std::exchange(m_keywords, KeywordList());
-    const int flags = std::exchange(m_initFlags, 0);
     result.clear();
-    for (;;) {
-        const InputItem item = Ask(prompt);
-        if (item.kind == InputItem::Cancel)
-            return NoteStatus(RTCAN), RTCAN;
-        if (item.kind == InputItem::Enter) {
-            if (flags & RSG_NONULL)
-                continue;
-            return NoteStatus(RTNONE), RTNONE;
-        }
-        std::wstring global;
-        const KeywordList::Result match = keywords.Match(item.text, global);
-        if (match == KeywordList::Result::Match) {
-            m_lastKeyword = global;
-            result = global;
-            return NoteStatus(RTNORM), RTNORM;
-        }
-        Print(match == KeywordList::Result::Ambiguous ? L"Ambiguous response, please clarify...\n"
-                                                      : L"Invalid option keyword.\n");
-    }
+    const int status = Request(
+        prompt, [](const std::wstring&) { return false; }, RTNORM, L"Invalid option keyword.");
+    if (status == RTNORM)
+        result = m_lastKeyword;
+    return status;
 }
 
 int Session::GetReal(const std::wstring& prompt, double& result)
 {
-    const KeywordList keywords = std::exchange(m_keywords, KeywordList());
-    const int flags = std::exchange(m_initFlags, 0);
-    for (;;) {
-        const InputItem item = Ask(prompt);
-        if (item.kind == InputItem::Cancel)
-            return NoteStatus(RTCAN), RTCAN;
-        if (item.kind == InputItem::Enter) {
-            if (flags & RSG_NONULL)
-                continue;
-            return NoteStatus(RTNONE), RTNONE;
-        }
-        if (ParseNumberText(item.text, result))
-            return NoteStatus(RTNORM), RTNORM;
-        std::wstring global;
-        if (keywords.Match(item.text, global) == KeywordList::Result::Match) {
-            m_lastKeyword = global;
-            return NoteStatus(RTKWORD), RTKWORD;
-        }
-        Print(L"Requires numeric value.\n");
-    }
+    return Request(
+        prompt, [&](const std::wstring& text) { return ParseNumberText(text, result); }, RTKWORD,
+        L"Requires numeric value.");
 }
 
 int Session::GetString(bool /*acceptBlanks*/, const std::wstring& prompt, std::wstring& result)

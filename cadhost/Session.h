@@ -29,6 +29,7 @@
 #include "cadhost/TempGraphics.h"
 #include "cadhost/ViewState.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -133,6 +134,11 @@ private:
     std::optional<InputItem> NextAnswer();
     // Prints the prompt and returns the next answer (echoed), running transparent commands ('NAME).
     InputItem Ask(const std::wstring& prompt);
+    // Asks until an answer fits: Escape gives RTCAN, Enter RTNONE (asked again with RSG_NONULL), a text that
+    // accept takes RTNORM, a keyword of the request keywordStatus; anything else prints complaint and asks
+    // again.
+    int Request(const std::wstring& prompt, const std::function<bool(const std::wstring&)>& accept,
+                int keywordStatus, const wchar_t* complaint);
     void Dispatch(const std::wstring& text);
     void RunRegistered(const AcEdCommandStack::Command& command);
     void CallLisp(const std::wstring& text);

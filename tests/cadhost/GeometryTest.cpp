@@ -1,6 +1,7 @@
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbPolyline.h"
+#include "cadhost/AcDbText.h"
 #include "cadhost/AcGeMatrix3d.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,27 @@ TEST(Geometry, MTextKeepsItsRotationWhenTheNormalChanges)
     text.setNormal(AcGeVector3d(0, -1, 0));
     EXPECT_NEAR(text.rotation(), kPi / 4, 1e-12);
     ExpectNear(text.direction(), AcGeVector3d(1, 0, 1).normal());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Geometry, TextsTurnWithTheMap)
+{
+    const AcGeMatrix3d quarter = AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis, AcGePoint3d(1, 0, 0));
+    AcDbText text(AcGePoint3d(2, 0, 0), L"x", AcDbObjectId::kNull, 0.5, kPi / 6);
+    ASSERT_EQ(text.transformBy(quarter), Acad::eOk);
+    ExpectNear(text.position(), AcGePoint3d(1, 1, 0));
+    EXPECT_NEAR(text.rotation(), kPi / 6 + kPi / 2, 1e-12);
+
+    // Turned upright about x, the text's plane becomes y = const and its normal (0,-1,0).
+    AcDbMText mtext;
+    mtext.setRotation(kPi / 4);
+    ASSERT_EQ(mtext.transformBy(AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kXAxis)), Acad::eOk);
+    ExpectNear(mtext.normal(), AcGeVector3d(0, -1, 0));
+    ExpectNear(mtext.direction(), AcGeVector3d(1, 0, 1).normal());
+    EXPECT_NEAR(mtext.rotation(), kPi / 4, 1e-12);
 }
 
 } // namespace
