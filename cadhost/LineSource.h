@@ -18,6 +18,8 @@ public:
     virtual std::optional<std::wstring> NextLine() = 0;
     // A descriptor to wait on before NextLine when the source may block (a terminal), else -1.
     virtual int WaitFd() const { return -1; }
+    // Whether a person types the lines, who sees them already (the host then does not echo them).
+    virtual bool Interactive() const { return false; }
 };
 
 // Lines given in memory (tests).
@@ -31,17 +33,22 @@ private:
     std::size_t m_next = 0;
 };
 
-// UTF-8 lines of a file or of standard input (LF or CRLF).
+// UTF-8 lines of a file or of standard input (LF or CRLF), read from the descriptor itself so that lines
+// that arrived together are never held back in a buffer the host's wait cannot see.
 class CADHOST_API StreamLineSource : public LineSource {
 public:
-    // The source does not close the stream; interactive makes the host wait on the stream's descriptor.
-    StreamLineSource(std::FILE* stream, bool interactive) : m_stream(stream), m_interactive(interactive) {}
+    // The source does not close the stream; interactive makes the host wait on the stream's descriptor
+    // (watching its other descriptors meanwhile) while no whole line is buffered.
+    StreamLineSource(std::FILE* stream, bool interactive);
     std::optional<std::wstring> NextLine() override;
     int WaitFd() const override;
+    bool Interactive() const override { return m_interactive; }
 
 private:
-    std::FILE* m_stream;
+    int m_fd;
     bool m_interactive;
+    bool m_ended = false;
+    std::string m_buffer;
 };
 
 } // namespace cadhost

@@ -156,7 +156,7 @@ std::optional<InputItem> Session::NextAnswer()
             }
             if (auto line = m_source->NextLine()) {
                 InputItem item;
-                item.echo = waitFd < 0;
+                item.echo = !m_source->Interactive();
                 if (line->empty())
                     item.kind = InputItem::Enter;
                 else if (*line == L"^C")

@@ -356,3 +356,27 @@ TEST_F(InputTest, TemporaryVectorsVanishWhenDrawnAgainOrRedrawn)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LineSource, LinesThatArriveTogetherAreNotHeldBack)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::FILE* stream = ::fdopen(fds[0], "r");
+    ASSERT_NE(stream, nullptr);
+    cadhost::StreamLineSource source(stream, true);
+    EXPECT_EQ(source.WaitFd(), fds[0]);
+    const char text[] = "Linie\r\n1,2\nT\xC3\xBCre";
+    ASSERT_EQ(::write(fds[1], text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
+    ::close(fds[1]);
+    EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"Linie"));
+    // The next line is buffered already: the host must not wait on the descriptor for it.
+    EXPECT_EQ(source.WaitFd(), -1);
+    EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"1,2"));
+    EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"Türe"));
+    EXPECT_EQ(source.NextLine(), std::nullopt);
+    std::fclose(stream);
+}
+
+} // namespace
