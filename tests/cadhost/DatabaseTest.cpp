@@ -10,7 +10,7 @@
 
 namespace {
 
-class DatabaseTest : public ::testing::Test {
+class CadhostDatabaseTest : public ::testing::Test {
 protected:
     AcDbDatabase* Db() { return session.Database(); }
 
@@ -30,7 +30,7 @@ protected:
     cadhost::Session session;
 };
 
-TEST_F(DatabaseTest, OpenRulesAllowManyReadersOrOneWriter)
+TEST_F(CadhostDatabaseTest, OpenRulesAllowManyReadersOrOneWriter)
 {
     const AcDbObjectId id = AddLine();
     const struct {
@@ -59,7 +59,7 @@ TEST_F(DatabaseTest, OpenRulesAllowManyReadersOrOneWriter)
     EXPECT_TRUE(session.Diagnostics().empty());
 }
 
-TEST_F(DatabaseTest, ErasedObjectsOpenOnlyWhenAskedFor)
+TEST_F(CadhostDatabaseTest, ErasedObjectsOpenOnlyWhenAskedFor)
 {
     const AcDbObjectId id = AddLine();
     AcDbEntity* line = nullptr;
@@ -78,7 +78,7 @@ TEST_F(DatabaseTest, ErasedObjectsOpenOnlyWhenAskedFor)
     delete it;
 }
 
-TEST_F(DatabaseTest, ChangingAnObjectThatIsNotOpenForWriteFailsAndIsReported)
+TEST_F(CadhostDatabaseTest, ChangingAnObjectThatIsNotOpenForWriteFailsAndIsReported)
 {
     const AcDbObjectId id = AddLine();
     AcDbLine* line = nullptr;
@@ -90,7 +90,7 @@ TEST_F(DatabaseTest, ChangingAnObjectThatIsNotOpenForWriteFailsAndIsReported)
     EXPECT_NE(session.Diagnostics()[0].find(L"not open for write"), std::wstring::npos);
 }
 
-TEST_F(DatabaseTest, OpeningAsTheWrongClassLeavesTheObjectClosed)
+TEST_F(CadhostDatabaseTest, OpeningAsTheWrongClassLeavesTheObjectClosed)
 {
     const AcDbObjectId id = AddLine();
     AcDbText* text = nullptr;
@@ -103,7 +103,7 @@ TEST_F(DatabaseTest, OpeningAsTheWrongClassLeavesTheObjectClosed)
     EXPECT_EQ(acdbOpenAcDbEntity(none, AcDbObjectId::kNull, AcDb::kForRead), Acad::eNullObjectId);
 }
 
-TEST_F(DatabaseTest, AppendFillsTheDatabaseDefaultsAndRefusesTwice)
+TEST_F(CadhostDatabaseTest, AppendFillsTheDatabaseDefaultsAndRefusesTwice)
 {
     AcDbBlockTableRecord* modelSpace = nullptr;
     ASSERT_EQ(acdbOpenObject(modelSpace, Db()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
@@ -125,7 +125,7 @@ TEST_F(DatabaseTest, AppendFillsTheDatabaseDefaultsAndRefusesTwice)
     modelSpace->close();
 }
 
-TEST_F(DatabaseTest, SymbolNamesCompareWithoutCase)
+TEST_F(CadhostDatabaseTest, SymbolNamesCompareWithoutCase)
 {
     AcDbLayerTable* layers = nullptr;
     ASSERT_EQ(Db()->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);

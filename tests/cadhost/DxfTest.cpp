@@ -43,7 +43,7 @@ int RunShell(const std::string& command, std::string& output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(DxfText, EncodesWhatTheCodePageLacksAndControlCharacters)
+TEST(CadhostDxfText, EncodesWhatTheCodePageLacksAndControlCharacters)
 {
     const struct {
         std::wstring text;
@@ -64,7 +64,7 @@ TEST(DxfText, EncodesWhatTheCodePageLacksAndControlCharacters)
     EXPECT_EQ(cadhost::DecodeDxfText("T\xC3\xBCre", true), L"Türe");
 }
 
-TEST(Dxf, EveryEntityKindReadsBackAsWritten)
+TEST(CadhostDxf, EveryEntityKindReadsBackAsWritten)
 {
     cadhost::Session session;
     ASSERT_EQ(BuildDemoDrawing(session.Database()), Acad::eOk);
@@ -79,7 +79,7 @@ TEST(Dxf, EveryEntityKindReadsBackAsWritten)
     EXPECT_EQ(DrawingText(*cadhost::DxfReader::FromText(cadhost::DxfWriter::ToText(*back))), DrawingText(*back));
 }
 
-TEST(Dxf, LongMTextIsSplitWithoutBreakingACharacter)
+TEST(CadhostDxf, LongMTextIsSplitWithoutBreakingACharacter)
 {
     cadhost::Session session;
     std::wstring contents;
@@ -104,7 +104,7 @@ TEST(Dxf, LongMTextIsSplitWithoutBreakingACharacter)
         EXPECT_LE(line.size(), 250u);
 }
 
-TEST(Dxf, ReaderRefusesWhatIsNoDxf)
+TEST(CadhostDxf, ReaderRefusesWhatIsNoDxf)
 {
     std::wstring error;
     EXPECT_FALSE(cadhost::DxfReader::FromText("hello\nworld\n", &error));
@@ -115,7 +115,7 @@ TEST(Dxf, ReaderRefusesWhatIsNoDxf)
     EXPECT_FALSE(cadhost::DxfReader::FromText("  0\nSECTION\n  2\n", &error));
 }
 
-TEST(Dxf, SavingFailsCleanlyAndLeavesTheOldFile)
+TEST(CadhostDxf, SavingFailsCleanlyAndLeavesTheOldFile)
 {
     ScopedTempFolder folder;
     cadhost::Session session;
@@ -130,7 +130,7 @@ TEST(Dxf, SavingFailsCleanlyAndLeavesTheOldFile)
 
 // The drawing that kavcad saves with the demo module passes a real DXF reader's audit and reads back into
 // the same entities.
-TEST(Kavcad, SavesADrawingThatEzdxfAuditsWithoutError)
+TEST(CadhostKavcad, SavesADrawingThatEzdxfAuditsWithoutError)
 {
     ScopedTempFolder folder;
     const std::string script = folder.Path("demo.scr");
@@ -155,7 +155,7 @@ TEST(Kavcad, SavesADrawingThatEzdxfAuditsWithoutError)
     EXPECT_EQ(DrawingText(*back), DrawingText(*session.Database()));
 }
 
-TEST(Kavcad, RefusesAModuleWithoutEntryPoints)
+TEST(CadhostKavcad, RefusesAModuleWithoutEntryPoints)
 {
     std::string output;
     EXPECT_EQ(RunShell(std::string(KAVCAD) + " -p " + KAVCAD + " -s /dev/null", output), 1);

@@ -24,7 +24,7 @@ void ExpectNear(const AcGePoint3d& actual, const AcGePoint3d& expected)
     ExpectNear(actual.asVector(), expected.asVector());
 }
 
-TEST(Geometry, PerpVectorFollowsTheArbitraryAxisRule)
+TEST(CadhostGeometry, PerpVectorFollowsTheArbitraryAxisRule)
 {
     const struct {
         AcGeVector3d normal;
@@ -40,7 +40,7 @@ TEST(Geometry, PerpVectorFollowsTheArbitraryAxisRule)
         ExpectNear(c.normal.perpVector(), c.xAxis.normal());
 }
 
-TEST(Geometry, RotateToAnOppositeHorizontalVectorTurnsAboutWorldZ)
+TEST(CadhostGeometry, RotateToAnOppositeHorizontalVectorTurnsAboutWorldZ)
 {
     const AcGeMatrix3d turn = AcGeVector3d(-1, 0, 0).rotateTo(AcGeVector3d::kXAxis);
     ExpectNear(turn * AcGeVector3d(-1, 0, 0), AcGeVector3d(1, 0, 0));
@@ -50,7 +50,7 @@ TEST(Geometry, RotateToAnOppositeHorizontalVectorTurnsAboutWorldZ)
     ExpectNear(AcGeVector3d(0, 1, 0).rotateTo(AcGeVector3d(1, 0, 0)) * AcGeVector3d(0, 1, 0), {1, 0, 0});
 }
 
-TEST(Geometry, InverseUndoesAMap)
+TEST(CadhostGeometry, InverseUndoesAMap)
 {
     const AcGeMatrix3d m = AcGeMatrix3d::translation({1, 2, 3}) * AcGeMatrix3d::rotation(0.7, {1, 1, 0}) *
                            AcGeMatrix3d::scaling(2.0);
@@ -59,7 +59,7 @@ TEST(Geometry, InverseUndoesAMap)
     EXPECT_FALSE(m.isOrthonormal());
 }
 
-TEST(Geometry, ArcAnglesLiveInTheNormalsSystem)
+TEST(CadhostGeometry, ArcAnglesLiveInTheNormalsSystem)
 {
     // Normal (0,-1,0): the system's x axis is (1,0,0) and its y axis (0,0,1).
     AcDbArc arc(AcGePoint3d(5, 5, 1), AcGeVector3d(0, -1, 0), 0.5, 0.0, kPi / 2);
@@ -72,7 +72,7 @@ TEST(Geometry, ArcAnglesLiveInTheNormalsSystem)
     EXPECT_NEAR(AcDbArc(AcGePoint3d(), 1, -kPi / 2, 0).startAngle(), 3 * kPi / 2, 1e-12);
 }
 
-TEST(Geometry, ArcFollowsTurnsAndMirrors)
+TEST(CadhostGeometry, ArcFollowsTurnsAndMirrors)
 {
     AcDbArc arc(AcGePoint3d(1, 0, 0), 1.0, 0.0, kPi / 2); // from (2,0) to (1,1)
     ASSERT_EQ(arc.transformBy(AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis)), Acad::eOk);
@@ -97,7 +97,7 @@ TEST(Geometry, ArcFollowsTurnsAndMirrors)
     EXPECT_EQ(arc.transformBy(stretch), Acad::eInvalidInput);
 }
 
-TEST(Geometry, PolylineAreaAndWorldPoints)
+TEST(CadhostGeometry, PolylineAreaAndWorldPoints)
 {
     AcDbPolyline pline;
     pline.setNormal(AcGeVector3d(1, 0, 0));
@@ -118,7 +118,7 @@ TEST(Geometry, PolylineAreaAndWorldPoints)
     ExpectNear(corner, AcGePoint3d(7, 4, 3));
 }
 
-TEST(Geometry, MTextKeepsItsRotationWhenTheNormalChanges)
+TEST(CadhostGeometry, MTextKeepsItsRotationWhenTheNormalChanges)
 {
     AcDbMText text;
     text.setRotation(kPi / 4);
@@ -131,7 +131,7 @@ TEST(Geometry, MTextKeepsItsRotationWhenTheNormalChanges)
 
 namespace {
 
-TEST(Geometry, TextsTurnWithTheMap)
+TEST(CadhostGeometry, TextsTurnWithTheMap)
 {
     const AcGeMatrix3d quarter = AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis, AcGePoint3d(1, 0, 0));
     AcDbText text(AcGePoint3d(2, 0, 0), L"x", AcDbObjectId::kNull, 0.5, kPi / 6);

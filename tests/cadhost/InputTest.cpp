@@ -26,7 +26,7 @@ struct Answer {
     AcGePoint3d point;
 };
 
-class InputTest : public ::testing::Test {
+class CadhostInputTest : public ::testing::Test {
 protected:
     cadhost::Session session;
     std::vector<Answer> answers;
@@ -42,7 +42,7 @@ public:
     std::vector<std::wstring> events;
 };
 
-TEST_F(InputTest, KeywordsMatchLocalOrGlobalNamesAndUniqueBeginnings)
+TEST_F(CadhostInputTest, KeywordsMatchLocalOrGlobalNamesAndUniqueBeginnings)
 {
     TestCommand command(0, L"Ask", L"Frage", [&] {
         ACHAR result[64] = L"?";
@@ -77,7 +77,7 @@ TEST_F(InputTest, KeywordsMatchLocalOrGlobalNamesAndUniqueBeginnings)
     EXPECT_THAT(session.Transcript(), HasSubstr(L"Invalid option keyword."));
 }
 
-TEST_F(InputTest, AnAmbiguousBeginningIsAskedAgain)
+TEST_F(CadhostInputTest, AnAmbiguousBeginningIsAskedAgain)
 {
     TestCommand command(0, L"Ask", L"Ask", [&] {
         ACHAR result[64] = L"";
@@ -90,7 +90,7 @@ TEST_F(InputTest, AnAmbiguousBeginningIsAskedAgain)
     EXPECT_THAT(session.Transcript(), HasSubstr(L"Ambiguous response"));
 }
 
-TEST_F(InputTest, PointsAreTypedInTheUcsAndInvalidOnesAreAskedAgain)
+TEST_F(CadhostInputTest, PointsAreTypedInTheUcsAndInvalidOnesAreAskedAgain)
 {
     // UCS origin (10,0,0), x axis along world y.
     AcGeMatrix3d ucs;
@@ -125,7 +125,7 @@ TEST_F(InputTest, PointsAreTypedInTheUcsAndInvalidOnesAreAskedAgain)
     EXPECT_EQ(acedSetCurrentUCS(skewed), Acad::eInvalidInput);
 }
 
-TEST_F(InputTest, SentTextIsSplitAtBlanksAndTheRestStaysTyped)
+TEST_F(CadhostInputTest, SentTextIsSplitAtBlanksAndTheRestStaysTyped)
 {
     TestCommand command(0, L"Take", L"Take", [&] {
         acDocManager->sendStringToExecute(acDocManager->curDocument(), L"1.5,2 _width  7,8");
@@ -155,7 +155,7 @@ TEST_F(InputTest, SentTextIsSplitAtBlanksAndTheRestStaysTyped)
     EXPECT_THAT(session.Transcript(), HasSubstr(L"A: 1.5,2\nB: _width\nC: \nD: 7,8,9\n"));
 }
 
-TEST_F(InputTest, APostedEscapeCancelsTheRunningCommand)
+TEST_F(CadhostInputTest, APostedEscapeCancelsTheRunningCommand)
 {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -187,7 +187,7 @@ TEST_F(InputTest, APostedEscapeCancelsTheRunningCommand)
     ::close(fds[1]);
 }
 
-TEST_F(InputTest, AReactorSeesStartEndCancelAndFailure)
+TEST_F(CadhostInputTest, AReactorSeesStartEndCancelAndFailure)
 {
     RecordingReactor reactor;
     acedEditor->addReactor(&reactor);
@@ -203,7 +203,7 @@ TEST_F(InputTest, AReactorSeesStartEndCancelAndFailure)
     acedEditor->removeReactor(&reactor);
 }
 
-TEST_F(InputTest, AScriptThatRunsOutCancelsTheRunningCommand)
+TEST_F(CadhostInputTest, AScriptThatRunsOutCancelsTheRunningCommand)
 {
     RecordingReactor reactor;
     acedEditor->addReactor(&reactor);
@@ -227,7 +227,7 @@ TEST_F(InputTest, AScriptThatRunsOutCancelsTheRunningCommand)
     acedEditor->removeReactor(&reactor);
 }
 
-TEST_F(InputTest, AnObjectLeftOpenAfterACommandIsReportedAndClosed)
+TEST_F(CadhostInputTest, AnObjectLeftOpenAfterACommandIsReportedAndClosed)
 {
     TestCommand leak(0, L"Leak", L"Leak", [] {
         AcDbBlockTableRecord* modelSpace = nullptr;
@@ -247,7 +247,7 @@ TEST_F(InputTest, AnObjectLeftOpenAfterACommandIsReportedAndClosed)
     EXPECT_EQ(second, Acad::eOk);
 }
 
-TEST_F(InputTest, WritingAnEntityOpenElsewhereFailsWithTheHostsStatus)
+TEST_F(CadhostInputTest, WritingAnEntityOpenElsewhereFailsWithTheHostsStatus)
 {
     AcDbObjectId id;
     {
@@ -279,7 +279,7 @@ int ReturnStation()
     return acedRetPoint(p);
 }
 
-TEST_F(InputTest, LispFunctionsAreCalledByName)
+TEST_F(CadhostInputTest, LispFunctionsAreCalledByName)
 {
     ASSERT_EQ(acedDefun(L"KavGetStation", 1), RTNORM);
     ASSERT_EQ(acedRegFunc(&ReturnStation, 1), RTNORM);
@@ -289,7 +289,7 @@ TEST_F(InputTest, LispFunctionsAreCalledByName)
     EXPECT_THAT(session.Transcript(), HasSubstr(L"; error: no function definition: UNKNOWN"));
 }
 
-TEST_F(InputTest, CommandsAreFoundByLocalAndGlobalNamesWithoutCase)
+TEST_F(CadhostInputTest, CommandsAreFoundByLocalAndGlobalNamesWithoutCase)
 {
     int runs = 0;
     TestCommand door(0, L"KavDrawDoor", L"KavTüre", [&] { ++runs; });
@@ -299,7 +299,7 @@ TEST_F(InputTest, CommandsAreFoundByLocalAndGlobalNamesWithoutCase)
     EXPECT_THAT(session.Transcript(), HasSubstr(L"Unknown command \"TÜR\""));
 }
 
-TEST_F(InputTest, SelectionByHandleOrAllSkipsFrozenLayers)
+TEST_F(CadhostInputTest, SelectionByHandleOrAllSkipsFrozenLayers)
 {
     session.Execute({L"LAYER", L"New", L"Eis", L"Freeze", L"Eis", L"", L"LINE", L"0,0", L"1,0", L"", L"LAYER",
                      L"Set", L"Eis", L"", L"LINE", L"0,1", L"1,1", L""});
@@ -338,7 +338,7 @@ TEST_F(InputTest, SelectionByHandleOrAllSkipsFrozenLayers)
     EXPECT_EQ(session.Selections().Count(), 0u);
 }
 
-TEST_F(InputTest, TemporaryVectorsVanishWhenDrawnAgainOrRedrawn)
+TEST_F(CadhostInputTest, TemporaryVectorsVanishWhenDrawnAgainOrRedrawn)
 {
     AcGeMatrix3d ucs = AcGeMatrix3d::translation({0, 0, 5});
     ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
@@ -359,7 +359,7 @@ TEST_F(InputTest, TemporaryVectorsVanishWhenDrawnAgainOrRedrawn)
 
 namespace {
 
-TEST(LineSource, LinesThatArriveTogetherAreNotHeldBack)
+TEST(CadhostLineSource, LinesThatArriveTogetherAreNotHeldBack)
 {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);

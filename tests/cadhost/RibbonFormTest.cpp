@@ -24,7 +24,7 @@ public:
     std::vector<std::wstring> events;
 };
 
-class RibbonTest : public ::testing::Test {
+class CadhostRibbonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -67,7 +67,7 @@ protected:
     CountingReactor reactor;
 };
 
-TEST_F(RibbonTest, UserEventsReachTheReactorWhileItIsEnabled)
+TEST_F(CadhostRibbonTest, UserEventsReachTheReactorWhileItIsEnabled)
 {
     int probes = 0;
     TestCommand probe(0, L"Probe", L"Probe", [&] { ++probes; });
@@ -91,14 +91,14 @@ TEST_F(RibbonTest, UserEventsReachTheReactorWhileItIsEnabled)
     EXPECT_FALSE(palette->choose(L"stamps", 2));
 }
 
-TEST_F(RibbonTest, ShowDescribesTheModel)
+TEST_F(CadhostRibbonTest, ShowDescribesTheModel)
 {
     session.Execute({L"RIBBON", L"Show"});
     EXPECT_THAT(session.Transcript(), HasSubstr(L"tab BRICSCAD.rtHome"));
     EXPECT_THAT(session.Transcript(), HasSubstr(L"button button -> Probe"));
 }
 
-TEST(Ribbon, AHostWithoutHomeTabsHasNone)
+TEST(CadhostRibbon, AHostWithoutHomeTabsHasNone)
 {
     cadhost::Session::Options options;
     options.hostTabs.clear();
@@ -111,7 +111,7 @@ TEST(Ribbon, AHostWithoutHomeTabsHasNone)
     EXPECT_EQ(palette->defaultTab(), nullptr);
 }
 
-TEST(Forms, AFormIsReadWrittenAndRunDuringAPrompt)
+TEST(CadhostForms, AFormIsReadWrittenAndRunDuringAPrompt)
 {
     cadhost::Session session;
     double width = 1.0;
