@@ -153,6 +153,13 @@ TEST(CadhostKavcad, SavesADrawingThatEzdxfAuditsWithoutError)
     std::unique_ptr<AcDbDatabase> back = cadhost::DxfReader::Read(drawing);
     ASSERT_TRUE(back);
     EXPECT_EQ(DrawingText(*back), DrawingText(*session.Database()));
+
+    // Opened by kavcad and saved again, the drawing keeps every entity.
+    const std::string copy = folder.Path("copy.dxf");
+    ASSERT_EQ(RunShell(std::string(KAVCAD) + " -i " + drawing + " -o " + copy + " < /dev/null", output), 0) << output;
+    std::unique_ptr<AcDbDatabase> again = cadhost::DxfReader::Read(copy);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(DrawingText(*again), DrawingText(*session.Database()));
 }
 
 TEST(CadhostKavcad, RefusesAModuleWithoutEntryPoints)

@@ -4,6 +4,7 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcedFunctions.h"
 #include "cadhost/AcEditor.h"
+#include "cadhost/AcGsManager.h"
 #include "cadhost/Session.h"
 #include "tests/cadhost/TestCommand.h"
 
@@ -336,6 +337,36 @@ TEST_F(CadhostInputTest, SelectionByHandleOrAllSkipsFrozenLayers)
     session.Execute({L"PICK", L""});
     EXPECT_EQ(status, RTERROR);
     EXPECT_EQ(session.Selections().Count(), 0u);
+}
+
+TEST_F(CadhostInputTest, SystemVariablesViewportsAndAlerts)
+{
+    session.Execute({L"LAYER", L"New", L"Wände", L"Set", L"Wände", L""});
+    resbuf value;
+    ASSERT_EQ(acedGetVar(L"clayer", &value), RTNORM);
+    ASSERT_EQ(value.restype, RTSTR);
+    EXPECT_STREQ(value.resval.rstring, L"Wände");
+    acutDelString(value.resval.rstring);
+    ASSERT_EQ(acedGetVar(L"TEXTSIZE", &value), RTNORM);
+    EXPECT_DOUBLE_EQ(value.resval.rreal, 0.25);
+    EXPECT_EQ(acedGetVar(L"NOSUCHVAR", &value), RTERROR);
+
+    resbuf* viewports = nullptr;
+    ASSERT_EQ(acedVports(&viewports), RTNORM);
+    ASSERT_EQ(viewports->restype, RTSHORT);
+    const int number = viewports->resval.rint;
+    acutRelRb(viewports);
+    AcGsManager* manager = acgsGetGsManager();
+    AcGsView* view = manager->createView();
+    session.View().View().setView(AcGePoint3d(1, -10, 2), AcGePoint3d(1, 0, 2), AcGeVector3d(0, 0, 1), 8, 6);
+    ASSERT_TRUE(acgsGetViewParameters(number, view));
+    EXPECT_TRUE(view->position().isEqualTo(AcGePoint3d(1, -10, 2)));
+    EXPECT_TRUE(view->upVector().isEqualTo(AcGeVector3d(0, 0, 1)));
+    EXPECT_FALSE(acgsGetViewParameters(number + 1, view));
+    manager->destroyView(view);
+
+    EXPECT_EQ(acedAlert(L"Failed to get block table!"), RTNORM);
+    EXPECT_THAT(session.Alerts(), ElementsAre(L"Failed to get block table!"));
 }
 
 TEST_F(CadhostInputTest, TemporaryVectorsVanishWhenDrawnAgainOrRedrawn)
