@@ -20,8 +20,10 @@ int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 void Plot(KasoHistogramPlot& plot, double x, double y, unsigned char grey)
 {
-    if (x >= 0 && y >= 0 && x < plot.width && y < plot.height)
-        plot.pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(plot.width)] = grey;
+    if (x >= 0 && y >= 0 && x < plot.width && y < plot.height) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(plot.width);
+        plot.pixels[row + static_cast<std::size_t>(x)] = grey;
+    }
 }
 
 // Bresenham's walk with a single-precision error term, drawing on pixels and leaving off pixels out.
