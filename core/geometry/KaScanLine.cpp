@@ -69,14 +69,7 @@ KaScanLine::KaScanLine(KaPolygon* polygon, int n, double lower, double upper)
     CreateEdgeTable();
 }
 
-KaScanLine::KaScanLine(const KaScanLine& other)
-    : m_polygon(other.m_polygon), m_n(other.m_n), m_dy(other.m_dy), m_lower(other.m_lower), m_upper(other.m_upper),
-      m_normalClipping(other.m_normalClipping), m_xMin(other.m_xMin), m_xMax(other.m_xMax),
-      m_currentIndex(other.m_currentIndex), m_currentY(other.m_currentY), m_spanXMin(other.m_spanXMin),
-      m_spanXMax(other.m_spanXMax)
-{
-    CopyTables(other);
-}
+KaScanLine::KaScanLine(const KaScanLine& other) { *this = other; }
 
 KaScanLine& KaScanLine::operator=(const KaScanLine& other)
 {
