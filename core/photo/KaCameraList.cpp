@@ -87,7 +87,9 @@ bool KaCameraList::ReadFileFormatFull(const std::wstring& fileName)
     KaReaderObject bare(Link(this, &KaCameraList::SkipBlock));
     reader.RegisterObject(camera);
     reader.RegisterObject(bare);
-    reader.DoProcess(false);
+    // Whole file: the reader drops the opening brace of a bare block that follows a "CAMERA" block, and the
+    // bare block's closing brace must not end the walk.
+    reader.DoProcess(true);
     reader.LogErrorsToApplicationLogger();
     return true;
 }
