@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,11 +30,15 @@ inline KaCamera FullCamera(unsigned int id, std::int32_t kind, const char* name,
     return camera;
 }
 
-// Id, name, kind and every value equal; the flag word when flags is set.
-inline void ExpectSameCamera(const KaCamera& read, const KaCamera& written, const std::string& label)
+// Id, kind and every value equal, the values within tolerance relative to their size (exactly with 0); the
+// name too unless withName is false.
+inline void ExpectSameCamera(const KaCamera& read, const KaCamera& written, const std::string& label,
+                             double tolerance = 0.0, bool withName = true)
 {
     EXPECT_EQ(read.GetId(), written.GetId()) << label;
-    EXPECT_EQ(read.GetName(), written.GetName()) << label;
+    if (withName) {
+        EXPECT_EQ(read.GetName(), written.GetName()) << label;
+    }
     EXPECT_EQ(read.kind, written.kind) << label;
     const std::pair<const char*, double KaCamera::*> members[] = {
         {"C", &KaCamera::C},     {"XH", &KaCamera::XH},   {"YH", &KaCamera::YH},   {"A1", &KaCamera::A1},
@@ -42,6 +49,8 @@ inline void ExpectSameCamera(const KaCamera& read, const KaCamera& written, cons
         {"K4", &KaCamera::K4},   {"K5", &KaCamera::K5},   {"Omega", &KaCamera::Omega}, {"SX1", &KaCamera::SX1},
         {"SX2", &KaCamera::SX2}, {"RM", &KaCamera::RM},
     };
-    for (const auto& [name, member] : members)
-        EXPECT_EQ(read.*member, written.*member) << label << ' ' << name;
+    for (const auto& [name, member] : members) {
+        const double allowed = tolerance * std::max(1.0, std::abs(written.*member));
+        EXPECT_NEAR(read.*member, written.*member, allowed) << label << ' ' << name;
+    }
 }

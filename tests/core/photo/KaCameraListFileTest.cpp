@@ -3,13 +3,13 @@
 
 #include "platform/Beeper.h"
 #include "tests/core/logging/LoggingTestSupport.h"
+#include "tests/core/photo/FileText.h"
 #include "tests/core/photo/CameraSamples.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <fstream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -41,14 +41,6 @@ const std::string kFullHeader = "; \n"
                                 ";        K1..K5     Extra Distortion and Parameters\n"
                                 "; \n"
                                 "\n";
-
-std::string Content(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // A camera as the simple record holds it: kind 0, RM = 2.1 · R0, nothing else.
 KaCamera SimpleCamera(unsigned int id, double c, const char* name)
@@ -101,7 +93,7 @@ TEST_F(CameraFile, FullLayoutKeepsEveryValueOfEveryKind)
     written.Add(FullCamera(4, KaCameraTs15, "Viva \u00C4", 2.0));
     written.Add(FullCamera(5, KaCameraPinholeOnly, "", 3.0));
     ASSERT_TRUE(written.WriteFile(WidePath(), false));
-    const std::string text = Content(Path());
+    const std::string text = FileContent(Path());
     EXPECT_EQ(text.substr(0, kFullHeader.size()), kFullHeader);
     EXPECT_EQ(text.substr(kFullHeader.size(), 13), "CAMERA    { I");
 
@@ -115,7 +107,7 @@ TEST_F(CameraFile, SimpleLayoutKeepsCamerasOfTheOwnModel)
     written.Add(SimpleCamera(1, 50.5, "Links \"alt\""));
     written.Add(SimpleCamera(2, 24.0, "Rechts"));
     ASSERT_TRUE(written.WriteFile(WidePath(), false));
-    EXPECT_EQ(Content(Path()), kSimpleHeader + "{ 1 50.5 0.0125 -0.02 1.5e-05 -3.25e-09 11.5 \"Links %22alt%22\" }\n"
+    EXPECT_EQ(FileContent(Path()), kSimpleHeader + "{ 1 50.5 0.0125 -0.02 1.5e-05 -3.25e-09 11.5 \"Links %22alt%22\" }\n"
                                               "{ 2 24 0.0125 -0.02 1.5e-05 -3.25e-09 11.5 \"Rechts\" }\n");
     KaCameraList read;
     read.Read(WidePath());
@@ -148,7 +140,7 @@ TEST_F(CameraFile, LayoutFollowsWhatTheCamerasHold)
             list.Add(camera);
         EXPECT_EQ(list.ContainsOnlyGentriCams(), !row.full || row.cameras.back().IsOldKaso()) << row.label;
         ASSERT_TRUE(list.WriteFile(WidePath(), false)) << row.label;
-        const std::string text = Content(Path());
+        const std::string text = FileContent(Path());
         EXPECT_EQ(text.compare(0, kFullHeader.size(), kFullHeader) == 0, row.full) << row.label;
         EXPECT_EQ(text.compare(0, kSimpleHeader.size(), kSimpleHeader) == 0, !row.full) << row.label;
         std::ostringstream stream;
@@ -159,7 +151,7 @@ TEST_F(CameraFile, LayoutFollowsWhatTheCamerasHold)
     }
     KaCameraList empty;
     ASSERT_TRUE(empty.WriteFile(WidePath(), false));
-    EXPECT_EQ(Content(Path()), kSimpleHeader);
+    EXPECT_EQ(FileContent(Path()), kSimpleHeader);
 }
 
 TEST_F(CameraFile, BundleProgramLines)
@@ -174,12 +166,12 @@ TEST_F(CameraFile, BundleProgramLines)
     ASSERT_EQ(first.size(), 107u);
     const std::string second = " 12345" + column("0.33333333") + column("1.2345679e+08") + column("0") + column("0")
                                + column("0") + column("0");
-    EXPECT_EQ(Content(Path()), first + "\n" + second + "\n");
+    EXPECT_EQ(FileContent(Path()), first + "\n" + second + "\n");
 }
 
 TEST_F(CameraFile, ReadingAppendsAndMakesSimpleCamerasComplete)
 {
-    WriteText(Path(), kSimpleHeader + "{ 1 -50 0.1 0.2 1e-5 0 10 \"A\" }\r\n{ 2 35.5 0 0 0 0 4 \"B\" }\n");
+    WriteFileContent(Path(), kSimpleHeader + "{ 1 -50 0.1 0.2 1e-5 0 10 \"A\" }\r\n{ 2 35.5 0 0 0 0 4 \"B\" }\n");
     KaCameraList list;
     list.Add(KaCamera(9, 1, 0, 0, 0, 0, 0, "vorher"));
     EXPECT_TRUE(list.Read(WidePath()));
@@ -194,7 +186,7 @@ TEST_F(CameraFile, ReadingAppendsAndMakesSimpleCamerasComplete)
     EXPECT_EQ(a->NextConst()->RM, 4 * 2.1);
 
     // A full record without RM takes 2.1 · R0 too; X0 and Y0 stand for XH and YH.
-    WriteText(Path(), "CAMERA { ID 5 NAME \"F\" MD 13 C 20 X0 0.5 Y0 -0.5 R0 3 }\n");
+    WriteFileContent(Path(), "CAMERA { ID 5 NAME \"F\" MD 13 C 20 X0 0.5 Y0 -0.5 R0 3 }\n");
     KaCameraList full(WidePath());
     ASSERT_EQ(full.Count(), 1);
     EXPECT_EQ(full.First()->kind, KaCameraFisheye);
@@ -205,7 +197,7 @@ TEST_F(CameraFile, ReadingAppendsAndMakesSimpleCamerasComplete)
 
 TEST_F(CameraFile, FileWithBothKindsOfBlocksGivesItsCameraBlocks)
 {
-    WriteText(Path(), "{ 1 50 0 0 0 0 10 \"bare\" }\n"
+    WriteFileContent(Path(), "{ 1 50 0 0 0 0 10 \"bare\" }\n"
                       "CAMERA { ID 2 NAME \"first\" C 30 }\n"
                       "{ 3 50 0 0 0 0 10 \"bare\" }\n"
                       "CAMERA { ID 4 NAME \"second\" C 31 }\n");
@@ -253,7 +245,7 @@ TEST_F(CameraFile, NumbersAreWrittenWithADotInAGermanLocale)
     ASSERT_TRUE(written);
     const KaCameraList read(WidePath());
     ExpectSameList(read, list, "German locale");
-    const std::string bundle = Content(Path("bundle.txt"));
+    const std::string bundle = FileContent(Path("bundle.txt"));
     EXPECT_NE(bundle.find(" 1.5 "), std::string::npos);
     EXPECT_EQ(bundle.find(','), std::string::npos);
 }

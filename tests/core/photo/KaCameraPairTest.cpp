@@ -2,6 +2,7 @@
 #include "core/photo/KaCameraCalibEntry.h"
 #include "core/photo/KasoLibAutoCameraModels.h"
 
+#include "tests/core/photo/CameraSamples.h"
 #include "tests/core/photo/FakePhotoFrame.h"
 #include "tests/core/photo/ModelSamples.h"
 
@@ -37,20 +38,10 @@ const KindSample kTableKinds[] = {
     {KaCameraPinholeBLKRadialTangential, "BLKRadialTangential"},
 };
 
-const ModelSample& Sample(const std::string& label)
-{
-    static const std::vector<ModelSample> samples = ModelSamples();
-    for (const ModelSample& sample : samples) {
-        if (sample.label == label)
-            return sample;
-    }
-    throw std::invalid_argument(label);
-}
-
 // The camera whose model values are the sample's parameters, as SetFromLibAuto would give them.
 KaCamera TableCamera(const KindSample& kind, const FakePhotoFrame& photo)
 {
-    const ModelSample& sample = Sample(kind.label);
+    const ModelSample& sample = SampleByLabel(kind.label);
     Camera record;
     record.SetModel(sample.code, sample.params[0], 4000, 3000);
     record.params = sample.params;
@@ -60,22 +51,10 @@ KaCamera TableCamera(const KindSample& kind, const FakePhotoFrame& photo)
     return camera;
 }
 
-// Every value a conversion may set.
+// Every value a conversion may set, to rounding.
 void ExpectSameValues(const KaCamera& a, const KaCamera& b, const std::string& label)
 {
-    EXPECT_EQ(a.GetId(), b.GetId()) << label;
-    EXPECT_EQ(a.kind, b.kind) << label;
-    const std::pair<const char*, double KaCamera::*> members[] = {
-        {"C", &KaCamera::C},   {"XH", &KaCamera::XH},   {"YH", &KaCamera::YH},   {"A1", &KaCamera::A1},
-        {"A2", &KaCamera::A2}, {"R0", &KaCamera::R0},   {"CV", &KaCamera::CV},   {"XHV", &KaCamera::XHV},
-        {"YHV", &KaCamera::YHV}, {"A3", &KaCamera::A3}, {"A4", &KaCamera::A4},   {"A5", &KaCamera::A5},
-        {"A6", &KaCamera::A6}, {"C1", &KaCamera::C1},   {"C2", &KaCamera::C2},   {"B1", &KaCamera::B1},
-        {"B2", &KaCamera::B2}, {"K1", &KaCamera::K1},   {"K2", &KaCamera::K2},   {"K3", &KaCamera::K3},
-        {"K4", &KaCamera::K4}, {"K5", &KaCamera::K5},   {"Omega", &KaCamera::Omega}, {"SX1", &KaCamera::SX1},
-        {"SX2", &KaCamera::SX2}, {"RM", &KaCamera::RM},
-    };
-    for (const auto& [name, member] : members)
-        EXPECT_NEAR(a.*member, b.*member, 1e-12 * std::max(1.0, std::abs(b.*member))) << label << ' ' << name;
+    ExpectSameCamera(a, b, label, 1e-12, false);
 }
 
 // Largest difference in millimetres of InvAdjust(Adjust(p)) over the image region.
@@ -97,7 +76,7 @@ TEST(KaCameraPair, ModelValuesGoToTheTableAndComeBack)
 {
     const FakePhotoFrame photo;
     for (const KindSample& kind : kTableKinds) {
-        const ModelSample& sample = Sample(kind.label);
+        const ModelSample& sample = SampleByLabel(kind.label);
         KaCamera camera = TableCamera(kind, photo);
         EXPECT_EQ(camera.kind, kind.kind) << kind.label;
         EXPECT_EQ(camera.K3, kPixelSize) << kind.label;

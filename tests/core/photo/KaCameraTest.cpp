@@ -1,5 +1,6 @@
 #include "core/photo/KaCamera.h"
 #include "core/photo/KaCameraCalibEntry.h"
+#include "core/photo/KaCameraCalibEntryList.h"
 #include "core/photo/KaInvAdjustTable.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -287,6 +290,36 @@ TEST_F(KaCameraTest, CalibrationEntryInitialisesTheCamera)
     EXPECT_EQ(camera.GetCalibFlags(), 7);
     camera.SetFromCalibEntry(nullptr);
     EXPECT_EQ(camera.kind, 99);
+}
+
+TEST_F(KaCameraTest, CalibrationCatalogueCopiesEntriesAndSettings)
+{
+    KaCameraCalibEntryList list;
+    EXPECT_EQ(list.settings, (std::array<std::int32_t, 6>{1, 1, 0, 1, 0, 0}));
+    KaCameraCalibEntry entry;
+    EXPECT_EQ(entry.focalLength, 20.0);
+    EXPECT_EQ(entry.options, (std::array<bool, 3>{true, false, false}));
+    EXPECT_EQ(entry.statistic.Min(), DBL_MAX);
+    entry.make = "Leica";
+    entry.values = {1, 2};
+    entry.statistic.Add(2.5);
+    list.Add(entry);
+    list.settings[5] = 9;
+    list.SetDefaultValues();
+    EXPECT_EQ(list.settings, (std::array<std::int32_t, 6>{1, 1, 1, 0, 0, 9}));
+    const KaCameraCalibEntryList copy(list);
+    KaCameraCalibEntryList assigned;
+    assigned = list;
+    for (const KaCameraCalibEntryList* other : {&copy, static_cast<const KaCameraCalibEntryList*>(&assigned)}) {
+        EXPECT_EQ(other->settings, list.settings);
+        ASSERT_EQ(other->Count(), 1);
+        EXPECT_EQ(other->First()->make, "Leica");
+        EXPECT_EQ(other->First()->values, (std::vector<std::uint32_t>{1, 2}));
+        EXPECT_EQ(other->First()->statistic.Max(), 2.5);
+    }
+    KaCameraCalibEntry moved(std::move(entry));
+    EXPECT_EQ(moved.make, "Leica");
+    EXPECT_EQ(moved.statistic.Count(), 1);
 }
 
 TEST_F(KaCameraTest, LocalNamesOfModelCodes)

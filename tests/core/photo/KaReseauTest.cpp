@@ -5,6 +5,7 @@
 #include "core/textio/KaReader.h"
 #include "core/textio/KaReaderObject.h"
 
+#include "tests/core/photo/FileText.h"
 #include "tests/core/photo/FakePhotoFrame.h"
 #include "tests/support/RecordContainer.h"
 #include "tests/support/RecordItemTest.h"
@@ -27,14 +28,6 @@ const std::string kDresHeader = "; \n"
                                 ";  { \"ExifKameraType\"  SubId \"Comment\"              Pixel_X  Pixel_Y   CCD_X    CCD_Y    }\n"
                                 "; \n"
                                 "\n";
-
-std::string Content(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 struct Cross {
     unsigned int id;
@@ -86,7 +79,7 @@ TEST_F(ReseauFiles, WrittenReseauFileReadsBackWhole)
         written.WriteHeaderComment(file);
         written.Write(file);
     }
-    const std::string text = Content(folder.Path("Kamera.res"));
+    const std::string text = FileContent(folder.Path("Kamera.res"));
     EXPECT_EQ(text.substr(0, 45), "; \n; KASOPLANUM 10 Version 9.050 Reseau File\n");
     EXPECT_NE(text.find("; \"Infotext\"         ... Commenttext displayed in a graphical view\n"), std::string::npos);
 
@@ -104,17 +97,17 @@ TEST_F(ReseauFiles, WrittenReseauFileReadsBackWhole)
 
 TEST_F(ReseauFiles, ReseauFileReplacesTheEntryOfItsNameAndDigitalFilesAppend)
 {
-    WriteText(folder.Path("a.res"), "\"eins\" { -1 -1 1 1 } { 0 0 1 1 }\n{ 1 0.5 0.5 0 }\n");
+    WriteFileContent(folder.Path("a.res"), "\"eins\" { -1 -1 1 1 } { 0 0 1 1 }\n{ 1 0.5 0.5 0 }\n");
     KaReseaufileList list;
     ASSERT_TRUE(list.ReadReseauFile(folder.WidePath("a.res")));
-    WriteText(folder.Path("a.res"), "\"zwei\" { -2 -2 2 2 } { 0 0 1 1 }\n");
+    WriteFileContent(folder.Path("a.res"), "\"zwei\" { -2 -2 2 2 } { 0 0 1 1 }\n");
     ASSERT_TRUE(list.ReadReseauFile(folder.WidePath("a.res")));
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.First()->GetComment(), L"zwei");
     EXPECT_EQ(list.First()->GetCrossList().Count(), 0);
 
     const std::string record = "{ \"EOS\" 2 \"Vollformat\" 6000 4000 36 24 }\n";
-    WriteText(folder.Path("cams.dres"), kDresHeader + record + record);
+    WriteFileContent(folder.Path("cams.dres"), kDresHeader + record + record);
     ASSERT_TRUE(list.ReadReseauFile(folder.WidePath("cams.dres")));
     ASSERT_TRUE(list.ReadReseauFile(folder.WidePath("cams.dres")));
     EXPECT_EQ(list.Count(), 5);
@@ -124,16 +117,16 @@ TEST_F(ReseauFiles, FilesThatHoldNoReseauAreRefused)
 {
     KaReseaufileList list;
     // Empty region blocks, as the original writer left them, a missing file, another type, no name.
-    WriteText(folder.Path("leer.res"), "\"leer\"\n{ }\n{ }\n\n{ 11 0 0 0 }\n");
-    WriteText(folder.Path("falsch.res"), "{ 1 2 3 4 }\n");
-    WriteText(folder.Path("kamera.cam"), "\"x\" { -1 -1 1 1 } { 0 0 1 1 }\n");
+    WriteFileContent(folder.Path("leer.res"), "\"leer\"\n{ }\n{ }\n\n{ 11 0 0 0 }\n");
+    WriteFileContent(folder.Path("falsch.res"), "{ 1 2 3 4 }\n");
+    WriteFileContent(folder.Path("kamera.cam"), "\"x\" { -1 -1 1 1 } { 0 0 1 1 }\n");
     for (const char* name : {"leer.res", "fehlt.res", "falsch.res", "kamera.cam"})
         EXPECT_FALSE(list.ReadReseauFile(folder.WidePath(name))) << name;
     EXPECT_FALSE(list.ReadReseauFile(static_cast<const wchar_t*>(nullptr)));
     EXPECT_EQ(list.Count(), 0);
 
     // A damaged digital record is left out; the records before it stay.
-    WriteText(folder.Path("teil.dres"), "{ \"A\" 0 \"\" 10 10 3 2 }\n{ \"B\" 0 \"\" 10 }\n");
+    WriteFileContent(folder.Path("teil.dres"), "{ \"A\" 0 \"\" 10 10 3 2 }\n{ \"B\" 0 \"\" 10 }\n");
     EXPECT_TRUE(list.ReadReseauFile(folder.WidePath("teil.dres")));
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.First()->GetName(), L"A");
@@ -151,7 +144,7 @@ TEST_F(ReseauFiles, DigitalCameraFileOfTheFourCornerReseaus)
     five.GetCrossList().Add(KaPoint(30, 1, 1));
     list.Add(five);
     ASSERT_TRUE(list.WriteDigitalCameraFormat(folder.WidePath("out.dres")));
-    EXPECT_EQ(Content(folder.Path("out.dres")),
+    EXPECT_EQ(FileContent(folder.Path("out.dres")),
               kDresHeader
                   + "{  \"Canon %22R5%22\"       2  \"Sensor\"                6000      4000        36        24  }\n"
                     "{  \"Nikon\"                0  \"Sensor\"                6000      4000      23.5      15.6  }\n"
@@ -414,9 +407,9 @@ TEST_F(ReseauFiles, TransformTextForms)
     std::ostringstream text;
     text << '{';
     written.Write(text) << "}\n";
-    WriteText(folder.Path("trafo.txt"), text.str());
+    WriteFileContent(folder.Path("trafo.txt"), text.str());
     // Older form: old code (0 projective, 2 Helmert, others no values), the values, then the name.
-    WriteText(folder.Path("trafo50.txt"), "{ 0 1 2 3 4 5 6 7 8 \"Projektiv %22alt%22\" }\n"
+    WriteFileContent(folder.Path("trafo50.txt"), "{ 0 1 2 3 4 5 6 7 8 \"Projektiv %22alt%22\" }\n"
                                           "{ 2 1 2 3 4 \"Helmert\" }\n"
                                           "{ 9 \"ohne\" }\n");
 

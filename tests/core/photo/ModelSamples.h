@@ -4,6 +4,7 @@
 #include "core/photo/KasoLibAutoCameraModels.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,4 +51,15 @@ inline std::vector<ModelSample> ModelSamples()
         {"KasoViva", kKasoViva, viva},
         {"BLKRadialTangential", kPinholeBLKRadialTangential, {3000, 3005, 2000, 1500, -0.1, 0.04, 0.0007, -0.0004, -0.01}},
     };
+}
+
+// The sample with this label.
+inline const ModelSample& SampleByLabel(const std::string& label)
+{
+    static const std::vector<ModelSample> samples = ModelSamples();
+    for (const ModelSample& sample : samples) {
+        if (sample.label == label)
+            return sample;
+    }
+    throw std::invalid_argument(label);
 }

@@ -26,16 +26,6 @@ struct OracleCase {
     std::vector<double> coefficients;
 };
 
-const ModelSample& Sample(const std::string& label)
-{
-    static const std::vector<ModelSample> samples = ModelSamples();
-    for (const ModelSample& sample : samples) {
-        if (sample.label == label)
-            return sample;
-    }
-    throw std::invalid_argument(label);
-}
-
 cv::Matx33d CameraMatrix(const ModelSample& sample)
 {
     const auto& focal = CameraModelFocalLengthIdxs(sample.code);
@@ -47,7 +37,7 @@ cv::Matx33d CameraMatrix(const ModelSample& sample)
 
 std::vector<OracleCase> Cases()
 {
-    const auto p = [](const std::string& label) { return Sample(label).params; };
+    const auto p = [](const std::string& label) { return SampleByLabel(label).params; };
     const std::vector<double> srad = p("PinholeSimpleRadial");
     const std::vector<double> rad = p("PinholeRadial");
     const std::vector<double> tan = p("PinholeRadialTangential");
@@ -125,7 +115,7 @@ std::vector<cv::Point2d> OpenCvUndistort(const OracleCase& c, const cv::Matx33d&
 TEST(CameraModelOracle, WorldToImageAgreesWithOpenCv)
 {
     for (const OracleCase& c : Cases()) {
-        const ModelSample& sample = Sample(c.label);
+        const ModelSample& sample = SampleByLabel(c.label);
         const std::vector<cv::Point2d> normalised = SeededNormalised(c.family);
         const std::vector<cv::Point2d> expected = OpenCvDistort(c, CameraMatrix(sample), normalised);
         for (std::size_t i = 0; i < normalised.size(); ++i) {
@@ -140,7 +130,7 @@ TEST(CameraModelOracle, WorldToImageAgreesWithOpenCv)
 TEST(CameraModelOracle, ImageToWorldAgreesWithOpenCv)
 {
     for (const OracleCase& c : Cases()) {
-        const ModelSample& sample = Sample(c.label);
+        const ModelSample& sample = SampleByLabel(c.label);
         const std::vector<cv::Point2d> pixels = SeededPixels();
         const std::vector<cv::Point2d> expected = OpenCvUndistort(c, CameraMatrix(sample), pixels);
         const double focal = sample.params[0];
@@ -158,7 +148,7 @@ TEST(CameraModelOracle, ImageToWorldAgreesWithOpenCv)
 // to the angle-mapped ray: s1 = sx1, s3 = sy1.
 TEST(CameraModelOracle, ThinPrismFisheyeIsOpenCvThinPrismOnTheAngle)
 {
-    std::vector<double> params = Sample("FisheyeThinPrism").params;
+    std::vector<double> params = SampleByLabel("FisheyeThinPrism").params;
     params[9] = 0.0;
     const std::vector<double> coefficients = {params[4], params[5], params[6], params[7], params[8], 0, 0, 0,
                                               params[10], 0,         params[11], 0};
