@@ -236,11 +236,10 @@ TEST_F(KaBoundingBox3dRecord, FiftyTwoBytesThatReadBack)
         EXPECT_TRUE(box.WriteV9(&z));
         EXPECT_TRUE(KaBoundingBox3d().WriteV9(&z));
     });
-    ASSERT_EQ(reader.ReadBytesLeft(), 104u);
-    std::string first(52, '\0');
-    reader.Read(first.data(), 52);
-    EXPECT_EQ(first.substr(0, 8), std::string("\0\0\0\0\0\0\xF8\xBF", 8));
-    EXPECT_EQ(first.substr(48), std::string("\x01\0\0\0", 4));
+    const std::string bytes = RestOfItem();
+    ASSERT_EQ(bytes.size(), 104u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\0\0\0\0\0\0\xF8\xBF", 8));
+    EXPECT_EQ(bytes.substr(48, 4), std::string("\x01\0\0\0", 4));
 
     ASSERT_NE(reader.UnzipItem(L"Item"), nullptr);
     KaBoundingBox3d read;

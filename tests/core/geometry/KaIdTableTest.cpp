@@ -6,10 +6,8 @@
 #include "core/geometry/KaIdTable.h"
 #include "core/geometry/KaIdTable2D.h"
 #include "core/objects/LinkHdl.h"
-#include "core/textio/KaReader.h"
-#include "core/textio/KaReaderError.h"
 #include "core/textio/KaReaderObject.h"
-#include "tests/core/textio/TextFile.h"
+#include "tests/core/textio/ReadWithKeywords.h"
 #include "tests/support/RecordItemTest.h"
 
 #include <gtest/gtest.h>
@@ -202,19 +200,10 @@ public:
     // The parser status codes of the errors.
     std::vector<eKaParserStatus> Read(const std::string& text)
     {
-        const TextFile file(text);
-        KaReader reader(file.WidePath());
         KaReaderObject idsKeyword("IDS", Link(this, &TextForm::ReadIds));
         KaReaderObject pairsKeyword("PAIRS", Link(this, &TextForm::ReadPairs));
         KaReaderObject gridKeyword("GRID", Link(this, &TextForm::ReadGrid));
-        reader.RegisterObject(idsKeyword);
-        reader.RegisterObject(pairsKeyword);
-        reader.RegisterObject(gridKeyword);
-        reader.DoProcess(true);
-        std::vector<eKaParserStatus> errors;
-        for (const KaReaderError* e = reader.GetReaderErrorList()->First(); e; e = e->NextConst())
-            errors.push_back(e->GetStatusCode());
-        return errors;
+        return ReadWithKeywords(text, {&idsKeyword, &pairsKeyword, &gridKeyword});
     }
 };
 
@@ -342,13 +331,6 @@ protected:
                 z.WriteValue(std::int16_t{1});
         });
     }
-
-    std::string Bytes()
-    {
-        std::string bytes(reader.ReadBytesLeft(), '\0');
-        reader.Read(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        return bytes;
-    }
 };
 
 TEST_F(KaIdTableRecord, LayoutIsSizesThenIdsLittleEndian)
@@ -365,7 +347,7 @@ TEST_F(KaIdTableRecord, LayoutIsSizesThenIdsLittleEndian)
                             16);
     const std::string grid = std::string("\x03\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0", 16) + std::string(20, '\0')
                              + "\xD0\xC0\xB0\xA0";
-    EXPECT_EQ(Bytes(), table + grid);
+    EXPECT_EQ(RestOfItem(), table + grid);
 }
 
 TEST_F(KaIdTableRecord, RoundTripsAppendIdsAndReplaceGrids)
