@@ -1,29 +1,19 @@
 #include "core/util/KaVemoHelp.h"
 
-#include "core/util/KaHelpChapters.h"
+#include "core/util/KaHelpChapterStack.h"
 #include "core/util/KaHelpSites.h"
 
 namespace {
 
-KaHelpChapters& Chapters()
+KaHelpChapterStack& Chapters()
 {
-    static KaHelpChapters chapters;
+    static KaHelpChapterStack chapters;
     return chapters;
 }
 
 } // namespace
 
-KaVemoHelp::KaVemoHelp(Chapter chapter) : m_chapter(chapter) { Chapters().Activate(chapter); }
-
-KaVemoHelp::KaVemoHelp(const KaVemoHelp& other) = default;
-
-KaVemoHelp& KaVemoHelp::operator=(const KaVemoHelp& other) = default;
-
-KaVemoHelp::~KaVemoHelp() { Remove(); }
-
-void KaVemoHelp::SetActive() { Chapters().Activate(m_chapter); }
-
-void KaVemoHelp::Remove() { Chapters().Remove(m_chapter); }
+KaVemoHelp::KaVemoHelp(Chapter chapter) : KaHelpChapter(Chapters(), chapter) {}
 
 KaVemoHelp::Chapter KaVemoHelp::GetCurrentChapter() { return Chapters().Current(); }
 

@@ -4,28 +4,18 @@
 // every chapter opens the site's start page.
 
 #include "core/KasoExport.h"
+#include "core/util/KaHelpChapter.h"
 #include "core/util/KasoHelpLang.h"
 
 #include <string>
 
-class KASO_API KaVemoHelp {
+class KASO_API KaVemoHelp : public KaHelpChapter {
 public:
     // Chapter number of the main program's help; 0 is none.
     using Chapter = int;
 
     // Makes chapter current.
     explicit KaVemoHelp(Chapter chapter);
-    // Copies the chapter without making it current.
-    KaVemoHelp(const KaVemoHelp& other);
-    KaVemoHelp& operator=(const KaVemoHelp& other);
-    // Remove().
-    virtual ~KaVemoHelp();
-
-    // Makes the chapter current; a chapter that stood on the stack keeps its place.
-    void SetActive();
-    // Takes the chapter off the stack; the chapter made active before it becomes current again (0 if none).
-    void Remove();
-    Chapter GetChapter() const { return m_chapter; }
 
     // The current chapter, 0 for none.
     static Chapter GetCurrentChapter();
@@ -35,7 +25,4 @@ public:
     static std::wstring GetUrl(KasoHelpLang::Language language);
     // Opens GetUrl in the default browser through the platform's URL opener; a failure is only logged.
     static void OpenHelpWebsite(KasoHelpLang::Language language);
-
-private:
-    Chapter m_chapter;
 };

@@ -1,6 +1,6 @@
 #include "core/util/KasoHelp.h"
 
-#include "core/util/KaHelpChapters.h"
+#include "core/util/KaHelpChapterStack.h"
 #include "core/util/KaHelpSites.h"
 #include "core/util/KaTextCodec.h"
 
@@ -86,32 +86,15 @@ constexpr Page kPages[] = {
     {63, "3d-punktwolkenansichten.html#punktabstndebestimmen", "3d-views.html#determinepointdistances"},
 };
 
-KaHelpChapters& Chapters()
+KaHelpChapterStack& Chapters()
 {
-    static KaHelpChapters chapters;
+    static KaHelpChapterStack chapters;
     return chapters;
 }
 
 } // namespace
 
-KasoHelp::KasoHelp(Chapter chapter) : m_chapter(chapter) { Chapters().Activate(chapter); }
-
-KasoHelp::KasoHelp(const KasoHelp& other) = default;
-
-KasoHelp& KasoHelp::operator=(const KasoHelp& other) = default;
-
-KasoHelp::~KasoHelp() { Remove(); }
-
-void KasoHelp::SetActive() { Chapters().Activate(m_chapter); }
-
-void KasoHelp::Remove() { Chapters().Remove(m_chapter); }
-
-void KasoHelp::ChangeTo(Chapter chapter)
-{
-    Remove();
-    m_chapter = chapter;
-    Chapters().Activate(chapter);
-}
+KasoHelp::KasoHelp(Chapter chapter) : KaHelpChapter(Chapters(), chapter) {}
 
 KasoHelp::Chapter KasoHelp::GetCurrentChapter() { return Chapters().Current(); }
 

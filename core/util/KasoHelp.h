@@ -4,30 +4,20 @@
 // The chapters are process-wide and used from the user-interface thread.
 
 #include "core/KasoExport.h"
+#include "core/util/KaHelpChapter.h"
 #include "core/util/KasoHelpLang.h"
 
 #include <string>
 
-class KASO_API KasoHelp {
+class KASO_API KasoHelp : public KaHelpChapter {
 public:
     // Chapter number of the manual; 0 is none.
     using Chapter = int;
 
     // Makes chapter current.
     explicit KasoHelp(Chapter chapter);
-    // Copies the chapter without making it current.
-    KasoHelp(const KasoHelp& other);
-    KasoHelp& operator=(const KasoHelp& other);
-    // Remove().
-    virtual ~KasoHelp();
-
-    // Makes the chapter current; a chapter that stood on the stack keeps its place.
-    void SetActive();
-    // Takes the chapter off the stack; the chapter made active before it becomes current again (0 if none).
-    void Remove();
     // Remove(), then makes chapter this object's chapter and current.
-    void ChangeTo(Chapter chapter);
-    Chapter GetChapter() const { return m_chapter; }
+    void ChangeTo(Chapter chapter) { ChangeChapter(chapter); }
 
     // The current chapter, 0 for none.
     static Chapter GetCurrentChapter();
@@ -38,7 +28,4 @@ public:
     static std::wstring GetUrl(KasoHelpLang::Language language);
     // Opens GetUrl in the default browser through the platform's URL opener; a failure is only logged.
     static void OpenHelpWebsite(KasoHelpLang::Language language);
-
-private:
-    Chapter m_chapter;
 };

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class KaHelpChapters {
+class KaHelpChapterStack {
 public:
     // chapter becomes current and is put on top unless it is on the stack already (where it stays).
     void Activate(int chapter);
