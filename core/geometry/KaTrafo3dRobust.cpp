@@ -66,6 +66,16 @@ void MoveByIds(KaPointList& from, KaPointList& to, const std::set<std::uint32_t>
     }
 }
 
+// Puts the points, one per id of ids, in the order of ids.
+void RestoreOrder(KaPointList& points, const KaIdTable& ids)
+{
+    const KaTrafo3d::ControlIndex byId(&points);
+    KaPointList ordered;
+    for (int i = 0; i < ids.Size(); ++i)
+        ordered.Add(points.Subtract(byId.Find(ids[i])));
+    ordered.MoveTo(&points);
+}
+
 } // namespace
 
 eTrafo3DStatus KaTrafo3d::RobustCalcByControlPointsAndTransform(KaPointList* out, KaPointList* outliers,
@@ -140,6 +150,8 @@ eTrafo3DStatus KaTrafo3d::RobustCalcByControlPointsAndTransform(KaPointList* out
         sample.MoveTo(&sets.commonMeasured);
         if (!fitted)
             return m_status;
+        // The search moved the points about; the output keeps the measured list's order.
+        RestoreOrder(sets.commonMeasured, sets.commonIds);
     }
 
     KaPointList good;
