@@ -104,9 +104,14 @@ eTrafo3DStatus KaTrafo3d::RobustCalcByControlPointsAndTransform(KaPointList* out
         return m_status = Trafo3DDegenerate;
     m_status = Trafo3DComputed;
     RobustSets sets(controls, measured);
+    // The checks leave the worst point in the run's own lists, which end with it.
+    const auto fail = [this](eTrafo3DStatus status) {
+        m_worstPoint = nullptr;
+        return m_status = status;
+    };
     const int n = sets.commonIds.Size();
     if (n < minimum)
-        return m_status = Trafo3DTooFewPoints;
+        return fail(Trafo3DTooFewPoints);
     const ControlIndex index(&sets.commonControls);
     if (!absolute)
         maxError *= sets.box.GetMax();
@@ -114,7 +119,7 @@ eTrafo3DStatus KaTrafo3d::RobustCalcByControlPointsAndTransform(KaPointList* out
 
     if (RobustCalcAndCheckByControlPoints(index, &sets.commonMeasured, threshold, minimum) != RobustPassed) {
         if (n < minimum + extraPoints)
-            return m_status = Trafo3DTooFewPoints;
+            return fail(Trafo3DTooFewPoints);
         const int iterations = std::clamp(2 * n, kMinIterations, kMaxIterations);
         const auto k = static_cast<std::uint32_t>(std::max(extraSampleSize + kSampleSize, 0));
         std::unique_ptr<KaGenerateRandomIndex> draw;
@@ -144,12 +149,12 @@ eTrafo3DStatus KaTrafo3d::RobustCalcByControlPointsAndTransform(KaPointList* out
                 break;
         }
         if (best.empty())
-            return m_status = Trafo3DDegenerate;
+            return fail(Trafo3DDegenerate);
         MoveByIds(sets.commonMeasured, sample, best);
         const bool fitted = CalcByControlPoints(index, &sample, minimum, false);
         sample.MoveTo(&sets.commonMeasured);
         if (!fitted)
-            return m_status;
+            return fail(m_status);
         // The search moved the points about; the output keeps the measured list's order.
         RestoreOrder(sets.commonMeasured, sets.commonIds);
     }

@@ -181,6 +181,7 @@ TEST(KaTrafo3dRobust, FailuresAppendNothing)
             EXPECT_EQ(IdsOf(outliers), std::vector<unsigned int>{4}) << c.name;
         } else {
             EXPECT_TRUE(out.IsEmpty() && outliers.IsEmpty() && outlierControls.IsEmpty()) << c.name;
+            EXPECT_EQ(trafo.GetWorstPoint(), nullptr) << c.name;
         }
         EXPECT_EQ(survey.measured.Count(), 11) << c.name;
     }
