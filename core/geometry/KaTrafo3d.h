@@ -6,8 +6,9 @@
 // points (dx, dy, dz = control minus transformed; flag 0x40 transformed, 0x800 outlier) and keeps per-axis
 // RMS values, the worst point and, for a local system, a check of every scale distance.
 //
-// Points pair by id; of points sharing an id in one list only the first counts. A failed fit or local
-// system leaves the transformation as it was. One thread uses an object at a time.
+// Points pair by id, with the first control point of an id; in the fits only the first point of an id
+// of the other list pairs too. A failed fit or local system leaves the transformation as it was. One
+// thread uses an object at a time.
 
 #include "core/KasoExport.h"
 #include "core/geometry/KaIdTable.h"
