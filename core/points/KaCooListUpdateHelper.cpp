@@ -42,8 +42,8 @@ int KaCooListUpdateHelper::UpdateCooStep1(double tolerance, int mean)
     m_update.SetNotify(false);
     m_target->SetNotify(false);
     int conflicts = 0;
-    while (KaPoint* node = m_update.SubtractFirst()) {
-        std::unique_ptr<KaPoint> received(node);
+    while (!m_update.IsEmpty()) {
+        std::unique_ptr<KaPoint> received(m_update.SubtractFirst());
         KaPoint* old = stored.Find(received->GetId());
         if (!old) {
             m_target->Add(received.release());
@@ -71,15 +71,15 @@ int KaCooListUpdateHelper::UpdateCooStep2()
         return -1;
     const KaSortHelper<KaPoint> stored(m_target);
     m_target->SetNotify(false);
-    while (KaPoint* node = m_medium.SubtractFirst()) {
-        const std::unique_ptr<KaPoint> decided(node);
+    while (!m_medium.IsEmpty()) {
+        const std::unique_ptr<KaPoint> decided(m_medium.SubtractFirst());
         if (KaPoint* old = stored.Find(decided->GetId())) {
             *old = *old % *decided;
             ClearDeviations(*old);
         }
     }
-    while (KaPoint* node = m_newValue.SubtractFirst()) {
-        const std::unique_ptr<KaPoint> decided(node);
+    while (!m_newValue.IsEmpty()) {
+        const std::unique_ptr<KaPoint> decided(m_newValue.SubtractFirst());
         if (KaPoint* old = stored.Find(decided->GetId())) {
             *old = *decided;
             ClearDeviations(*old);
