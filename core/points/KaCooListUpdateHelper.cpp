@@ -21,18 +21,7 @@ KaCooListUpdateHelper::KaCooListUpdateHelper(KaPointList* target) : m_target(tar
 
 KaCooListUpdateHelper::KaCooListUpdateHelper(const KaCooListUpdateHelper& other) = default;
 
-KaCooListUpdateHelper& KaCooListUpdateHelper::operator=(const KaCooListUpdateHelper& other)
-{
-    if (this != &other) {
-        m_target = other.m_target;
-        m_update = other.m_update;
-        m_failed = other.m_failed;
-        m_medium = other.m_medium;
-        m_oldValue = other.m_oldValue;
-        m_newValue = other.m_newValue;
-    }
-    return *this;
-}
+KaCooListUpdateHelper& KaCooListUpdateHelper::operator=(const KaCooListUpdateHelper& other) = default;
 
 int KaCooListUpdateHelper::UpdateCooStep1(double tolerance, int mean)
 {

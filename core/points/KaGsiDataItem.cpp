@@ -4,6 +4,7 @@
 #include "core/points/KaGsiSexagesimal.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <numbers>
 
@@ -21,46 +22,34 @@ constexpr double kPi = std::numbers::pi;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The words that carry a value, in the order of their slots.
+struct ValueWord {
+    int index;
+    int bit;
+};
+constexpr ValueWord kValueWords[] = {
+    {31, KaGsiDataItem::kSlopeDistance}, {22, KaGsiDataItem::kVertical}, {21, KaGsiDataItem::kHorizontal},
+    {81, KaGsiDataItem::kEasting},       {82, KaGsiDataItem::kNorthing}, {83, KaGsiDataItem::kHeight},
+};
+
 // The slot of a value bit, -1 for any other bit.
 int SlotOf(int bit)
 {
-    switch (bit) {
-    case KaGsiDataItem::kSlopeDistance:
-        return 0;
-    case KaGsiDataItem::kVertical:
-        return 1;
-    case KaGsiDataItem::kHorizontal:
-        return 2;
-    case KaGsiDataItem::kEasting:
-        return 3;
-    case KaGsiDataItem::kNorthing:
-        return 4;
-    case KaGsiDataItem::kHeight:
-        return 5;
-    default:
-        return -1;
+    for (int slot = 0; slot < static_cast<int>(std::size(kValueWords)); ++slot) {
+        if (kValueWords[slot].bit == bit)
+            return slot;
     }
+    return -1;
 }
 
 // The value bit of a word index, 0 for the indices that carry no value.
 int BitOfIndex(int index)
 {
-    switch (index) {
-    case 21:
-        return KaGsiDataItem::kHorizontal;
-    case 22:
-        return KaGsiDataItem::kVertical;
-    case 31:
-        return KaGsiDataItem::kSlopeDistance;
-    case 81:
-        return KaGsiDataItem::kEasting;
-    case 82:
-        return KaGsiDataItem::kNorthing;
-    case 83:
-        return KaGsiDataItem::kHeight;
-    default:
-        return 0;
+    for (const ValueWord& word : kValueWords) {
+        if (word.index == index)
+            return word.bit;
     }
+    return 0;
 }
 
 std::string_view Part(std::string_view word, std::size_t position, std::size_t length = std::string_view::npos)

@@ -30,17 +30,7 @@ KaLogItem::KaLogItem(KaReaderObject* reader) : KaLogItem() { Read(reader); }
 
 KaLogItem::KaLogItem(const KaLogItem& other) = default;
 
-KaLogItem& KaLogItem::operator=(const KaLogItem& other)
-{
-    if (this != &other) {
-        KaListnode::operator=(other);
-        m_point = other.m_point;
-        m_images = other.m_images;
-        m_mode = other.m_mode;
-        m_number = other.m_number;
-    }
-    return *this;
-}
+KaLogItem& KaLogItem::operator=(const KaLogItem& other) = default;
 
 KaLogItem::~KaLogItem() = default;
 

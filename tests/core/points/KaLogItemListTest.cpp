@@ -5,6 +5,7 @@
 
 #include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/core/objects/EventLog.h"
+#include "tests/core/points/PointSamples.h"
 #include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/ScopedTempFolder.h"
 
@@ -66,24 +67,10 @@ std::vector<KaLogItem> Session()
 
 void ExpectSameEntry(const KaLogItem& actual, const KaLogItem& expected)
 {
-    const KaPoint& a = actual.GetPoint();
-    const KaPoint& e = expected.GetPoint();
-    EXPECT_EQ(a.GetId(), e.GetId());
-    EXPECT_EQ(a.x, e.x);
-    EXPECT_EQ(a.y, e.y);
-    EXPECT_EQ(a.z, e.z);
-    EXPECT_EQ(a.dx, e.dx);
-    EXPECT_EQ(a.dy, e.dy);
-    EXPECT_EQ(a.dz, e.dz);
+    ExpectSamePoint(actual.GetPoint(), expected.GetPoint());
     EXPECT_EQ(actual.GetMode(), expected.GetMode());
     EXPECT_EQ(actual.GetNumber(), expected.GetNumber());
-    ASSERT_EQ(actual.GetImages().Count(), expected.GetImages().Count());
-    const KaPoint* image = expected.GetImages().First();
-    for (const KaPoint* read = actual.GetImages().First(); read; read = read->NextConst(), image = image->NextConst()) {
-        EXPECT_EQ(read->GetPhotoNumber(), image->GetPhotoNumber());
-        EXPECT_EQ(read->x, image->x);
-        EXPECT_EQ(read->y, image->y);
-    }
+    ExpectSameList(actual.GetImages(), expected.GetImages());
 }
 
 void ExpectEntries(const KaLogItemList& list, const std::vector<KaLogItem>& expected)
