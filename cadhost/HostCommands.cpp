@@ -215,6 +215,32 @@ void FormCommand(Session& session)
     }
 }
 
+// Loads and unloads plug-in modules: "?" lists them, "Load" asks for a path, "Unload" for a module's name or
+// path.
+void Arx(Session& session)
+{
+    session.InitGet(0, L"? Load Unload");
+    std::wstring option;
+    if (session.GetKword(L"Enter an option [?/Load/Unload]: ", option) != RTNORM)
+        return;
+    if (option == L"?") {
+        for (const std::string& path : session.ModulePaths())
+            session.Print(string2wstring(path) + L"\n");
+        return;
+    }
+    std::wstring name;
+    if (session.GetString(true, option == L"Load" ? L"Module file to load: " : L"Module to unload: ", name) != RTNORM ||
+        name.empty())
+        return;
+    if (option == L"Load") {
+        std::string error;
+        if (!session.LoadModule(wstring2string(name), &error))
+            session.Print(L"*Cannot load " + name + L": " + string2wstring(error) + L"*\n");
+    } else if (!session.UnloadModule(wstring2string(name))) {
+        session.Print(L"*Not loaded: " + name + L"*\n");
+    }
+}
+
 } // namespace
 
 bool HostCommands::Run(Session& session, const std::wstring& name)
@@ -240,6 +266,8 @@ bool HostCommands::Run(Session& session, const std::wstring& name)
         Ribbon(session);
     else if (key == L"FORM")
         FormCommand(session);
+    else if (key == L"ARX")
+        Arx(session);
     else if (key == L"QUIT")
         session.EndLoop();
     else
