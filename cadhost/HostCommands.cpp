@@ -243,36 +243,42 @@ void Arx(Session& session)
 
 } // namespace
 
-bool HostCommands::Run(Session& session, const std::wstring& name)
+HostCommands::Body HostCommands::Find(const std::wstring& name)
 {
     const std::wstring key = UpperName(name);
     if (key == L"LINE")
-        Line(session);
-    else if (key == L"POINT")
-        Point(session);
-    else if (key == L"LAYER")
-        Layer(session);
-    else if (key == L"UCS")
-        Ucs(session);
-    else if (key == L"REDRAW")
-        session.Temp().Clear();
-    else if (key == L"LIST")
-        List(session);
-    else if (key == L"SAVE")
-        SaveOrOpen(session, true);
-    else if (key == L"OPEN")
-        SaveOrOpen(session, false);
-    else if (key == L"RIBBON")
-        Ribbon(session);
-    else if (key == L"FORM")
-        FormCommand(session);
-    else if (key == L"ARX")
-        Arx(session);
-    else if (key == L"QUIT")
-        session.EndLoop();
-    else
-        return false;
-    return true;
+        return Line;
+    if (key == L"POINT")
+        return Point;
+    if (key == L"LAYER")
+        return Layer;
+    if (key == L"UCS")
+        return Ucs;
+    if (key == L"REDRAW")
+        return [](Session& session) { session.Temp().Clear(); };
+    if (key == L"LIST")
+        return List;
+    if (key == L"SAVE")
+        return [](Session& session) { SaveOrOpen(session, true); };
+    if (key == L"OPEN")
+        return [](Session& session) { SaveOrOpen(session, false); };
+    if (key == L"RIBBON")
+        return Ribbon;
+    if (key == L"FORM")
+        return FormCommand;
+    if (key == L"ARX")
+        return Arx;
+    if (key == L"QUIT")
+        return [](Session& session) { session.EndLoop(); };
+    return {};
+}
+
+bool HostCommands::Run(Session& session, const std::wstring& name)
+{
+    const Body body = Find(name);
+    if (body)
+        body(session);
+    return static_cast<bool>(body);
 }
 
 } // namespace cadhost

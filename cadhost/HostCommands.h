@@ -9,6 +9,7 @@
 
 #include "cadhost/CadhostExport.h"
 
+#include <functional>
 #include <string>
 
 namespace cadhost {
@@ -17,6 +18,10 @@ class Session;
 
 class CADHOST_API HostCommands {
 public:
+    using Body = std::function<void(Session&)>;
+
+    // The host command of that name (case does not count), empty when there is none.
+    static Body Find(const std::wstring& name);
     // False when name is not a host command.
     static bool Run(Session& session, const std::wstring& name);
 };

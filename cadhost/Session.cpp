@@ -388,11 +388,13 @@ bool Session::RunCommand(const std::wstring& name)
     if (!global && !command)
         command = m_commands.lookupLocalCmd(key.c_str());
     if (command) {
-        RunRegistered(*command);
+        RunNotified(UpperName(command->globalName), command->function);
         return true;
     }
-    if (HostCommands::Run(*this, key))
+    if (const HostCommands::Body body = HostCommands::Find(key)) {
+        RunNotified(UpperName(key), [&] { body(*this); });
         return true;
+    }
     return false;
 }
 
@@ -409,9 +411,8 @@ void Session::Dispatch(const std::wstring& text)
         Print(L"Unknown command \"" + UpperName(name) + L"\".  Press F1 for help.\n");
 }
 
-void Session::RunRegistered(const AcEdCommandStack::Command& command)
+void Session::RunNotified(const std::wstring& name, const std::function<void()>& function)
 {
-    const std::wstring name = UpperName(command.globalName);
     // Reactors may remove themselves while notified: call a copy of the list.
     const std::vector<AcEditorReactor*> before = m_editor.reactors();
     for (AcEditorReactor* reactor : before)
@@ -422,8 +423,8 @@ void Session::RunRegistered(const AcEdCommandStack::Command& command)
     m_lastStatus = RTNORM;
     bool failed = false;
     try {
-        if (command.function)
-            command.function();
+        if (function)
+            function();
     } catch (const std::exception& e) {
         failed = true;
         Print(L"; error: " + string2wstring(e.what()) + L"\n");

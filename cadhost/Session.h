@@ -151,7 +151,8 @@ private:
     int Request(const std::wstring& prompt, const std::function<bool(const std::wstring&)>& accept,
                 int keywordStatus, const wchar_t* complaint);
     void Dispatch(const std::wstring& text);
-    void RunRegistered(const AcEdCommandStack::Command& command);
+    // Runs a command (name in capitals) between the editor reactors' start and end notifications.
+    void RunNotified(const std::wstring& name, const std::function<void()>& function);
     void CallLisp(const std::wstring& text);
     void AuditOpenObjects(const std::wstring& after);
     void NoteStatus(int status) { m_lastStatus = status; }
