@@ -13,7 +13,7 @@
 #include <cstring>
 #include <limits>
 
-KaFileBuffMemoryMap::KaFileBuffMemoryMap(const std::wstring& path) : m_path(path)
+KaFileBuffMemoryMap::KaFileBuffMemoryMap(const std::wstring& path, bool map) : m_path(path)
 {
     const std::string native = KaResolvePathNoCase(path);
     m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
@@ -31,6 +31,8 @@ KaFileBuffMemoryMap::KaFileBuffMemoryMap(const std::wstring& path) : m_path(path
         return;
     }
     m_state = Ready;
+    if (!map)
+        return;
     if (m_size <= std::numeric_limits<std::size_t>::max())
         m_view = KaMapReadOnly(m_fd, static_cast<std::size_t>(m_size));
     if (m_view) {
@@ -75,6 +77,28 @@ bool KaFileBuffMemoryMap::Read(void* target, std::size_t n)
     std::memcpy(target, bytes.data(), n);
     m_position += n;
     return true;
+}
+
+std::size_t KaFileBuffMemoryMap::ReadSome(void* target, std::size_t n)
+{
+    n = static_cast<std::size_t>(std::min<std::uint64_t>(n, Remaining()));
+    if (n == 0)
+        return 0;
+    if (m_view) {
+        std::memcpy(target, m_view + m_position, n);
+        m_position += n;
+        return n;
+    }
+    ssize_t got;
+    do {
+        got = m_fd >= 0 ? ::pread(m_fd, target, n, static_cast<off_t>(m_position)) : -1;
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        m_position = m_size;
+        return 0;
+    }
+    m_position += static_cast<std::uint64_t>(got);
+    return static_cast<std::size_t>(got);
 }
 
 bool KaFileBuffMemoryMap::Skip(std::uint64_t n)

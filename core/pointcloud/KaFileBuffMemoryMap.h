@@ -18,8 +18,8 @@ public:
 
     // Opens and maps the file (a case-insensitive match in its folder when the name does not exist). A
     // mapping that fails is logged ("KaFileBuff: Memory Map Error", level 1) and the file is read
-    // instead.
-    explicit KaFileBuffMemoryMap(const std::wstring& path);
+    // instead. Without map the file is read, which suits a text read once from front to back.
+    explicit KaFileBuffMemoryMap(const std::wstring& path, bool map = true);
     ~KaFileBuffMemoryMap();
     KaFileBuffMemoryMap(const KaFileBuffMemoryMap&) = delete;
     KaFileBuffMemoryMap& operator=(const KaFileBuffMemoryMap&) = delete;
@@ -40,6 +40,8 @@ public:
     // The next n bytes into target and true; false, target unchanged and the cursor at the end when fewer
     // bytes are left or the file cannot be read.
     bool Read(void* target, std::size_t n);
+    // Up to n bytes into target; the number read, 0 at the end or when the file cannot be read.
+    std::size_t ReadSome(void* target, std::size_t n);
     // Moves the cursor n bytes on; false, the cursor at the end, when fewer are left.
     bool Skip(std::uint64_t n);
     // Puts the cursor at the position; false, the cursor at the end, beyond the end.

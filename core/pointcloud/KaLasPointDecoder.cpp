@@ -22,7 +22,7 @@ KaLasPointDecoder::KaLasPointDecoder(const KaLasHeader& header)
 {
 }
 
-void KaLasPointDecoder::Append(const unsigned char* records, std::size_t n, std::vector<KaScanPoint3d>& points) const
+void KaLasPointDecoder::Append(const unsigned char* records, std::size_t n, KaScanPointArray& points) const
 {
     const unsigned char* record = records;
     for (std::size_t i = 0; i < n; ++i, record += m_stride) {

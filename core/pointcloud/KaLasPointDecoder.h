@@ -4,7 +4,7 @@
 // without colour). Extra bytes after the format's fields are skipped.
 
 #include "core/pointcloud/KaLasHeader.h"
-#include "core/pointcloud/KaScanPoint3d.h"
+#include "core/pointcloud/KaScanPointArray.h"
 
 #include <cstddef>
 #include <vector>
@@ -14,7 +14,7 @@ public:
     explicit KaLasPointDecoder(const KaLasHeader& header);
 
     // Appends the n records that start at records, one record length apart.
-    void Append(const unsigned char* records, std::size_t n, std::vector<KaScanPoint3d>& points) const;
+    void Append(const unsigned char* records, std::size_t n, KaScanPointArray& points) const;
 
 private:
     double m_scale[3];

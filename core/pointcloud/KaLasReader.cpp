@@ -15,8 +15,9 @@ namespace {
 constexpr std::size_t kHeaderBytes = 375;
 // Records decoded from the file per step when it is not mapped, and read from the decoder at a time.
 constexpr std::size_t kStepBytes = 1 << 20;
-// A compressed file holds at most this many points per byte, as far as room is made for them.
-constexpr std::uint64_t kLazPointsPerByte = 8;
+// Room is made for no more points than a compressed file holds at two bytes a point; more points than
+// that, as the most regular data may give, make the array grow.
+constexpr std::uint64_t kLazBytesPerPoint = 2;
 constexpr char kPreambleTag[4] = {'K', 'L', 'Z', '1'};
 constexpr std::size_t kPreambleSize = 16;
 
@@ -82,8 +83,9 @@ bool KaLasReader::ReadLas(KaPointCloud& cloud)
     const std::uint64_t readable = std::min(m_header.pointCount, inFile);
     cloud.Reserve(static_cast<std::size_t>(readable));
     const KaLasPointDecoder decoder(m_header);
-    std::vector<KaScanPoint3d>& points = cloud.Points();
+    KaScanPointArray& points = cloud.Points();
     const std::size_t before = points.size();
+    kapointcloud::Prefault(points.data() + before, static_cast<std::size_t>(readable) * sizeof(KaScanPoint3d));
     m_file.Seek(m_header.pointOffset);
     const std::size_t perStep = std::max<std::size_t>(kStepBytes / m_header.recordLength, 1);
     std::string buffer;
@@ -104,11 +106,14 @@ bool KaLasReader::ReadLas(KaPointCloud& cloud)
 
 bool KaLasReader::ReadLaz(KaPointCloud& cloud)
 {
-    cloud.Reserve(static_cast<std::size_t>(
-        std::min(m_header.pointCount, m_file.GetFileSize() * kLazPointsPerByte)));
+    const std::size_t room =
+        static_cast<std::size_t>(std::min(m_header.pointCount, m_file.GetFileSize() / kLazBytesPerPoint));
+    cloud.Reserve(room);
     const KaLasPointDecoder decoder(m_header);
-    std::vector<KaScanPoint3d>& points = cloud.Points();
+    KaScanPointArray& points = cloud.Points();
     const std::size_t before = points.size();
+    // While the decoder starts.
+    kapointcloud::Prefault(points.data() + before, room * sizeof(KaScanPoint3d));
     std::vector<unsigned char> bytes(kStepBytes + m_header.recordLength);
     std::size_t held = 0;
     bool preamble = false;

@@ -23,7 +23,7 @@ double SinglePrecision(std::string_view token)
 
 void KaPlyReader::Read(KaTextLines& lines, KaPointCloud& cloud)
 {
-    std::vector<KaScanPoint3d>& points = cloud.Points();
+    KaScanPointArray& points = cloud.Points();
     KaTextTokens tokens(" \t");
     std::string_view line;
     std::size_t properties = 0;

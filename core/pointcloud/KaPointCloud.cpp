@@ -201,7 +201,7 @@ std::size_t KaPointCloud::DeleteSelectedPoints()
     if (m_points.empty())
         return 0;
     const std::size_t before = m_points.size();
-    std::vector<KaScanPoint3d> deleted;
+    KaScanPointArray deleted;
     for (const KaScanPoint3d& p : m_points) {
         if (p.IsSelected())
             deleted.push_back(p);
@@ -220,7 +220,7 @@ bool KaPointCloud::UndoDelete()
 {
     if (m_undo.empty())
         return false;
-    std::vector<KaScanPoint3d>& restored = m_undo.back();
+    KaScanPointArray& restored = m_undo.back();
     for (KaScanPoint3d& p : restored)
         p.SetFlags(0);
     m_points.insert(m_points.end(), std::make_move_iterator(restored.begin()),
@@ -314,7 +314,7 @@ bool KaPointCloud::Transform(const KaAffinMap3d& map)
     const KaAffinMap3d normalMap = KaAffinMap3d::NormalTransformMap(map);
     for (KaScanPoint3d& p : m_points)
         MapPoint(map, normalMap, p);
-    for (std::vector<KaScanPoint3d>& entry : m_undo) {
+    for (KaScanPointArray& entry : m_undo) {
         for (KaScanPoint3d& p : entry)
             MapPoint(map, normalMap, p);
     }

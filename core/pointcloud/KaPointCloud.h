@@ -10,7 +10,7 @@
 #include "core/geometry/KaVector3d.h"
 #include "core/objects/KaStandardNotifier.h"
 #include "core/objects/TKaFlagListnode.h"
-#include "core/pointcloud/KaScanPoint3d.h"
+#include "core/pointcloud/KaScanPointArray.h"
 #include "core/pointcloud/ScanDataInfo.h"
 
 #include <cstddef>
@@ -51,8 +51,8 @@ public:
     void CopyFrom(const KaPointCloud& other);
 
     // The points, for readers and viewers. Whoever changes them rebuilds the boxes.
-    std::vector<KaScanPoint3d>& Points() { return m_points; }
-    const std::vector<KaScanPoint3d>& Points() const { return m_points; }
+    KaScanPointArray& Points() { return m_points; }
+    const KaScanPointArray& Points() const { return m_points; }
 
     // Selects every point inside the volume; the selection box and centre are rebuilt from all selected
     // points, which are counted.
@@ -132,8 +132,8 @@ private:
     void RebuildSelectionBox();
 
     KaStandardNotifier m_notifier;
-    std::vector<KaScanPoint3d> m_points;
-    std::vector<std::vector<KaScanPoint3d>> m_undo;
+    KaScanPointArray m_points;
+    std::vector<KaScanPointArray> m_undo;
     KaBoundingBox3d m_box;
     KaCenterPoint3d m_center;
     KaBoundingBox3d m_selectionBox;

@@ -55,21 +55,12 @@ int OpenErrorCode(int error)
     }
 }
 
-// The file's text: the whole view at once, or pieces read into buffer.
+// The file's text in pieces read into buffer.
 KaTextLines::Source FileSource(KaFileBuffMemoryMap& file, std::string& buffer)
 {
     return [&file, &buffer]() -> std::string_view {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(file.Remaining(),
-                                                                                file.View() ? file.Remaining() : kStreamPiece));
-        if (n == 0)
-            return {};
-        if (file.View()) {
-            const char* text = reinterpret_cast<const char*>(file.View() + file.Tell());
-            file.Skip(n);
-            return {text, n};
-        }
-        buffer.resize(n);
-        return file.Read(buffer.data(), n) ? std::string_view(buffer) : std::string_view();
+        buffer.resize(kStreamPiece);
+        return {buffer.data(), file.ReadSome(buffer.data(), buffer.size())};
     };
 }
 
@@ -164,7 +155,7 @@ bool KaPointCloudContainer::Read(const wchar_t* path, KaPointCloudReadResult& re
 bool KaPointCloudContainer::ImportText(const std::wstring& path, KaPointCloudReadResult& result,
                                        const std::function<void(KaTextLines&, KaPointCloud&, std::uint64_t)>& read)
 {
-    KaFileBuffMemoryMap file(path);
+    KaFileBuffMemoryMap file(path, false);
     if (file.GetState() == KaFileBuffMemoryMap::OpenFailed) {
         result.error = OpenErrorCode(file.GetOpenError());
         return false;

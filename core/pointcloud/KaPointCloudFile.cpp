@@ -182,7 +182,7 @@ KaPointCloudFile::CloudRead KaPointCloudFile::ReadCloud(KaFileBuffMemoryMap& fil
     try {
         // No more points than the rest of the file holds.
         cloud.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, file.Remaining() / kPointSize)));
-        std::vector<KaScanPoint3d>& points = cloud.Points();
+        KaScanPointArray& points = cloud.Points();
         unsigned char record[kPointSize];
         for (std::uint32_t i = 0; i < count; ++i) {
             if (!file.Read(record, sizeof record) || KaFromLittleEndian<std::uint32_t>(record) != kPointMarker)

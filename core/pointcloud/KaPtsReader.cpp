@@ -30,7 +30,7 @@ int KaPtsReader::IntensityByte(std::string_view token)
 
 void KaPtsReader::Read(KaTextLines& lines, KaPointCloud& cloud)
 {
-    std::vector<KaScanPoint3d>& points = cloud.Points();
+    KaScanPointArray& points = cloud.Points();
     KaTextTokens tokens(" \t\r\n;");
     std::string_view line;
     bool first = true;

@@ -15,7 +15,7 @@ constexpr std::uint64_t kFirstLineMargin = 10;
 
 void KaXyzReader::Read(KaTextLines& lines, KaPointCloud& cloud)
 {
-    std::vector<KaScanPoint3d>& points = cloud.Points();
+    KaScanPointArray& points = cloud.Points();
     KaTextTokens tokens(" \t");
     std::string_view line;
     bool first = true;

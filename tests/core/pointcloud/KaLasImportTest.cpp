@@ -86,6 +86,32 @@ TEST(KaLasImport, CloudIsNamedDatedAndJoinedIntoTheContainer)
     EXPECT_DOUBLE_EQ(container.GetBoundingBox().Zmax(), 302);
 }
 
+TEST(KaLasImport, ALargeFileFillsTheRoomMadeForIt)
+{
+    LasFile las;
+    las.format = 7;
+    las.minor = 4;
+    constexpr int kPoints = 150000;
+    for (int i = 0; i < kPoints; ++i)
+        las.points.push_back({i, -i, i % 77, static_cast<std::uint16_t>(i << 4), 0, 0, static_cast<std::uint16_t>(i)});
+    const ScopedTempFolder folder;
+    WriteBytes(folder.Path("large.las"), las.Bytes());
+    KaPointCloudContainer container;
+    KaPointCloudReadResult result;
+    const KaPointCloud* cloud = Import(container, folder.WidePath("large.las"), result);
+    ASSERT_NE(cloud, nullptr);
+    ASSERT_EQ(cloud->Size(), static_cast<std::size_t>(kPoints));
+    int wrong = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        const KaScanPoint3d& p = cloud->Points()[static_cast<std::size_t>(i)];
+        if (p.x != i * 0.01 + 1000 || p.y != -i * 0.01 + 2000 || p.GetBlue() != ((i >> 8) & 0xFF)
+            || p.GetIntensityByte() != ((i >> 4) & 0xFF))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_DOUBLE_EQ(container.GetBoundingBox().Xmax(), (kPoints - 1) * 0.01 + 1000);
+}
+
 struct BadLas {
     const char* what;
     std::string bytes;

@@ -216,6 +216,28 @@ TEST(KaPointCloudImport, FilesThatCannotBeOpenedAddNothing)
     EXPECT_EQ(result.error, 3);
 }
 
+TEST(KaPointCloudImport, LinesAcrossTheReadersPiecesStayWhole)
+{
+    // About 2.5 MB: lines cross the boundaries of the pieces the file is read in.
+    std::string text;
+    constexpr int kLines = 100000;
+    for (int i = 0; i < kLines; ++i)
+        text += std::to_string(i) + " " + std::to_string(i % 1000) + ".25 -" + std::to_string(i) + " 1 2 3\r\n";
+    const ScopedTempFolder folder;
+    WriteBytes(folder.Path("big.xyz"), text);
+    KaPointCloudContainer container;
+    KaPointCloudReadResult result;
+    ASSERT_TRUE(container.ReadXYZFile(folder.WidePath("big.xyz"), result));
+    ASSERT_EQ(container.Size(), static_cast<std::size_t>(kLines));
+    int wrong = 0;
+    for (int i = 0; i < kLines; ++i) {
+        const KaScanPoint3d& p = container.First()->Points()[static_cast<std::size_t>(i)];
+        if (p.x != i || p.y != i % 1000 + 0.25 || p.z != -i || p.GetBlue() != 3)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(KaPointCloudImport, FileNamesDifferingInCaseAreFound)
 {
     const ScopedTempFolder folder;
