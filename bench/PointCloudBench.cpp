@@ -457,13 +457,20 @@ void LasRead(benchmark::State& state)
     RunReader(state, "las", [&](KaPointCloudContainer& c) { return Import(c, file, &KaPointCloudContainer::ReadLasLazFile); });
 }
 
-void LazLimit(benchmark::State& state)
+// The LAZ file, or empty and the benchmark skipped without the shared test file.
+const std::string& LazFileOrSkip(benchmark::State& state)
 {
     const std::string& file = LazFile();
-    if (file.empty()) {
+    if (file.empty())
         state.SkipWithError("the shared test file simple.laz is missing");
+    return file;
+}
+
+void LazLimit(benchmark::State& state)
+{
+    const std::string& file = LazFileOrSkip(state);
+    if (file.empty())
         return;
-    }
     RunLimit(state, "laz", [&] {
         if (!DecodeLazAlone(file))
             throw std::runtime_error("laz-perf failed (tools/setup.sh installs it)");
@@ -471,11 +478,9 @@ void LazLimit(benchmark::State& state)
 }
 void LazRead(benchmark::State& state)
 {
-    const std::string& file = LazFile();
-    if (file.empty()) {
-        state.SkipWithError("the shared test file simple.laz is missing");
+    const std::string& file = LazFileOrSkip(state);
+    if (file.empty())
         return;
-    }
     RunReader(state, "laz", [&](KaPointCloudContainer& c) { return Import(c, file, &KaPointCloudContainer::ReadLasLazFile); });
 }
 

@@ -67,6 +67,19 @@ void MapPosition(const KaAffinMap3d& m, double& x, double& y, double& z, double 
     z = m[2][0] * px + m[2][1] * py + m[2][2] * pz + m[2][3] * w;
 }
 
+// Calls f(point, x, y, z) with the mapped position of every point (every selected one).
+template <class F>
+void ForEachMapped(const KaScanPointArray& points, const KaAffinMap3d& map, bool onlySelected, F&& f)
+{
+    for (const KaScanPoint3d& p : points) {
+        if (onlySelected && !p.IsSelected())
+            continue;
+        double x = p.x, y = p.y, z = p.z;
+        MapPosition(map, x, y, z, p.w);
+        f(p, x, y, z);
+    }
+}
+
 void MapPoint(const KaAffinMap3d& map, const KaAffinMap3d& normalMap, KaScanPoint3d& p)
 {
     MapPosition(map, p.x, p.y, p.z, p.w);
@@ -244,13 +257,9 @@ bool KaPointCloud::CalcCenterAndBoundingBox(const KaAffinMap3d& map, bool onlySe
     ResetCentre(m_center);
     {
         BoxAndCentre all(m_box, m_center);
-        for (const KaScanPoint3d& p : m_points) {
-            if (onlySelected && !p.IsSelected())
-                continue;
-            double x = p.x, y = p.y, z = p.z;
-            MapPosition(map, x, y, z, p.w);
+        ForEachMapped(m_points, map, onlySelected, [&all](const KaScanPoint3d&, double x, double y, double z) {
             all.Add(x, y, z);
-        }
+        });
     }
     if (BoxChanged(before, m_box))
         m_rebuild = 1;
@@ -267,18 +276,14 @@ bool KaPointCloud::CalcCenterAndBoundingBox(KaBoundingBox3d& box, KaCenterPoint3
     std::size_t count = 0;
     {
         BoxAndCentre all(box, centre);
-        for (const KaScanPoint3d& p : m_points) {
-            if (onlySelected && !p.IsSelected())
-                continue;
-            double x = p.x, y = p.y, z = p.z;
-            MapPosition(map, x, y, z, p.w);
+        ForEachMapped(m_points, map, onlySelected, [&](const KaScanPoint3d& p, double x, double y, double z) {
             all.Add(x, y, z);
             const KaVector3d n = normalMap.Transform(p.nx, p.ny, p.nz);
             nx += n.x();
             ny += n.y();
             nz += n.z();
             ++count;
-        }
+        });
     }
     meanNormal = count ? KaVector3d(nx / count, ny / count, nz / count) : KaVector3d();
     return true;
@@ -286,26 +291,19 @@ bool KaPointCloud::CalcCenterAndBoundingBox(KaBoundingBox3d& box, KaCenterPoint3
 
 bool KaPointCloud::UpdateBoundingBox(KaBoundingBox3d& box, const KaAffinMap3d& map, bool onlySelected) const
 {
-    for (const KaScanPoint3d& p : m_points) {
-        if (onlySelected && !p.IsSelected())
-            continue;
-        double x = p.x, y = p.y, z = p.z;
-        MapPosition(map, x, y, z, p.w);
-        box.Update(x, y, z);
-    }
+    ForEachMapped(m_points, map, onlySelected,
+                  [&box](const KaScanPoint3d&, double x, double y, double z) { box.Update(x, y, z); });
     return !m_points.empty();
 }
 
 bool KaPointCloud::UpdateBoundingBoxes(KaBoundingBox3d& box, KaBoundingBox3d& selectionBox,
                                        const KaAffinMap3d& map) const
 {
-    for (const KaScanPoint3d& p : m_points) {
-        double x = p.x, y = p.y, z = p.z;
-        MapPosition(map, x, y, z, p.w);
+    ForEachMapped(m_points, map, false, [&](const KaScanPoint3d& p, double x, double y, double z) {
         box.Update(x, y, z);
         if (p.IsSelected())
             selectionBox.Update(x, y, z);
-    }
+    });
     return !m_points.empty();
 }
 
