@@ -1,17 +1,16 @@
 #include "core/pointcloud/KaFileBuffMemoryMap.h"
 
 #include "core/logging/KaApplicationLogger.h"
-#include "core/pointcloud/KaMappedView.h"
 #include "core/util/KaFileAccess.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 
 KaFileBuffMemoryMap::KaFileBuffMemoryMap(const std::wstring& path, bool map) : m_path(path)
 {
@@ -33,12 +32,13 @@ KaFileBuffMemoryMap::KaFileBuffMemoryMap(const std::wstring& path, bool map) : m
     m_state = Ready;
     if (!map)
         return;
-    if (m_size <= std::numeric_limits<std::size_t>::max())
-        m_view = KaMapReadOnly(m_fd, static_cast<std::size_t>(m_size));
-    if (m_view) {
+    if (m_map.OpenMemoryMap(path, true) && m_map.MemoryMapFileSize() == m_size) {
+        m_view = static_cast<const unsigned char*>(m_map.GetMemoryPtr());
+        ::posix_madvise(m_map.GetMemoryPtr(), static_cast<std::size_t>(m_size), POSIX_MADV_SEQUENTIAL);
         ::close(m_fd);
         m_fd = -1;
     } else {
+        m_map.CloseMemoryMap();
         KaApplicationLogger::Log(1, L"KaFileBuff: Memory Map Error");
     }
 }
@@ -119,7 +119,7 @@ bool KaFileBuffMemoryMap::Seek(std::uint64_t position)
 
 void KaFileBuffMemoryMap::Close()
 {
-    KaUnmap(m_view, static_cast<std::size_t>(m_size));
+    m_map.CloseMemoryMap();
     m_view = nullptr;
     if (m_fd >= 0)
         ::close(m_fd);

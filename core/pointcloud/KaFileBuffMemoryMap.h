@@ -3,6 +3,7 @@
 // mapped it reads the open file instead. One thread uses it.
 
 #include "core/KasoExport.h"
+#include "core/files/KaMemoryMap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,8 @@ public:
 
 private:
     std::wstring m_path;
+    KaMemoryMap m_map;
+    // The open file while it is read without a view.
     int m_fd = -1;
     const unsigned char* m_view = nullptr;
     std::uint64_t m_size = 0;
