@@ -3,6 +3,7 @@
 #include "core/container/KaLittleEndian.h"
 #include "core/pointcloud/KaLasPointDecoder.h"
 #include "core/pointcloud/KaPointCloud.h"
+#include "core/pointcloud/KaPrefault.h"
 #include "core/util/KaFileAccess.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "core/pointcloud/KaScanPointArray.h"
 
+#include "core/pointcloud/KaPrefault.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>

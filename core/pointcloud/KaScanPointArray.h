@@ -3,6 +3,7 @@
 // pages where the system offers them: a cloud of millions of points then costs hundreds of page faults
 // rather than hundreds of thousands.
 
+#include "core/KasoExport.h"
 #include "core/pointcloud/KaScanPoint3d.h"
 
 #include <cstddef>
@@ -12,11 +13,8 @@
 namespace kapointcloud {
 
 // Memory for large blocks, aligned to and advised for huge pages; small blocks as operator new gives them.
-void* AllocateLarge(std::size_t bytes);
-void FreeLarge(void* block, std::size_t bytes);
-// Makes the memory of a block present before it is written, on all processors of the process at once;
-// for room that will be filled whole. Nothing where the system cannot.
-void Prefault(void* begin, std::size_t bytes);
+KASO_API void* AllocateLarge(std::size_t bytes);
+KASO_API void FreeLarge(void* block, std::size_t bytes);
 
 } // namespace kapointcloud
 

@@ -326,6 +326,21 @@ TEST(KaPointCloud, CopiesMovesAndMerges)
     EXPECT_EQ(other.GetCenter().GetCount(), 2);
 }
 
+TEST(KaPointCloud, OtherModulesGrowAndCopyTheArrayOfPoints)
+{
+    // Several megabytes: the array lives in huge pages where the system has them.
+    KaPointCloud cloud;
+    cloud.Points().resize(100000, KaScanPoint3d(1, 2, 3, 4));
+    cloud.Points().push_back(KaScanPoint3d(5, 6, 7, 8));
+    const KaScanPointArray copy = cloud.Points();
+    ASSERT_EQ(copy.size(), 100001u);
+    EXPECT_EQ(copy[99999].GetColorWord(), 4u);
+    EXPECT_EQ(copy.back().z, 7.0);
+    cloud.CalcCenterAndBoundingBox(false);
+    EXPECT_DOUBLE_EQ(cloud.GetBoundingBox().Xmax(), 5);
+    EXPECT_EQ(cloud.GetCenter().GetCount(), 100001);
+}
+
 TEST(KaPointCloud, NotifiesEveryObserverButTheOneToSkip)
 {
     struct Counter : KaObserver {
