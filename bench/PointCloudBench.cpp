@@ -120,7 +120,10 @@ private:
 
 // A building scan: coordinates of a few hundred metres in a national grid, millimetres.
 double X(std::size_t i) { return 4500000.0 + static_cast<double>(i % 400000) * 0.001; }
-double Y(std::size_t i) { return 5300000.0 + static_cast<double>(i / 400000) * 0.01 + static_cast<double>(i % 7) * 0.001; }
+double Y(std::size_t i)
+{
+    return 5300000.0 + static_cast<double>(i / 400000) * 0.01 + static_cast<double>(i % 7) * 0.001;
+}
 double Z(std::size_t i) { return 312.0 + static_cast<double>(i % 9973) * 0.002; }
 
 const std::string& XyzFile()
@@ -208,6 +211,13 @@ const std::string& LasFile()
     return path;
 }
 
+// Points of the LAZ file: whole chunks, just under ten million.
+std::size_t& LazPoints()
+{
+    static std::size_t points = 0;
+    return points;
+}
+
 // simple.laz, a single chunk of 1065 points, repeated until the file holds ten million points: chunks
 // are compressed independently, so laz-perf decodes them one after the other. The chunk table after them
 // announces the chunks; laz-perf takes only their count from it.
@@ -241,6 +251,7 @@ const std::string& LazFile()
         const std::string chunk = laz.substr(pointOffset + 8, static_cast<std::size_t>(tableAt) - pointOffset - 8);
         const std::uint32_t chunks = static_cast<std::uint32_t>(kPoints / chunkPoints);
         const std::uint32_t total = chunks * chunkPoints;
+        LazPoints() = total;
         std::memcpy(header.data() + 107, &total, 4);
         const std::int64_t newTableAt = static_cast<std::int64_t>(header.size() + chunk.size() * chunks);
         std::memcpy(header.data() + pointOffset, &newTableAt, 8);
@@ -378,7 +389,7 @@ void RunLimit(benchmark::State& state, const std::string& name, F&& limit)
 // The reader, timed without taking the clouds down; ratio is its time over the file's limit. A first read
 // outside the timing lets the virtual machine back the process's memory, which it does once per process.
 template <class F>
-void RunReader(benchmark::State& state, const std::string& name, F&& read)
+void RunReader(benchmark::State& state, const std::string& name, std::size_t expected, F&& read)
 {
     {
         KaPointCloudContainer warmUp;
@@ -389,7 +400,7 @@ void RunReader(benchmark::State& state, const std::string& name, F&& read)
         KaPointCloudContainer container;
         std::size_t points = 0;
         total += Seconds([&] { points = read(container); });
-        if (points != kPoints && name != "laz")
+        if (points != expected)
             state.SkipWithError(("read " + std::to_string(points) + " points").c_str());
         state.PauseTiming();
         container.Destroy();
@@ -417,7 +428,8 @@ void XyzLimit(benchmark::State& state)
 void XyzRead(benchmark::State& state)
 {
     const std::string& file = XyzFile();
-    RunReader(state, "xyz", [&](KaPointCloudContainer& c) { return Import(c, file, &KaPointCloudContainer::ReadXYZFile); });
+    RunReader(state, "xyz", kPoints,
+              [&](KaPointCloudContainer& c) { return Import(c, file, &KaPointCloudContainer::ReadXYZFile); });
 }
 
 void PtsLimit(benchmark::State& state)
@@ -428,7 +440,8 @@ void PtsLimit(benchmark::State& state)
 void PtsRead(benchmark::State& state)
 {
     const std::string& file = PtsFile();
-    RunReader(state, "pts", [&](KaPointCloudContainer& c) { return Import(c, file, &KaPointCloudContainer::ReadPtsFile); });
+    RunReader(state, "pts", kPoints,
+              [&](KaPointCloudContainer& c) { return Import(c, file, &KaPointCloudContainer::ReadPtsFile); });
 }
 
 void PlyLimit(benchmark::State& state)
@@ -439,7 +452,7 @@ void PlyLimit(benchmark::State& state)
 void PlyRead(benchmark::State& state)
 {
     const std::string& file = PlyFile();
-    RunReader(state, "ply", [&](KaPointCloudContainer& c) {
+    RunReader(state, "ply", kPoints, [&](KaPointCloudContainer& c) {
         std::ifstream stream(file, std::ios::binary);
         const KaPointCloud* cloud = c.ObsolteReadPlyFile(stream);
         return cloud ? cloud->Size() : 0;
@@ -454,7 +467,8 @@ void LasLimit(benchmark::State& state)
 void LasRead(benchmark::State& state)
 {
     const std::string& file = LasFile();
-    RunReader(state, "las", [&](KaPointCloudContainer& c) { return Import(c, file, &KaPointCloudContainer::ReadLasLazFile); });
+    RunReader(state, "las", kPoints,
+              [&](KaPointCloudContainer& c) { return Import(c, file, &KaPointCloudContainer::ReadLasLazFile); });
 }
 
 // The LAZ file, or empty and the benchmark skipped without the shared test file.
@@ -481,7 +495,8 @@ void LazRead(benchmark::State& state)
     const std::string& file = LazFileOrSkip(state);
     if (file.empty())
         return;
-    RunReader(state, "laz", [&](KaPointCloudContainer& c) { return Import(c, file, &KaPointCloudContainer::ReadLasLazFile); });
+    RunReader(state, "laz", LazPoints(),
+              [&](KaPointCloudContainer& c) { return Import(c, file, &KaPointCloudContainer::ReadLasLazFile); });
 }
 
 BENCHMARK(XyzLimit)->Unit(benchmark::kMillisecond)->Iterations(3);

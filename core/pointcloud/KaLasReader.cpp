@@ -99,7 +99,8 @@ bool KaLasReader::ReadLas(KaPointCloud& cloud)
         done += n;
     }
     if (points.size() - before < m_header.pointCount) {
-        m_error = "the file holds " + Count(inFile) + " of the " + Count(m_header.pointCount) + " points its header announces";
+        m_error = "the file holds " + Count(inFile) + " of the " + Count(m_header.pointCount)
+                  + " points its header announces";
         return false;
     }
     return true;

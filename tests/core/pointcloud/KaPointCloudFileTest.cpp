@@ -202,7 +202,8 @@ TEST(KaPointCloudFile, CorruptLogNamesFileAndPosition)
     KaPointCloudContainer container;
     KaPointCloudReadResult result;
     EXPECT_FALSE(container.Read(folder.WidePath("bad.kaptc"), result));
-    const std::wstring expected = L"Pointcloud file " + folder.WidePath("bad.kaptc") + L" corrupt, file position 12, size "
+    const std::wstring expected = L"Pointcloud file " + folder.WidePath("bad.kaptc")
+                                  + L" corrupt, file position 12, size "
                                   + std::to_wstring(bytes.size()) + L", 1.95 %\n";
     EXPECT_EQ(log.Text(), expected);
     ASSERT_EQ(log.Calls().size(), 1u);

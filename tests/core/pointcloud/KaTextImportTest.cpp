@@ -63,7 +63,9 @@ TEST(KaPointCloudImport, PtsLines)
 {
     const std::string longLine = "1 2 3" + std::string(1200, ' ') + "4 5 6\n";
     const TextCase cases[] = {
-        {"count line and positions", "2\n1.5 2.5 3.5\n-1 -2 -3\n", {{1.5, 2.5, 3.5, 0, 0, 0, 0}, {-1, -2, -3, 0, 0, 0, 0}}},
+        {"count line and positions",
+         "2\n1.5 2.5 3.5\n-1 -2 -3\n",
+         {{1.5, 2.5, 3.5, 0, 0, 0, 0}, {-1, -2, -3, 0, 0, 0, 0}}},
         {"fraction intensities", "1.0 2.0 3.0 0.5\n1 2 3 0.0\n1 2 3 1.0\n1 2 3 -0.5\n",
          {{1, 2, 3, 0, 0, 0, 128}, {1, 2, 3, 0, 0, 0, 0}, {1, 2, 3, 0, 0, 0, 255}, {1, 2, 3, 0, 0, 0, 0}}},
         {"integer intensities", "1.0 2.0 3.0 -2000\n1 2 3 0\n1 2 3 2000\n1 2 3 1999\n1 2 3 -2500\n1 2 3 9999\n",
@@ -117,7 +119,9 @@ TEST(KaPointCloudImport, PlyText)
     const TextCase cases[] = {
         {"nine properties", header9 + "0.1 2 3 0 0 1 10 20 30\n4 5 6 0 0 1 40 50 60\n",
          {{static_cast<float>(0.1), 2, 3, 10, 20, 30, 0}, {4, 5, 6, 40, 50, 60, 0}}},
-        {"short lines are skipped", header9 + "1 2 3 0 0 1 10 20\n4 5 6 0 0 1 40 50 60 7\n", {{4, 5, 6, 40, 50, 60, 0}}},
+        {"short lines are skipped",
+         header9 + "1 2 3 0 0 1 10 20\n4 5 6 0 0 1 40 50 60 7\n",
+         {{4, 5, 6, 40, 50, 60, 0}}},
         {"an empty line ends the text", header9 + "1 2 3 0 0 1 10 20 30\n\n4 5 6 0 0 1 40 50 60\n",
          {{1, 2, 3, 10, 20, 30, 0}}},
         {"only x, y, z: no points",
