@@ -206,52 +206,13 @@ bool KaCalcTrafo2D::CalcTrafoHelmert(double a, int n, double b, int m)
     return true;
 }
 
-bool KaCalcTrafo2D::CalcResiduals(KaPointList* list)
+template <class Residual>
+void KaCalcTrafo2D::Residuals(KaPointList& list, Residual residual)
 {
-    list = OrAct(list);
     const KaSortHelper<KaPoint> partners(m_ppList);
-    m_residualX = m_residualY = 0;
-    std::uint32_t worst = 0;
-    double worstSq = 0;
     double sumX = 0, sumY = 0;
     int pairs = 0;
-    for (KaPoint* p = list->First(); p; p = p->Next()) {
-        double xt = p->x, yt = p->y;
-        Transform(&xt, &yt);
-        p->dx = p->dy = 0;
-        const KaPoint* q = partners.Find(p->GetId());
-        if (!q)
-            continue;
-        p->dx = xt - q->x;
-        p->dy = yt - q->y;
-        const double sq = p->dx * p->dx + p->dy * p->dy;
-        if (sq > worstSq) {
-            worstSq = sq;
-            worst = p->GetId();
-        }
-        sumX += p->dx * p->dx;
-        sumY += p->dy * p->dy;
-        p->SetFlag(kResidualFlag);
-        ++pairs;
-    }
-    if (pairs > 0) {
-        m_residualX = std::sqrt(sumX / pairs);
-        m_residualY = std::sqrt(sumY / pairs);
-    }
-    m_maxError = worst;
-    return true;
-}
-
-void KaCalcTrafo2D::CalcResiduals(double& maxX, double& maxY, int& countWithin, double tolerance, KaPointList* list)
-{
-    list = OrAct(list);
-    const KaSortHelper<KaPoint> partners(m_ppList);
-    maxX = maxY = 0;
-    countWithin = 0;
-    m_residualX = m_residualY = 0;
-    double sumX = 0, sumY = 0;
-    int pairs = 0;
-    for (KaPoint* p = list->First(); p; p = p->Next()) {
+    for (KaPoint* p = list.First(); p; p = p->Next()) {
         double xt = p->x, yt = p->y;
         Transform(&xt, &yt);
         p->dx = p->dy = 0;
@@ -260,6 +221,37 @@ void KaCalcTrafo2D::CalcResiduals(double& maxX, double& maxY, int& countWithin, 
             continue;
         const double vx = xt - q->x;
         const double vy = yt - q->y;
+        residual(*p, vx, vy);
+        sumX += vx * vx;
+        sumY += vy * vy;
+        ++pairs;
+    }
+    m_residualX = pairs > 0 ? std::sqrt(sumX / pairs) : 0.0;
+    m_residualY = pairs > 0 ? std::sqrt(sumY / pairs) : 0.0;
+}
+
+bool KaCalcTrafo2D::CalcResiduals(KaPointList* list)
+{
+    std::uint32_t worst = 0;
+    double worstSq = 0;
+    Residuals(*OrAct(list), [&](KaPoint& p, double vx, double vy) {
+        p.dx = vx;
+        p.dy = vy;
+        if (vx * vx + vy * vy > worstSq) {
+            worstSq = vx * vx + vy * vy;
+            worst = p.GetId();
+        }
+        p.SetFlag(kResidualFlag);
+    });
+    m_maxError = worst;
+    return true;
+}
+
+void KaCalcTrafo2D::CalcResiduals(double& maxX, double& maxY, int& countWithin, double tolerance, KaPointList* list)
+{
+    maxX = maxY = 0;
+    countWithin = 0;
+    Residuals(*OrAct(list), [&](KaPoint&, double vx, double vy) {
         const double sq = vx * vx + vy * vy;
         if (sq > maxX * maxX + maxY * maxY) {
             maxX = vx;
@@ -267,14 +259,7 @@ void KaCalcTrafo2D::CalcResiduals(double& maxX, double& maxY, int& countWithin, 
         }
         if (sq < tolerance * tolerance)
             ++countWithin;
-        sumX += vx * vx;
-        sumY += vy * vy;
-        ++pairs;
-    }
-    if (pairs > 0) {
-        m_residualX = std::sqrt(sumX / pairs);
-        m_residualY = std::sqrt(sumY / pairs);
-    }
+    });
 }
 
 eKaTrafo2DType KaCalcTrafo2D::SuggestTrafoByPointsNbr(KaPointList* list)

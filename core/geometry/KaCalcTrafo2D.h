@@ -80,6 +80,10 @@ private:
     KaPointList* Own(KaPointList* list) { return list ? list : &m_ownList; }
     KaPointList* OrAct(KaPointList* list) const { return list ? list : m_actList; }
     void CopyFrom(const KaCalcTrafo2D& other);
+    // Transforms every point of list and sets its dx and dy to 0; calls residual(point, vx, vy) for each
+    // point with a control point (transformed minus control) and sets the residuals of those pairs.
+    template <class Residual>
+    void Residuals(KaPointList& list, Residual residual);
 
     KaPointList* m_ppList;
     KaPointList* m_actList;

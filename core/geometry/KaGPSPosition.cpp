@@ -86,12 +86,17 @@ int KaGPSPosition::GetDatumMode() { return DatumModeValue(); }
 
 void KaGPSPosition::SetDatumMode(int mode) { DatumModeValue() = mode; }
 
+void KaGPSPosition::PutRaw(KaPoint& point) const
+{
+    point.x = m_latitude;
+    point.y = m_longitude;
+    point.z = m_altitude;
+}
+
 bool KaGPSPosition::Fill(int mode, KaPoint& point, bool named) const
 {
     if (mode == DatumGPS) {
-        point.x = m_latitude;
-        point.y = m_longitude;
-        point.z = m_altitude;
+        PutRaw(point);
         if (named)
             point.SetName(L"GPS");
         return true;
@@ -137,9 +142,7 @@ bool KaGPSPosition::GetAsKaPoint(KaPoint& point) const
     if (!IsValid())
         return false;
     if (m_xyz) {
-        point.x = m_latitude;
-        point.y = m_longitude;
-        point.z = m_altitude;
+        PutRaw(point);
         return true;
     }
     const int mode = GetDatumMode();
@@ -151,12 +154,9 @@ KaPoint KaGPSPosition::GetAsKaPoint(DatumMode mode) const
     KaPoint point;
     if (!IsValid())
         return point;
-    if (m_xyz) {
-        point.x = m_latitude;
-        point.y = m_longitude;
-        point.z = m_altitude;
-        return point;
-    }
-    Fill(mode, point, false);
+    if (m_xyz)
+        PutRaw(point);
+    else
+        Fill(mode, point, false);
     return point;
 }

@@ -65,6 +65,8 @@ public:
     KaPoint GetAsKaPoint(DatumMode mode) const;
 
 private:
+    // x, y, z = latitude, longitude, altitude.
+    void PutRaw(KaPoint& point) const;
     // Fills point by mode, named or not; false, point unchanged, when the mode gives no coordinates.
     bool Fill(int mode, KaPoint& point, bool named) const;
 

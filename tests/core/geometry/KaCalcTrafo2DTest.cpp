@@ -1,5 +1,6 @@
 #include "core/geometry/KaCalcTrafo2D.h"
 #include "core/geometry/KaRegion.h"
+#include "tests/core/geometry/Trafo2dSamples.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
@@ -35,15 +36,6 @@ std::vector<double> Coefficients(const KaTrafo2d& trafo)
     for (int i = 0; i < KaTrafo2d::CoefficientCount(trafo.GetType()); ++i)
         c.push_back(trafo.GetCoefficient(i));
     return c;
-}
-
-KaTrafo2d Trafo(eKaTrafo2DType type, const std::vector<double>& c)
-{
-    KaTrafo2d trafo;
-    trafo.SetType(type);
-    for (std::size_t i = 0; i < c.size(); ++i)
-        trafo.SetCoefficient(static_cast<int>(i), c[i]);
-    return trafo;
 }
 
 std::array<double, 10> Terms(double x, double y)
@@ -144,7 +136,7 @@ TEST(KaCalcTrafo2D, FitsRecoverAKnownTransformFromNoisyPoints)
     std::mt19937 engine(19);
     constexpr double kNoise = 0.001;
     for (const FitCase& c : FitCases()) {
-        const KaTrafo2d truth = Trafo(c.type, c.truth);
+        const KaTrafo2d truth = WithCoefficients(c.type, c.truth);
         std::uniform_real_distribution<double> coordinate(-c.range, c.range);
         std::normal_distribution<double> noise(0, kNoise);
         std::vector<Xy> from, to;

@@ -5,6 +5,7 @@
 #include "core/points/KaPoint.h"
 #include "core/textio/KaWriter.h"
 #include "tests/core/geometry/KeywordText.h"
+#include "tests/core/geometry/Trafo2dSamples.h"
 #include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/support/RecordContainer.h"
 #include "tests/support/RecordItemTest.h"
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-KaTrafo2d WithCoefficients(eKaTrafo2DType type, const std::vector<double>& c)
-{
-    KaTrafo2d trafo;
-    trafo.SetType(type);
-    for (std::size_t i = 0; i < c.size(); ++i)
-        trafo.SetCoefficient(static_cast<int>(i), c[i]);
-    return trafo;
-}
 
 TEST(KaTrafo2d, TransformsByType)
 {
