@@ -74,7 +74,7 @@ bool OneControlPoint(const std::vector<Pair>& pairs)
     const KaPoint& first = *pairs.front().control;
     double spread = 0, size = std::hypot(first.x, first.y);
     for (const Pair& pair : pairs) {
-        spread = std::max(spread, pair.control->Distance(first));
+        spread = std::max(spread, std::hypot(pair.control->x - first.x, pair.control->y - first.y));
         size = std::max(size, std::hypot(pair.control->x, pair.control->y));
     }
     return spread <= kSamePoint * size;

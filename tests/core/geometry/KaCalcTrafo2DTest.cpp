@@ -199,6 +199,7 @@ TEST(KaCalcTrafo2D, HelmertFitOfTwoPairsAndItsScale)
 
     // Every pair maps to one point: scale 0, the coefficients are taken, the result is false.
     KaPointList one = Points({{7, 8}, {7, 8}, {7, 8}});
+    one.Find(2u)->z = 100; // only x and y take part
     KaPointList three = Points({{0, 0}, {1, 0}, {0, 1}});
     fit.SetPPList(&one);
     EXPECT_FALSE(fit.CalcTrafoHelmert(&three));
