@@ -8,11 +8,10 @@
 #include "core/photo/KaPhotoRegionTiles.h"
 
 #include "tests/core/photo/PhotoSamples.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -380,8 +379,9 @@ TEST(KaPhotoOrientation, AnglesComeBackAlsoWhereOmegaIsARightAngle)
     EXPECT_EQ(m.GetElem(2, 3), photo.GetRotAOR().GetElem(2, 3));
 }
 
-// Reads the PLY file with a PLY reader outside the project; its vertices and faces, one a line.
-std::string ReadPlyWithMeshio(const std::string& path, int& status)
+// Reads the PLY file with a PLY reader outside the project; its vertices and faces, one a line, and the
+// reader's exit status.
+std::pair<std::string, int> ReadPlyWithMeshio(const std::string& path)
 {
     const std::string script = "import meshio,sys\n"
                                "m=meshio.read(sys.argv[1])\n"
@@ -389,15 +389,7 @@ std::string ReadPlyWithMeshio(const std::string& path, int& status)
                                "for p in m.points: print('%.3f %.3f %.3f' % tuple(p))\n"
                                "for c in m.cells:\n"
                                "  for f in c.data: print(c.type, *f)\n";
-    std::FILE* pipe = ::popen((std::string(PYTHON3) + " -c \"" + script + "\" " + path + " 2>&1").c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int result = ::pclose(pipe);
-    status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    return output;
+    return RunCommand(std::string(PYTHON3) + " -c \"" + script + "\" " + path + " 2>&1");
 }
 
 std::string Row(const KaPoint& p)
@@ -457,8 +449,7 @@ TEST(KaPhotoFieldOfView, PyramidOfAnOrientedPhoto)
     ScopedTempFolder folder;
     const std::string path = folder.Path("view.ply");
     ASSERT_TRUE(view.WriteAsPly(path.c_str()));
-    int status = -1;
-    const std::string read = ReadPlyWithMeshio(path, status);
+    const auto [read, status] = ReadPlyWithMeshio(path);
     ASSERT_EQ(status, 0) << read;
     std::string expected = "5\n" + Row(view.apex);
     for (const KaPoint& far : view.farCorners)
