@@ -194,7 +194,8 @@ bool KaBikoTransform::Transform(double* x, double* y, double* z) const
     case KaBikoObjectToPixel:
         return ObjectToImage(x, y, z);
     }
-    return false;
+    // A mode outside the table converts nothing.
+    return true;
 }
 
 bool KaBikoTransform::ObjectToImage(double* x, double* y, double* z) const

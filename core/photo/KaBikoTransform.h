@@ -50,10 +50,11 @@ public:
     void Set(const KaPhoto* photo, eConvertBikoMode mode, bool flip);
 
     // Converts x, y (and for modes 11 to 13 the object point x, y, z, giving z = 0). False when the
-    // conversion failed: no photo, a reseau matrix without inverse, a camera that does not correct or undo
-    // the point (no camera, a kind without correction, a point outside its inverse table), or with flip an
-    // object point that falls within a pixel of the image's edge; also for a mode outside the table.
-    // After a failed step the values keep what the steps before it made of them.
+    // conversion failed: no photo, a reseau matrix without inverse or a point it sends to infinity, a
+    // camera that does not correct or undo the point (no camera, a kind without correction, a point
+    // outside its inverse table), or with flip an object point that falls within a pixel of the image's
+    // edge. A mode outside the table changes nothing. After a failed step the values keep what the steps
+    // before it made of them.
     bool Transform(double* x, double* y, double* z) const;
     bool Transform(KaPoint* point) const;
     bool Transform(_MVector& point) const;

@@ -94,7 +94,8 @@ public:
     // Area and perimeter of the valid region on the plane; -1 for a region of too few vertices.
     double Area() const;
     double Length() const;
-    // Area of the valid region in pixels of the photo: 0 unless the photo is digital and active.
+    // Area of the valid region in pixels of the photo: 0 unless the photo is digital and active, -1 for a
+    // region of too few vertices.
     double GetOriginalPixelArea(const KaPhoto* photo) const;
 
     // Keyword record (KASPID, KASPTRAFO, KAMERA, DISTORTION, ACTIV, REGIONACTIV, TRAFO3D, DEFPOINTS,
