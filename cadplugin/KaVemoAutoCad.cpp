@@ -7,6 +7,7 @@
 #include "cadplugin/AcDbConnector.h"
 #include "cadplugin/AcDbUcs.h"
 #include "cadplugin/KaDrawPointList.h"
+#include "cadplugin/KaHostGuard.h"
 #include "cadplugin/KaHostInput.h"
 #include "cadplugin/KaHostPrintf.h"
 #include "cadplugin/KaVemoPluginStrings.h"
@@ -87,7 +88,7 @@ KaVemoAutoCad* KaVemoAutoCad::SetInstance(KaVemoAutoCad* controller)
 void KaVemoAutoCad::Watch()
 {
     if (!m_watch)
-        m_watch = cadhost::WatchFd(m_ipc.GetDescriptor(), [this] { m_ipc.DispatchReady(); });
+        m_watch = cadhost::WatchFd(m_ipc.GetDescriptor(), [this] { KaHostGuard([this] { m_ipc.DispatchReady(); }); });
 }
 
 int KaVemoAutoCad::Reconnect()

@@ -1,35 +1,25 @@
 #include "cadplugin/KaVemoCommandTable.h"
 
 #include "cadhost/AcadTypes.h"
-#include "cadplugin/KaHostPrintf.h"
+#include "cadplugin/KaHostGuard.h"
 #include "cadplugin/KaVemoCommands.h"
 #include "cadplugin/KaVemoPluginStrings.h"
 
-#include <exception>
 
 namespace {
 
-// A command handler that keeps every exception from the host.
 template <void (*Handler)()>
 void Guarded()
 {
-    try {
-        Handler();
-    } catch (const std::exception& e) {
-        KaHostPrintf(L"\nKaVemo: %hs\n", e.what());
-    } catch (...) {
-        KaHostPrintf(L"\nKaVemo: unknown error\n");
-    }
+    KaHostGuard(Handler);
 }
 
 template <int (*Function)()>
 int GuardedLisp()
 {
-    try {
-        return Function();
-    } catch (...) {
-        return RTERROR;
-    }
+    int status = RTERROR;
+    KaHostGuard([&] { status = Function(); });
+    return status;
 }
 
 constexpr KaVemoCommand kCommands[] = {

@@ -2,6 +2,7 @@
 
 #include "cadhost/AcEditor.h"
 #include "cadplugin/KaDrawPointList.h"
+#include "cadplugin/KaHostGuard.h"
 
 #include <memory>
 
@@ -15,9 +16,15 @@ std::unique_ptr<KasoPointTransferReactor>& InstalledReactor()
 
 } // namespace
 
-void KasoPointTransferReactor::commandEnded(const ACHAR*) { DrawPending(); }
+void KasoPointTransferReactor::commandEnded(const ACHAR*)
+{
+    KaHostGuard([this] { DrawPending(); });
+}
 
-void KasoPointTransferReactor::commandCancelled(const ACHAR*) { DrawPending(); }
+void KasoPointTransferReactor::commandCancelled(const ACHAR*)
+{
+    KaHostGuard([this] { DrawPending(); });
+}
 
 void KasoPointTransferReactor::commandFailed(const ACHAR*) { m_pending.Destroy(); }
 
@@ -25,8 +32,10 @@ void KasoPointTransferReactor::DrawPending()
 {
     if (!m_pending.First())
         return;
-    KaDrawPointList(&m_pending, m_stamps, false);
+    // Dropped also when drawing throws, so that they are not drawn again after the next command.
+    const KaPointList pending(m_pending);
     m_pending.Destroy();
+    KaDrawPointList(&pending, m_stamps, false);
 }
 
 bool KasoPointTransferReactor::Install(const KaCadPointStempelDatabase& stamps)
