@@ -19,7 +19,8 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrMeasureAll, "ALL"},
     {kStrMeasureRec, "REC"},
     {kStrMeasureDist, "DIST"},
-    {kStrProjectNotSaved, "The project could not be saved.\n%ls"},
+    {kStrProjectNotSaved, "The project could not be saved.%ls"},
+    {kStrProjectLoadProblems, "The project was not read completely.%ls"},
     {kStrSaveProjectAs, "Save project as"},
     {kStrLanguageName, "English"},
 
