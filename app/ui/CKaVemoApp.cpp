@@ -7,6 +7,7 @@
 #include "app/ui/CKaVemoAppServices.h"
 #include "app/ui/CPropSheetMain.h"
 #include "app/ui/KaVemoStrings.h"
+#include "core/geometry/KaPlane.h"
 #include "core/points/KaCooListUpdateHelper.h"
 #include "core/util/KaPath.h"
 #include "core/util/KaStringPrintf.h"
@@ -18,6 +19,8 @@
 #include "platform/Registry.h"
 #include "uikit/ETSLayoutPropertySheet.h"
 #include "uikit/KaAppProfile.h"
+#include "vemotools/CVemoStandpunkt.h"
+#include "vemotools/ipc/CKaVemoIpc.h"
 
 namespace {
 
@@ -39,6 +42,11 @@ CKaVemoApp* GetKaVemoApp()
     return g_application;
 }
 
+CKaVemoIpc* GetKaVemoIpc()
+{
+    return g_application ? g_application->GetIpc() : nullptr;
+}
+
 CKaVemoApp::CKaVemoApp(CKaVemoAppServices& services) : m_services(services)
 {
     g_application = this;
@@ -46,6 +54,10 @@ CKaVemoApp::CKaVemoApp(CKaVemoAppServices& services) : m_services(services)
 
 CKaVemoApp::~CKaVemoApp()
 {
+    if (m_ipc) {
+        m_services.ReleaseIpc(*m_ipc);
+        m_ipc.reset();
+    }
     m_instrument.reset();
     m_driver.reset();
     m_project.reset();
@@ -70,6 +82,7 @@ bool CKaVemoApp::InitInstance()
     m_instrument = std::make_unique<KaTheodolit>(m_driver.get());
     // A driver that cannot be loaded leaves the binding empty; the settings page can load another.
     m_driver->Load(m_settings->driverPath);
+    StartIpc();
 
     if (m_settings->autoLoadProject && !m_settings->lastProject.empty()) {
         const std::wstring last = m_settings->lastProject;
@@ -91,6 +104,8 @@ bool CKaVemoApp::InitInstance()
         m_settings->Save();
     }
 
+    m_services.ReleaseIpc(*m_ipc);
+    m_ipc.reset();
     m_services.DestroyMainSheet();
     m_instrument.reset();
     m_driver.reset();
@@ -110,6 +125,16 @@ void CKaVemoApp::StartLanguageModule()
 {
     SetLanguageModuleName(m_services.ProgramFile());
     InitLanguageModule(nullptr, true);
+}
+
+void CKaVemoApp::StartIpc()
+{
+    m_ipc = m_services.CreateIpc();
+    m_ipc->SetReqCoordListLink(Link(this, &CKaVemoApp::OnReqCoordList));
+    m_ipc->SetReqCurrentPlaneLink(Link(this, &CKaVemoApp::OnReqCurrentPlane));
+    m_ipc->SetReqStationPointLink(Link(this, &CKaVemoApp::OnReqStationPoint));
+    m_ipc->SetReqMeasureAllLink(Link(this, &CKaVemoApp::OnReqMeasureAll));
+    m_ipc->SetRecReflHeightLink(Link(this, &CKaVemoApp::OnRecReflHeight));
 }
 
 void CKaVemoApp::ConnectInstrument()
@@ -229,4 +254,40 @@ unsigned CKaVemoApp::AddReceivedPoint(const KaPoint& point)
 void CKaVemoApp::OnHelp()
 {
     KaVemoHelp::OpenHelpWebsite(KasoHelpLang::NotSet);
+}
+
+std::int32_t CKaVemoApp::OnReqCoordList(void*)
+{
+    m_ipc->SendMessageW(*m_project->GetPointList());
+    return 0;
+}
+
+std::int32_t CKaVemoApp::OnReqCurrentPlane(void*)
+{
+    if (CPropSheetMain* sheet = GetMainSheet()) {
+        if (const KaPlane* plane = sheet->GetMessungPage()->GetProjectionPlane())
+            m_ipc->SendMessageW(*plane);
+    }
+    return 0;
+}
+
+std::int32_t CKaVemoApp::OnReqStationPoint(void*)
+{
+    if (m_instrument && m_instrument->IsOriented())
+        m_ipc->SendMessageW(m_instrument->GetStation());
+    else
+        m_ipc->SendMessageW(CVemoStandpunkt());
+    return 0;
+}
+
+std::int32_t CKaVemoApp::OnReqMeasureAll(void*)
+{
+    return m_instrument ? m_instrument->TriggerMeasurement(KaTheodolit::MeasureAll) : 0;
+}
+
+std::int32_t CKaVemoApp::OnRecReflHeight(void*)
+{
+    if (CPropSheetMain* sheet = GetMainSheet())
+        sheet->GetMessungPage()->SetReflectorHeight(m_ipc->GetReceivedReflHeight());
+    return 0;
 }

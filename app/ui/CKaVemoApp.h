@@ -11,6 +11,7 @@
 #include <string>
 
 class CKaVemoAppServices;
+class CKaVemoIpc;
 class CPropSheetMain;
 class CVemoDriver;
 class CVemoProject;
@@ -55,6 +56,16 @@ public:
     // Merges one point; an id 0 becomes the next free one. Returns the id it went in under.
     unsigned AddReceivedPoint(const KaPoint& point);
 
+    // The CAD plug-in's requests, bound to the IPC endpoint: the project's point list; the measurement page's
+    // projection plane (nothing while there is none); the instrument's station (an empty one while it is not
+    // oriented); a full measurement (the trigger's result); the reflector height for the measurement page.
+    std::int32_t OnReqCoordList(void* argument);
+    std::int32_t OnReqCurrentPlane(void* argument);
+    std::int32_t OnReqStationPoint(void* argument);
+    std::int32_t OnReqMeasureAll(void* argument);
+    std::int32_t OnRecReflHeight(void* argument);
+
+    CKaVemoIpc* GetIpc() const { return m_ipc.get(); }
     CVemoProject* GetProject() const { return m_project.get(); }
     KaVemoAppSettings* GetSettings() const { return m_settings.get(); }
     KaTheodolit* GetTheodolit() const { return m_instrument.get(); }
@@ -67,10 +78,12 @@ public:
 private:
     void WriteKaVemoPath();
     void StartLanguageModule();
+    void StartIpc();
     void ConnectInstrument();
     void ShowProblems(std::uint32_t header) const;
 
     CKaVemoAppServices& m_services;
+    std::unique_ptr<CKaVemoIpc> m_ipc;
     std::unique_ptr<CVemoProject> m_project;
     std::unique_ptr<CVemoDriver> m_driver;
     std::unique_ptr<KaTheodolit> m_instrument;
@@ -79,3 +92,5 @@ private:
 
 // The one application object, null while none exists.
 CKaVemoApp* GetKaVemoApp();
+// Its IPC endpoint, null while none exists.
+CKaVemoIpc* GetKaVemoIpc();

@@ -3,10 +3,12 @@
 // the main window, the coordinate-update dialog and the question for a project's name. The program uses
 // CKaVemoQtServices; tests put fakes in its place.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class CKaVemoApp;
+class CKaVemoIpc;
 class CPropSheetMain;
 class KaCooListUpdateHelper;
 
@@ -16,6 +18,10 @@ public:
 
     // The program's file as a full path; its folder holds the language modules.
     virtual std::wstring ProgramFile() = 0;
+    // The endpoint for the CAD plug-in, handled in the event loop from now on.
+    virtual std::unique_ptr<CKaVemoIpc> CreateIpc() = 0;
+    // The endpoint is about to go: its messages are no longer handled.
+    virtual void ReleaseIpc(CKaVemoIpc& ipc) = 0;
     // Makes the main sheet with the caption and runs it modally; ETSLayoutPropertySheet::IdOk or IdCancel.
     virtual int RunMainSheet(CKaVemoApp& app, const std::wstring& caption) = 0;
     // The main sheet from RunMainSheet until DestroyMainSheet, else null.

@@ -9,8 +9,10 @@
 #include "uikit/KaFileDialog.h"
 #include "uikit/KaMainWindow.h"
 #include "uikit/KaSystemSound.h"
+#include "vemotools/ipc/CKaVemoIpc.h"
 #include "vemotools/ui/CDlgCoordUpdate.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 CKaVemoQtServices::CKaVemoQtServices() = default;
@@ -23,6 +25,19 @@ CKaVemoQtServices::~CKaVemoQtServices()
 std::wstring CKaVemoQtServices::ProgramFile()
 {
     return KaModuleFile::Program();
+}
+
+std::unique_ptr<CKaVemoIpc> CKaVemoQtServices::CreateIpc()
+{
+    auto ipc = std::make_unique<CKaVemoIpc>(nullptr);
+    m_ipcNotifier = std::make_unique<QSocketNotifier>(ipc->GetDescriptor(), QSocketNotifier::Read);
+    QObject::connect(m_ipcNotifier.get(), &QSocketNotifier::activated, [ipc = ipc.get()] { ipc->DispatchReady(); });
+    return ipc;
+}
+
+void CKaVemoQtServices::ReleaseIpc(CKaVemoIpc&)
+{
+    m_ipcNotifier.reset();
 }
 
 int CKaVemoQtServices::RunMainSheet(CKaVemoApp& app, const std::wstring& caption)

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QSocketNotifier;
+
 class CKaVemoQtServices : public CKaVemoAppServices {
 public:
     // Called with the sheet once it is shown, inside its modal run (tests drive it from there).
@@ -18,6 +20,8 @@ public:
     void SetSheetHook(SheetHook hook) { m_hook = std::move(hook); }
 
     std::wstring ProgramFile() override;
+    std::unique_ptr<CKaVemoIpc> CreateIpc() override;
+    void ReleaseIpc(CKaVemoIpc& ipc) override;
     int RunMainSheet(CKaVemoApp& app, const std::wstring& caption) override;
     CPropSheetMain* GetMainSheet() override { return m_sheet.get(); }
     void DestroyMainSheet() override;
@@ -25,6 +29,7 @@ public:
     std::optional<std::wstring> AskProjectFileName() override;
 
 private:
+    std::unique_ptr<QSocketNotifier> m_ipcNotifier;
     std::unique_ptr<CPropSheetMain> m_sheet;
     SheetHook m_hook;
 };

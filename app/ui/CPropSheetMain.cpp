@@ -77,8 +77,10 @@ void CPropSheetMain::AddPages()
     m_offline.SetTheodolit(m_instrument);
     m_punkte.SetProject(m_project);
     m_punkte.SetTheodolit(m_instrument);
+    m_punkte.SetKaVemoIpc(GetKaVemoIpc());
     m_absteckung.SetProject(m_project);
     m_absteckung.SetTheodolit(m_instrument);
+    m_absteckung.SetKaVemoIpc(GetKaVemoIpc());
     m_standpunkt.SetProject(m_project);
     m_standpunkt.SetTheodolit(m_instrument);
 
