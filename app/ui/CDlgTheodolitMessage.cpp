@@ -28,6 +28,11 @@ CDlgTheodolitMessage::CDlgTheodolitMessage(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_list(new QListWidget(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Closed by the user, it is no longer the window; it deletes itself afterwards.
+    connect(this, &QDialog::finished, this, [this] {
+        if (Instance() == this)
+            Instance() = nullptr;
+    });
     setModal(false);
     setWindowTitle(QString::fromStdWString(KaVemoString(DialogTextId(kDlgInstrumentMessage, kCtrlCaption))));
     m_list->setObjectName(QString::number(kListId));

@@ -22,6 +22,11 @@ CDlgVemoPositioning::CDlgVemoPositioning(KaTheodolit* instrument, QWidget* paren
     : QDialog(parent), m_joystick(new CJoystickCtrl(instrument, this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Closed by the user, it is no longer the window; it deletes itself afterwards.
+    connect(this, &QDialog::finished, this, [this] {
+        if (Instance() == this)
+            Instance() = nullptr;
+    });
     setModal(false);
     setWindowTitle(QString::fromStdWString(KaVemoString(DialogTextId(kDlgRemoteControl, kCtrlCaption))));
     auto* help = new QLabel(QString::fromStdWString(KaVemoString(DialogTextId(kDlgRemoteControl, kCtrlRemoteHelpText))), this);
@@ -46,12 +51,13 @@ CDlgVemoPositioning* CDlgVemoPositioning::ShowDialog(KaTheodolit* instrument)
     QWidget* main = KaMainWindow::Get();
     Instance() = new CDlgVemoPositioning(instrument, main);
     Instance()->adjustSize();
+    Instance()->show();
     if (main) {
+        // Placed once shown, when the frame's size is known: its right edge at the main window's left edge.
         const QRect frame = Instance()->frameGeometry();
         const QRect mainFrame = main->frameGeometry();
         Instance()->move(mainFrame.left() - frame.width(), mainFrame.top());
     }
-    Instance()->show();
     return Instance();
 }
 

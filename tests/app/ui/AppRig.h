@@ -17,6 +17,7 @@
 #include "tests/support/TempRegistry.h"
 #include "tests/vemotools/IpcTestRuntime.h"
 #include "uikit/ETSLayoutPropertySheet.h"
+#include "uikit/KaFileDialog.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +93,14 @@ public:
             log.push_back("help " + url);
             return true;
         });
+        m_previousChooser = KaFileDialog::SetChooser([this](QWidget*, const KaFileDialog::Request& request) {
+            log.push_back("file dialog " + wstring2string(request.title));
+            return chosenFile;
+        });
     }
     ~AppRig()
     {
+        KaFileDialog::SetChooser(m_previousChooser);
         kaplat::UrlOpener::SetOpener(m_previousOpener);
         kaplat::MessageBox::SetHandler(m_previousBox);
     }
@@ -139,6 +145,8 @@ public:
 
     Log log;
     std::deque<int> answers;
+    // What a file dialog answers.
+    std::optional<std::wstring> chosenFile;
     kasotest::TempRegistry registry;
     ipctest::IpcRuntime runtime;
     ScopedTempFolder projects;
@@ -149,6 +157,7 @@ public:
 private:
     kaplat::MessageBox::Handler m_previousBox;
     kaplat::UrlOpener::Opener m_previousOpener;
+    KaFileDialog::Chooser m_previousChooser;
 };
 
 } // namespace apptest
