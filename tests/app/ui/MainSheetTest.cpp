@@ -2,6 +2,7 @@
 // reports, the point file of other programs and the auto-save.
 
 #include "tests/app/ui/AppRig.h"
+#include "tests/vemotools/IpcPluginReceiver.h"
 
 #include "app/instrument/CVemoDriver.h"
 #include "app/instrument/KaTheodolit.h"
@@ -14,6 +15,7 @@
 #include "uikit/KaSystemSound.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +29,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -233,6 +236,29 @@ TEST_F(MainSheet, TheAutoSaveSavesTheChangedProjectEveryIntervalWhileOn)
         sheet.OnAutoSaveTimer();
         EXPECT_TRUE(std::filesystem::exists(wstring2string(project)));
         EXPECT_FALSE(app.GetProject()->IsModified());
+        Close(sheet)->click();
+    });
+}
+
+TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
+{
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        app.GetProject()->GetPointList()->Add(KaPoint(1, 1, 2, 3));
+        std::atomic<bool> done = false;
+        std::thread plugin([&] {
+            KasoIpcComm comm(KasoChannelClient);
+            ipctest::PluginReceiver receiver(comm);
+            EXPECT_TRUE(comm.SendMessageRequestKaPointList());
+            EXPECT_EQ(receiver.list.Count(), 1);
+            EXPECT_TRUE(comm.SendMessageReflektorHeight(1.75));
+            done = true;
+        });
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (!done && std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        plugin.join();
+        EXPECT_EQ(sheet.GetMessungPage()->GetReflectorHeight(), 1.75);
+        rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
         Close(sheet)->click();
     });
 }
