@@ -122,10 +122,12 @@ TEST_F(ListCtrl, ShowsTheRowsTheCallbacksGive)
 
 TEST_F(ListCtrl, SortsBySortableColumnsOnlyAndBothWays)
 {
-    QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {},
-                      QPoint(list.header()->sectionViewportPosition(1) + 5, 5));
+    const auto middle = [this](int column) {
+        return QPoint(list.header()->sectionViewportPosition(column) + list.header()->sectionSize(column) / 2, 5);
+    };
+    QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {}, middle(1));
     EXPECT_EQ(list.Numbers(), (std::vector<int>{3, 1, 2}));
-    const QPoint numberHeader(list.header()->sectionViewportPosition(0) + 5, 5);
+    const QPoint numberHeader = middle(0);
     QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {}, numberHeader);
     EXPECT_EQ(list.Numbers(), (std::vector<int>{1, 2, 3}));
     QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {}, numberHeader);
