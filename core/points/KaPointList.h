@@ -2,6 +2,7 @@
 // Owning, notifying list of points with searches, statistics, its coordinate files and its binary record.
 
 #include "core/KasoExport.h"
+#include "core/geometry/KaUnit.h"
 #include "core/objects/TKaListHeader.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointRWMask.h"
@@ -70,6 +71,12 @@ public:
     // the name is null.
     int ReadFile(const std::wstring& fileName, const Table& table);
     int ReadFile(const wchar_t* fileName, const Table& table);
+    // Appends a point for every line of a GSI file that holds an easting, northing or height (words 81, 82,
+    // 83; a missing one gives 0), in the unit asked for, with the point number and name of word 11; with
+    // controlFlags the coordinates that were given count as control values. Lines are read whole, and their
+    // first 1499 characters decoded. Returns the number of points appended; 0 when the file cannot be opened.
+    int ReadGsiFile(const std::wstring& fileName, bool controlFlags, eKaUnit unit);
+    int ReadGsiFile(std::FILE* file, bool controlFlags, eKaUnit unit);
     // As ReadFile, but a line that would give a point with fewer fields than the table has columns (a
     // file cut short, a damaged line) gives none: its number (1 for the first line) goes to shortLines.
     int ReadFileWhole(const std::wstring& fileName, const Table& table, std::vector<std::size_t>& shortLines);
