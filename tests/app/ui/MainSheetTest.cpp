@@ -11,6 +11,7 @@
 #include "app/ui/CPropSheetMain.h"
 #include "app/ui/KaPointTextFile.h"
 #include "app/ui/KaVemoMessages.h"
+#include "platform/Registry.h"
 #include "uikit/KaQtPlatform.h"
 #include "uikit/KaSystemSound.h"
 
@@ -94,6 +95,55 @@ protected:
 private:
     KaSystemSound::Player m_previousSound;
 };
+
+// The program as it starts: with an empty registry, with the registry of an earlier run, and with the port of
+// that run unplugged. Each time the sheet shows and "Schließen" ends the program with its settings saved.
+TEST(ProgramRun, StartsShowsTheSheetAndEndsWithItsSettingsSaved)
+{
+    enum class Start { EmptyRegistry, EarlierRun, UnpluggedPort };
+    for (const Start start : {Start::EmptyRegistry, Start::EarlierRun, Start::UnpluggedPort}) {
+        KaQtPlatform platform{"KaVemo"};
+        AppRig rig;
+        std::wstring port = string2wstring(rig.port.SlavePath());
+        if (start != Start::EmptyRegistry) {
+            rig.StoreSettings([&](KaVemoAppSettings& s) {
+                s.portName = port;
+                s.driverPath = L"" LINE_TEST_DRIVER;
+                s.autoSave = false;
+            });
+        }
+        if (start == Start::UnpluggedPort) {
+            testsupport::PtyPair unplugged;
+            port = string2wstring(unplugged.SlavePath());
+            rig.StoreSettings([&](KaVemoAppSettings& s) { s.portName = port; });
+        } // the pseudo-terminal is gone: its path no longer opens
+        CKaVemoQtServices services;
+        bool shown = false;
+        services.SetSheetHook([&](CPropSheetMain& sheet) {
+            shown = sheet.isVisible() && sheet.GetActivePage() == sheet.GetMessungPage();
+            sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
+        });
+        CKaVemoApp app(services);
+        app.InitInstance();
+        EXPECT_TRUE(shown) << int(start);
+        const auto saved = kaplat::Registry::ReadKey("Software\\Dravenko\\KaVemoV9");
+        ASSERT_TRUE(saved) << int(start);
+        EXPECT_GE(saved->values.size(), 20u) << int(start);
+        const KaVemoAppSettings settings = rig.StoredSettings();
+        if (start == Start::EmptyRegistry) {
+            EXPECT_EQ(settings.autoSaveInterval, 10u) << "the defaults are saved";
+        } else {
+            EXPECT_EQ(settings.autoSave, false) << int(start);
+            EXPECT_EQ(settings.portName, port) << int(start);
+            EXPECT_EQ(settings.driverPath, L"" LINE_TEST_DRIVER);
+        }
+        if (start == Start::UnpluggedPort) {
+            EXPECT_EQ(rig.Entries("box Die Schnittstelle").size(), 1u);
+        } else if (start == Start::EarlierRun) {
+            EXPECT_TRUE(rig.Entries("box Die Schnittstelle").empty());
+        }
+    }
+}
 
 TEST_F(MainSheet, ShowsThePagesAndTheInstrumentButtonsByTheDriversCapabilities)
 {
