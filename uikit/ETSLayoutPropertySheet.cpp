@@ -28,6 +28,9 @@ ETSLayoutPropertySheet::ETSLayoutPropertySheet(const QString& caption, QWidget* 
     setSizeGripEnabled(true);
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
+    // Every tab stays in sight: the sheet is at least as wide as its tabs.
+    m_tabs->setUsesScrollButtons(false);
+    m_stack->setFrameShape(QFrame::StyledPanel);
     for (QPushButton* button : {m_ok, m_cancel, m_apply})
         button->setAutoDefault(false);
     m_ok->setDefault(true);

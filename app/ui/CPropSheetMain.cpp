@@ -24,6 +24,9 @@
 namespace {
 
 constexpr int kAutoSaveTimerMs = 60000;
+// The window's size when it opens, pixels.
+constexpr int kInitialWidth = 800;
+constexpr int kInitialHeight = 560;
 
 QString Text(std::uint32_t id)
 {
@@ -172,6 +175,7 @@ bool CPropSheetMain::OnInitDialog()
             m_instrument->SetLaser(true);
     }
     m_autoSaveTimer.start();
+    resize(sizeHint().expandedTo(QSize(kInitialWidth, kInitialHeight)));
     return result;
 }
 
