@@ -2,6 +2,7 @@
 
 #include "core/container/KaListRecord.h"
 #include "core/container/KaAsideStream.h"
+#include "core/geometry/KaBoundingBox3d.h"
 #include "core/objects/KaSortHelper.h"
 #include "core/points/KaGsiDataItem.h"
 #include "core/points/KaPointLineReader.h"
@@ -125,6 +126,15 @@ void KaPointList::GetStat(unsigned int& count, unsigned int& used) const
         ++count;
         if (point->IsFlagSet(kUsedFlags))
             ++used;
+    }
+}
+
+void KaPointList::CalcBoundingBox(KaBoundingBox3d& box, bool all) const
+{
+    box.Reset();
+    for (const KaPoint* point = First(); point; point = point->NextConst()) {
+        if (all || point->IsFlagSet(kUsedFlags))
+            box.Update(point->x, point->y, point->z);
     }
 }
 

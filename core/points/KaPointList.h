@@ -14,6 +14,7 @@
 #include <vector>
 
 class CZipWrapper;
+class KaBoundingBox3d;
 class KaReaderObject;
 
 // The column table is the one the list's text forms use.
@@ -45,6 +46,8 @@ public:
     // The number of points, and of those whose flag word has bit 1 or bit 4.
     void GetStat(unsigned int& count, unsigned int& used) const;
     bool HasControlPoints() const;
+    // Resets box, then extends it by every point (all) or by the points whose flag word has bit 1 or bit 4.
+    void CalcBoundingBox(KaBoundingBox3d& box, bool all) const;
     // Clears every point's control flags; one change event.
     void RemoveControlInformation();
 

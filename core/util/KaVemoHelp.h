@@ -1,39 +1,28 @@
 #pragma once
-// The main program's online help: the help chapter of the window that is active, kept for the whole process,
-// and the help web site, which opens in the default browser. A window holds a help object for its chapter
-// and makes it active when it becomes active; when the object goes, the chapter before it is current again.
-// Used on the user-interface thread.
+// Online help of the main program: each page holds a KaVemoHelp with its chapter, kept apart from the
+// library manual's chapters (see KasoHelp). The main program's site has no chapter pages, so the help of
+// every chapter opens the site's start page.
 
 #include "core/KasoExport.h"
+#include "core/util/KaHelpChapter.h"
 #include "core/util/KasoHelpLang.h"
 
 #include <string>
 
-class KASO_API KaVemoHelp {
+class KASO_API KaVemoHelp : public KaHelpChapter {
 public:
+    // Chapter number of the main program's help; 0 is none.
     using Chapter = int;
 
-    // Makes the chapter current and puts it on the chapter stack (once).
+    // Makes chapter current.
     explicit KaVemoHelp(Chapter chapter);
-    // Copies take the chapter only.
-    KaVemoHelp(const KaVemoHelp& other) : m_chapter(other.m_chapter) {}
-    KaVemoHelp& operator=(const KaVemoHelp& other);
-    virtual ~KaVemoHelp();
 
-    Chapter GetChapter() const { return m_chapter; }
-    void SetActive();
-    // Takes the chapter off the stack; the top of the stack becomes current, 0 when it is empty.
-    void Remove();
-
-    // The chapter of the active window, 0 for none.
+    // The current chapter, 0 for none.
     static Chapter GetCurrentChapter();
-    // The root address of the help site (German unless English is asked), ending with '/'.
-    static std::string GetRoot(KasoHelpLang::Language language);
-    // The page of the current chapter: the main program's help has no page per chapter, so its site root.
-    static std::string GetUrl(KasoHelpLang::Language language);
-    // Opens GetUrl in the default browser; nothing is reported.
+    // The main program's site for the language (see KaHelpSites).
+    static std::wstring GetRoot(KasoHelpLang::Language language);
+    // The site's root for the language; NotSet stands for the default language.
+    static std::wstring GetUrl(KasoHelpLang::Language language);
+    // Opens GetUrl in the default browser through the platform's URL opener; a failure is only logged.
     static void OpenHelpWebsite(KasoHelpLang::Language language);
-
-private:
-    Chapter m_chapter;
 };

@@ -1,12 +1,10 @@
 #include "core/util/KasoHelpLang.h"
 
-#include <atomic>
-
 namespace {
 
-std::atomic<int>& DefaultLanguage()
+KasoHelpLang::Language& DefaultLanguage()
 {
-    static std::atomic<int> language{KasoHelpLang::NotSet};
+    static KasoHelpLang::Language language = KasoHelpLang::NotSet;
     return language;
 }
 
@@ -18,14 +16,6 @@ void KasoHelpLang::SetDefaultLanguage(Language language)
         DefaultLanguage() = language;
 }
 
-KasoHelpLang::Language KasoHelpLang::GetDefaultLanguage()
-{
-    return static_cast<Language>(DefaultLanguage().load());
-}
+KasoHelpLang::Language KasoHelpLang::GetDefaultLanguage() { return DefaultLanguage(); }
 
-KasoHelpLang::Language KasoHelpLang::Resolve(Language language)
-{
-    if (language == NotSet)
-        language = GetDefaultLanguage();
-    return language == English ? English : German;
-}
+KasoHelpLang::Language KasoHelpLang::Effective(Language language) { return language == English ? English : German; }

@@ -22,7 +22,7 @@ const std::string kProjectBox = "box Projektdatei konnte nicht geladen werden.";
 
 std::string Help()
 {
-    return "help " + KaVemoHelp::GetRoot(KasoHelpLang::German);
+    return "help " + wstring2string(KaVemoHelp::GetRoot(KasoHelpLang::German));
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix)
@@ -276,7 +276,7 @@ TEST_F(AppStartup, TheChosenLanguageSwitchesTextsAndHelpAndAMissingOneSaysWhy)
     rig.StoreSettings([&](KaVemoAppSettings& s) { s.portName = string2wstring(rig.port.SlavePath()); });
     ASSERT_TRUE(kaplat::Registry::SetText("Software\\Dravenko\\KASOPLANUM 10 V9", "KasoLanguage", "English"));
     Run(ETSLayoutPropertySheet::IdCancel);
-    EXPECT_EQ(rig.log.front(), "help " + KaVemoHelp::GetRoot(KasoHelpLang::English));
+    EXPECT_EQ(rig.log.front(), "help " + wstring2string(KaVemoHelp::GetRoot(KasoHelpLang::English)));
     EXPECT_EQ(rig.Entries("sheet K"), Log{"sheet KASOPLANUM KaVemo - Total station module"});
     KasoHelpLang::SetDefaultLanguage(KasoHelpLang::German);
 
