@@ -10,9 +10,10 @@
 #include <QLineEdit>
 
 #include <charconv>
-#include <climits>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -74,7 +75,11 @@ void KaDataExchange::Fail()
     }
 }
 
-void DDX_Text(KaDataExchange& dx, QLineEdit* edit, double& value, const wchar_t* format, bool writeBack)
+namespace {
+
+// A number shown in its format; reading takes the leading number when it is one of T's values.
+template <class T>
+void ExchangeNumber(KaDataExchange& dx, QLineEdit* edit, T& value, const wchar_t* format, bool writeBack)
 {
     if (dx.Failed() || !edit)
         return;
@@ -84,32 +89,27 @@ void DDX_Text(KaDataExchange& dx, QLineEdit* edit, double& value, const wchar_t*
         return;
     }
     const auto read = LeadingNumber(edit->text());
-    if (!read) {
-        Complain(dx, "Geben Sie eine Zahl ein.");
+    constexpr bool whole = std::is_integral_v<T>;
+    if (!read || (whole && (*read != std::trunc(*read) || *read < double(std::numeric_limits<T>::min()) ||
+                            *read > double(std::numeric_limits<T>::max())))) {
+        Complain(dx, whole ? "Geben Sie eine ganze Zahl ein." : "Geben Sie eine Zahl ein.");
         return;
     }
-    value = *read;
+    value = static_cast<T>(*read);
     if (writeBack)
         Show(edit, Format(format, value));
 }
 
+} // namespace
+
+void DDX_Text(KaDataExchange& dx, QLineEdit* edit, double& value, const wchar_t* format, bool writeBack)
+{
+    ExchangeNumber(dx, edit, value, format, writeBack);
+}
+
 void DDX_Text(KaDataExchange& dx, QLineEdit* edit, int& value, const wchar_t* format, bool writeBack)
 {
-    if (dx.Failed() || !edit)
-        return;
-    dx.PrepareControl(edit);
-    if (!dx.m_bSaveAndValidate) {
-        Show(edit, Format(format, value));
-        return;
-    }
-    const auto read = LeadingNumber(edit->text());
-    if (!read || *read != std::trunc(*read) || *read < INT_MIN || *read > INT_MAX) {
-        Complain(dx, "Geben Sie eine ganze Zahl ein.");
-        return;
-    }
-    value = static_cast<int>(*read);
-    if (writeBack)
-        Show(edit, Format(format, value));
+    ExchangeNumber(dx, edit, value, format, writeBack);
 }
 
 void DDX_Text(KaDataExchange& dx, QLineEdit* edit, int& value)
@@ -119,20 +119,7 @@ void DDX_Text(KaDataExchange& dx, QLineEdit* edit, int& value)
 
 void DDX_Text(KaDataExchange& dx, QLineEdit* edit, unsigned& value)
 {
-    if (dx.Failed() || !edit)
-        return;
-    dx.PrepareControl(edit);
-    if (!dx.m_bSaveAndValidate) {
-        Show(edit, Format(L"%u", value));
-        return;
-    }
-    bool ok = false;
-    const unsigned read = edit->text().trimmed().toUInt(&ok);
-    if (!ok) {
-        Complain(dx, "Geben Sie eine positive ganze Zahl ein.");
-        return;
-    }
-    value = read;
+    ExchangeNumber(dx, edit, value, L"%u", false);
 }
 
 void DDX_Text(KaDataExchange& dx, QLineEdit* edit, std::wstring& value)

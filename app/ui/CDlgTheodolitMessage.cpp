@@ -4,6 +4,7 @@
 #include "core/logging/KaLocalTime.h"
 #include "langres/CResourceDll.h"
 #include "uikit/KaMainWindow.h"
+#include "uikit/KaSingleWindow.h"
 #include "uikit/KaSystemSound.h"
 
 #include <QListWidget>
@@ -16,23 +17,13 @@ namespace {
 
 constexpr int kListId = 1153;
 
-CDlgTheodolitMessage*& Instance()
-{
-    static CDlgTheodolitMessage* instance = nullptr;
-    return instance;
-}
+using Instance = KaSingleWindow<CDlgTheodolitMessage>;
 
 } // namespace
 
 CDlgTheodolitMessage::CDlgTheodolitMessage(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_list(new QListWidget(this))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    // Closed by the user, it is no longer the window; it deletes itself afterwards.
-    connect(this, &QDialog::finished, this, [this] {
-        if (Instance() == this)
-            Instance() = nullptr;
-    });
     setModal(false);
     setWindowTitle(QString::fromStdWString(KaVemoString(DialogTextId(kDlgInstrumentMessage, kCtrlCaption))));
     m_list->setObjectName(QString::number(kListId));
@@ -41,34 +32,27 @@ CDlgTheodolitMessage::CDlgTheodolitMessage(QWidget* parent)
     resize(420, 180);
 }
 
-CDlgTheodolitMessage::~CDlgTheodolitMessage()
-{
-    if (Instance() == this)
-        Instance() = nullptr;
-}
+CDlgTheodolitMessage::~CDlgTheodolitMessage() = default;
 
 CDlgTheodolitMessage* CDlgTheodolitMessage::GetInstance()
 {
-    if (!Instance()) {
+    return Instance::Get([] {
         const CResourceDll languageTexts;
-        Instance() = new CDlgTheodolitMessage(KaMainWindow::Get());
-        Instance()->show();
-        Instance()->raise();
-    }
-    return Instance();
+        auto* window = new CDlgTheodolitMessage(KaMainWindow::Get());
+        window->show();
+        window->raise();
+        return window;
+    });
 }
 
 CDlgTheodolitMessage* CDlgTheodolitMessage::FindInstance()
 {
-    return Instance();
+    return Instance::Find();
 }
 
 void CDlgTheodolitMessage::CloseInstance()
 {
-    if (CDlgTheodolitMessage* window = Instance()) {
-        Instance() = nullptr;
-        delete window;
-    }
+    Instance::Close();
 }
 
 void CDlgTheodolitMessage::ShowMessage(const std::wstring& text)

@@ -4,29 +4,20 @@
 
 #include "langres/CResourceDll.h"
 #include "uikit/KaMainWindow.h"
+#include "uikit/KaSingleWindow.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 
-CDlgVemoPositioning*& Instance()
-{
-    static CDlgVemoPositioning* instance = nullptr;
-    return instance;
-}
+using Instance = KaSingleWindow<CDlgVemoPositioning>;
 
 } // namespace
 
 CDlgVemoPositioning::CDlgVemoPositioning(KaTheodolit* instrument, QWidget* parent)
     : QDialog(parent), m_joystick(new CJoystickCtrl(instrument, this))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    // Closed by the user, it is no longer the window; it deletes itself afterwards.
-    connect(this, &QDialog::finished, this, [this] {
-        if (Instance() == this)
-            Instance() = nullptr;
-    });
     setModal(false);
     setWindowTitle(QString::fromStdWString(KaVemoString(DialogTextId(kDlgRemoteControl, kCtrlCaption))));
     auto* help = new QLabel(QString::fromStdWString(KaVemoString(DialogTextId(kDlgRemoteControl, kCtrlRemoteHelpText))), this);
@@ -37,39 +28,34 @@ CDlgVemoPositioning::CDlgVemoPositioning(KaTheodolit* instrument, QWidget* paren
     layout->addWidget(help);
 }
 
-CDlgVemoPositioning::~CDlgVemoPositioning()
-{
-    if (Instance() == this)
-        Instance() = nullptr;
-}
+CDlgVemoPositioning::~CDlgVemoPositioning() = default;
 
 CDlgVemoPositioning* CDlgVemoPositioning::ShowDialog(KaTheodolit* instrument)
 {
-    if (Instance())
-        return Instance();
-    const CResourceDll languageTexts;
-    QWidget* main = KaMainWindow::Get();
-    Instance() = new CDlgVemoPositioning(instrument, main);
-    Instance()->adjustSize();
-    Instance()->show();
-    if (main) {
-        // Placed once shown, when the frame's size is known: its right edge at the main window's left edge.
-        const QRect frame = Instance()->frameGeometry();
-        const QRect mainFrame = main->frameGeometry();
-        Instance()->move(mainFrame.left() - frame.width(), mainFrame.top());
-    }
-    return Instance();
+    if (CDlgVemoPositioning* window = Instance::Find())
+        return window;
+    return Instance::Get([instrument] {
+        const CResourceDll languageTexts;
+        QWidget* main = KaMainWindow::Get();
+        auto* window = new CDlgVemoPositioning(instrument, main);
+        window->adjustSize();
+        window->show();
+        if (main) {
+            // Placed once shown, when the frame's size is known: its right edge at the main window's left edge.
+            const QRect frame = window->frameGeometry();
+            const QRect mainFrame = main->frameGeometry();
+            window->move(mainFrame.left() - frame.width(), mainFrame.top());
+        }
+        return window;
+    });
 }
 
 CDlgVemoPositioning* CDlgVemoPositioning::FindDialog()
 {
-    return Instance();
+    return Instance::Find();
 }
 
 void CDlgVemoPositioning::CloseDialog()
 {
-    if (CDlgVemoPositioning* window = Instance()) {
-        Instance() = nullptr;
-        delete window;
-    }
+    Instance::Close();
 }

@@ -1,7 +1,7 @@
 #include "vemotools/KaCoordUpdateDecisions.h"
 #include "vemotools/KaUnitLabel.h"
 
-#include "core/points/KaCooListUpdateHelper.h"
+#include "tests/vemotools/CoordConflicts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,9 @@ namespace {
 
 class Decisions : public testing::Test {
 protected:
-    Decisions()
-    {
-        target.Add(KaPoint(5, 0, 0, 0));
-        target.Add(KaPoint(2, 10, 10, 10));
-        helper.SetListToUpdate(&target);
-        helper.GetUpdateList()->Add(KaPoint(5, 2, 0, 0));
-        helper.GetUpdateList()->Add(KaPoint(2, 10, 10, 12));
-        EXPECT_EQ(helper.UpdateCooStep1(0.0, 0), 2);
-    }
-
-    KaPointList target;
-    KaCooListUpdateHelper helper;
+    CoordConflicts conflicts{{KaPoint(5, 0, 0, 0), KaPoint(2, 10, 10, 10)}, {KaPoint(5, 2, 0, 0), KaPoint(2, 10, 10, 12)}};
+    KaPointList& target = conflicts.target;
+    KaCooListUpdateHelper& helper = conflicts.helper;
 };
 
 TEST_F(Decisions, EveryConflictKeepsTheStoredPointUnlessDecidedOtherwise)

@@ -1,7 +1,7 @@
 #include "vemotools/ui/CDlgCoordUpdate.h"
 #include "vemotools/ui/KaKasoFileDialogs.h"
 
-#include "core/points/KaCooListUpdateHelper.h"
+#include "tests/vemotools/CoordConflicts.h"
 #include "tests/support/ModalDialog.h"
 #include "uikit/KaFileDialog.h"
 
@@ -15,15 +15,6 @@ namespace {
 
 class CoordUpdateDialog : public testing::Test {
 protected:
-    CoordUpdateDialog()
-    {
-        target.Add(KaPoint(1, 0, 0, 0));
-        target.Add(KaPoint(2, 5, 5, 5));
-        helper.SetListToUpdate(&target);
-        helper.GetUpdateList()->Add(KaPoint(1, 0, 0, 1));
-        helper.GetUpdateList()->Add(KaPoint(2, 5, 5, 7));
-        helper.UpdateCooStep1(0.0, 0);
-    }
     static void Press(QDialog& dialog, const QString& text)
     {
         for (auto* button : dialog.findChildren<QPushButton*>())
@@ -32,8 +23,9 @@ protected:
         ADD_FAILURE() << "no button " << text.toStdString();
     }
 
-    KaPointList target;
-    KaCooListUpdateHelper helper;
+    CoordConflicts conflicts{{KaPoint(1, 0, 0, 0), KaPoint(2, 5, 5, 5)}, {KaPoint(1, 0, 0, 1), KaPoint(2, 5, 5, 7)}};
+    KaPointList& target = conflicts.target;
+    KaCooListUpdateHelper& helper = conflicts.helper;
 };
 
 TEST_F(CoordUpdateDialog, TheUsersChoicesAreAppliedOnOk)
