@@ -1,44 +1,43 @@
 #include "core/points/GsiLineItemizer.h"
 
-#include <algorithm>
-
 namespace {
 
-bool StartsWord(char c)
-{
-    return (c >= '0' && c <= '9') || c == '?' || c == '@' || c == '!';
-}
+// The word of a GSI-8 line is 15 characters; a word's end is looked for from here on.
+constexpr std::size_t kShortestWord = 15;
 
-bool EndsWord(char c)
-{
-    return c == ' ' || c == '*';
-}
+bool StartsWord(char c) { return (c >= '0' && c <= '9') || c == '?' || c == '@' || c == '!'; }
 
-// A word's end is looked for from this character of the word on (its 16th), past the data of a GSI-8 word.
-constexpr std::size_t kWordEndFrom = 15;
+bool EndsWord(char c) { return c == ' ' || c == '*'; }
 
 } // namespace
 
 GsiLineItemizer::GsiLineItemizer(std::string_view line)
+    : m_line(line.substr(0, line.find_first_of("\r\n")))
 {
-    line = line.substr(0, std::min(line.size(), MaxLine));
-    line = line.substr(0, std::min(line.find_first_of("\r\n"), line.size()));
-    std::size_t at = 0;
-    bool first = true;
-    while (at < line.size()) {
-        while (at < line.size() && !StartsWord(line[at]))
-            ++at;
-        if (at >= line.size())
-            break;
-        if (first && line[at] == '!') {
-            m_words.emplace_back(line.substr(at));
-            break;
-        }
-        std::size_t end = first ? at : std::min(at + kWordEndFrom, line.size());
-        while (end < line.size() && !EndsWord(line[end]))
-            ++end;
-        m_words.emplace_back(line.substr(at, end - at));
-        at = end + 1;
-        first = false;
+}
+
+std::optional<std::string_view> GsiLineItemizer::NextWord()
+{
+    if (m_done)
+        return std::nullopt;
+    std::size_t start = m_position;
+    while (start < m_line.size() && !StartsWord(m_line[start]))
+        ++start;
+    if (start >= m_line.size()) {
+        m_done = true;
+        return std::nullopt;
     }
+    const bool first = m_first;
+    m_first = false;
+    if (first && m_line[start] == '!') {
+        m_done = true;
+        return std::string_view(m_line).substr(start);
+    }
+    std::size_t end = first ? start : start + kShortestWord;
+    while (end < m_line.size() && !EndsWord(m_line[end]))
+        ++end;
+    m_position = end + 1;
+    if (end >= m_line.size())
+        m_done = true;
+    return std::string_view(m_line).substr(start, end - start);
 }

@@ -1,23 +1,28 @@
 #pragma once
-// Cuts a GSI line into its data words: carriage return and line feed end the line, blanks and '*' end a word,
-// digits, '?', '@' and '!' start one; a line whose first word starts with '!' has no further words. Only the
-// first MaxLine characters of a line count.
+// Cuts one line of GSI data into its words: a word starts with a digit, "?", "@" or "!" and ends at a
+// blank or "*"; a carriage return or line feed ends the line.
 
 #include "core/KasoExport.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class KASO_API GsiLineItemizer {
 public:
-    static constexpr std::size_t MaxLine = 1499;
-
+    // Keeps a copy of the line up to its first carriage return or line feed, however long it is.
     explicit GsiLineItemizer(std::string_view line);
     virtual ~GsiLineItemizer() = default;
 
-    const std::vector<std::string>& Words() const { return m_words; }
+    // The next word, or nothing when the line has no more. The first word runs to the first blank or
+    // "*" after its start; one that starts with "!" is the rest of the line, and no word follows it. Each
+    // further word runs to the first blank or "*" from its 16th character on, so that a blank inside
+    // the data of a GSI-8 word does not cut it.
+    std::optional<std::string_view> NextWord();
 
 private:
-    std::vector<std::string> m_words;
+    std::string m_line;
+    std::size_t m_position = 0;
+    bool m_first = true;
+    bool m_done = false;
 };

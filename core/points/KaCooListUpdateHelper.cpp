@@ -6,72 +6,46 @@
 
 namespace {
 
-// Keeps o's id, name, flag word and photo fields; averages x, y, z, dx, dy, dz.
-void MakeMean(KaPoint& o, const KaPoint& n)
+void ClearDeviations(KaPoint& point)
 {
-    o = o % n;
-}
-
-void ClearDeviations(KaPoint& p)
-{
-    p.dx = p.dy = p.dz = 0;
+    point.dx = 0;
+    point.dy = 0;
+    point.dz = 0;
 }
 
 } // namespace
 
-KaCooListUpdateHelper::KaCooListUpdateHelper(const KaCooListUpdateHelper& other)
-    : m_target(other.m_target)
-    , m_update(other.m_update)
-    , m_failed(other.m_failed)
-    , m_medium(other.m_medium)
-    , m_oldValue(other.m_oldValue)
-    , m_newValue(other.m_newValue)
-{
-}
+KaCooListUpdateHelper::KaCooListUpdateHelper() = default;
 
-KaCooListUpdateHelper& KaCooListUpdateHelper::operator=(const KaCooListUpdateHelper& other)
-{
-    if (this != &other) {
-        m_target = other.m_target;
-        m_update = other.m_update;
-        m_failed = other.m_failed;
-        m_medium = other.m_medium;
-        m_oldValue = other.m_oldValue;
-        m_newValue = other.m_newValue;
-    }
-    return *this;
-}
+KaCooListUpdateHelper::KaCooListUpdateHelper(KaPointList* target) : m_target(target) {}
 
-KaCooListUpdateHelper::~KaCooListUpdateHelper() = default;
+KaCooListUpdateHelper::KaCooListUpdateHelper(const KaCooListUpdateHelper& other) = default;
 
-int KaCooListUpdateHelper::UpdateCooStep1(double tolerance, int average)
+KaCooListUpdateHelper& KaCooListUpdateHelper::operator=(const KaCooListUpdateHelper& other) = default;
+
+int KaCooListUpdateHelper::UpdateCooStep1(double tolerance, int mean)
 {
     if (!m_target)
         return -1;
-    const KaSortHelper<KaPoint> index(m_target);
+    const KaSortHelper<KaPoint> stored(m_target);
     m_update.SetNotify(false);
     m_target->SetNotify(false);
     int conflicts = 0;
-    while (KaPoint* received = m_update.SubtractFirst()) {
-        std::unique_ptr<KaPoint> n(received);
-        KaPoint* o = index.Find(n->GetId());
-        if (!o) {
-            m_target->Add(n.release());
-            continue;
+    while (!m_update.IsEmpty()) {
+        std::unique_ptr<KaPoint> received(m_update.SubtractFirst());
+        KaPoint* old = stored.Find(received->GetId());
+        if (!old) {
+            m_target->Add(received.release());
+        } else if (old->Distance(*received) <= tolerance) {
+            *old = mean ? *old % *received : *received;
+        } else {
+            // Also when the distance is not a number.
+            received->dx = old->x - received->x;
+            received->dy = old->y - received->y;
+            received->dz = old->z - received->z;
+            m_failed.Add(received.release());
+            ++conflicts;
         }
-        const double distance = o->Distance(*n);
-        if (distance <= tolerance) {
-            if (average)
-                MakeMean(*o, *n);
-            else
-                *o = *n;
-            continue;
-        }
-        n->dx = o->x - n->x;
-        n->dy = o->y - n->y;
-        n->dz = o->z - n->z;
-        m_failed.Add(n.release());
-        ++conflicts;
     }
     m_update.SetNotify(true);
     m_target->SetNotify(true);
@@ -84,25 +58,24 @@ int KaCooListUpdateHelper::UpdateCooStep2()
 {
     if (!m_target)
         return -1;
-    const KaSortHelper<KaPoint> index(m_target);
+    const KaSortHelper<KaPoint> stored(m_target);
     m_target->SetNotify(false);
-    while (KaPoint* taken = m_medium.SubtractFirst()) {
-        std::unique_ptr<KaPoint> n(taken);
-        if (KaPoint* o = index.Find(n->GetId())) {
-            MakeMean(*o, *n);
-            ClearDeviations(*o);
+    while (!m_medium.IsEmpty()) {
+        const std::unique_ptr<KaPoint> decided(m_medium.SubtractFirst());
+        if (KaPoint* old = stored.Find(decided->GetId())) {
+            *old = *old % *decided;
+            ClearDeviations(*old);
         }
     }
-    while (KaPoint* taken = m_newValue.SubtractFirst()) {
-        std::unique_ptr<KaPoint> n(taken);
-        if (KaPoint* o = index.Find(n->GetId())) {
-            *o = *n;
-            ClearDeviations(*o);
+    while (!m_newValue.IsEmpty()) {
+        const std::unique_ptr<KaPoint> decided(m_newValue.SubtractFirst());
+        if (KaPoint* old = stored.Find(decided->GetId())) {
+            *old = *decided;
+            ClearDeviations(*old);
         }
     }
-    // A stable sort: points that share an id all stay.
-    m_target->Sort();
     m_target->SetNotify(true);
-    m_target->NotifyChanged(nullptr, nullptr);
+    // Of points sharing an id only the first stays.
+    m_target->SortById();
     return 1;
 }

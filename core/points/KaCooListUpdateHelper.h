@@ -1,43 +1,42 @@
 #pragma once
-// Merges received points into a point list without overwriting stored coordinates unasked. Step 1 takes every
-// received point that is new or lies within a tolerance of the stored point with its id, and sets the others
-// aside as conflicts (with stored minus received in dx, dy, dz). Whoever resolves the conflicts sorts them into
-// the mean, old-value and new-value lists; step 2 applies those decisions.
-//
-// The helper owns the points of its five lists, not the target. One thread uses it and its target.
+// Merges received points into a target point list: points that agree with the stored ones (or are new)
+// go in at once, the others wait as conflicts until the user has decided on each.
 
 #include "core/KasoExport.h"
 #include "core/points/KaPointList.h"
 
 class KASO_API KaCooListUpdateHelper {
 public:
-    KaCooListUpdateHelper() = default;
-    explicit KaCooListUpdateHelper(KaPointList* target) : m_target(target) {}
-    // The target pointer is shared; the five lists are copied.
+    // No target.
+    KaCooListUpdateHelper();
+    // target is not owned.
+    explicit KaCooListUpdateHelper(KaPointList* target);
+    // The target pointer and copies of the five lists.
     KaCooListUpdateHelper(const KaCooListUpdateHelper& other);
     KaCooListUpdateHelper& operator=(const KaCooListUpdateHelper& other);
-    ~KaCooListUpdateHelper();
 
     void SetListToUpdate(KaPointList* target) { m_target = target; }
     KaPointList* GetListToUpdate() const { return m_target; }
 
     // The received points; step 1 empties it.
     KaPointList* GetUpdateList() { return &m_update; }
-    // The conflicts of step 1; step 2 leaves it as it is.
+    // The conflicts of step 1, each with stored minus received coordinates in dx, dy, dz.
     KaPointList* GetUpdateFailedList() { return &m_failed; }
+    // The decisions for step 2: take the mean of stored and received, keep the stored point, take the
+    // received one.
     KaPointList* GetMediumList() { return &m_medium; }
     KaPointList* GetOldValueList() { return &m_oldValue; }
     KaPointList* GetNewValueList() { return &m_newValue; }
 
-    // Takes the received points one by one: a new id is appended to the target; a point within tolerance
-    // (metres, 3D distance) of the target point with its id replaces it, or with average set makes it their
-    // mean; any other is a conflict. One change event on the update list and one on the target. Returns the
-    // number of conflicts; -1, and nothing changed, without a target.
-    int UpdateCooStep1(double tolerance, int average);
-    // Applies the decisions: a mean-list point makes the target point the mean of both, a new-value point
-    // replaces it, both with dx, dy, dz 0; points whose id the target lacks are dropped; the old-value list
-    // changes nothing. The target ends in ascending id order, points of one id in the order they had. One
-    // change event on the target. Returns 1; -1, and nothing changed, without a target.
+    // Empties the update list into the target: a point whose id the target lacks is appended; one within
+    // tolerance (metres, 3D) of the stored point of its id replaces it, or with mean non-zero averages
+    // it; any other goes to the failed list. Target and update list send one change event each at the
+    // end and nothing before. The number of conflicts, -1 without a target (nothing changes then).
+    int UpdateCooStep1(double tolerance, int mean);
+    // Applies the mean and new-value lists to the target points of their ids (points of ids the target
+    // lacks are dropped) with dx, dy, dz 0, and empties both; the old-value list stays as it is. Then
+    // orders the target by ascending id, keeping only the first point of each id; one change event on the
+    // target. 1, or -1 without a target.
     int UpdateCooStep2();
 
 private:

@@ -1,48 +1,109 @@
 #include "core/points/KaGsiDataItem.h"
 
 #include "core/points/GsiLineItemizer.h"
+#include "core/points/KaGsiSexagesimal.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <numbers>
 
 namespace {
 
-constexpr std::size_t kDataStart = 7; // position 8 of a word
-constexpr std::size_t kMaxData = 16;  // GSI-16
+// Character positions in a word, counted from 0.
+constexpr std::size_t kUnitPosition = 5;
+constexpr std::size_t kSignPosition = 6;
+constexpr std::size_t kDataPosition = 7;
+constexpr std::size_t kMessageCodePosition = 2;
+constexpr std::size_t kMessageCodeLength = 3;
 
-bool Digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+constexpr double kFoot = 0.3048;
+constexpr double kPi = std::numbers::pi;
 
-// The sign and data digits of a value word (positions 7 to its end) as a number; 0 when there is none.
-double DataNumber(const std::string& word)
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The words that carry a value, in the order of their slots.
+struct ValueWord {
+    int index;
+    int bit;
+};
+constexpr ValueWord kValueWords[] = {
+    {31, KaGsiDataItem::kSlopeDistance}, {22, KaGsiDataItem::kVertical}, {21, KaGsiDataItem::kHorizontal},
+    {81, KaGsiDataItem::kEasting},       {82, KaGsiDataItem::kNorthing}, {83, KaGsiDataItem::kHeight},
+};
+
+// The slot of a value bit, -1 for any other bit.
+int SlotOf(int bit)
 {
-    if (word.size() <= 6)
-        return 0;
-    const std::string field = word.substr(6, 1 + kMaxData);
-    const bool negative = field[0] == '-';
-    double value = 0;
-    for (std::size_t i = (field[0] == '+' || field[0] == '-') ? 1 : 0; i < field.size(); ++i) {
-        if (!Digit(field[i]))
-            break;
-        value = value * 10 + (field[i] - '0');
+    for (int slot = 0; slot < static_cast<int>(std::size(kValueWords)); ++slot) {
+        if (kValueWords[slot].bit == bit)
+            return slot;
     }
-    return negative ? -value : value;
+    return -1;
 }
 
-// Degrees as ddd.mmsss: degrees, minutes, seconds and tenths of a second.
-double SexagesimalToRadian(double value)
+// The value bit of a word index, 0 for the indices that carry no value.
+int BitOfIndex(int index)
 {
-    const double magnitude = std::fabs(value);
-    const double degrees = std::floor(magnitude + 1e-9);
-    const double rest = (magnitude - degrees) * 100;
-    const double minutes = std::floor(rest + 1e-9);
-    const double seconds = (rest - minutes) * 100;
-    const double angle = (degrees + minutes / 60 + seconds / 3600) * M_PI / 180;
-    return value < 0 ? -angle : angle;
+    for (const ValueWord& word : kValueWords) {
+        if (word.index == index)
+            return word.bit;
+    }
+    return 0;
+}
+
+std::string_view Part(std::string_view word, std::size_t position, std::size_t length = std::string_view::npos)
+{
+    return position < word.size() ? word.substr(position, length) : std::string_view();
+}
+
+// The leading digits of text as a number.
+double LeadingDigits(std::string_view text)
+{
+    double number = 0;
+    for (std::size_t i = 0; i < text.size() && IsDigit(text[i]); ++i)
+        number = number * 10 + (text[i] - '0');
+    return number;
+}
+
+// The sign and the data digits of a word as one number.
+double DataNumber(std::string_view word)
+{
+    const double magnitude = LeadingDigits(Part(word, kDataPosition));
+    return Part(word, kSignPosition, 1) == "-" ? -magnitude : magnitude;
+}
+
+eGsiUnit UnitOf(std::string_view word)
+{
+    const std::string_view unit = Part(word, kUnitPosition, 1);
+    return unit.size() == 1 && IsDigit(unit[0]) ? static_cast<eGsiUnit>(unit[0] - '0') : GsiUnitNotSet;
+}
+
+// The data number in metres or radian.
+double Convert(double d, eGsiUnit unit)
+{
+    switch (unit) {
+    case GsiUnitMeter:
+        return d / 1000;
+    case GsiUnitFoot:
+        return d / 1000 * kFoot;
+    case GsiUnitGon:
+        return d / 100000 * kPi / 200;
+    case GsiUnitDegree:
+        return d / 100000 * kPi / 180;
+    case GsiUnitSexagesimal:
+        return KaGsiSexagesimalToRadian(d);
+    case GsiUnitMil:
+        return d / 10000 * kPi / 3200;
+    case GsiUnitMeterTenthMm:
+        return d / 10000;
+    case GsiUnitFootTenThousand:
+        return d / 10000 * kFoot;
+    case GsiUnitMeterHundredthMm:
+        return d / 100000;
+    default:
+        return d;
+    }
 }
 
 } // namespace
@@ -51,164 +112,85 @@ KaGsiDataItem::KaGsiDataItem() = default;
 
 KaGsiDataItem::KaGsiDataItem(const char* line)
 {
-    InterpretGSIMessage(line);
+    if (line)
+        InterpretGSIMessage(line);
 }
+
+KaGsiDataItem::KaGsiDataItem(std::string_view line) { InterpretGSIMessage(line); }
 
 void KaGsiDataItem::InterpretGSIMessage(const char* line)
 {
-    if (!line)
-        return;
-    const GsiLineItemizer words(line);
-    for (const std::string& word : words.Words())
-        InterpretWord(word);
+    if (line)
+        InterpretGSIMessage(std::string_view(line));
 }
 
-void KaGsiDataItem::InterpretWord(const std::string& word)
+void KaGsiDataItem::InterpretGSIMessage(std::string_view line)
+{
+    GsiLineItemizer words(line);
+    while (const auto word = words.NextWord())
+        InterpretWord(*word);
+}
+
+void KaGsiDataItem::InterpretWord(std::string_view word)
 {
     if (word.empty() || word[0] == '?')
         return;
     if (word[0] == '@') {
-        std::int32_t code = 0;
-        for (std::size_t i = 2; i < 5 && i < word.size() && Digit(word[i]); ++i)
-            code = code * 10 + (word[i] - '0');
-        m_messageCode = code;
-        m_flags |= BitMessage;
+        m_messageCode = static_cast<std::int32_t>(LeadingDigits(Part(word, kMessageCodePosition, kMessageCodeLength)));
+        m_flags |= kMessage;
         return;
     }
-    if (word.size() < 2 || !Digit(word[0]) || !Digit(word[1]))
+    if (word.size() < 2 || !IsDigit(word[0]) || !IsDigit(word[1]))
         return;
     const int index = (word[0] - '0') * 10 + (word[1] - '0');
     if (index == 11) {
-        const std::string field = word.size() > kDataStart ? word.substr(kDataStart, kMaxData) : std::string();
-        const std::size_t first = field.find_first_not_of('0');
-        m_name = first == std::string::npos ? std::string() : field.substr(first);
-        std::uint64_t number = 0;
-        for (char c : field) {
-            if (Digit(c) && number <= std::uint64_t(std::numeric_limits<std::int32_t>::max()))
-                number = number * 10 + std::uint64_t(c - '0');
+        const std::string_view data = Part(word, kDataPosition);
+        const std::size_t first = data.find_first_not_of('0');
+        m_pointName = first == std::string_view::npos ? std::string() : std::string(data.substr(first));
+        constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+        std::int64_t number = 0;
+        for (const char c : data) {
+            if (IsDigit(c))
+                number = std::min(number * 10 + (c - '0'), kLargest);
         }
-        // A number beyond 32 bits is no point number.
-        m_number = number <= std::uint64_t(std::numeric_limits<std::int32_t>::max()) ? std::int32_t(number) : 0;
-        m_flags |= BitPointId;
+        m_pointNumber = static_cast<std::int32_t>(number);
+        m_flags |= kPointNumber;
         return;
     }
-    int bit = 0;
-    switch (index) {
-    case 21:
-        bit = BitHorizontalAngle;
-        break;
-    case 22:
-        bit = BitVerticalAngle;
-        break;
-    case 31:
-        bit = BitSlopeDistance;
-        break;
-    case 81:
-        bit = BitEasting;
-        break;
-    case 82:
-        bit = BitNorthing;
-        break;
-    case 83:
-        bit = BitHeight;
-        break;
-    default:
+    const int bit = BitOfIndex(index);
+    if (bit == 0)
         return;
-    }
-    Slot* slot = SlotOf(bit);
-    slot->value = DataNumber(word);
-    slot->unit = word.size() > 5 && Digit(word[5]) ? word[5] - '0' : NotSet;
+    Slot& slot = m_slots[SlotOf(bit)];
+    slot.value = DataNumber(word);
+    slot.unit = UnitOf(word);
     m_flags |= bit;
-}
-
-KaGsiDataItem::Slot* KaGsiDataItem::SlotOf(int bit)
-{
-    return const_cast<Slot*>(static_cast<const KaGsiDataItem*>(this)->SlotOf(bit));
-}
-
-const KaGsiDataItem::Slot* KaGsiDataItem::SlotOf(int bit) const
-{
-    switch (bit) {
-    case BitSlopeDistance:
-        return &m_slots[0];
-    case BitVerticalAngle:
-        return &m_slots[1];
-    case BitHorizontalAngle:
-        return &m_slots[2];
-    case BitEasting:
-        return &m_slots[3];
-    case BitNorthing:
-        return &m_slots[4];
-    case BitHeight:
-        return &m_slots[5];
-    default:
-        return nullptr;
-    }
 }
 
 bool KaGsiDataItem::GetDataAndUnit(double& value, eGsiUnit& unit, int bit) const
 {
-    const Slot* slot = SlotOf(bit);
-    if (!slot || !(m_flags & bit))
+    const int slot = SlotOf(bit);
+    if (slot < 0 || (m_flags & bit) == 0)
         return false;
-    value = slot->value;
-    unit = static_cast<eGsiUnit>(slot->unit);
+    value = m_slots[slot].value;
+    unit = m_slots[slot].unit;
     return true;
+}
+
+double KaGsiDataItem::BaseValue(int bit) const
+{
+    double value = 0;
+    eGsiUnit unit = GsiUnitNotSet;
+    return GetDataAndUnit(value, unit, bit) ? Convert(value, unit) : 0;
 }
 
 double KaGsiDataItem::GetData(int bit, eKaUnit unit) const
 {
-    double d = 0;
-    eGsiUnit gsi = NotSet;
-    if ((bit != BitSlopeDistance && bit != BitEasting && bit != BitNorthing && bit != BitHeight) ||
-        !GetDataAndUnit(d, gsi, bit))
-        return 0;
-    double metres = d;
-    switch (gsi) {
-    case Metre:
-        metres = d / 1000;
-        break;
-    case Foot:
-        metres = d / 1000 * 0.3048;
-        break;
-    case MetreTenthMm:
-        metres = d / 10000;
-        break;
-    case FootTenThousandth:
-        metres = d / 10000 * 0.3048;
-        break;
-    case MetreHundredthMm:
-        metres = d / 100000;
-        break;
-    default:
-        break;
-    }
-    ConvertUnit(&metres, KaUnitMeter, unit);
-    return metres;
+    double value = BaseValue(bit);
+    ConvertUnit(&value, KaUnitMeter, unit);
+    return value;
 }
 
 double KaGsiDataItem::GetData(int bit, eKaAngleUnit unit) const
 {
-    double d = 0;
-    eGsiUnit gsi = NotSet;
-    if ((bit != BitVerticalAngle && bit != BitHorizontalAngle) || !GetDataAndUnit(d, gsi, bit))
-        return 0;
-    double radian = d;
-    switch (gsi) {
-    case Gon:
-        radian = d / 100000 * M_PI / 200;
-        break;
-    case Degree:
-        radian = d / 100000 * M_PI / 180;
-        break;
-    case DegreeSexagesimal:
-        radian = SexagesimalToRadian(d / 100000);
-        break;
-    case Mil:
-        radian = d / 10000 * M_PI / 3200;
-        break;
-    default:
-        break;
-    }
-    return ConvertAngle(radian, KaAngleRadian, unit);
+    return ConvertAngle(BaseValue(bit), KaAngleRadian, unit);
 }

@@ -4,7 +4,6 @@
 #include "core/container/KaAsideStream.h"
 #include "core/geometry/KaBoundingBox3d.h"
 #include "core/objects/KaSortHelper.h"
-#include "core/points/KaGsiDataItem.h"
 #include "core/points/KaPointLineReader.h"
 #include "core/points/KaPointTextFields.h"
 #include "core/textio/KaParserStatus.h"
@@ -233,48 +232,6 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<std::
         if (shortLines && taken < columns) {
             shortLines->push_back(line);
             continue;
-        }
-        Add(point);
-        ++count;
-    }
-    return count;
-}
-
-int KaPointList::ReadGsiFile(const std::wstring& fileName, bool controlFlags, eKaUnit unit)
-{
-    std::FILE* file = KaOpenFileUtf8(wstring2string(fileName).c_str(), "r");
-    if (!file)
-        return 0;
-    const int count = ReadGsiFile(file, controlFlags, unit);
-    std::fclose(file);
-    return count;
-}
-
-int KaPointList::ReadGsiFile(std::FILE* file, bool controlFlags, eKaUnit unit)
-{
-    if (!file)
-        return 0;
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    const std::unique_ptr<char*, void (*)(char**)> release(&buffer, [](char** held) { std::free(*held); });
-    constexpr int kCoordinates = KaGsiDataItem::BitEasting | KaGsiDataItem::BitNorthing | KaGsiDataItem::BitHeight;
-    int count = 0;
-    while (::getline(&buffer, &capacity, file) >= 0) {
-        const KaGsiDataItem item(buffer);
-        if (!item.MaskData(kCoordinates))
-            continue;
-        KaPoint point(static_cast<unsigned int>(item.GetPointNumber()), item.GetData(KaGsiDataItem::BitEasting, unit),
-                      item.GetData(KaGsiDataItem::BitNorthing, unit), item.GetData(KaGsiDataItem::BitHeight, unit));
-        point.SetName(string2wstring(item.GetPointName()));
-        if (controlFlags) {
-            short flags = 0;
-            if (item.MaskData(KaGsiDataItem::BitEasting))
-                flags |= KaPoint::kControlX;
-            if (item.MaskData(KaGsiDataItem::BitNorthing))
-                flags |= KaPoint::kControlY;
-            if (item.MaskData(KaGsiDataItem::BitHeight))
-                flags |= KaPoint::kControlZ;
-            point.SetControlFlags(flags);
         }
         Add(point);
         ++count;
