@@ -8,13 +8,9 @@
 #include "cadplugin/KaVemoPluginStrings.h"
 #include "cadplugin/KasoPointTransferReactor.h"
 #include "core/util/KaStringPrintf.h"
-#include "core/util/KaTextCodec.h"
-
-#include <dlfcn.h>
+#include "langres/KaModuleFile.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -75,6 +71,7 @@ std::wstring KaVemoBanner()
 
 void KaVemoPluginInit(KaVemoAutoCad& controller)
 {
+    KaVemoPluginStartLanguage(GetDllPath());
     KaHostPrintf(L"\n.");
     KaHostPrintf(L"%ls", KaVemoBanner().c_str());
     RegisterCommands();
@@ -98,16 +95,8 @@ void KaVemoPluginUnload()
 
 std::wstring GetDllPath()
 {
-    Dl_info info{};
-    if (!::dladdr(reinterpret_cast<const void*>(&GetDllPath), &info) || !info.dli_fname) {
+    const std::wstring path = KaModuleFile::Of(reinterpret_cast<const void*>(&GetDllPath));
+    if (path.empty())
         KaHostPrintf(L"GetDllPath: GetModuleHandle failed, error = %d\n", errno);
-        return {};
-    }
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::canonical(info.dli_fname, error);
-    if (error) {
-        KaHostPrintf(L"GetModuleFileName failed, error = %d\n", error.value());
-        return {};
-    }
-    return string2wstring(path.string());
+    return path;
 }

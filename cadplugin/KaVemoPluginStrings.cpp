@@ -1,15 +1,16 @@
 #include "cadplugin/KaVemoPluginStrings.h"
 
-#include "core/util/KaTextCodec.h"
+#include "langres/CResourceDll.h"
+#include "langres/KaLanguageModule.h"
+#include "langres/KaModuleFile.h"
+#include "langres/KaStringTable.h"
 
 namespace {
 
-struct Entry {
-    std::uint32_t id;
-    const char* text;
-};
+// The language modules share the main program's name: "KaVemo_<language>.so", beside the plug-in file.
+constexpr const wchar_t* kLanguageModuleName = L"KaVemo.arx";
 
-constexpr Entry kStrings[] = {
+constexpr KaStringEntry kStrings[] = {
     {kStrCmdExportCooToAcad, "KavHoleCoo"},
     {kStrCmdGetPoint, "KavSelPunkt"},
     {kStrCmdHelp, "KavHilfe"},
@@ -72,9 +73,12 @@ constexpr Entry kStrings[] = {
 
 std::wstring KaVemoPluginString(std::uint32_t id)
 {
-    for (const Entry& entry : kStrings) {
-        if (entry.id == id)
-            return string2wstring(entry.text);
-    }
-    return {};
+    const CResourceDll languageModule;
+    return KaLoadString(id, KaStringTable(kStrings));
+}
+
+int KaVemoPluginStartLanguage(const std::wstring& pluginFile)
+{
+    SetLanguageModuleName(KaModuleFile::Folder(pluginFile) + kLanguageModuleName);
+    return InitLanguageModule(nullptr, false);
 }

@@ -67,3 +67,6 @@ enum KaVemoPluginStringId : std::uint32_t {
 // The text of a string id: from the plug-in's language module when one is loaded and has it, else the German
 // one; empty for an id that neither has.
 std::wstring KaVemoPluginString(std::uint32_t id);
+// Loads the language module of the chosen language from the folder of pluginFile (the plug-in's full path);
+// 1 when one is in use.
+int KaVemoPluginStartLanguage(const std::wstring& pluginFile);

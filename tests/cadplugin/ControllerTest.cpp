@@ -13,6 +13,7 @@
 #include "tests/cadhost/TestCommand.h"
 #include "tests/cadplugin/PluginFixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/vemotools/RecordingSpawner.h"
 #include "vemotools/cad/KaCadPointTextFormater.h"
 #include "vemotools/ipc/KaIpcMessageId.h"
 
@@ -313,26 +314,13 @@ TEST_F(ControllerTest, ReceivedReflectorHeightIsShownAndNotSentBack)
     EXPECT_THAT(echoed, ElementsAre(false));
 }
 
-class RecordingSpawner : public KaProgramSpawner {
-public:
-    explicit RecordingSpawner(std::vector<std::string>& started) : m_started(started) {}
-    bool Spawn(const std::string& program, const std::vector<std::string>&) override
-    {
-        m_started.push_back(program);
-        return true;
-    }
-
-private:
-    std::vector<std::string>& m_started;
-};
-
 // Picked points that find no main program start it: once, and again only after ten seconds.
 TEST_F(ControllerTest, PickedPointsStartAnAbsentMainProgramOnceInTenSeconds)
 {
     testsupport::FakeClock clock;
     ASSERT_TRUE(kaplat::Registry::SetText(KasoIpcComm::kProgramPathKey, KasoIpcComm::kProgramPathValue, "/opt/kavemo"));
     std::vector<std::string> started;
-    Controller().Endpoint().SetSpawner(std::make_unique<RecordingSpawner>(started));
+    Controller().Endpoint().SetSpawner(std::make_unique<ipctest::RecordingSpawner>(started));
     StartPlugin();
 
     session.Execute({L"KavSelPunkt", L"1,2,3", L"4,5,6", L""});

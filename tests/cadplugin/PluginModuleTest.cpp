@@ -3,6 +3,8 @@
 
 #include "cadhost/AcEditor.h"
 #include "cadplugin/KaVemoPlugin.h"
+#include "langres/KaLanguageModule.h"
+#include "platform/Registry.h"
 #include "tests/cadplugin/PluginFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -19,6 +21,7 @@
 
 namespace {
 
+using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -96,7 +99,7 @@ TEST_F(PluginModuleTest, FailedLispDefinitionStopsOnlyTheLispFunctions)
 TEST_F(PluginModuleTest, PathOfThePluginFile)
 {
     const std::wstring path = GetDllPath();
-    EXPECT_EQ(std::filesystem::path(path), std::filesystem::canonical("/proc/self/exe"));
+    EXPECT_EQ(std::filesystem::canonical(path), std::filesystem::canonical("/proc/self/exe"));
 }
 
 // The module unloads for real (the system no longer holds it), its commands go with it, and it loads again.
@@ -118,6 +121,28 @@ TEST_F(PluginModuleTest, ModuleLoadsUnloadsAndLoadsAgainInTheHost)
     session.Output().ClearTranscript();
     session.Execute({L"KavHilfe"});
     EXPECT_THAT(session.Transcript(), HasSubstr(L"KAVemo Commands:"));
+    session.UnloadModules();
+}
+
+// The language module is looked for beside the plug-in file, wherever that lies, not beside the host program;
+// texts it lacks stay German.
+TEST_F(PluginModuleTest, LanguageModuleComesFromBesideThePlugin)
+{
+    ScopedTempFolder folder;
+    const std::string plugin = folder.Path("KaVemoV23.brx");
+    std::filesystem::copy_file(KAVEMO_PLUGIN_MODULE, plugin);
+    std::filesystem::copy_file(PLUGIN_TEST_LANGUAGE, folder.Path("KaVemo_Pruef.so"));
+    ASSERT_TRUE(kaplat::Registry::SetText(KaLanguageRegistryKey, KaLanguageRegistryValue, "Pruef"));
+
+    std::string error;
+    ASSERT_TRUE(session.LoadModule(plugin, &error)) << error;
+    session.Output().ClearTranscript();
+    session.Execute({L"KavCommands", L"KavSelPunkt", L"^C"});
+    const std::vector<std::wstring> lines = Lines(session.Transcript());
+    EXPECT_THAT(lines, Contains(L"KavCommands               (_KavHelp)               "));
+    EXPECT_THAT(lines, Contains(L"KavHoleCoo                (_KavExportCooToAcad)    "));
+    EXPECT_THAT(session.Transcript(), HasSubstr(L"Pick a point: "));
+    EXPECT_THAT(session.Transcript(), Not(HasSubstr(L"Unknown command")));
     session.UnloadModules();
 }
 
