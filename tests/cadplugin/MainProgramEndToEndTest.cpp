@@ -76,7 +76,7 @@ void PrepareMainProgram(const std::string& port, const std::wstring& project)
     ASSERT_EQ(settings.Save(), 0);
 }
 
-TEST(PluginWithMainProgramTest, ProjectPointsAndPickedPointsTravelBetweenThePrograms)
+TEST(PluginWithMainProgramTest, ProjectPointsStationAndMeasureTriggerCrossThePrograms)
 {
     kasotest::TempRegistry registry;
     ipctest::IpcRuntime runtime;
