@@ -2,6 +2,7 @@
 // answers the plug-in's requests and sends measured points. The drawing it saves is checked by a real DXF
 // reader.
 
+#include "tests/cadplugin/AuditedDrawing.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeKaVemoProcess.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -12,27 +13,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using testsupport::ChildProcess;
 using testsupport::FakeKaVemoProcess;
-
-std::vector<std::string> SortedLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
 
 // The point numbers label the points drawn.
 void LabelPointsWithTheirNumbers()
@@ -90,14 +78,8 @@ TEST(PluginEndToEndTest, PointsFromTheMainProgramGoIntoTheDrawing)
     ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
     EXPECT_TRUE(main.WaitForLine("sent point 1"));
 
-    ChildProcess audit(PYTHON3, {"-m", "ezdxf", "audit", drawing}, {false, true});
-    ASSERT_EQ(audit.WaitForExit(), 0) << audit.Output();
-    EXPECT_THAT(audit.Output(), HasSubstr("No errors found"));
-
-    ChildProcess entities(PYTHON3, {DXF_ENTITIES_SCRIPT, drawing}, {false, true});
-    ASSERT_EQ(entities.WaitForExit(), 0) << entities.Output();
     // The list's points and the two measured ones (labelled when the line command ended), and the line.
-    EXPECT_THAT(SortedLines(entities.Output()),
+    EXPECT_THAT(AuditedEntities(drawing),
                 ElementsAre("LINE 10.000000 20.000000 1.500000 14.000000 23.000000 1.500000",
                             "MTEXT 10.100000 20.000000 1.500000 1", "MTEXT 10.100000 20.000000 1.500000 4",
                             "MTEXT 14.100000 20.000000 1.500000 2", "MTEXT 14.100000 23.000000 1.500000 3",

@@ -7,6 +7,7 @@
 #include "app/project/KaVemoAppSettings.h"
 #include "cadplugin/KaVemoAutoCad.h"
 #include "core/util/KaTextCodec.h"
+#include "tests/cadplugin/AuditedDrawing.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -20,9 +21,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,19 +29,8 @@
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using testsupport::ChildProcess;
 using testsupport::InstrumentSimulator;
-
-std::vector<std::string> SortedLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
 
 // Waits until a socket exists at path (the main program listens there); false when the patience runs out.
 bool WaitForSocket(const std::string& path)
@@ -115,12 +103,7 @@ TEST(PluginWithMainProgramTest, ProjectPointsStationAndMeasureTriggerCrossThePro
     ::kill(kavemo.Pid(), SIGTERM);
     kavemo.WaitForExit();
 
-    ChildProcess audit(PYTHON3, {"-m", "ezdxf", "audit", drawing}, {false, true});
-    ASSERT_EQ(audit.WaitForExit(), 0) << audit.Output();
-    EXPECT_THAT(audit.Output(), HasSubstr("No errors found"));
-    ChildProcess entities(PYTHON3, {DXF_ENTITIES_SCRIPT, drawing}, {false, true});
-    ASSERT_EQ(entities.WaitForExit(), 0) << entities.Output();
-    EXPECT_THAT(SortedLines(entities.Output()),
+    EXPECT_THAT(AuditedEntities(drawing),
                 ElementsAre("POINT 10.000000 20.000000 1.500000", "POINT 14.000000 20.000000 1.500000",
                             "POINT 14.000000 23.000000 1.500000"));
 }
