@@ -52,16 +52,16 @@ TEST_F(IpcControllerTest, PointsFromTheMainProgramAnswerTheRunningCommand)
     ucs.setCoordSystem({100, 0, 0}, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
     ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
     std::vector<AcGePoint3d> user;
+    // Each point is measured while the command runs: one that arrived before would be taken as a command.
     TestCommand command(0, L"ZweiPunkte", L"ZweiPunkte", [&] {
-        for (int i = 0; i < 2; ++i) {
+        for (const char* measured : {"point 1 101.5 2 0", "point 2 104 6 2.5"}) {
+            EXPECT_TRUE(main.Command(measured));
             AcGePoint3d point;
             if (KaGetPointPrompt(L"Punkt: ", point, nullptr, false))
                 user.push_back(point);
         }
         session.EndLoop();
     });
-    ASSERT_TRUE(main.Command("point 1 101.5 2 0"));
-    ASSERT_TRUE(main.Command("point 2 104 6 2.5"));
     session.SetInputTimeout(20000);
     session.Execute({L"ZweiPunkte"});
     ASSERT_EQ(user.size(), 2u);
