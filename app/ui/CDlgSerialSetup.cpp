@@ -78,7 +78,8 @@ bool CDlgSerialSetup::OnInitDialog()
     layout->addWidget(buttons);
 
     std::vector<std::wstring> entries;
-    for (const std::wstring& path : SerialEnumerator().GetPorts())
+    const SerialEnumerator ports;
+    for (const std::wstring& path : ports.GetPorts())
         entries.push_back(KaSerialSetup::PortEntry(path));
     for (const std::wstring& entry : entries)
         m_port->addItem(QString::fromStdWString(entry));
