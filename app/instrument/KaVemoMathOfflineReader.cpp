@@ -65,7 +65,8 @@ bool KaVemoMathOfflineReader::LoadRawFile(const std::wstring& path, CVemoDriver&
         if (!(result & vemo::kMoreRecords))
             break;
         if (cursor <= before || cursor > end) {
-            KaApplicationLogger::Log(2, L"Rohdatendatei: der Treiber kommt bei Byte %d von %d nicht weiter.", before, end);
+            KaApplicationLogger::Log(2, L"Rohdatendatei: der Treiber kommt bei Byte %d von %d nicht weiter.", before,
+                                     end);
             break;
         }
     }

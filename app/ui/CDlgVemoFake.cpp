@@ -67,7 +67,8 @@ bool CDlgVemoFake::OnInitDialog()
             for (std::int32_t code = 0; code < 8; ++code)
                 combo->addItem(QString::fromStdWString(KaVemoMeasurementText::CodeName(code)));
             combo->setCurrentIndex(-1);
-            connect(combo, &QComboBox::activated, this, [check, combo] { check->setChecked(combo->currentIndex() >= 0); });
+            connect(combo, &QComboBox::activated, this,
+                    [check, combo] { check->setChecked(combo->currentIndex() >= 0); });
             (row.value == KaManualMeasurement::Code1 ? m_code1 : m_code2) = combo;
             grid->addWidget(combo, line, 1);
         } else {
@@ -131,7 +132,8 @@ void CDlgVemoFake::OnSpin(KaManualMeasurement::Value value, bool up)
     QLineEdit* edit = m_edits[value];
     if (!edit)
         return;
-    edit->setText(QString::fromStdWString(KaManualMeasurement::Step(edit->text().toStdWString(), up ? kSpinStep : -kSpinStep)));
+    const double delta = up ? kSpinStep : -kSpinStep;
+    edit->setText(QString::fromStdWString(KaManualMeasurement::Step(edit->text().toStdWString(), delta)));
     m_checks[value]->setChecked(true);
 }
 

@@ -162,7 +162,8 @@ void CPropPageEinstellungen::UpdateDriverInfo()
     const bool open = valid && m_instrument->IsOpen();
     if (!m_port)
         return;
-    m_driverInfoEdit->setPlainText(QString::fromStdWString(m_driverInfo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QString info = QString::fromStdWString(m_driverInfo);
+    m_driverInfoEdit->setPlainText(info.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_port->setEnabled(valid);
     m_configure->setEnabled(valid);
     m_reset->setEnabled(open);
@@ -213,11 +214,8 @@ void CPropPageEinstellungen::OnPortSetup()
         config.SetDCB(dialog.GetConfig().GetDCB());
     }
     if (m_instrument->Connect(name) != 0) {
-        std::wstring text = KaVemoString(kStrPortNotOpened);
-        const std::wstring access = KaPortAccess::Message(m_instrument->GetOpenError(), name);
-        if (!access.empty())
-            text += L"\n\n" + access;
-        ShowMessage(text, kaplat::MessageBox::Ok | kaplat::MessageBox::IconError);
+        ShowMessage(KaPortAccess::NotOpenedMessage(m_instrument->GetOpenError(), name),
+                    kaplat::MessageBox::Ok | kaplat::MessageBox::IconError);
     } else {
         m_instrument->ApplySerialConfig(config.GetDCB());
     }

@@ -40,3 +40,12 @@ std::wstring KaPortAccess::Message(int error, const std::wstring& devicePath)
     const std::wstring path = string2wstring(kaplat::SerialPort::DevicePath(wstring2string(devicePath)));
     return StringPrintf(KaVemoString(kStrPortPermission).c_str(), path.c_str(), group.c_str(), group.c_str());
 }
+
+std::wstring KaPortAccess::NotOpenedMessage(int error, const std::wstring& devicePath)
+{
+    std::wstring text = KaVemoString(kStrPortNotOpened);
+    const std::wstring access = Message(error, devicePath);
+    if (!access.empty())
+        text += L"\n\n" + access;
+    return text;
+}

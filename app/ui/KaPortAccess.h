@@ -14,4 +14,6 @@ public:
     // For a refused permission the text that names the group to join ("dialout" when the device's group is
     // unknown); empty for any other error.
     static std::wstring Message(int error, const std::wstring& devicePath);
+    // Message 112, that the instrument's port did not open, followed by Message when there is one.
+    static std::wstring NotOpenedMessage(int error, const std::wstring& devicePath);
 };

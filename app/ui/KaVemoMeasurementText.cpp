@@ -44,7 +44,8 @@ std::wstring KaVemoMeasurementText::Cell(const MeasurementRecord& record, int co
 
 std::wstring KaVemoMeasurementText::CodeName(std::int32_t code)
 {
-    static constexpr const wchar_t* kNames[] = {L"R_FIX", L"B_BACK", L"B_FORW", L"OML", L"OML01", L"OML02", L"PP", L"NP"};
+    static constexpr const wchar_t* kNames[] = {L"R_FIX", L"B_BACK", L"B_FORW", L"OML",
+                                                L"OML01", L"OML02",  L"PP",     L"NP"};
     return code >= 0 && code < 8 ? kNames[code] : L"?";
 }
 

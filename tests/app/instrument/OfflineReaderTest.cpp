@@ -30,7 +30,8 @@ void AddMeasurement(MeasurementList& list, std::int32_t pointNumber, std::uint32
 std::vector<std::int32_t> PointNumbers(const MeasurementList& list)
 {
     std::vector<std::int32_t> numbers;
-    for (const KaTheodolitMeasurement* m = list.First(); m; m = static_cast<const KaTheodolitMeasurement*>(m->NextConst()))
+    for (const KaTheodolitMeasurement* m = list.First(); m;
+         m = static_cast<const KaTheodolitMeasurement*>(m->NextConst()))
         numbers.push_back(m->Record().pointNumber);
     return numbers;
 }
@@ -76,7 +77,8 @@ TEST(OfflineList, GroupsByBlocksOfPointNumbersInOrderOfTheirFirstMeasurement)
     AddMeasurement(source, 0, 0); // no point number
     const KaVemoMathOfflineList groups(source, 3);
     using Group = std::pair<std::uint32_t, std::vector<std::int32_t>>;
-    EXPECT_EQ(Groups(groups), (std::vector<Group>{{0, {1, 999, 0}}, {1000, {1000}}, {2000, {2500}}, {4294967000u, {-1}}}));
+    EXPECT_EQ(Groups(groups),
+              (std::vector<Group>{{0, {1, 999, 0}}, {1000, {1000}}, {2000, {2500}}, {4294967000u, {-1}}}));
     ASSERT_NE(groups.FindGroup(4294967295u), nullptr);
     EXPECT_EQ(groups.FindGroup(4294967295u)->GetKey(), 4294967000u);
     EXPECT_EQ(groups.FindGroup(2999)->GetKey(), 2000u);

@@ -10,6 +10,7 @@
 #include "app/ui/KaPortAccess.h"
 #include "app/ui/KaSerialSetup.h"
 #include "app/ui/KaTerminalFormatter.h"
+#include "app/ui/KaVemoStrings.h"
 #include "core/util/KaTextCodec.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/ModalDialog.h"
@@ -120,6 +121,10 @@ TEST(SerialSetup, ARefusedPortNamesTheGroupToJoin)
     EXPECT_NE(text.find("adduser $USER " + group), std::string::npos) << text;
     EXPECT_NE(wstring2string(KaPortAccess::Message(EPERM, L"/nonexistent/tty")).find("\"dialout\""), std::string::npos);
     EXPECT_EQ(KaPortAccess::Message(EBUSY, string2wstring(device)), L"");
+    const std::string notOpened = wstring2string(KaPortAccess::NotOpenedMessage(EACCES, string2wstring(device)));
+    EXPECT_EQ(notOpened.rfind("Die Schnittstelle, an die der Theodolit", 0), 0u);
+    EXPECT_NE(notOpened.find(text), std::string::npos);
+    EXPECT_EQ(KaPortAccess::NotOpenedMessage(EBUSY, string2wstring(device)), KaVemoString(kStrPortNotOpened));
     EXPECT_EQ(KaPortAccess::Message(ENOENT, string2wstring(device)), L"");
 }
 
@@ -127,8 +132,10 @@ TEST(Terminal, ControlCharactersAreNamedAndLinesBreak)
 {
     KaTerminalFormatter formatter;
     EXPECT_EQ(formatter.Append(L"12.5\r\n", Kind::Received),
-              (std::vector<TermRun>{{Kind::Received, L"12.5"}, {Kind::ControlName, L" CR "}, {Kind::ControlName, L" LF "}}));
-    EXPECT_EQ(formatter.Append(L"ok", Kind::Sent), (std::vector<TermRun>{{Kind::LineBreak, L"\n"}, {Kind::Sent, L"ok"}}));
+              (std::vector<TermRun>{
+                  {Kind::Received, L"12.5"}, {Kind::ControlName, L" CR "}, {Kind::ControlName, L" LF "}}));
+    EXPECT_EQ(formatter.Append(L"ok", Kind::Sent),
+              (std::vector<TermRun>{{Kind::LineBreak, L"\n"}, {Kind::Sent, L"ok"}}));
     EXPECT_EQ(formatter.Append(L"\x03", Kind::Received),
               (std::vector<TermRun>{{Kind::LineBreak, L"\n"}, {Kind::ControlName, L" ETX"}}));
     EXPECT_EQ(formatter.Append(L"a\tb", Kind::Received),

@@ -65,7 +65,8 @@ class SettingsPages : public testing::Test {
 protected:
     SettingsPages()
     {
-        m_previousSound = KaSystemSound::SetPlayer([this](const std::string& alias) { rig.log.push_back("sound " + alias); });
+        m_previousSound =
+            KaSystemSound::SetPlayer([this](const std::string& alias) { rig.log.push_back("sound " + alias); });
         rig.StoreSettings([&](KaVemoAppSettings& s) {
             s.portName = string2wstring(rig.port.SlavePath());
             s.driverPath = L"" LINE_TEST_DRIVER;
