@@ -99,8 +99,10 @@ void CPropPageOffline::ReadFile(const std::wstring& path)
         return;
     KaVemoMathOfflineReader reader(m_measurements);
     reader.LoadRawFile(path, *driver); // a file that cannot be read leaves the list as it was
-    if (m_list)
+    if (m_list) {
         m_list->RebuildList(false);
+        m_list->OptimizeColumn(-1);
+    }
 }
 
 void CPropPageOffline::OnOptions()

@@ -17,7 +17,11 @@ KaTheodolitMeasurement* AsMeasurement(void* item)
 
 } // namespace
 
-CVemoMeasurementListCtrl::CVemoMeasurementListCtrl(QWidget* parent) : CListCtrlEx(parent) {}
+CVemoMeasurementListCtrl::CVemoMeasurementListCtrl(QWidget* parent) : CListCtrlEx(parent)
+{
+    // The decimals follow the column's width; a number a little too long is cut at the edge, not elided.
+    setTextElideMode(Qt::ElideNone);
+}
 
 CVemoMeasurementListCtrl::~CVemoMeasurementListCtrl()
 {
