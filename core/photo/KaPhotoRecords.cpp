@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr eKaPointRWMask kScreenPositionColumns[] = {KaPointRWX, KaPointRWY, KaPointRWEnd};
-
 // The leading integer of a field ("_wtoi"), 0 without one.
 std::int32_t LeadingInt(std::string field)
 {
@@ -109,9 +107,8 @@ int KaPhoto::Read(KaReaderObject* reader)
     keywords.Block("KASPPLANE", [this](KaReaderObject* o) { m_kaspList.AddTrafo(o); });
     keywords.Value("LASTKASPID", &m_lastKaspId);
     keywords.Value("SCREENPOS", [this](KaReaderObject* o) {
-        const KaPointList::Table columns(kScreenPositionColumns);
-        KaPoint position;
-        position.Read(o, columns);
+        KaPosition position;
+        position.Read(o);
         m_screenPos = position;
     });
     keywords.Value("SCREENSIZE", &m_screenSize);
