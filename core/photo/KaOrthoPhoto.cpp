@@ -176,29 +176,24 @@ int KaOrthoPhoto::Read(KaReaderObject* reader)
 
 bool KaOrthoPhoto::WriteV9(CZipWrapper* zip) const
 {
-    return zip && KaObject::WriteV9(zip) && KaFlag::WriteV9(zip) && zip->Write(GetComment())
-           && zip->WriteValue(m_rectifiedPixels) && zip->WriteValue(m_time) && zip->WriteValue(GetScale())
-           && zip->WriteValue(m_maxAngle) && zip->WriteValue(GetDigPictRot()) && zip->WriteValue(m_mirror)
-           && GetPixelRegion().WriteV9(zip) && m_objectRegion.WriteV9(zip) && m_planes.WriteV9(zip);
+    return WriteRecordHeader(zip) && zip->WriteValue(m_rectifiedPixels) && zip->WriteValue(m_time)
+           && zip->WriteValue(GetScale()) && zip->WriteValue(m_maxAngle) && zip->WriteValue(GetDigPictRot())
+           && zip->WriteValue(m_mirror) && GetPixelRegion().WriteV9(zip) && m_objectRegion.WriteV9(zip)
+           && m_planes.WriteV9(zip);
 }
 
 bool KaOrthoPhoto::ReadV9(CZipWrapper* zip)
 {
     KaOrthoPhoto read;
-    std::wstring comment;
     double scale = 0;
     std::int32_t rotation = 0;
     KaRegion pixels;
-    if (!zip || !read.KaObject::ReadV9(zip) || !read.KaFlag::ReadV9(zip) || !zip->ReadString(comment)
-        || !zip->ReadValue(read.m_rectifiedPixels) || !zip->ReadValue(read.m_time) || !zip->ReadValue(scale)
-        || !zip->ReadValue(read.m_maxAngle) || !zip->ReadValue(rotation) || !zip->ReadValue(read.m_mirror)
-        || !pixels.ReadV9(zip) || !read.m_objectRegion.ReadV9(zip) || !read.m_planes.ReadV9(zip))
+    if (!read.ReadRecordHeader(zip) || !zip->ReadValue(read.m_rectifiedPixels) || !zip->ReadValue(read.m_time)
+        || !zip->ReadValue(scale) || !zip->ReadValue(read.m_maxAngle) || !zip->ReadValue(rotation)
+        || !zip->ReadValue(read.m_mirror) || !pixels.ReadV9(zip) || !read.m_objectRegion.ReadV9(zip)
+        || !read.m_planes.ReadV9(zip))
         return false;
-    SetId(read.GetId());
-    SetName(read.GetName());
-    ClearFlag(~0);
-    SetFlag(read.GetFlag());
-    SetComment(comment);
+    TakeRecordHeader(read);
     SetScale(scale);
     SetDigPictRot(rotation);
     SetPixelRegion(pixels);

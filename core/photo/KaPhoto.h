@@ -440,6 +440,13 @@ public:
     std::wstring FrameFileName() const override { return GetName(); }
     const KaReseauDataDesc& FrameReseauData() const override { return m_reseauData; }
 
+protected:
+    // The first fields of every photo record: id and name, flag word, comment. Reading is meant for a
+    // photo that takes the record's values only once it was read whole (TakeRecordHeader).
+    bool ReadRecordHeader(CZipWrapper* zip);
+    bool WriteRecordHeader(CZipWrapper* zip) const;
+    void TakeRecordHeader(const KaPhoto& read);
+
 private:
     // R · (x, y, −|c|).
     KaVector RayDirection(double x, double y) const;

@@ -66,29 +66,22 @@ std::ostream& KaPhotoVivaPano::Write(std::ostream& os) const
 
 bool KaPhotoVivaPano::WriteV9(CZipWrapper* zip) const
 {
-    return zip && KaObject::WriteV9(zip) && KaFlag::WriteV9(zip) && zip->Write(GetComment())
-           && GetScreenPos().WriteV9(zip) && zip->WriteValue(GetScreenScale()) && zip->WriteValue(GetScreenFlags())
-           && zip->WriteValue(m_tileWidth) && zip->WriteValue(m_tileHeight) && zip->WriteValue(m_frame)
-           && m_ids.WriteV9(zip);
+    return WriteRecordHeader(zip) && GetScreenPos().WriteV9(zip) && zip->WriteValue(GetScreenScale())
+           && zip->WriteValue(GetScreenFlags()) && zip->WriteValue(m_tileWidth) && zip->WriteValue(m_tileHeight)
+           && zip->WriteValue(m_frame) && m_ids.WriteV9(zip);
 }
 
 bool KaPhotoVivaPano::ReadV9(CZipWrapper* zip)
 {
     KaPhotoVivaPano read;
-    std::wstring comment;
     KaPosition position;
     std::int32_t screenSize = 0;
     std::int32_t screenFlags = 0;
-    if (!zip || !read.KaObject::ReadV9(zip) || !read.KaFlag::ReadV9(zip) || !zip->ReadString(comment)
-        || !position.ReadV9(zip) || !zip->ReadValue(screenSize) || !zip->ReadValue(screenFlags)
-        || !zip->ReadValue(read.m_tileWidth) || !zip->ReadValue(read.m_tileHeight) || !zip->ReadValue(read.m_frame)
-        || !read.m_ids.ReadV9(zip))
+    if (!read.ReadRecordHeader(zip) || !position.ReadV9(zip) || !zip->ReadValue(screenSize)
+        || !zip->ReadValue(screenFlags) || !zip->ReadValue(read.m_tileWidth) || !zip->ReadValue(read.m_tileHeight)
+        || !zip->ReadValue(read.m_frame) || !read.m_ids.ReadV9(zip))
         return false;
-    SetId(read.GetId());
-    SetName(read.GetName());
-    ClearFlag(~0);
-    SetFlag(read.GetFlag());
-    SetComment(comment);
+    TakeRecordHeader(read);
     SetScreenPos(position);
     SetScreenScale(screenSize);
     SetScreenFlags(screenFlags);

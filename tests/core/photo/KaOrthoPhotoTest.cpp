@@ -6,13 +6,10 @@
 #include "core/photo/KaOrthoPhotoList.h"
 #include "core/photo/KaRectPlane.h"
 #include "core/photo/KaRotatePhotoBase.h"
-#include "core/objects/Link.h"
 #include "core/points/KaPointList.h"
-#include "core/textio/KaReader.h"
-#include "core/textio/KaReaderObject.h"
 
 #include "tests/core/photo/PhotoSamples.h"
-#include "tests/core/textio/TextFile.h"
+#include "tests/core/photo/PhotoText.h"
 #include "tests/support/RecordItemTest.h"
 
 #include <gtest/gtest.h>
@@ -314,33 +311,6 @@ TEST_F(OrthoRecord, OrthophotosAndPlaneInfosRoundTrip)
     }
 }
 
-namespace {
-
-// Reads the orthophoto records of a block text file under the keyword "KaOrthoPhoto".
-class OrthoText : public LinkHdl {
-public:
-    int Read(const std::string& text)
-    {
-        const TextFile file(text);
-        KaReader reader(file.WidePath());
-        KaReaderObject keyword("KaOrthoPhoto", Link(this, &OrthoText::ReadOrtho));
-        reader.RegisterObject(keyword);
-        reader.DoProcess(true);
-        return reader.GetReadErrorCount();
-    }
-
-    KaOrthoPhotoList photos;
-
-private:
-    std::int32_t ReadOrtho(void* reader)
-    {
-        photos.AddPhoto(static_cast<KaReaderObject*>(reader));
-        return 1;
-    }
-};
-
-} // namespace
-
 TEST(KaOrthoPhotoText, ReadsTheKeywordsAndPlaneInfos)
 {
     const std::string text = "KaOrthoPhoto {\n"
@@ -362,7 +332,7 @@ TEST(KaOrthoPhotoText, ReadsTheKeywordsAndPlaneInfos)
                              "  }\n"
                              "  PLANEINFO { PHOTOID 8 \"b\" KASPID 1 \"c\" }\n"
                              "}\n";
-    OrthoText read;
+    PhotoRecordsText<KaOrthoPhotoList> read("KaOrthoPhoto");
     EXPECT_EQ(read.Read(text), 0);
     ASSERT_EQ(read.photos.Count(), 1);
     const KaOrthoPhoto& ortho = *read.photos.First();

@@ -2,15 +2,12 @@
 // record that reads back, the binary record, and what tile image names tell.
 
 #include "core/geometry/KaMatrix.h"
-#include "core/objects/Link.h"
 #include "core/photo/KaPhotoVivaPano.h"
 #include "core/photo/KaVivaPanoInfo.h"
 #include "core/photo/KaVivaPanoList.h"
-#include "core/textio/KaReader.h"
-#include "core/textio/KaReaderObject.h"
 
 #include "tests/core/logging/LoggingTestSupport.h"
-#include "tests/core/textio/TextFile.h"
+#include "tests/core/photo/PhotoText.h"
 #include "tests/support/RecordItemTest.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +16,8 @@
 #include <string>
 
 namespace {
+
+using PanoText = PhotoRecordsText<KaVivaPanoList>;
 
 // 3 x 2 tiles of 800 x 600 pixels with gaps of 10: the ids 11 to 16 row by row.
 void MakeSamplePano(KaPhotoVivaPano& pano)
@@ -63,29 +62,6 @@ void ExpectSameRecord(const KaPhotoVivaPano& read, const KaPhotoVivaPano& writte
     for (std::size_t i = 0; i < r.Size(); ++i)
         EXPECT_EQ(r[i], w[i]) << label << " id " << i;
 }
-
-// Reads the panorama records of a block text file under the keyword "KaPhotoVivaPano".
-class PanoText : public LinkHdl {
-public:
-    int Read(const std::string& text)
-    {
-        const TextFile file(text);
-        KaReader reader(file.WidePath());
-        KaReaderObject keyword("KaPhotoVivaPano", Link(this, &PanoText::ReadPano));
-        reader.RegisterObject(keyword);
-        reader.DoProcess(true);
-        return reader.GetReadErrorCount();
-    }
-
-    KaVivaPanoList panoramas;
-
-private:
-    std::int32_t ReadPano(void* reader)
-    {
-        panoramas.AddPhoto(static_cast<KaReaderObject*>(reader));
-        return 1;
-    }
-};
 
 } // namespace
 
@@ -226,10 +202,10 @@ TEST(KaPhotoVivaPanoText, WrittenRecordReadsBack)
     EXPECT_NE(text.str().find("FRAME                10\n"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("PANORAMA    \n{\n3 2\n11 12 13\n14 15 16\n}\n"), std::string::npos) << text.str();
 
-    PanoText read;
+    PanoText read("KaPhotoVivaPano");
     EXPECT_EQ(read.Read(text.str()), 0) << text.str();
-    ASSERT_EQ(read.panoramas.Count(), 1);
-    const KaPhotoVivaPano& pano = *read.panoramas.First();
+    ASSERT_EQ(read.photos.Count(), 1);
+    const KaPhotoVivaPano& pano = *read.photos.First();
     ExpectSameRecord(pano, written, "text");
     EXPECT_TRUE(pano.IsDigital());
     EXPECT_TRUE(pano.IsActive());
@@ -241,20 +217,20 @@ TEST(KaPhotoVivaPanoText, WrittenRecordReadsBack)
     empty << "KaPhotoVivaPano {\n";
     bare.Write(empty);
     empty << "}\n";
-    PanoText readEmpty;
+    PanoText readEmpty("KaPhotoVivaPano");
     EXPECT_EQ(readEmpty.Read(empty.str()), 0) << empty.str();
-    ASSERT_EQ(readEmpty.panoramas.Count(), 1);
-    ExpectSameRecord(*readEmpty.panoramas.First(), bare, "empty");
+    ASSERT_EQ(readEmpty.photos.Count(), 1);
+    ExpectSameRecord(*readEmpty.photos.First(), bare, "empty");
 }
 
 TEST(KaPhotoVivaPanoText, ReadsTheKeywordsBracedOrNot)
 {
-    PanoText read;
+    PanoText read("KaPhotoVivaPano");
     EXPECT_EQ(read.Read("KaPhotoVivaPano {\n PHOTOID 4 \"a.jpg\"\n COMMENT \"x\"\n SCREENPOS 5 6\n SCREENSIZE { 7 }\n"
                         " TILESIZE_X 100 TILESIZE_Y 50 FRAME 2\n PANORAMA { 2 1 8 9 }\n}\n"),
               0);
-    ASSERT_EQ(read.panoramas.Count(), 1);
-    const KaPhotoVivaPano& pano = *read.panoramas.First();
+    ASSERT_EQ(read.photos.Count(), 1);
+    const KaPhotoVivaPano& pano = *read.photos.First();
     EXPECT_EQ(pano.GetId(), 4u);
     EXPECT_EQ(pano.GetScreenPos().y, 6.0);
     EXPECT_EQ(pano.GetScreenScale(), 7);
