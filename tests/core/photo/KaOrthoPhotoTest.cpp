@@ -4,6 +4,7 @@
 #include "core/photo/KaKaspPlaneInfoList.h"
 #include "core/photo/KaOrthoPhoto.h"
 #include "core/photo/KaOrthoPhotoList.h"
+#include "core/photo/KaPhotoDesc.h"
 #include "core/photo/KaRectPlane.h"
 #include "core/photo/KaRotatePhotoBase.h"
 #include "core/points/KaPointList.h"
@@ -232,6 +233,7 @@ TEST(KaOrthoPhoto, CopyStartsWithoutPlaneInfosAssignmentTakesThem)
     EXPECT_EQ(assigned.GetStatTime(), 2.5);
     EXPECT_EQ(assigned.GetOrthoRegion().Width(), 10.0);
     EXPECT_TRUE(assigned.IsOrthoPhoto());
+    EXPECT_TRUE(KaPhotoDesc(&assigned).isOrthoPhoto);
     EXPECT_TRUE(assigned.IsDigital());
 
     // 200 pixels over 10 units; a region without pixels counts one.

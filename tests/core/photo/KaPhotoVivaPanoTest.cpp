@@ -2,6 +2,7 @@
 // record that reads back, the binary record, and what tile image names tell.
 
 #include "core/geometry/KaMatrix.h"
+#include "core/photo/KaPhotoDesc.h"
 #include "core/photo/KaPhotoVivaPano.h"
 #include "core/photo/KaVivaPanoInfo.h"
 #include "core/photo/KaVivaPanoList.h"
@@ -188,6 +189,14 @@ TEST(KaPhotoVivaPano, CopyKeepsTheGridAssignmentAlsoTheTileFound)
     EXPECT_EQ(assigned.GetFrame(), 0);
     EXPECT_EQ(assigned.GetCurrentPhotoId(), 0u);
     EXPECT_TRUE(assigned.ContainsPhoto(13)) << "Init keeps the grid";
+
+    // A panorama goes by its file name, whatever its type.
+    pano.SetPhototype(KaPhotoAnalog);
+    pano.SetComment(L"Kommentar");
+    EXPECT_EQ(KaPhoto::GuiString(&pano, false), L"8 - /data/pano.jpg");
+    const KaPhotoDesc desc(&pano);
+    EXPECT_TRUE(desc.isPanorama);
+    EXPECT_FALSE(desc.isOrthoPhoto);
 }
 
 TEST(KaPhotoVivaPanoText, WrittenRecordReadsBack)
