@@ -114,6 +114,9 @@ void SerialPort::CloseLocked()
     if (m_lastWrite.status == PortStatus::Pending)
         m_lastWrite.status = PortStatus::NotOpen;
     ioctl(m_fd, TIOCNXCL);
+    // A wait that still watches the port holds its file until the wait returns; without the lock the port
+    // can be opened again at once all the same.
+    flock(m_fd, LOCK_UN);
     close(m_fd);
     m_fd = -1;
     ++m_generation;

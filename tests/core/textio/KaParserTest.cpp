@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdint>
+#include <exception>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -277,6 +278,25 @@ TEST(KaParserStatus, Texts)
     EXPECT_EQ(GetKaParserStatusText(ParserErrorInvalidNumber), L"ParserErrorInvalidNumber");
     EXPECT_EQ(GetKaParserStatusText(ParserErrorNotSpecifiedToken), L"ParserErrorNotSpecifiedToken");
     EXPECT_EQ(GetKaParserStatusText(static_cast<eKaParserStatus>(6)), L"ParserStatus??");
+}
+
+TEST(KaParserStatus, IsThrownAsAStandardExceptionThatNamesItsCode)
+{
+    std::istringstream stream("word \"open");
+    KaParser parser;
+    parser.ParseForToken(stream);
+    try {
+        parser.GetTokenInt();
+        FAIL() << "a keyword is no integer";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "ParserErrorNotSpecifiedToken");
+    }
+    try {
+        parser.ParseForToken(stream);
+        FAIL() << "the string is not closed";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "ParserErrorUnterminatedString");
+    }
 }
 
 TEST(KaParser, ReadsNumbersWithAPointInAGermanLocale)
