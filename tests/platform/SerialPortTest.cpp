@@ -90,7 +90,8 @@ TEST_F(SerialPortOnPty, BytesPassBothWaysUnchanged)
     EXPECT_EQ(result.status, PortStatus::Ok);
     EXPECT_EQ(result.bytes, out.size());
     EXPECT_TRUE(done.IsSet());
-    EXPECT_EQ(pty.Read(out.size() + 1, milliseconds(300)), out);
+    EXPECT_EQ(pty.Read(out.size(), Patience), out);
+    EXPECT_EQ(pty.Read(1, milliseconds(100)), "");
 }
 
 TEST_F(SerialPortOnPty, QuietLineIsNeitherDataNorHangUp)
@@ -222,7 +223,8 @@ TEST_F(SerialPortOnPty, PendingWriteEndsWithTheWayTheLineEnds)
         Event done;
         ASSERT_EQ(writer.Write(out.data(), out.size(), done).status, PortStatus::Pending);
         c.end(line, writer);
-        EXPECT_EQ(WaitDone(done, writer, milliseconds(300)), c.signalled);
+        // Long enough for the completion that must come, short enough for the one that must not.
+        EXPECT_EQ(WaitDone(done, writer, c.signalled ? Patience : milliseconds(300)), c.signalled);
         EXPECT_EQ(writer.LastWrite().status, c.status);
         EXPECT_LT(writer.LastWrite().bytes, out.size());
     }
