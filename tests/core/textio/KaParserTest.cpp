@@ -1,8 +1,8 @@
 #include "core/textio/KaParser.h"
+#include "tests/support/ScopedProcessLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
 #include <exception>
 #include <sstream>
@@ -301,11 +301,10 @@ TEST(KaParserStatus, IsThrownAsAStandardExceptionThatNamesItsCode)
 
 TEST(KaParser, ReadsNumbersWithAPointInAGermanLocale)
 {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+    const ScopedProcessLocale german("de_DE.UTF-8");
+    if (!german.IsActive())
         GTEST_FAIL() << "the locale de_DE.UTF-8 is missing: run tools/setup.sh";
     EXPECT_EQ(Tokens("1.25 3,5"), (std::vector<Token>{Float("1.25", 1.25), Int("3,5", 3)}));
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 } // namespace
