@@ -155,15 +155,13 @@ std::int32_t KaTheodolit::TriggerMeasurement(std::int32_t kind)
 
 std::int32_t KaTheodolit::StartPowerSearch()
 {
-    SendCommand(vemo::kSearchTarget, nullptr);
-    return 0;
+    return SendCommand(vemo::kSearchTarget, nullptr) ? 0 : -1;
 }
 
 std::int32_t KaTheodolit::SetTracking(bool on)
 {
     std::int32_t value = on ? 1 : 0;
-    SendCommand(vemo::kTargetLock, &value);
-    return 0;
+    return SendCommand(vemo::kTargetLock, &value) ? 0 : -1;
 }
 
 void KaTheodolit::SetMainWindow(kaplat::WindowHandle window)

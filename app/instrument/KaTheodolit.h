@@ -79,6 +79,7 @@ public:
     std::int32_t PositionTelescope(double a, double b, bool relative);
     // MeasureAngles, MeasureDistance or MeasureAll: 0; -1 for any other kind and when the port is closed.
     std::int32_t TriggerMeasurement(std::int32_t kind);
+    // The target search and the target lock of an instrument with motors: 0; -1 when the port is closed.
     std::int32_t StartPowerSearch();
     std::int32_t SetTracking(bool on);
     // Tells the driver where to send its reports.

@@ -101,6 +101,8 @@ TEST(KaTheodolit, TriggerAndPositioningFailOnAClosedPortAndSendNothing)
         {"ALL", [&] { return instrument.TriggerMeasurement(KaTheodolit::MeasureAll); }},
         {"position", [&] { return instrument.PositionTelescope(12.5, 99, false); }},
         {"motion", [&] { return instrument.PositionTelescope(-0.5, 1, true); }},
+        {"target search", [&] { return instrument.StartPowerSearch(); }},
+        {"target lock", [&] { return instrument.SetTracking(true); }},
         {"initialise", [&] { return instrument.InitInstrument(); }},
     };
     for (const auto& [name, run] : commands) {

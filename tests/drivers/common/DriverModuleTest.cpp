@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -166,6 +167,29 @@ TEST_F(DriverModule, ConvertStoresTheHorizontalAngleConventionAndWalksRecords)
     EXPECT_DOUBLE_EQ(double(record.hz), 2 * M_PI);
     EXPECT_EQ(offset, 23);
     EXPECT_EQ(driver.Convert()(text, &record, -1, nullptr), vemo::kConverted | vemo::kMoreRecords);
+}
+
+TEST_F(DriverModule, SettingsThatCannotBeSavedAtUnloadAreReported)
+{
+    testsupport::CapturedDebugOutput output;
+    // A folder where the registry file should be: nothing can be stored.
+    std::filesystem::remove(reg.File());
+    ASSERT_TRUE(std::filesystem::create_directory(reg.File()));
+    EXPECT_TRUE(driver.Unload());
+    EXPECT_NE(output.Text().find("Driver settings: cannot save them under "
+                                 "Software\\Dravenko\\KaVemoV9\\Drivers\\TestDriver\n"),
+              std::string::npos)
+        << output.Text();
+
+    // With a usable registry the next unload saves and says nothing.
+    std::filesystem::remove(reg.File());
+    ASSERT_TRUE(driver.Load(TEST_DRIVER));
+    output.Clear();
+    EXPECT_TRUE(driver.Unload());
+    EXPECT_EQ(output.Text(), "");
+    uint32_t values = 0;
+    EXPECT_TRUE(registry.HasEntries(kKey, nullptr, &values));
+    EXPECT_EQ(values, 8u);
 }
 
 TEST_F(DriverModule, AFailureInsideTheDriverIsReturnedAndReportedAndTheModuleGoesOn)
