@@ -17,7 +17,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 # The tests labelled "threads" run again under ThreadSanitizer, in a second tree that builds only their programs.
 tsan="$top/build/tsan"
-tsan_targets=(test_app_instrument test_vemotools test_core_photo)
+tsan_targets=(test_core_util test_platform test_app_instrument test_vemotools test_core_photo)
 cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DKAVEMO_TSAN=ON -DKAVEMO_BENCH=OFF -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
 cmake --build "$tsan" --parallel "$(nproc)" --target "${tsan_targets[@]}"

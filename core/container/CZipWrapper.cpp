@@ -5,6 +5,7 @@
 #include "core/container/KaZipArchiveReader.h"
 #include "core/container/KaZipArchiveWriter.h"
 #include "core/container/KaZipResult.h"
+#include "core/logging/KaApplicationLogger.h"
 #include "core/logging/KaProfiler.h"
 #include "core/util/KaFileAccess.h"
 #include "core/util/KaPath.h"
@@ -63,7 +64,19 @@ CZipWrapper::CZipWrapper() = default;
 
 CZipWrapper::CZipWrapper(const std::wstring& path, bool write) { SzOpen(path, write); }
 
-CZipWrapper::~CZipWrapper() { SzClose(); }
+CZipWrapper::~CZipWrapper()
+{
+    // Nobody can look at a result here, so a failed write goes to the log.
+    const bool writing = m_zipWriter != nullptr;
+    if (SzClose() || !writing)
+        return;
+    if (m_lastResult == KaZipOk)
+        KaApplicationLogger::Log(2, L"Das Vorschaubild konnte nicht in das Archiv \"%ls\" aufgenommen werden.",
+                                 m_archivePath.c_str());
+    else
+        KaApplicationLogger::Log(2, L"Das Archiv \"%ls\" konnte nicht geschrieben werden:%ls", m_archivePath.c_str(),
+                                 ErrorMsg().c_str());
+}
 
 bool CZipWrapper::SzOpen(const std::wstring& path, bool write)
 {

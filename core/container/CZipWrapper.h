@@ -27,7 +27,7 @@ public:
 
     CZipWrapper();
     CZipWrapper(const std::wstring& path, bool write);
-    // Closes the archive, writing it when it was opened for writing.
+    // Closes the archive, writing it when it was opened for writing; a failed write is logged (level 2).
     virtual ~CZipWrapper();
     CZipWrapper(const CZipWrapper&) = delete;
     CZipWrapper& operator=(const CZipWrapper&) = delete;
