@@ -23,6 +23,11 @@
 #include "core/objects/KaObject.h"
 #include "core/photo/KaCamera.h"
 #include "core/photo/KaCameraList.h"
+#include "core/photo/KaKaspParallelDef.h"
+#include "core/photo/KaKaspTrafo.h"
+#include "core/photo/KaKaspTrafoList.h"
+#include "core/photo/KaPhoto.h"
+#include "core/photo/KaPhotoList.h"
 #include "core/photo/KaReseauDataDesc.h"
 #include "core/photo/KaReseauTrafo.h"
 #include "core/points/KaPoint.h"
@@ -148,9 +153,16 @@ KAVEMO_FUZZ_TARGET(record_geometry)
     return 0;
 }
 
-KAVEMO_FUZZ_TARGET(record_photo)
+KAVEMO_FUZZ_TARGET(record_camera)
 {
     FuzzRecordItem item(data, size);
     ReadEach<KaCamera, KaCameraList, KaReseauDataDesc, KaReseauTrafo>(item);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(record_photo)
+{
+    FuzzRecordItem item(data, size);
+    ReadEach<KaPhoto, KaPhotoList, KaKaspTrafo, KaKaspTrafoList, KaKaspParallelDef>(item);
     return 0;
 }
