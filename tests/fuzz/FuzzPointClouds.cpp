@@ -17,15 +17,23 @@ namespace {
 // Byte of the LAS header whose two high bits mark compressed (LAZ) point records.
 constexpr std::size_t kLasFormatByte = 104;
 
+using Import = bool (KaPointCloudContainer::*)(const std::wstring&, KaPointCloudReadResult&);
+
+// The bytes as the file name, read into a container by import.
+void ImportFile(const char* name, const std::uint8_t* data, std::size_t size, Import import)
+{
+    const FuzzWorkspace& workspace = FuzzWorkspace::Get();
+    workspace.Write(name, data, size);
+    KaPointCloudContainer clouds;
+    KaPointCloudReadResult result;
+    (clouds.*import)(workspace.WidePath(name), result);
+}
+
 } // namespace
 
 KAVEMO_FUZZ_TARGET(pointcloud_own)
 {
-    const FuzzWorkspace& workspace = FuzzWorkspace::Get();
-    workspace.Write("fuzz.kaptc", data, size);
-    KaPointCloudContainer clouds;
-    KaPointCloudReadResult result;
-    clouds.Read(workspace.WidePath("fuzz.kaptc"), result);
+    ImportFile("fuzz.kaptc", data, size, &KaPointCloudContainer::Read);
     return 0;
 }
 
@@ -33,31 +41,19 @@ KAVEMO_FUZZ_TARGET(pointcloud_las)
 {
     if (size > kLasFormatByte && (data[kLasFormatByte] & 0xC0) != 0 && (data[kLasFormatByte] & 0xC0) != 0xC0)
         return 0;
-    const FuzzWorkspace& workspace = FuzzWorkspace::Get();
-    workspace.Write("fuzz.las", data, size);
-    KaPointCloudContainer clouds;
-    KaPointCloudReadResult result;
-    clouds.ReadLasLazFile(workspace.WidePath("fuzz.las"), result);
+    ImportFile("fuzz.las", data, size, &KaPointCloudContainer::ReadLasLazFile);
     return 0;
 }
 
 KAVEMO_FUZZ_TARGET(pointcloud_pts)
 {
-    const FuzzWorkspace& workspace = FuzzWorkspace::Get();
-    workspace.Write("fuzz.pts", data, size);
-    KaPointCloudContainer clouds;
-    KaPointCloudReadResult result;
-    clouds.ReadPtsFile(workspace.WidePath("fuzz.pts"), result);
+    ImportFile("fuzz.pts", data, size, &KaPointCloudContainer::ReadPtsFile);
     return 0;
 }
 
 KAVEMO_FUZZ_TARGET(pointcloud_xyz)
 {
-    const FuzzWorkspace& workspace = FuzzWorkspace::Get();
-    workspace.Write("fuzz.xyz", data, size);
-    KaPointCloudContainer clouds;
-    KaPointCloudReadResult result;
-    clouds.ReadXYZFile(workspace.WidePath("fuzz.xyz"), result);
+    ImportFile("fuzz.xyz", data, size, &KaPointCloudContainer::ReadXYZFile);
     return 0;
 }
 
