@@ -275,7 +275,9 @@ void* CZipWrapper::UnzipItem(int index, ZIPENTRY* entry)
 {
     FreeZipData();
     ZIPENTRY found;
-    m_lastResult = m_zipReader ? m_zipReader->GetEntry(index, &found) : KaZipArgs;
+    m_lastResult = m_zipReader ? GuardAllocation(m_lastResult, [&] { return m_zipReader->GetEntry(index, &found); },
+                                                 KaZipNoAlloc)
+                               : KaZipArgs;
     if (entry)
         *entry = found;
     if (m_lastResult != KaZipOk || index < 0 || !Unpack(found))
@@ -428,4 +430,12 @@ bool CZipWrapper::Allocate(std::uint32_t size)
     return true;
 }
 
-void CZipWrapper::RecordUnpackError(const std::wstring& itemName) { m_unpackErrors.push_back({m_lastResult, itemName}); }
+void CZipWrapper::RecordUnpackError(const std::wstring& itemName)
+{
+    // The item's result stays the last result when there is no room to record it.
+    std::int32_t unrecorded = KaZipOk;
+    GuardAllocation(unrecorded, [&] {
+        m_unpackErrors.push_back({m_lastResult, itemName});
+        return true;
+    }, false);
+}
