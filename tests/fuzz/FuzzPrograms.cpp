@@ -1,11 +1,12 @@
 // Harnesses of the readers outside the core library: the registry file, the frames and payloads between the
-// two programs, the project file and the CAD host's DXF reader.
+// two programs, the project file, the point file "SendtoLeica.txt" and the CAD host's DXF reader.
 
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/FuzzWorkspace.h"
 
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
+#include "app/ui/KaPointTextFile.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/DxfReader.h"
 #include "platform/Registry.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +127,20 @@ KAVEMO_FUZZ_TARGET(project)
     KaVemoAppSettings settings;
     CVemoProject project(&settings);
     project.Load(workspace.WidePath("Projekt.vpx").c_str(), true);
+    return 0;
+}
+
+// The rows of the file and the points made of them, beside the points of a project.
+KAVEMO_FUZZ_TARGET(sendtoleica)
+{
+    const FuzzWorkspace& workspace = FuzzWorkspace::Get();
+    const std::string path = workspace.Write("SendtoLeica.txt", data, size);
+    std::vector<KaPointTextRow> rows;
+    if (!ReadPointTextFile(path, rows))
+        return 0;
+    KaPointList project;
+    project.Add(KaPoint(7, 1.0, 2.0, 3.0));
+    MakeSendToLeicaPoints(rows, project);
     return 0;
 }
 
