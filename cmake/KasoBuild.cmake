@@ -25,6 +25,25 @@ if(KAVEMO_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# The fuzzing harnesses of tests/fuzz (tools/fuzz.sh builds them): everything is built with clang's coverage
+# for libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer; the harness programs link libFuzzer.
+option(KAVEMO_FUZZ "Build the libFuzzer harnesses (clang only)" OFF)
+if(KAVEMO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KAVEMO_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  if(KAVEMO_SANITIZE OR KAVEMO_TSAN)
+    message(FATAL_ERROR "KAVEMO_FUZZ brings its own sanitizers: leave KAVEMO_SANITIZE and KAVEMO_TSAN off")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# For code built into loadable modules: GCC would make their static objects process-wide unique symbols,
+# which keep a module loaded after it is closed; clang makes none.
+set(KASO_MODULE_COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+
 # Collects the subfolders of DIR that hold a CMakeLists.txt, in name order.
 function(kaso_subdirs dir out)
   file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*)
