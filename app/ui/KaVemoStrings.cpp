@@ -1,4 +1,5 @@
 #include "app/ui/KaVemoStrings.h"
+#include "app/ui/KaVemoPageStrings.h"
 
 #include "langres/KaLanguageModule.h"
 #include "langres/KaStringTable.h"
@@ -26,6 +27,34 @@ constexpr KaStringEntry kGerman[] = {
     {kStrProjectLoadProblems, "Das Projekt wurde nicht vollständig gelesen.%ls"},
     {kStrSaveProjectAs, "Projekt speichern unter"},
     {kStrLanguageName, "Deutsch"},
+
+    // Measurement, points, stake-out and planes pages.
+    {kStrPageNoStation, "Es ist kein Standpunkt aktiv. Keine Messung möglich!"},
+    {kStrPageCannotCompute, "Mit den gegebenen Messwerten kann die Berechnung nicht durchgeführt werden."},
+    {kStrPageComputeError, "Bei der Berechnung ist ein Fehler aufgetreten."},
+    {kStrPageProjectionTooFar, "Der Abstand des auf die Ebene projizierten Punktes zum gemessenen Punkt\n"
+                               "liegt über der eingestellten Schranke.\nAbstand: %1\n"
+                               "Möchten Sie den Punkt trotzdem übernehmen?"},
+    {kStrPageStationText, "%ls  [X=%.3f  Y=%.3f  Z=%.3f]"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureModeGroup), "Messmodus"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasurePolar), "&Polar:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureReflectorLabel), "&Reflektorhöhe:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureLongOffsetLabel), "&Längsoffset:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasurePlane), "&Ebenenschnitt:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasurePlane2D), "2D-Messung"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureForward), "&Vorwärtsschnitt"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureProjectionGroup), "Projektionsebene"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureProjection), "&Projektionsebene:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureProjection2D), "2D-Messung"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureMaxError), "Max. Fehler:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureShiftGroup), "&Zusätzliche Verschiebung"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureShiftX), "&X"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureShiftY), "&Y"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureShiftZ), "&Z"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureNumberGroup), "Punktnummer und Code"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureManualId), "Punktnummer &manuell eingeben:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureCodeLabel), "&Code:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureStationLabel), "Aktueller Standpunkt:"},
 
     {DialogTextId(kDlgPageStation, kCtrlCaption), "Standpunkte"},
     {DialogTextId(kDlgPageMeasurement, kCtrlCaption), "Messung"},
