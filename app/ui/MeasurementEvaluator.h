@@ -57,6 +57,7 @@ public:
     const Fields& GetFields() const { return m_fields; }
     Hooks& GetHooks() { return m_hooks; }
     void SetTheodolit(KaTheodolit* instrument) { m_instrument = instrument; }
+    void SetSettings(const KaVemoAppSettings* settings) { m_settings = settings; }
 
     // Takes the oldest measurement and computes its point into point: true when one was computed. False
     // without an instrument or orientation (the measurement stays queued), with an empty queue, for an
