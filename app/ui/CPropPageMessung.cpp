@@ -45,6 +45,14 @@ W* Named(W* widget, int id)
     return widget;
 }
 
+// A label whose mnemonic moves the focus to buddy.
+QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
 } // namespace
 
 CPropPageMessung::CPropPageMessung()
@@ -109,9 +117,9 @@ bool CPropPageMessung::OnInitDialog()
     m_reflectorHeight = Named(new QLineEdit(modeGroup), IdReflectorHeight);
     m_longitudinalOffset = Named(new QLineEdit(modeGroup), IdLongitudinalOffset);
     modeGrid->addWidget(m_modePolar, 0, 0);
-    modeGrid->addWidget(new QLabel(Text(kCtrlMeasureReflectorLabel), modeGroup), 0, 1);
+    modeGrid->addWidget(Label(Text(kCtrlMeasureReflectorLabel), m_reflectorHeight, modeGroup), 0, 1);
     modeGrid->addWidget(m_reflectorHeight, 0, 2);
-    modeGrid->addWidget(new QLabel(Text(kCtrlMeasureLongOffsetLabel), modeGroup), 1, 1);
+    modeGrid->addWidget(Label(Text(kCtrlMeasureLongOffsetLabel), m_longitudinalOffset, modeGroup), 1, 1);
     modeGrid->addWidget(m_longitudinalOffset, 1, 2);
     m_modePlane = Named(new QRadioButton(Text(kCtrlMeasurePlane), modeGroup), IdModePlane);
     m_intersectionPlane = Named(new CSipListComboBox(modeGroup), IdIntersectionPlane);
@@ -147,7 +155,7 @@ bool CPropPageMessung::OnInitDialog()
     const int shiftIds[] = {IdOffsetX, IdOffsetY, IdOffsetZ};
     for (int i = 0; i < 3; ++i) {
         m_offset[i] = Named(new QLineEdit(shiftGroup), shiftIds[i]);
-        shiftGrid->addWidget(new QLabel(Text(shiftLabels[i]), shiftGroup), i, 0);
+        shiftGrid->addWidget(Label(Text(shiftLabels[i]), m_offset[i], shiftGroup), i, 0);
         shiftGrid->addWidget(m_offset[i], i, 1);
     }
     lower->addWidget(shiftGroup);
@@ -158,7 +166,7 @@ bool CPropPageMessung::OnInitDialog()
     m_code = Named(new QComboBox(numberGroup), IdCode);
     numberGrid->addWidget(m_manualId, 0, 0);
     numberGrid->addWidget(m_pointId, 0, 1);
-    numberGrid->addWidget(new QLabel(Text(kCtrlMeasureCodeLabel), numberGroup), 1, 0);
+    numberGrid->addWidget(Label(Text(kCtrlMeasureCodeLabel), m_code, numberGroup), 1, 0);
     numberGrid->addWidget(m_code, 1, 1);
     lower->addWidget(numberGroup);
     layout->addLayout(lower);
