@@ -33,3 +33,31 @@ enum KaVemoMeasurementControl : std::uint32_t {
     kCtrlMeasureCodeLabel = 1120,
     kCtrlMeasureStationLabel = 1121,
 };
+
+// Controls of the stake-out page whose texts are looked up.
+enum KaVemoStakeOutControl : std::uint32_t {
+    kCtrlStakeComputedGroup = 1192,
+    kCtrlStakeGivenGroup = 1194,
+    kCtrlStakeHz = 1186,
+    kCtrlStakeV = 1076,
+    kCtrlStakeDistance = 1183,
+    kCtrlStakeDx = 1055,
+    kCtrlStakeDy = 1057,
+    kCtrlStakeDz = 1056,
+    kCtrlStakeReflector = 1175,
+    kCtrlStakeLongOffset = 1044,
+    kCtrlViewLabel = 1137,
+    kCtrlViewList = 1100,
+    kCtrlViewGraphic = 1099,
+    kCtrlStakeTakePoints = 1001,
+};
+
+// Controls and menu commands of the points page whose texts are looked up.
+enum KaVemoPointsControl : std::uint32_t {
+    kCtrlPointsOptions = 1005,
+    kCmdPointsClear = 32773,
+    kCmdPointsImport = 32772,
+    kCmdPointsSaveAs = 32780,
+    kCmdPointsPosition = 32775,
+    kCmdPointsTakeAsStation = 32781,
+};

@@ -10,11 +10,13 @@
 #include "core/geometry/KaPlaneList.h"
 #include "tests/app/survey/SurveyTestSupport.h"
 #include "tests/support/InstrumentSimulator.h"
+#include "uikit/CListCtrlEx.h"
 #include "uikit/KaQtPlatform.h"
 #include "vemotools/ipc/KasoIpcComm.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -193,6 +195,50 @@ TEST_F(PagesEndToEnd, RecDistAndAllBecomeProjectPointsLogLinesAndPluginPoints)
         EXPECT_EQ(Lines(ReadFile(rig.projects.Path("measurements.csv"))).size(), 3u);
     });
     EXPECT_EQ(rig.StoredSettings().pointId, 104u) << "the next number is kept";
+}
+
+// The stake-out page turns the instrument with the reading of the worked example, brought into one turn
+// (1098 gon before), and shows the differences of a check measurement to the target.
+TEST_F(PagesEndToEnd, StakeOutPointsTheInstrumentAndShowsTheCheckMeasurement)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit* instrument = app.GetTheodolit();
+        instrument->SetStation(CVemoStandpunkt(L"S2", 0, 0, 0, 0));
+        instrument->SetOrientation(KaVemoOrientation(399 * kGon, 1, 0, true));
+        const double direction = -199 * kGon;
+        app.GetProject()->GetPointList()->Add(KaPoint(1, 5, 5, 0));
+        app.GetProject()->GetPointList()->Add(KaPoint(7, 10 * std::cos(direction), 10 * std::sin(direction), 0))
+            ->SetFlag(4);
+        CPropPageAbsteckung* page = sheet.GetAbsteckungPage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        ASSERT_EQ(page->GetStakeOutList()->Count(), 1) << "the active point";
+        EXPECT_EQ(instrument->GetReceiver(), page->GetReceiverHandle());
+
+        sim.ClearReceived();
+        auto* list = static_cast<CListCtrlEx*>(page->GetControl(CPropPageAbsteckung::IdList));
+        list->SelectLine(0, true);
+        EXPECT_NEAR(page->GetHorizontalAngleGon(), 298, 1e-9);
+        EXPECT_NEAR(page->GetVerticalAngleGon(), 100, 1e-9);
+        EXPECT_TRUE(sim.WaitForReceived(":4.680973,1.570796,0,0,0", std::chrono::milliseconds(kPatienceMs)))
+            << sim.Received();
+        EXPECT_EQ(static_cast<QLineEdit*>(page->GetControl(CPropPageAbsteckung::IdHz))->text(), "298.0000 [gon]");
+
+        sim.SetReading({298, 100, 10.02, 0});
+        static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll))->click();
+        const KaPoint* target = page->GetStakeOutList()->First();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->dx != 0; }, kPatienceMs));
+        // The reply carries the angles in radian to six decimals.
+        EXPECT_NEAR(target->dx, 0.02 * std::cos(direction), 1e-5);
+        EXPECT_NEAR(target->dy, 0.02 * std::sin(direction), 1e-5);
+        EXPECT_NEAR(target->dz, 0, 1e-5);
+        EXPECT_EQ(static_cast<QLineEdit*>(page->GetControl(CPropPageAbsteckung::IdDx))->text(),
+                  QString::asprintf("%.4f [m]", 0.02 * std::cos(direction)));
+        EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2) << "a check measurement stores no point";
+
+        ASSERT_TRUE(sheet.SetActivePage(sheet.GetMessungPage()));
+        EXPECT_EQ(instrument->GetReceiver(), sheet.GetMessungPage()->GetReceiverHandle());
+    });
 }
 
 } // namespace
