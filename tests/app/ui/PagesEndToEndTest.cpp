@@ -12,11 +12,14 @@
 #include "tests/support/InstrumentSimulator.h"
 #include "uikit/CListCtrlEx.h"
 #include "uikit/KaQtPlatform.h"
+#include "vemotools/CVemoStandpunktList.h"
+#include "vemotools/ReadCooOrGSIFile.h"
 #include "vemotools/ipc/KasoIpcComm.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -238,6 +242,85 @@ TEST_F(PagesEndToEnd, StakeOutPointsTheInstrumentAndShowsTheCheckMeasurement)
 
         ASSERT_TRUE(sheet.SetActivePage(sheet.GetMessungPage()));
         EXPECT_EQ(instrument->GetReceiver(), sheet.GetMessungPage()->GetReceiverHandle());
+    });
+}
+
+// A coordinate file of 100000 points imports into the project, fills the list (rows asked on demand) and
+// saves again; the selection text follows the marks.
+TEST_F(PagesEndToEnd, PointsPageImportsListsAndSavesAHundredThousandPoints)
+{
+    const std::wstring source = rig.projects.WidePath("big.coo");
+    {
+        // Number, control digits, x, y, z.
+        std::ofstream big(wstring2string(source));
+        for (unsigned id = 1; id <= 100000; ++id)
+            big << id << " 0 " << id * 0.01 << ' ' << 5000 - id * 0.02 << " 0.5\n";
+        ASSERT_TRUE(big.good());
+    }
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        rig.chosenFile = source;
+        page->OnImportCoo();
+        KaPointList* points = app.GetProject()->GetPointList();
+        ASSERT_EQ(points->Count(), 100000);
+        auto* list = static_cast<CListCtrlEx*>(page->GetControl(CPropPagePunkte::IdList));
+        EXPECT_EQ(list->GetItemCount(), 100000);
+        EXPECT_EQ(list->model()->index(99999, 0).data().toString(), "100000");
+
+        auto* selection = static_cast<QLineEdit*>(page->GetControl(CPropPagePunkte::IdSelection));
+        selection->setText("3, 99999");
+        EXPECT_TRUE(points->Find(99999u)->IsFlagSet(4));
+        EXPECT_EQ(selection->text(), "3, 99999") << "the typed text stays";
+
+        const std::wstring saved = rig.projects.WidePath("saved.coo");
+        rig.chosenFile = saved;
+        page->OnSaveAs();
+        KaPointList back;
+        EXPECT_TRUE(ReadCooOrGSIFile(saved, back));
+        EXPECT_EQ(back.Count(), 100000);
+    });
+}
+
+// F13: turning the instrument towards a point needs an orientation; without one the page says so and sends
+// nothing.
+TEST_F(PagesEndToEnd, PointsPagePositionsTheInstrumentOnlyWhenOriented)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit* instrument = app.GetTheodolit();
+        instrument->SetStation(CVemoStandpunkt(L"S2", 0, 0, 0, 0));
+        app.GetProject()->GetPointList()->Add(KaPoint(7, 0, 10, 0));
+        app.GetProject()->GetPointList()->Add(KaPoint(8, 5, 10, 0));
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        auto* list = static_cast<CListCtrlEx*>(page->GetControl(CPropPagePunkte::IdList));
+        list->SelectLine(0, true);
+        list->SelectLine(1, true);
+        {
+            const std::unique_ptr<QMenu> menu(page->CreateOptionsMenu());
+            const QList<QAction*> actions = menu->actions();
+            ASSERT_EQ(actions.size(), 7);
+            EXPECT_FALSE(actions[4]->isEnabled()) << "two rows selected";
+            EXPECT_FALSE(actions[6]->isEnabled());
+        }
+        list->SelectLine(1, false);
+        sim.ClearReceived();
+        page->OnPositionInstrument();
+        ASSERT_EQ(rig.Entries("box Es ist kein Standpunkt aktiv").size(), 1u);
+
+        instrument->SetOrientation(KaVemoOrientation(0, 1, 0, true));
+        page->OnPositionInstrument();
+        EXPECT_TRUE(sim.WaitForReceived(":6.283185,1.570796,0,0,0", std::chrono::milliseconds(kPatienceMs)))
+            << sim.Received();
+        EXPECT_EQ(sim.Received().find("9027"), sim.Received().rfind("9027")) << "one command only";
+
+        page->OnTakeAsStation();
+        const CVemoStandpunkt* station = app.GetProject()->GetStationList()->First();
+        ASSERT_NE(station, nullptr);
+        EXPECT_EQ(station->GetName(), L"7");
+        EXPECT_EQ(station->GetY(), 10);
+        EXPECT_EQ(sheet.GetActivePage(), sheet.GetStandpunktPage());
     });
 }
 
