@@ -182,6 +182,8 @@ void CPropPageAbsteckung::OnTakeControlPoints()
     m_busy = true;
     KaStakeOutLogic::TakeControlPoints(*GetProject()->GetPointList(), m_stakeOut);
     m_busy = false;
+    if (m_list)
+        m_list->OptimizeColumn(-1);
 }
 
 KaPoint* CPropPageAbsteckung::GetSelectedTarget() const

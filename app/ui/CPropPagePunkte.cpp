@@ -98,6 +98,7 @@ bool CPropPagePunkte::OnInitDialog()
         m_list->SetUnitFormat(column, unit, kUnitMetres);
     m_list->SetUnitFormat(16, unit, kUnitMillimetres);
     m_list->DoInitialUpdate();
+    m_list->OptimizeColumn(-1);
     m_view->OpenGlCtrlInit();
     m_view->GetPainter().SetCooList(points);
     m_view->GetPainter().CalcBoundingBoxCenterAndObjectSizes();
@@ -157,6 +158,7 @@ void CPropPagePunkte::OnImportCoo()
     else
         read.CopyTo(GetProject()->GetPointList());
     m_list->RebuildList(false);
+    m_list->OptimizeColumn(-1);
 }
 
 void CPropPagePunkte::OnSaveAs()
