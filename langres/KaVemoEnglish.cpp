@@ -1,4 +1,5 @@
 // English texts of the main program KaVemo.
+#include "app/ui/KaVemoPageStrings.h"
 #include "app/ui/KaVemoStrings.h"
 #include "langres/KaStringTable.h"
 
@@ -24,6 +25,57 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrSaveProjectAs, "Save project as"},
     {kStrLanguageName, "English"},
 
+    // Measurement, points, stake-out and planes pages.
+    {kStrPageNoStation, "No station is active. Measuring is not possible!"},
+    {kStrPageCannotCompute, "The computation cannot be carried out with the given measured values."},
+    {kStrPageComputeError, "An error occurred during the computation."},
+    {kStrPageProjectionTooFar, "The distance of the point projected onto the plane from the measured point\n"
+                               "is above the set limit.\nDistance: %1\n"
+                               "Do you want to take the point all the same?"},
+    {kStrPageStationText, "%ls  [X=%.3f  Y=%.3f  Z=%.3f]"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureModeGroup), "Measuring mode"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasurePolar), "&Polar:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureReflectorLabel), "&Reflector height:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureLongOffsetLabel), "&Longitudinal offset:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasurePlane), "Plane &intersection:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasurePlane2D), "2D measurement"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureForward), "&Forward intersection"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureProjectionGroup), "Projection plane"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureProjection), "P&rojection plane:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureProjection2D), "2D measurement"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureMaxError), "Max. error:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureShiftGroup), "&Additional shift"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureShiftX), "&X"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureShiftY), "&Y"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureShiftZ), "&Z"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureNumberGroup), "Point number and code"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureManualId), "Enter point number &manually:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureCodeLabel), "&Code:"},
+    {DialogTextId(kDlgPageMeasurement, kCtrlMeasureStationLabel), "Current station:"},
+
+    {DialogTextId(kDlgPageStakeOut, kCtrlStakeComputedGroup), "Computed values"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlStakeGivenGroup), "Given values"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlStakeHz), "Horizontal angle:"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlStakeV), "Vertical angle:"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlStakeDistance), "Distance:"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlStakeDx), "dx:"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlStakeDy), "dy:"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlStakeDz), "dz:"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlStakeReflector), "Reflector height:"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlStakeLongOffset), "Longitudinal offset:"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlViewLabel), "View:"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlViewList), "&List"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlViewGraphic), "&Graphic"},
+    {DialogTextId(kDlgPageStakeOut, kCtrlStakeTakePoints), "Take the selected control points"},
+    {DialogTextId(kDlgPagePoints, kCtrlViewLabel), "View:"},
+    {DialogTextId(kDlgPagePoints, kCtrlViewList), "&List"},
+    {DialogTextId(kDlgPagePoints, kCtrlViewGraphic), "&Graphic"},
+    {DialogTextId(kDlgPagePoints, kCtrlPointsOptions), "Options..."},
+    {DialogTextId(kDlgPagePoints, kCmdPointsClear), "Clear list"},
+    {DialogTextId(kDlgPagePoints, kCmdPointsImport), "Import points..."},
+    {DialogTextId(kDlgPagePoints, kCmdPointsSaveAs), "Save points as..."},
+    {DialogTextId(kDlgPagePoints, kCmdPointsPosition), "Turn the total station to the point"},
+    {DialogTextId(kDlgPagePoints, kCmdPointsTakeAsStation), "Take as station..."},
     {DialogTextId(kDlgPageStation, kCtrlCaption), "Stations"},
     {DialogTextId(kDlgPageMeasurement, kCtrlCaption), "Measurement"},
     {DialogTextId(kDlgPageProject, kCtrlCaption), "Project"},

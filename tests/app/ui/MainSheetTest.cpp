@@ -297,9 +297,10 @@ TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
         app.GetProject()->GetPointList()->Add(KaPoint(1, 1, 2, 3));
         KaPlane wall;
+        wall.SetId(1);
         wall.B() = 1;
         wall.D() = -4.5;
-        sheet.GetMessungPage()->SetProjectionPlane(&wall);
+        sheet.GetMessungPage()->SetProjectionPlane(app.GetProject()->GetPlaneList()->Add(wall));
         std::atomic<bool> done = false;
         std::thread plugin([&] {
             KasoIpcComm comm(KasoChannelClient);
