@@ -2,7 +2,7 @@
 
 #include "app/survey/KaVemoMathMeasurement.h"
 #include "app/ui/KaVemoStationStrings.h"
-#include "core/util/KaStringPrintf.h"
+#include "core/util/KaNumberText.h"
 #include "vemotools/KaUnitLabel.h"
 
 #include <cmath>
@@ -116,13 +116,13 @@ std::wstring KaFSParameterColumns::CellText(const KaVemoMathMeasurement& row, in
 {
     const eFormat code = Code(column);
     if (code == FormatNumber)
-        return StringPrintf(L"%u", row.GetId());
+        return StringPrintfC(L"%u", row.GetId());
     if (!row.IsUsed() && code > FormatReflectorHeight)
         return {};
     double value = 0;
     if (!Value(row, column, twoD, value))
         return {};
-    return StringPrintf(code == FormatOrientationError ? L"%.4f gon" : L"%.4f", value);
+    return StringPrintfC(code == FormatOrientationError ? L"%.4f gon" : L"%.4f", value);
 }
 
 int KaFSParameterColumns::Compare(const KaVemoMathMeasurement& a, const KaVemoMathMeasurement& b, int column,

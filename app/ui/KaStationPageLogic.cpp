@@ -3,7 +3,7 @@
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/KaVemoStationStrings.h"
 #include "core/points/KaPointList.h"
-#include "core/util/KaStringPrintf.h"
+#include "core/util/KaNumberText.h"
 #include "vemotools/CVemoStandpunktList.h"
 
 #include <climits>
@@ -29,7 +29,7 @@ StationText CurrentStationText(const KaTheodolit& instrument)
     if (!instrument.IsOriented())
         return {KaVemoString(kStrNoStationActive), 0xD00000, false};
     const CVemoStandpunkt& station = instrument.GetStation();
-    return {StringPrintf(L"%ls  [X=%.3f  Y=%.3f  Z=%.3f]", station.GetName().c_str(), station.GetX(), station.GetY(),
+    return {StringPrintfC(L"%ls  [X=%.3f  Y=%.3f  Z=%.3f]", station.GetName().c_str(), station.GetX(), station.GetY(),
                          station.GetZ()),
             0x000000, true};
 }

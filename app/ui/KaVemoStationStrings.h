@@ -58,3 +58,7 @@ enum KaVemoStationDialogId : std::uint32_t {
 
 // The window's texts: DialogTextId(template, control).
 std::wstring KaVemoDialogText(std::uint32_t dialogTemplate, std::uint32_t control);
+
+// A message box with the text of id (or the text itself) and the Windows-style type flags; the answer.
+int KaVemoMessageBox(std::uint32_t id, unsigned type);
+int KaVemoMessageBox(const std::wstring& text, unsigned type);

@@ -1,0 +1,85 @@
+#pragma once
+// The free stationing dialog "Freie Stationierung": one row per control point (activated project points and
+// points picked in the CAD drawing); each full measurement fills the selected row and moves on to the next;
+// from two filled rows on the station is computed after every change, and OK takes it into the project as a
+// new station on which the instrument then stands, oriented. Modeless. User-interface thread only.
+
+#include "app/ui/CDlgStationMeasuring.h"
+#include "app/ui/KaFreeStationingLogic.h"
+
+#include <string>
+
+class CFSParameterListCtrl;
+class CStaticEx;
+class CVemoStandpunktList;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class CDlgFreieStationierung : public CDlgStationMeasuring {
+public:
+    // Controls.
+    enum ControlId : int {
+        IdCompute = 4,
+        Id2D = 1007,
+        IdStationName = 1062,
+        IdInstrumentHeight = 1063,
+        IdScale = 1064,
+        IdOrientation = 1066,
+        IdReflectorHeight = 1075,
+        IdX = 1081,
+        IdY = 1082,
+        IdZ = 1083,
+        IdList = 1091,
+        IdStatus = 1141,
+    };
+
+    // None of them is owned; instrument and ipc may be null. lengthUnit: the project's (eKaUnit).
+    CDlgFreieStationierung(QWidget* parent, KaPointList* points, CVemoStandpunktList* stations, KaTheodolit* instrument,
+                           CKaVemoIpc* ipc, int lengthUnit, bool modal);
+    ~CDlgFreieStationierung() override;
+
+    KaFreeStationingLogic& Logic() { return m_logic; }
+    CFSParameterListCtrl* GetList() const { return m_list; }
+    QWidget* GetControl(int id) const;
+    const std::wstring& GetStatusText() const { return m_statusText; }
+
+    // The measurement list's events: enables "Berechnen" from two used rows and computes.
+    void Notify(KaNotifyEvent* event) override;
+    void OnCompute();
+    void On2D();
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(KaDataExchange& dx) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnDataPacket() override;
+    void OnReceivedCoord(const KaPoint& point) override;
+    void SyncWithPoints() override;
+
+private:
+    void ApplyColumns();
+    void ShowStatus(int status);
+
+    KaFreeStationingLogic m_logic;
+    CVemoStandpunktList* m_stations;
+    int m_lengthUnit;
+    bool m_checkPending = false;
+    bool m_twoD = false;
+    std::wstring m_name;
+    double m_reflectorHeight = 0;
+    double m_instrumentHeight = 0;
+    std::wstring m_statusText;
+
+    QLineEdit* m_nameEdit = nullptr;
+    QLineEdit* m_reflectorEdit = nullptr;
+    QLineEdit* m_heightEdit = nullptr;
+    QLineEdit* m_result[5] = {}; // X, Y, Z, orientation, scale
+    QCheckBox* m_2d = nullptr;
+    CFSParameterListCtrl* m_list = nullptr;
+    CStaticEx* m_status = nullptr;
+    QPushButton* m_compute = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
