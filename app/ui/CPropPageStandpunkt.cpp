@@ -194,14 +194,7 @@ void CPropPageStandpunkt::UpdateStationText()
 
 void CPropPageStandpunkt::Notify(KaNotifyEvent* event)
 {
-    if (!event)
-        return;
-    if (event->type == KaNotifyEvent::Destroyed) {
-        RemoveFromNotifyParent();
-        m_instrument = nullptr;
-        return;
-    }
-    if (event->type == KaTheodolit::NotifyStationSet || event->type == KaTheodolit::NotifyOrientationSet)
+    if (event && (event->type == KaTheodolit::NotifyStationSet || event->type == KaTheodolit::NotifyOrientationSet))
         UpdateStationText();
 }
 
