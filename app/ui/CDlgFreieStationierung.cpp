@@ -117,6 +117,7 @@ bool CDlgFreieStationierung::OnInitDialog()
     m_list->EnableInplaceEdit(0);
     m_logic.SyncWithPoints(0);
     m_list->SelectLine(0, true);
+    m_list->OptimizeColumn(-1);
     SetNotifyParent(&m_logic.Rows());
     m_ok->setEnabled(false);
     m_compute->setEnabled(false);
@@ -176,7 +177,7 @@ void CDlgFreieStationierung::OnCompute()
     m_ok->setEnabled(status == KaVemoMathFreeStation::kComputed);
     ShowStatus(status);
     UpdateData(false);
-    m_list->viewport()->update();
+    m_list->OptimizeColumn(-1);
 }
 
 void CDlgFreieStationierung::ShowStatus(int status)

@@ -12,12 +12,21 @@
 #include "platform/MessageBox.h"
 #include "uikit/KaMainWindow.h"
 
+namespace {
+
+// The pages' long check box texts fit in one line.
+constexpr int kMinWidth = 780;
+constexpr int kMinHeight = 440;
+
+} // namespace
+
 CDlgStpWizard::CDlgStpWizard(QWidget* parent, KaTheodolit* instrument, CVemoProject* project, CKaVemoIpc* ipc)
     : QWizard(parent ? parent : KaMainWindow::Get()), m_instrument(instrument), m_project(project), m_ipc(ipc)
 {
     setWindowTitle(QString::fromStdWString(KaVemoString(kStrWizardCaption)));
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoBackButtonOnStartPage, true);
+    setMinimumSize(kMinWidth, kMinHeight);
     setPage(KaStpWizardState::PageDefine, new CPropPageWizStpDefine(this));
     setPage(KaStpWizardState::PageLocalSys, new CPropPageWizStpLocalSys(this));
     setPage(KaStpWizardState::PageXAxis, new CPropPageWizStpSetXAxis(this));

@@ -121,6 +121,7 @@ bool CDlgVemoOrientation::OnInitDialog()
     m_list->EnableInplaceEdit(0);
     m_logic.SyncWithPoints();
     m_list->SelectLine(0, true);
+    m_list->OptimizeColumn(-1);
     SetNotifyParent(&m_logic.Rows());
     m_ok->setEnabled(false);
     m_compute->setEnabled(false);
@@ -160,7 +161,7 @@ void CDlgVemoOrientation::OnCompute()
     m_status->SetTextColor(KaStationOrientationLogic::StatusColor(status));
     m_status->SetWindowText(m_statusText);
     m_ok->setEnabled(status == KaStationOrientationLogic::kComputed);
-    m_list->viewport()->update();
+    m_list->OptimizeColumn(-1);
     UpdateData(false);
 }
 

@@ -11,6 +11,8 @@
 
 #include <QGridLayout>
 
+#include <string>
+
 namespace {
 
 constexpr unsigned kPointNumber = 0x01;
@@ -42,7 +44,9 @@ bool CDlgVws::OnInitDialog()
     for (int slot = 0; slot < 2; ++slot) {
         m_labels[slot] = new CStaticEx(this);
         m_labels[slot]->setObjectName(QString::number(labelIds[slot]));
-        m_labels[slot]->SetWindowText(KaVemoDialogText(kDlgForwardIntersection, labelIds[slot]));
+        std::wstring label = KaVemoDialogText(kDlgForwardIntersection, labelIds[slot]);
+        std::erase(label, L'&'); // a static text has no mnemonic
+        m_labels[slot]->SetWindowText(label);
         m_lists[slot] = new CFSParameterListCtrl(this);
         m_lists[slot]->setObjectName(QString::number(listIds[slot]));
         m_lists[slot]->SetRowColorLink(Link(this, &CDlgVws::OnRowColour));
@@ -67,8 +71,10 @@ void CDlgVws::SelectSlot()
     if (!m_labels[0])
         return;
     const int current = m_logic.GetCurrentSlot();
-    for (int slot = 0; slot < 2; ++slot)
+    for (int slot = 0; slot < 2; ++slot) {
         m_labels[slot]->SetBold(slot == current);
+        m_lists[slot]->viewport()->update(); // row colours follow the other slot
+    }
     m_lists[current]->setFocus();
 }
 
