@@ -17,8 +17,9 @@ public:
     void SetTheodolit(KaTheodolit* instrument) { m_instrument = instrument; }
     KaTheodolit* GetTheodolit() const { return m_instrument; }
 
-    // The plane the points are projected onto, null while projection is off.
-    KaPlane* GetProjectionPlane() const { return nullptr; }
+    // The plane the points are projected onto (not owned), null while projection is off.
+    KaPlane* GetProjectionPlane() const { return m_projectionPlane; }
+    void SetProjectionPlane(KaPlane* plane) { m_projectionPlane = plane; }
     // Reads the page's fields, takes the reflector height (metres) and shows the fields again.
     void SetReflectorHeight(double metres);
     double GetReflectorHeight() const { return m_reflectorHeight; }
@@ -29,6 +30,7 @@ public:
 
 private:
     KaTheodolit* m_instrument = nullptr;
+    KaPlane* m_projectionPlane = nullptr;
     double m_reflectorHeight = 0;
     bool m_initialized = false;
 };

@@ -11,6 +11,7 @@
 #include "app/ui/CPropSheetMain.h"
 #include "app/ui/KaPointTextFile.h"
 #include "app/ui/KaVemoMessages.h"
+#include "core/geometry/KaPlane.h"
 #include "platform/Registry.h"
 #include "uikit/KaQtPlatform.h"
 #include "uikit/KaSystemSound.h"
@@ -294,12 +295,20 @@ TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
 {
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
         app.GetProject()->GetPointList()->Add(KaPoint(1, 1, 2, 3));
+        KaPlane wall;
+        wall.B() = 1;
+        wall.D() = -4.5;
+        sheet.GetMessungPage()->SetProjectionPlane(&wall);
         std::atomic<bool> done = false;
         std::thread plugin([&] {
             KasoIpcComm comm(KasoChannelClient);
             ipctest::PluginReceiver receiver(comm);
             EXPECT_TRUE(comm.SendMessageRequestKaPointList());
             EXPECT_EQ(receiver.list.Count(), 1);
+            EXPECT_TRUE(comm.SendMessageRequestCurrentPlane());
+            ASSERT_TRUE(receiver.plane) << "the measurement page's projection plane";
+            EXPECT_EQ(receiver.plane->B(), 1);
+            EXPECT_EQ(receiver.plane->D(), -4.5);
             EXPECT_TRUE(comm.SendMessageReflektorHeight(1.75));
             done = true;
         });
@@ -307,6 +316,7 @@ TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
         while (!done && std::chrono::steady_clock::now() < end)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         plugin.join();
+        sheet.GetMessungPage()->SetProjectionPlane(nullptr);
         EXPECT_EQ(sheet.GetMessungPage()->GetReflectorHeight(), 1.75);
         rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
         Close(sheet)->click();
