@@ -7,17 +7,14 @@
 #include "app/ui/KaVemoStationStrings.h"
 #include "core/points/KaPoint.h"
 #include "platform/MessageBox.h"
-#include "uikit/CStaticEx.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <memory>
 
 namespace {
 
@@ -46,13 +43,6 @@ CDlgFreieStationierung::CDlgFreieStationierung(QWidget* parent, KaPointList* poi
 CDlgFreieStationierung::~CDlgFreieStationierung()
 {
     RemoveFromNotifyParent();
-    if (m_list)
-        m_list->SetMeasurementList(nullptr);
-}
-
-QWidget* CDlgFreieStationierung::GetControl(int id) const
-{
-    return findChild<QWidget*>(QString::number(id));
 }
 
 bool CDlgFreieStationierung::OnInitDialog()
@@ -85,42 +75,15 @@ bool CDlgFreieStationierung::OnInitDialog()
     }
     layout->addLayout(fields);
 
-    m_list = static_cast<CFSParameterListCtrl*>(named(new CFSParameterListCtrl(this), IdList));
-    layout->addWidget(m_list, 1);
-    m_status = static_cast<CStaticEx*>(named(new CStaticEx(this), IdStatus));
-    m_status->SetBold(true);
-    layout->addWidget(m_status);
-
-    auto* buttons = new QHBoxLayout;
-    m_compute = static_cast<QPushButton*>(named(new QPushButton(Text(kStrCompute), this), IdCompute));
-    m_ok = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("OK"), this), IdOk));
-    m_cancel = static_cast<QPushButton*>(named(new QPushButton(Text(kStrCancel), this), IdCancel));
-    for (QPushButton* button : {m_compute, m_ok, m_cancel})
-        button->setAutoDefault(false);
-    buttons->addWidget(m_compute);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
-    connect(m_compute, &QPushButton::clicked, this, [this] { OnCompute(); });
-    connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    BuildRows(layout, m_logic.Rows(), 2);
     connect(m_2d, &QCheckBox::clicked, this, [this] { On2D(); });
     connect(m_heightEdit, &QLineEdit::editingFinished, this, [this] { UpdateData(true); });
 
-    m_status->SetWindowText(L"");
-    StartHandOver();
-    m_list->SetDeleteMode(2);
-    m_list->SetSingleSelection(true);
-    m_list->SetMeasurementList(&m_logic.Rows());
     ApplyColumns();
-    m_list->EnableInplaceEdit(0);
     m_logic.SyncWithPoints(0);
     m_list->SelectLine(0, true);
     m_list->OptimizeColumn(-1);
     SetNotifyParent(&m_logic.Rows());
-    m_ok->setEnabled(false);
-    m_compute->setEnabled(false);
     resize(760, 420);
     return ETSLayoutDialog::OnInitDialog();
 }
@@ -154,14 +117,6 @@ void CDlgFreieStationierung::DoDataExchange(KaDataExchange& dx)
     }
 }
 
-void CDlgFreieStationierung::Notify(KaNotifyEvent*)
-{
-    if (!m_compute)
-        return;
-    m_compute->setEnabled(KaControlPointRows::UsedCount(m_logic.Rows()) >= 2);
-    OnCompute();
-}
-
 void CDlgFreieStationierung::OnCompute()
 {
     m_checkPending = true;
@@ -175,16 +130,9 @@ void CDlgFreieStationierung::OnCompute()
     m_list->Set2D(m_twoD);
     const int status = m_logic.Compute(m_instrumentHeight, m_twoD, device);
     m_ok->setEnabled(status == KaVemoMathFreeStation::kComputed);
-    ShowStatus(status);
+    ShowStatus(KaFreeStationingLogic::StatusText(status), KaFreeStationingLogic::StatusColor(status));
     UpdateData(false);
     m_list->OptimizeColumn(-1);
-}
-
-void CDlgFreieStationierung::ShowStatus(int status)
-{
-    m_statusText = KaVemoString(KaFreeStationingLogic::StatusText(status));
-    m_status->SetTextColor(KaFreeStationingLogic::StatusColor(status));
-    m_status->SetWindowText(m_statusText);
 }
 
 void CDlgFreieStationierung::On2D()
@@ -215,24 +163,14 @@ void CDlgFreieStationierung::OnCancel()
     CloseWindow(IdCancel);
 }
 
-void CDlgFreieStationierung::OnDataPacket()
+bool CDlgFreieStationierung::ReadFieldsForMeasurement()
 {
-    if (m_logic.Rows().IsEmpty() || !m_instrument || !m_instrument->GetMeasurementCount())
-        return;
-    if (!UpdateData(true))
-        return; // stays queued
-    std::unique_ptr<KaTheodolitMeasurement> measurement(PopMeasurement());
-    if (!measurement)
-        return;
-    KaVemoMathMeasurement* row = m_list->GetCurrentMeasurement();
-    if (!row)
-        return;
-    KaVemoMathMeasurement* next = m_list->GetNextMeasurement();
-    if (!m_logic.AssignMeasurement(*row, measurement->Record(), m_reflectorHeight)) {
-        KaVemoMessageBox(kStrCannotCompute, kaplat::MessageBox::Ok);
-        return;
-    }
-    m_list->SelectMeasurement(next);
+    return UpdateData(true);
+}
+
+bool CDlgFreieStationierung::AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record)
+{
+    return m_logic.AssignMeasurement(row, record, m_reflectorHeight);
 }
 
 void CDlgFreieStationierung::OnReceivedCoord(const KaPoint& point)

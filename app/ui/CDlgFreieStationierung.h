@@ -9,18 +9,14 @@
 
 #include <string>
 
-class CFSParameterListCtrl;
-class CStaticEx;
 class CVemoStandpunktList;
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
 
 class CDlgFreieStationierung : public CDlgStationMeasuring {
 public:
     // Controls.
     enum ControlId : int {
-        IdCompute = 4,
         Id2D = 1007,
         IdStationName = 1062,
         IdInstrumentHeight = 1063,
@@ -30,8 +26,6 @@ public:
         IdX = 1081,
         IdY = 1082,
         IdZ = 1083,
-        IdList = 1091,
-        IdStatus = 1141,
     };
 
     // None of them is owned; instrument and ipc may be null. lengthUnit: the project's (eKaUnit).
@@ -40,13 +34,8 @@ public:
     ~CDlgFreieStationierung() override;
 
     KaFreeStationingLogic& Logic() { return m_logic; }
-    CFSParameterListCtrl* GetList() const { return m_list; }
-    QWidget* GetControl(int id) const;
-    const std::wstring& GetStatusText() const { return m_statusText; }
 
-    // The measurement list's events: enables "Berechnen" from two used rows and computes.
-    void Notify(KaNotifyEvent* event) override;
-    void OnCompute();
+    void OnCompute() override;
     void On2D();
 
 protected:
@@ -54,13 +43,13 @@ protected:
     void DoDataExchange(KaDataExchange& dx) override;
     void OnOK() override;
     void OnCancel() override;
-    void OnDataPacket() override;
+    bool ReadFieldsForMeasurement() override;
+    bool AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record) override;
     void OnReceivedCoord(const KaPoint& point) override;
     void SyncWithPoints() override;
 
 private:
     void ApplyColumns();
-    void ShowStatus(int status);
 
     KaFreeStationingLogic m_logic;
     CVemoStandpunktList* m_stations;
@@ -70,16 +59,10 @@ private:
     std::wstring m_name;
     double m_reflectorHeight = 0;
     double m_instrumentHeight = 0;
-    std::wstring m_statusText;
 
     QLineEdit* m_nameEdit = nullptr;
     QLineEdit* m_reflectorEdit = nullptr;
     QLineEdit* m_heightEdit = nullptr;
     QLineEdit* m_result[5] = {}; // X, Y, Z, orientation, scale
     QCheckBox* m_2d = nullptr;
-    CFSParameterListCtrl* m_list = nullptr;
-    CStaticEx* m_status = nullptr;
-    QPushButton* m_compute = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };

@@ -1,8 +1,20 @@
 #include "app/ui/CDlgStationMeasuring.h"
 
 #include "app/instrument/KaTheodolit.h"
+#include "app/survey/KaVemoMathMeasurement.h"
+#include "app/ui/CFSParameterListCtrl.h"
+#include "app/ui/KaControlPointRows.h"
+#include "app/ui/KaVemoStationStrings.h"
 #include "core/points/KaPointList.h"
+#include "platform/MessageBox.h"
+#include "uikit/CStaticEx.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
 
 CDlgStationMeasuring::CDlgStationMeasuring(QWidget* parent, KaPointList* points, KaTheodolit* instrument,
                                            CKaVemoIpc* ipc, bool modal)
@@ -17,6 +29,8 @@ CDlgStationMeasuring::CDlgStationMeasuring(QWidget* parent, KaPointList* points,
 
 CDlgStationMeasuring::~CDlgStationMeasuring()
 {
+    if (m_list)
+        m_list->SetMeasurementList(nullptr);
     m_pointObserver.RemoveFromNotifyParent();
     RemoveFromNotifyParent();
     m_coordLink.Release();
@@ -87,4 +101,82 @@ std::int32_t CDlgStationMeasuring::OnPointsChanged(void* argument)
     if (!m_closing)
         SyncWithPoints();
     return 0;
+}
+
+QWidget* CDlgStationMeasuring::GetControl(int id) const
+{
+    return findChild<QWidget*>(QString::number(id));
+}
+
+void CDlgStationMeasuring::BuildRows(QVBoxLayout* layout, TKaListHeader<KaVemoMathMeasurement>& rows, int minUsed)
+{
+    m_rows = &rows;
+    m_minUsed = minUsed;
+    m_list = new CFSParameterListCtrl(this);
+    m_list->setObjectName(QString::number(IdList));
+    layout->addWidget(m_list, 1);
+    m_status = new CStaticEx(this);
+    m_status->setObjectName(QString::number(IdStatus));
+    m_status->SetBold(true);
+    layout->addWidget(m_status);
+    auto* buttons = new QHBoxLayout;
+    m_compute = new QPushButton(QString::fromStdWString(KaVemoString(kStrCompute)), this);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QString::fromStdWString(KaVemoString(kStrCancel)), this);
+    const int ids[] = {IdCompute, IdOk, IdCancel};
+    int i = 0;
+    for (QPushButton* button : {m_compute, m_ok, cancel}) {
+        button->setObjectName(QString::number(ids[i++]));
+        button->setAutoDefault(false);
+    }
+    buttons->addWidget(m_compute);
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(m_compute, &QPushButton::clicked, this, [this] { OnCompute(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+
+    m_status->SetWindowText(L"");
+    StartHandOver();
+    m_list->SetDeleteMode(2);
+    m_list->SetSingleSelection(true);
+    m_list->EnableInplaceEdit(0);
+    m_list->SetMeasurementList(&rows);
+    m_ok->setEnabled(false);
+    m_compute->setEnabled(false);
+}
+
+void CDlgStationMeasuring::Notify(KaNotifyEvent*)
+{
+    if (!m_compute || !m_rows)
+        return;
+    m_compute->setEnabled(KaControlPointRows::UsedCount(*m_rows) >= m_minUsed);
+    OnCompute();
+}
+
+void CDlgStationMeasuring::ShowStatus(std::uint32_t textId, std::uint32_t colour)
+{
+    m_statusText = KaVemoString(textId);
+    m_status->SetTextColor(colour);
+    m_status->SetWindowText(m_statusText);
+}
+
+void CDlgStationMeasuring::OnDataPacket()
+{
+    if (!m_rows || m_rows->IsEmpty() || !m_instrument || !m_instrument->GetMeasurementCount())
+        return;
+    if (!ReadFieldsForMeasurement())
+        return; // stays queued
+    std::unique_ptr<KaTheodolitMeasurement> measurement(PopMeasurement());
+    KaVemoMathMeasurement* row = m_list->GetCurrentMeasurement();
+    if (!measurement || !row)
+        return;
+    KaVemoMathMeasurement* next = m_list->GetNextMeasurement();
+    if (!AssignMeasurement(*row, measurement->Record())) {
+        KaVemoMessageBox(kStrCannotCompute, kaplat::MessageBox::Ok);
+        return;
+    }
+    m_list->SelectMeasurement(next);
 }

@@ -12,8 +12,17 @@
 #include "uikit/ETSLayoutDialog.h"
 
 #include <cstdint>
+#include <string>
 
+class CFSParameterListCtrl;
 class CKaVemoIpc;
+class CStaticEx;
+class KaVemoMathMeasurement;
+class QPushButton;
+class QVBoxLayout;
+struct MeasurementRecord;
+template <class T>
+class TKaListHeader;
 class KaPoint;
 class KaPointList;
 class KaTheodolit;
@@ -21,7 +30,17 @@ class KaTheodolitMeasurement;
 
 class CDlgStationMeasuring : public ETSLayoutDialog, public KaObserver, public LinkHdl {
 public:
+    // Controls both dialogs have.
+    enum CommonControlId : int { IdCompute = 4, IdList = 1091, IdStatus = 1141 };
+
     ~CDlgStationMeasuring() override;
+
+    CFSParameterListCtrl* GetList() const { return m_list; }
+    QWidget* GetControl(int id) const;
+    const std::wstring& GetStatusText() const { return m_statusText; }
+    virtual void OnCompute() = 0;
+    // The rows' events: enables "Berechnen" from minUsed used rows and computes.
+    void Notify(KaNotifyEvent* event) override;
 
     // Sets *openFlag to 1 (0 again when the dialog goes), builds the window and shows it.
     void ShowModeless(int* openFlag);
@@ -43,9 +62,22 @@ protected:
     KaTheodolitMeasurement* PopMeasurement();
     bool IsModeless() const { return !m_modal; }
 
-    virtual void OnDataPacket() = 0;
+    // Below the dialog's fields: the list of rows, the status text and the buttons "Berechnen", OK and
+    // "Abbrechen"; then takes the hand-over and follows the rows, with OK and "Berechnen" disabled.
+    void BuildRows(QVBoxLayout* layout, TKaListHeader<KaVemoMathMeasurement>& rows, int minUsed);
+    void ShowStatus(std::uint32_t textId, std::uint32_t colour);
+    // A data packet: the current row takes the next measurement, and the next row becomes current.
+    void OnDataPacket();
+    // Reads the fields before a measurement is taken; false leaves it queued.
+    virtual bool ReadFieldsForMeasurement() { return true; }
+    // False when the measurement lacks what the row needs.
+    virtual bool AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record) = 0;
     virtual void OnReceivedCoord(const KaPoint& point) = 0;
     virtual void SyncWithPoints() = 0;
+
+    CFSParameterListCtrl* m_list = nullptr;
+    QPushButton* m_compute = nullptr;
+    QPushButton* m_ok = nullptr;
 
     KaPointList* m_points;
     KaTheodolit* m_instrument;
@@ -61,4 +93,8 @@ private:
     KaReceiverToken m_receiver;
     KaCoordLinkToken m_coordLink;
     bool m_closing = false;
+    TKaListHeader<KaVemoMathMeasurement>* m_rows = nullptr;
+    int m_minUsed = 1;
+    CStaticEx* m_status = nullptr;
+    std::wstring m_statusText;
 };

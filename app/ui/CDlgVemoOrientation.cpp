@@ -3,20 +3,15 @@
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/CFSParameterListCtrl.h"
 #include "app/ui/CKaVemoApp.h"
-#include "app/ui/KaControlPointRows.h"
 #include "app/ui/KaVemoStationStrings.h"
 #include "core/points/KaPoint.h"
-#include "platform/MessageBox.h"
-#include "uikit/CStaticEx.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <memory>
 
 namespace {
 
@@ -51,13 +46,6 @@ CDlgVemoOrientation::CDlgVemoOrientation(QWidget* parent, KaPointList* points, C
 CDlgVemoOrientation::~CDlgVemoOrientation()
 {
     RemoveFromNotifyParent();
-    if (m_list)
-        m_list->SetMeasurementList(nullptr);
-}
-
-QWidget* CDlgVemoOrientation::GetControl(int id) const
-{
-    return findChild<QWidget*>(QString::number(id));
 }
 
 bool CDlgVemoOrientation::OnInitDialog()
@@ -89,42 +77,15 @@ bool CDlgVemoOrientation::OnInitDialog()
     fields->addWidget(m_stdDevEdit, 2, 3);
     layout->addLayout(fields);
 
-    m_list = named(new CFSParameterListCtrl(this), IdList);
-    layout->addWidget(m_list, 1);
-    m_status = named(new CStaticEx(this), IdStatus);
-    m_status->SetBold(true);
-    layout->addWidget(m_status);
-    auto* buttons = new QHBoxLayout;
-    m_compute = named(new QPushButton(Text(kStrCompute), this), IdCompute);
-    m_ok = named(new QPushButton(QStringLiteral("OK"), this), IdOk);
-    m_cancel = named(new QPushButton(Text(kStrCancel), this), IdCancel);
-    for (QPushButton* button : {m_compute, m_ok, m_cancel})
-        button->setAutoDefault(false);
-    buttons->addWidget(m_compute);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
-    connect(m_compute, &QPushButton::clicked, this, [this] { OnCompute(); });
-    connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    BuildRows(layout, m_logic.Rows(), 1);
     connect(m_heightEdit, &QLineEdit::textEdited, this, [this] { OnInstrumentHeightChange(); });
 
-    m_status->SetWindowText(L"");
-    StartHandOver();
-    m_list->SetDeleteMode(2);
-    m_list->SetMeasurementList(&m_logic.Rows());
     m_list->Columns().SetOrientation(m_lengthUnit);
     m_list->DoInitialUpdate();
-    m_list->OptimizeColumn(-1);
-    m_list->SetSingleSelection(true);
-    m_list->EnableInplaceEdit(0);
     m_logic.SyncWithPoints();
     m_list->SelectLine(0, true);
     m_list->OptimizeColumn(-1);
     SetNotifyParent(&m_logic.Rows());
-    m_ok->setEnabled(false);
-    m_compute->setEnabled(false);
     resize(560, 380);
     return ETSLayoutDialog::OnInitDialog();
 }
@@ -142,14 +103,6 @@ void CDlgVemoOrientation::DoDataExchange(KaDataExchange& dx)
         DDX_Text(dx, m_positionEdit[i], m_position[i], L"%.5f [m]", false);
 }
 
-void CDlgVemoOrientation::Notify(KaNotifyEvent*)
-{
-    if (!m_compute)
-        return;
-    m_compute->setEnabled(KaControlPointRows::UsedCount(m_logic.Rows()) >= 1);
-    OnCompute();
-}
-
 void CDlgVemoOrientation::OnCompute()
 {
     if (!UpdateData(true))
@@ -157,9 +110,7 @@ void CDlgVemoOrientation::OnCompute()
     const int status = m_logic.Compute();
     if (status == KaStationOrientationLogic::kNotComputed)
         return;
-    m_statusText = KaVemoString(KaStationOrientationLogic::StatusText(status));
-    m_status->SetTextColor(KaStationOrientationLogic::StatusColor(status));
-    m_status->SetWindowText(m_statusText);
+    ShowStatus(KaStationOrientationLogic::StatusText(status), KaStationOrientationLogic::StatusColor(status));
     m_ok->setEnabled(status == KaStationOrientationLogic::kComputed);
     m_list->OptimizeColumn(-1);
     UpdateData(false);
@@ -198,22 +149,9 @@ void CDlgVemoOrientation::OnStationLost()
     CloseWindow(IdCancel);
 }
 
-void CDlgVemoOrientation::OnDataPacket()
+bool CDlgVemoOrientation::AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record)
 {
-    if (m_logic.Rows().IsEmpty() || !m_instrument || !m_instrument->GetMeasurementCount())
-        return;
-    std::unique_ptr<KaTheodolitMeasurement> measurement(PopMeasurement());
-    if (!measurement)
-        return;
-    KaVemoMathMeasurement* row = m_list->GetCurrentMeasurement();
-    if (!row)
-        return;
-    KaVemoMathMeasurement* next = m_list->GetNextMeasurement();
-    if (!m_logic.AssignDirection(*row, measurement->Record())) {
-        KaVemoMessageBox(kStrCannotCompute, kaplat::MessageBox::Ok);
-        return;
-    }
-    m_list->SelectMeasurement(next);
+    return m_logic.AssignDirection(row, record);
 }
 
 void CDlgVemoOrientation::OnReceivedCoord(const KaPoint& point)

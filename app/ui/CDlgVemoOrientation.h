@@ -9,23 +9,17 @@
 
 #include <string>
 
-class CFSParameterListCtrl;
-class CStaticEx;
 class CVemoStandpunktList;
 class QLineEdit;
-class QPushButton;
 
 class CDlgVemoOrientation : public CDlgStationMeasuring {
 public:
     enum ControlId : int {
-        IdCompute = 4,
         IdOrientation = 1067,
         IdStdDev = 1068,
         IdX = 1081,
         IdY = 1082,
         IdZ = 1083,
-        IdList = 1091,
-        IdStatus = 1141,
         IdInstrumentHeight = 1179,
     };
 
@@ -35,12 +29,8 @@ public:
     ~CDlgVemoOrientation() override;
 
     KaStationOrientationLogic& Logic() { return m_logic; }
-    CFSParameterListCtrl* GetList() const { return m_list; }
-    QWidget* GetControl(int id) const;
-    const std::wstring& GetStatusText() const { return m_statusText; }
 
-    void Notify(KaNotifyEvent* event) override;
-    void OnCompute();
+    void OnCompute() override;
     void OnInstrumentHeightChange();
 
 protected:
@@ -48,7 +38,7 @@ protected:
     void DoDataExchange(KaDataExchange& dx) override;
     void OnOK() override;
     void OnCancel() override;
-    void OnDataPacket() override;
+    bool AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record) override;
     void OnReceivedCoord(const KaPoint& point) override;
     void SyncWithPoints() override;
 
@@ -59,15 +49,9 @@ private:
     int m_lengthUnit;
     double m_instrumentHeight = 0;
     double m_position[3] = {};
-    std::wstring m_statusText;
 
     QLineEdit* m_heightEdit = nullptr;
     QLineEdit* m_orientationEdit = nullptr;
     QLineEdit* m_stdDevEdit = nullptr;
     QLineEdit* m_positionEdit[3] = {};
-    CFSParameterListCtrl* m_list = nullptr;
-    CStaticEx* m_status = nullptr;
-    QPushButton* m_compute = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/ui/CFSParameterListCtrl.h"
 
 #include "app/survey/KaVemoMathMeasurement.h"
+#include "app/ui/KaListEvents.h"
 
 #include <QItemSelectionModel>
 
@@ -58,24 +59,9 @@ void CFSParameterListCtrl::Notify(KaNotifyEvent* event)
 {
     if (!event)
         return;
-    switch (event->type) {
-    case KaNotifyEvent::Destroyed:
+    if (event->type == KaNotifyEvent::Destroyed)
         m_list = nullptr;
-        RebuildList(false);
-        break;
-    case KaNotifyEvent::Added:
-        if (!event->item || AddUserData(event->item) < 0)
-            RebuildList(true);
-        break;
-    case KaNotifyEvent::Removed:
-        if (!event->item || !DeleteUserData(event->item))
-            RebuildList(true);
-        break;
-    default:
-        if (!event->item || !ChangeUserData(event->item))
-            RebuildList(true);
-        break;
-    }
+    KaFollowListEvent(*this, *event);
 }
 
 void* CFSParameterListCtrl::GetFirstItem()

@@ -1,13 +1,18 @@
 #include "app/ui/CPropPageWizStpBase.h"
 
 #include "app/instrument/KaTheodolit.h"
+#include "app/project/CVemoProject.h"
+#include "app/project/KaVemoAppSettings.h"
 #include "app/ui/CDlgStpWizard.h"
 #include "app/ui/KaVemoStationStrings.h"
 #include "core/logging/KaDebugOutput.h"
 #include "platform/Beeper.h"
 #include "uikit/CStaticEx.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -88,6 +93,33 @@ void CPropPageWizStpBase::OnDataPacket()
     if (!measurement || measurement->Record().flags == kErrorOnly)
         return;
     OnMeasurement(measurement->Record());
+}
+
+void CPropPageWizStpBase::AddMeasureButtons(QCheckBox* laser, QPushButton* rec, QPushButton* dist, QPushButton* all)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(laser);
+    buttons->addStretch(1);
+    for (QPushButton* button : {rec, dist, all}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    m_body->addLayout(buttons);
+    connect(rec, &QPushButton::clicked, this, [this] {
+        if (KaTheodolit* instrument = m_wizard->GetTheodolit())
+            instrument->TriggerMeasurement(KaTheodolit::MeasureAngles);
+    });
+    connect(all, &QPushButton::clicked, this, [this] {
+        if (KaTheodolit* instrument = m_wizard->GetTheodolit())
+            instrument->TriggerMeasurement(KaTheodolit::MeasureAll);
+    });
+    connect(laser, &QCheckBox::clicked, this, [this](bool on) { m_wizard->SetLaserState(on); });
+}
+
+void CPropPageWizStpBase::ShowLaserState(QCheckBox* laser)
+{
+    const CVemoProject* project = m_wizard->GetProject();
+    laser->setChecked(project && project->GetSettings() && project->GetSettings()->laser != 0);
 }
 
 void CPropPageWizStpBase::SetFlashing(CStaticEx* label, bool flashing)

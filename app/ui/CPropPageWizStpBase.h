@@ -16,6 +16,8 @@
 
 class CDlgStpWizard;
 class CStaticEx;
+class QCheckBox;
+class QPushButton;
 class QVBoxLayout;
 
 class CPropPageWizStpBase : public QWizardPage, public LinkHdl {
@@ -56,6 +58,11 @@ protected:
     // Makes the page the measurement receiver, dropping what is queued; the token goes in StopReceiving.
     void StartReceiving();
     void StopReceiving();
+    // The bottom row of a measuring page: the laser box (switching the laser) and REC (angles), DIST (no
+    // function) and ALL (everything).
+    void AddMeasureButtons(QCheckBox* laser, QPushButton* rec, QPushButton* dist, QPushButton* all);
+    // The laser box shows the settings' laser state.
+    void ShowLaserState(QCheckBox* laser);
     void SetFlashing(CStaticEx* label, bool flashing);
     void SetGrey(CStaticEx* label, bool grey);
     // Presses Finish for the user.

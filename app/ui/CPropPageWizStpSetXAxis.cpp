@@ -1,8 +1,6 @@
 #include "app/ui/CPropPageWizStpSetXAxis.h"
 
 #include "app/instrument/KaTheodolit.h"
-#include "app/project/CVemoProject.h"
-#include "app/project/KaVemoAppSettings.h"
 #include "app/ui/CDlgStpWizard.h"
 #include "app/ui/KaVemoStationStrings.h"
 #include "platform/MessageBox.h"
@@ -10,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,25 +33,9 @@ CPropPageWizStpSetXAxis::CPropPageWizStpSetXAxis(CDlgStpWizard* wizard)
     Body()->addLayout(grid);
     Body()->addWidget(m_autoClose);
     Body()->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_laser);
-    buttons->addStretch(1);
-    for (QPushButton* button : {m_rec, m_dist, m_all}) {
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    Body()->addLayout(buttons);
+    AddMeasureButtons(m_laser, m_rec, m_dist, m_all);
     m_all->setEnabled(false);
     m_dist->setEnabled(false);
-    connect(m_rec, &QPushButton::clicked, this, [this] {
-        if (KaTheodolit* instrument = Wizard()->GetTheodolit())
-            instrument->TriggerMeasurement(KaTheodolit::MeasureAngles);
-    });
-    connect(m_all, &QPushButton::clicked, this, [this] {
-        if (KaTheodolit* instrument = Wizard()->GetTheodolit())
-            instrument->TriggerMeasurement(KaTheodolit::MeasureAll);
-    });
-    connect(m_laser, &QCheckBox::clicked, this, [this](bool on) { Wizard()->SetLaserState(on); });
 }
 
 void CPropPageWizStpSetXAxis::OnSetActive()
@@ -65,8 +46,7 @@ void CPropPageWizStpSetXAxis::OnSetActive()
         m_directionDone->SetBold(true);
         m_heightDone->SetBold(true);
         SetFlashing(m_directionLabel, true);
-        const CVemoProject* project = Wizard()->GetProject();
-        m_laser->setChecked(project && project->GetSettings() && project->GetSettings()->laser != 0);
+        ShowLaserState(m_laser);
         if (!Wizard()->State().heightReferenceWanted)
             SetGrey(m_heightLabel, true);
     }

@@ -1,8 +1,6 @@
 #include "app/ui/CPropPageWizStpSetXAxisFree.h"
 
 #include "app/instrument/KaTheodolit.h"
-#include "app/project/CVemoProject.h"
-#include "app/project/KaVemoAppSettings.h"
 #include "app/ui/CDlgStpWizard.h"
 #include "app/ui/KaVemoStationStrings.h"
 #include "platform/MessageBox.h"
@@ -12,7 +10,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,14 +61,7 @@ CPropPageWizStpSetXAxisFree::CPropPageWizStpSetXAxisFree(CDlgStpWizard* wizard)
     Body()->addWidget(m_takeOrigin);
     Body()->addWidget(m_autoClose);
     Body()->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_laser);
-    buttons->addStretch(1);
-    for (QPushButton* button : {m_rec, m_dist, m_all}) {
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    Body()->addLayout(buttons);
+    AddMeasureButtons(m_laser, m_rec, m_dist, m_all);
     m_rec->setEnabled(false);
     m_dist->setEnabled(false);
     KaDataExchange dx(false);
@@ -79,11 +69,6 @@ CPropPageWizStpSetXAxisFree::CPropPageWizStpSetXAxisFree(CDlgStpWizard* wizard)
     DDX_Text(dx, m_reflector, zero, kFormat, false);
     for (QLineEdit* edit : m_shift)
         DDX_Text(dx, edit, zero, kFormat, false);
-    connect(m_all, &QPushButton::clicked, this, [this] {
-        if (KaTheodolit* instrument = Wizard()->GetTheodolit())
-            instrument->TriggerMeasurement(KaTheodolit::MeasureAll);
-    });
-    connect(m_laser, &QCheckBox::clicked, this, [this](bool on) { Wizard()->SetLaserState(on); });
 }
 
 void CPropPageWizStpSetXAxisFree::OnSetActive()
@@ -93,8 +78,7 @@ void CPropPageWizStpSetXAxisFree::OnSetActive()
         m_autoClose->setChecked(true);
         for (CStaticEx* done : m_done)
             done->SetBold(true);
-        const CVemoProject* project = Wizard()->GetProject();
-        m_laser->setChecked(project && project->GetSettings() && project->GetSettings()->laser != 0);
+        ShowLaserState(m_laser);
     }
     StartReceiving();
     for (int i = 0; i < 3; ++i) {

@@ -1,5 +1,6 @@
 #include "app/ui/CStandpunktListCtrl.h"
 
+#include "app/ui/KaListEvents.h"
 #include "app/ui/KaVemoStationStrings.h"
 #include "core/util/KaNumberText.h"
 #include "platform/MessageBox.h"
@@ -37,27 +38,11 @@ void CStandpunktListCtrl::Notify(KaNotifyEvent* event)
 {
     if (!event)
         return;
-    switch (event->type) {
-    case KaNotifyEvent::Changed:
-        if (!event->item || !ChangeUserData(event->item))
-            RebuildList(true);
-        break;
-    case KaNotifyEvent::Added:
-        if (!event->item || AddUserData(event->item) < 0)
-            RebuildList(true);
-        break;
-    case KaNotifyEvent::Removed:
-        if (!event->item || !DeleteUserData(event->item))
-            RebuildList(true);
-        break;
-    case KaNotifyEvent::Destroyed:
+    if (event->type == KaNotifyEvent::Destroyed) {
         m_list = nullptr;
         RemoveFromNotifyParent();
-        RebuildList(false);
-        break;
-    default:
-        break;
     }
+    KaFollowListEvent(*this, *event);
 }
 
 void* CStandpunktListCtrl::GetFirstItem()

@@ -11,7 +11,7 @@
 #include "app/ui/KaStationRef.h"
 #include "app/ui/KaVemoStationStrings.h"
 #include "core/points/KaPointList.h"
-#include "tests/app/survey/SurveyTestSupport.h"
+#include "tests/app/ui/StationTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "vemotools/CVemoStandpunktList.h"
 
@@ -24,6 +24,7 @@
 namespace {
 
 using namespace survey_test;
+using station_test::Record;
 
 // A target whose value the stack puts in force.
 struct Target {
@@ -128,16 +129,6 @@ protected:
             point->SetFlag(KaControlPointRows::FlagActive);
         }
         points.Add(KaPoint(4, 1, 1, 1));
-    }
-
-    static MeasurementRecord Record(const Observation& o, unsigned flags = 0x0E)
-    {
-        MeasurementRecord record{};
-        record.flags = flags;
-        record.hz = o.hz;
-        record.v = o.v;
-        record.slopeDistance = o.d;
-        return record;
     }
 
     KaPointList points;

@@ -92,6 +92,17 @@ protected:
             instrument->Shutdown();
     }
 
+    // The station page on the project and the instrument, its controls built.
+    std::unique_ptr<CPropPageStandpunkt> MakePage()
+    {
+        auto page = std::make_unique<CPropPageStandpunkt>();
+        page->SetProject(&project);
+        page->SetTheodolit(instrument.get());
+        page->SetKaVemoIpc(&ipc);
+        page->OnInitDialog();
+        return page;
+    }
+
     // Sends the reading, measures and waits until the instrument's answer was taken.
     bool Measure(const InstrumentSimulator::Reading& reading, std::int32_t kind, const std::function<bool()>& taken)
     {
@@ -127,11 +138,8 @@ TEST_F(FreeStationingEndToEnd, ThreeControlPointsMeasuredOneAfterAnother)
     ASSERT_TRUE(driverLoaded);
     ASSERT_TRUE(connected);
     kasotest::ScriptedMessageBoxes boxes;
-    CPropPageStandpunkt page;
-    page.SetProject(&project);
-    page.SetTheodolit(instrument.get());
-    page.SetKaVemoIpc(&ipc);
-    page.OnInitDialog();
+    auto pagePtr = MakePage();
+    CPropPageStandpunkt& page = *pagePtr;
     page.OnFreeStationing();
     CDlgFreieStationierung* dialog = page.GetFreeStationingDialog();
     ASSERT_NE(dialog, nullptr);
@@ -227,11 +235,8 @@ TEST_F(OrientationEndToEnd, DirectionsAcrossTheSeamAndTheStationDeletedMeanwhile
 {
     ASSERT_TRUE(connected);
     kasotest::ScriptedMessageBoxes boxes;
-    CPropPageStandpunkt page;
-    page.SetProject(&project);
-    page.SetTheodolit(instrument.get());
-    page.SetKaVemoIpc(&ipc);
-    page.OnInitDialog();
+    auto pagePtr = MakePage();
+    CPropPageStandpunkt& page = *pagePtr;
     project.GetStationList()->Add(CVemoStandpunkt(L"S", kTrueX, kTrueY, kTrueZ, kIh));
     ASSERT_TRUE(page.GetList()->SelectLine(0, true));
     page.UpdateButtons();
@@ -429,11 +434,8 @@ TEST_F(WizardEndToEnd, OriginAtStationWithHeightReference)
 {
     ASSERT_TRUE(connected);
     kasotest::ScriptedMessageBoxes boxes;
-    CPropPageStandpunkt page;
-    page.SetProject(&project);
-    page.SetTheodolit(instrument.get());
-    page.SetKaVemoIpc(&ipc);
-    page.OnInitDialog();
+    auto pagePtr = MakePage();
+    CPropPageStandpunkt& page = *pagePtr;
     RunWizard(page, [&](QDialog& dialog) {
         CPropPageWizStpBase* localSys = Page(dialog);
         ASSERT_EQ(localSys->GetDialogId(), KaStpWizardState::PageLocalSys);
@@ -491,11 +493,8 @@ TEST_P(FreeXAxisSide, TheDirectionPointBecomesThePositiveXAxis)
 {
     ASSERT_TRUE(connected);
     kasotest::ScriptedMessageBoxes boxes;
-    CPropPageStandpunkt page;
-    page.SetProject(&project);
-    page.SetTheodolit(instrument.get());
-    page.SetKaVemoIpc(&ipc);
-    page.OnInitDialog();
+    auto pagePtr = MakePage();
+    CPropPageStandpunkt& page = *pagePtr;
     // The two points, with the second right or left of the first as the instrument sees them.
     const double origin[3] = {10, 12, 1};
     const double direction[3] = {GetParam() ? 14.0 : 6.0, GetParam() ? 15.0 : 9.0, 1.5};

@@ -5,7 +5,7 @@
 #include "app/ui/KaForwardIntersection.h"
 #include "app/ui/KaStpWizardSteps.h"
 #include "core/points/KaPoint.h"
-#include "tests/app/survey/SurveyTestSupport.h"
+#include "tests/app/ui/StationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -151,12 +151,7 @@ TEST(KaStpWizardState, NavigationByPageAndMode)
 
 MeasurementRecord Full(const Observation& o, unsigned flags = 0x0E)
 {
-    MeasurementRecord record{};
-    record.flags = flags;
-    record.hz = o.hz;
-    record.v = o.v;
-    record.slopeDistance = o.d;
-    return record;
+    return station_test::Record(o, flags);
 }
 
 // The station as the wizard's define page gave it, and the truth the instrument stands in.
