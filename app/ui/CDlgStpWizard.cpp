@@ -85,7 +85,7 @@ void CDlgStpWizard::OnCurrentIdChanged(int id)
         return;
     if (first && id == KaStpWizardState::PageLocalSys)
         return; // asked by DoModal
-    m_active->OnSetActive();
+    m_active->Activate();
 }
 
 void CDlgStpWizard::SetLaserState(bool on)

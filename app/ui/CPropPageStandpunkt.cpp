@@ -119,6 +119,7 @@ bool CPropPageStandpunkt::OnInitDialog()
 
 bool CPropPageStandpunkt::OnSetActive()
 {
+    m_help.SetActive();
     UpdateButtons();
     m_timer.start();
     return ETSLayoutPropertyPage::OnSetActive();

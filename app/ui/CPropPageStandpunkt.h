@@ -7,6 +7,7 @@
 #include "app/project/CVirtualVemoProject.h"
 #include "core/objects/KaObserver.h"
 #include "core/objects/LinkHdl.h"
+#include "core/util/KaVemoHelp.h"
 #include "uikit/ETSLayoutPropertyPage.h"
 
 #include <QPointer>
@@ -79,9 +80,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    static constexpr KaVemoHelp::Chapter kHelpChapter = 4;
+
     CKaVemoIpc* Ipc() const;
     void OpenOrientation(CVemoStandpunkt* station);
 
+    KaVemoHelp m_help{kHelpChapter};
     KaTheodolit* m_instrument = nullptr;
     CKaVemoIpc* m_ipc = nullptr;
     KaObserver m_stationObserver;

@@ -41,6 +41,12 @@ CPropPageWizStpBase::~CPropPageWizStpBase()
     kaplat::Windows::Destroy(m_window);
 }
 
+void CPropPageWizStpBase::Activate()
+{
+    m_help.SetActive();
+    OnSetActive();
+}
+
 QWidget* CPropPageWizStpBase::GetControl(int id) const
 {
     return findChild<QWidget*>(QString::number(id));

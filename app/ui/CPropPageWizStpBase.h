@@ -5,6 +5,7 @@
 
 #include "app/ui/KaVemoHandOver.h"
 #include "core/objects/LinkHdl.h"
+#include "core/util/KaVemoHelp.h"
 #include "drivers/common/VemoApi.h"
 #include "platform/Windows.h"
 
@@ -29,7 +30,11 @@ public:
     ~CPropPageWizStpBase() override;
 
     int GetDialogId() const { return m_dialogId; }
-    // The page became the current one, or stops being it.
+    // The wizard's help chapter while a page is current.
+    static constexpr KaVemoHelp::Chapter kHelpChapter = 15;
+
+    // The page became the current one (the wizard's help chapter becomes current), or stops being it.
+    void Activate();
     virtual void OnSetActive() {}
     virtual void OnKillActive() {}
     QWidget* GetControl(int id) const;
@@ -75,6 +80,7 @@ private:
 
     CDlgStpWizard* m_wizard;
     int m_dialogId;
+    KaVemoHelp m_help{kHelpChapter};
     QVBoxLayout* m_body;
     kaplat::WindowHandle m_window = nullptr;
     KaReceiverToken m_receiver;
