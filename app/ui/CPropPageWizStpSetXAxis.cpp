@@ -51,6 +51,7 @@ void CPropPageWizStpSetXAxis::OnSetActive()
             SetGrey(m_heightLabel, true);
     }
     StartReceiving();
+    m_measuredThisVisit = false;
     m_directionDone->SetWindowText(L"");
     m_heightDone->SetWindowText(L"");
     emit completeChanged();
@@ -74,6 +75,7 @@ void CPropPageWizStpSetXAxis::OnMeasurement(const MeasurementRecord& record)
     }
     if (outcome == KaStpOutcome::Failed)
         return;
+    m_measuredThisVisit = true;
     emit completeChanged();
     const std::wstring ok = KaVemoString(kStrOk);
     if (step == 0) {

@@ -27,7 +27,8 @@ public:
 
     void OnSetActive() override;
     void OnKillActive() override;
-    bool isComplete() const override { return m_steps.CanFinish(); }
+    // Finish waits for a measurement on each visit; the step reached stays.
+    bool isComplete() const override { return m_measuredThisVisit && m_steps.CanFinish(); }
     const KaStpXAxisSteps& Steps() const { return m_steps; }
 
 protected:
@@ -37,6 +38,7 @@ protected:
 private:
     KaStpXAxisSteps m_steps;
     bool m_setUp = false;
+    bool m_measuredThisVisit = false;
     QCheckBox* m_autoClose;
     QCheckBox* m_laser;
     QPushButton* m_rec;

@@ -32,6 +32,7 @@
 #include "uikit/KaQtPlatform.h"
 #include "vemotools/CVemoStandpunktList.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
+#include "vemotools/ipc/KasoIpcComm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,11 +46,15 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -227,6 +232,40 @@ TEST_F(FreeStationingEndToEnd, AMeasurementWithoutDistanceIsRefusedAndNegativeHe
     EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(open, 0);
+}
+
+TEST_F(FreeStationingEndToEnd, PointsPickedInTheDrawingBecomeRowsFrom10000)
+{
+    int open = 0;
+    auto* dialog = new CDlgFreieStationierung(nullptr, project.GetPointList(), project.GetStationList(),
+                                              instrument.get(), &ipc, 3, false);
+    dialog->ShowModeless(&open);
+    QPointer<CDlgFreieStationierung> guard(dialog);
+    std::atomic<bool> done = false;
+    bool sent = false;
+    const std::wstring path = folder.WidePath("ipc.sock");
+    std::thread plugin([&] {
+        KasoIpcComm comm(KasoChannelClient, path.c_str());
+        sent = comm.SendMessageW(KaPoint(0, 5, 6, 7)) && comm.SendMessageW(KaPoint(0, 8, 9, 10));
+        done = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done && std::chrono::steady_clock::now() < end) {
+        pollfd ready{ipc.GetDescriptor(), POLLIN, 0};
+        if (::poll(&ready, 1, 20) == 1)
+            ipc.DispatchReady();
+    }
+    plugin.join();
+    EXPECT_TRUE(sent);
+    const KaVemoMathMeasurement* first = dialog->Logic().Rows().Find(10000u);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetX(), 5);
+    EXPECT_EQ(first->GetZ(), 7);
+    ASSERT_NE(dialog->Logic().Rows().Find(10001u), nullptr);
+    EXPECT_EQ(dialog->GetList()->GetItemCount(), 5);
+    static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdCancel))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
+    EXPECT_FALSE(ipc.SetRcvCoordLink(Link()).IsSet()); // the Link went with the dialog
 }
 
 class OrientationEndToEnd : public StationRig {};
