@@ -197,6 +197,11 @@ int acedVports(resbuf** viewports)
 int acedGetVar(const ACHAR* name, resbuf* result)
 {
     Session* session = Session::Current();
+    if (session && name && result && cadhost::SameName(name, L"ACADVER")) {
+        result->restype = RTSTR;
+        result->resval.rstring = acutNewString(cadhost::kHostVersion);
+        return RTNORM;
+    }
     AcDbDatabase* db = session ? session->Database() : nullptr;
     if (!db || !name || !result)
         return RTERROR;

@@ -54,7 +54,8 @@ CADHOST_API Acad::ErrorStatus acedSetCurrentUCS(const AcGeMatrix3d& ucs);
 // (RTPOINT); free it with acutRelRb.
 CADHOST_API int acedVports(resbuf** viewports);
 
-// System variables: CLAYER (RTSTR), TEXTSTYLE (RTSTR), TEXTSIZE (RTREAL), INSUNITS (RTSHORT). A string
+// System variables: CLAYER (RTSTR), TEXTSTYLE (RTSTR), TEXTSIZE (RTREAL), INSUNITS (RTSHORT), and ACADVER
+// (RTSTR, read only, also without a drawing): the host's name and version, cadhost::kHostVersion. A string
 // result is the caller's: free it with acutDelString.
 CADHOST_API int acedGetVar(const ACHAR* name, resbuf* result);
 CADHOST_API int acedSetVar(const ACHAR* name, const resbuf* value);
@@ -90,6 +91,9 @@ CADHOST_API ACHAR* acutNewString(const ACHAR* text);
 CADHOST_API void acutDelString(ACHAR*& text);
 
 namespace cadhost {
+
+// The stand-in host's name and version, as its system variable ACADVER reads.
+inline constexpr const ACHAR* kHostVersion = L"kavcad V23.2";
 
 // A character posted to the command line window: ESC (27) puts an Escape before all waiting input, a
 // carriage return or line feed ends the typed answer, any other character is typed.

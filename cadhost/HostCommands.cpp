@@ -215,36 +215,70 @@ void FormCommand(Session& session)
     }
 }
 
+// Loads and unloads plug-in modules: "?" lists them, "Load" asks for a path, "Unload" for a module's name or
+// path.
+void Arx(Session& session)
+{
+    session.InitGet(0, L"? Load Unload");
+    std::wstring option;
+    if (session.GetKword(L"Enter an option [?/Load/Unload]: ", option) != RTNORM)
+        return;
+    if (option == L"?") {
+        for (const std::string& path : session.ModulePaths())
+            session.Print(string2wstring(path) + L"\n");
+        return;
+    }
+    std::wstring name;
+    if (session.GetString(true, option == L"Load" ? L"Module file to load: " : L"Module to unload: ", name) != RTNORM ||
+        name.empty())
+        return;
+    if (option == L"Load") {
+        std::string error;
+        if (!session.LoadModule(wstring2string(name), &error))
+            session.Print(L"*Cannot load " + name + L": " + string2wstring(error) + L"*\n");
+    } else if (!session.UnloadModule(wstring2string(name))) {
+        session.Print(L"*Not loaded: " + name + L"*\n");
+    }
+}
+
 } // namespace
 
-bool HostCommands::Run(Session& session, const std::wstring& name)
+HostCommands::Body HostCommands::Find(const std::wstring& name)
 {
     const std::wstring key = UpperName(name);
     if (key == L"LINE")
-        Line(session);
-    else if (key == L"POINT")
-        Point(session);
-    else if (key == L"LAYER")
-        Layer(session);
-    else if (key == L"UCS")
-        Ucs(session);
-    else if (key == L"REDRAW")
-        session.Temp().Clear();
-    else if (key == L"LIST")
-        List(session);
-    else if (key == L"SAVE")
-        SaveOrOpen(session, true);
-    else if (key == L"OPEN")
-        SaveOrOpen(session, false);
-    else if (key == L"RIBBON")
-        Ribbon(session);
-    else if (key == L"FORM")
-        FormCommand(session);
-    else if (key == L"QUIT")
-        session.EndLoop();
-    else
-        return false;
-    return true;
+        return Line;
+    if (key == L"POINT")
+        return Point;
+    if (key == L"LAYER")
+        return Layer;
+    if (key == L"UCS")
+        return Ucs;
+    if (key == L"REDRAW")
+        return [](Session& session) { session.Temp().Clear(); };
+    if (key == L"LIST")
+        return List;
+    if (key == L"SAVE")
+        return [](Session& session) { SaveOrOpen(session, true); };
+    if (key == L"OPEN")
+        return [](Session& session) { SaveOrOpen(session, false); };
+    if (key == L"RIBBON")
+        return Ribbon;
+    if (key == L"FORM")
+        return FormCommand;
+    if (key == L"ARX")
+        return Arx;
+    if (key == L"QUIT")
+        return [](Session& session) { session.EndLoop(); };
+    return {};
+}
+
+bool HostCommands::Run(Session& session, const std::wstring& name)
+{
+    const Body body = Find(name);
+    if (body)
+        body(session);
+    return static_cast<bool>(body);
 }
 
 } // namespace cadhost

@@ -13,6 +13,7 @@ class CADHOST_API LispTable {
 public:
     using Function = int (*)();
 
+    // False for an empty name, and while definitions are refused.
     bool Define(const std::wstring& name, int code);
     bool Undefine(const std::wstring& name, int code);
     // False when no name has that code.
@@ -20,10 +21,13 @@ public:
     // The registered function of the name (case does not count), or null; code is set when the name is
     // defined.
     Function Find(const std::wstring& name, int& code) const;
+    // While set, every definition fails (to test callers' failure paths).
+    void SetRefuseDefinitions(bool refuse) { m_refuse = refuse; }
 
 private:
     std::map<std::wstring, int> m_names;
     std::map<int, Function> m_functions;
+    bool m_refuse = false;
 };
 
 } // namespace cadhost

@@ -23,6 +23,8 @@ public:
     bool Load(const std::string& path);
     void Unload();
     bool IsLoaded() const { return m_entry != nullptr; }
+    // The absolute path of the module last asked for.
+    const std::string& Path() const { return m_module.Path(); }
     const std::string& Error() const { return m_error; }
 
 private:

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
 
 namespace cadhost {
 namespace {
@@ -42,6 +43,7 @@ Session::Session(Options options) : m_options(std::move(options)), m_database(st
 
 Session::~Session()
 {
+    UnloadModules();
     SetDiagnosticSink(nullptr);
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     if (CurrentSession() == this)
@@ -386,11 +388,13 @@ bool Session::RunCommand(const std::wstring& name)
     if (!global && !command)
         command = m_commands.lookupLocalCmd(key.c_str());
     if (command) {
-        RunRegistered(*command);
+        RunNotified(UpperName(command->globalName), command->function);
         return true;
     }
-    if (HostCommands::Run(*this, key))
+    if (const HostCommands::Body body = HostCommands::Find(key)) {
+        RunNotified(UpperName(key), [&] { body(*this); });
         return true;
+    }
     return false;
 }
 
@@ -407,9 +411,8 @@ void Session::Dispatch(const std::wstring& text)
         Print(L"Unknown command \"" + UpperName(name) + L"\".  Press F1 for help.\n");
 }
 
-void Session::RunRegistered(const AcEdCommandStack::Command& command)
+void Session::RunNotified(const std::wstring& name, const std::function<void()>& function)
 {
-    const std::wstring name = UpperName(command.globalName);
     // Reactors may remove themselves while notified: call a copy of the list.
     const std::vector<AcEditorReactor*> before = m_editor.reactors();
     for (AcEditorReactor* reactor : before)
@@ -420,8 +423,8 @@ void Session::RunRegistered(const AcEdCommandStack::Command& command)
     m_lastStatus = RTNORM;
     bool failed = false;
     try {
-        if (command.function)
-            command.function();
+        if (function)
+            function();
     } catch (const std::exception& e) {
         failed = true;
         Print(L"; error: " + string2wstring(e.what()) + L"\n");
@@ -496,6 +499,58 @@ bool Session::RunFormModal(Form& form)
         if (eq == std::wstring::npos ? !form.Run(answer) : !form.Set(answer.substr(0, eq), answer.substr(eq + 1)))
             Print(L"*Invalid* " + answer + L"\n");
     }
+}
+
+bool Session::LoadModule(const std::string& path, std::string* error)
+{
+    for (const auto& module : m_modules) {
+        if (module->Path() == path) {
+            if (error)
+                *error = "the module is loaded already";
+            return false;
+        }
+    }
+    auto module = std::make_unique<ModuleHost>();
+    if (!module->Load(path)) {
+        if (error)
+            *error = module->Error();
+        return false;
+    }
+    m_modules.push_back(std::move(module));
+    return true;
+}
+
+bool Session::UnloadModule(const std::string& nameOrPath)
+{
+    const std::wstring wanted = string2wstring(nameOrPath);
+    for (auto it = m_modules.begin(); it != m_modules.end(); ++it) {
+        const std::filesystem::path path((*it)->Path());
+        if ((*it)->Path() == nameOrPath || SameName(string2wstring(path.filename().string()), wanted) ||
+            SameName(string2wstring(path.stem().string()), wanted)) {
+            const std::unique_ptr<ModuleHost> module = std::move(*it);
+            m_modules.erase(it);
+            module->Unload();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Session::UnloadModules()
+{
+    while (!m_modules.empty()) {
+        const std::unique_ptr<ModuleHost> module = std::move(m_modules.back());
+        m_modules.pop_back();
+        module->Unload();
+    }
+}
+
+std::vector<std::string> Session::ModulePaths() const
+{
+    std::vector<std::string> paths;
+    for (const auto& module : m_modules)
+        paths.push_back(module->Path());
+    return paths;
 }
 
 bool Session::SaveDxf(const std::string& path, std::wstring* error)

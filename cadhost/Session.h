@@ -25,6 +25,7 @@
 #include "cadhost/KeywordList.h"
 #include "cadhost/LineSource.h"
 #include "cadhost/LispTable.h"
+#include "cadhost/ModuleHost.h"
 #include "cadhost/SelectionSets.h"
 #include "cadhost/TempGraphics.h"
 #include "cadhost/ViewState.h"
@@ -109,6 +110,16 @@ public:
     // Asks "name=value" answers for the form until Enter (true, OK) or Escape (false).
     bool RunFormModal(Form& form);
 
+    // Plug-in modules (see ModuleHost), unloaded in reverse order when the session ends. LoadModule is false,
+    // with the reason in error, when the module cannot be loaded or one of that path is loaded already.
+    bool LoadModule(const std::string& path, std::string* error = nullptr);
+    // Unloads the module of that path or file name (with or without extension, case not counting); false
+    // when none is loaded.
+    bool UnloadModule(const std::string& nameOrPath);
+    void UnloadModules();
+    // The loaded modules' paths, in load order.
+    std::vector<std::string> ModulePaths() const;
+
     // The drawing as DXF, written aside and renamed over path; false with a message otherwise.
     bool SaveDxf(const std::string& path, std::wstring* error = nullptr);
     // Replaces the drawing by the DXF file's; false, the drawing unchanged, when it cannot be read.
@@ -140,7 +151,8 @@ private:
     int Request(const std::wstring& prompt, const std::function<bool(const std::wstring&)>& accept,
                 int keywordStatus, const wchar_t* complaint);
     void Dispatch(const std::wstring& text);
-    void RunRegistered(const AcEdCommandStack::Command& command);
+    // Runs a command (name in capitals) between the editor reactors' start and end notifications.
+    void RunNotified(const std::wstring& name, const std::function<void()>& function);
     void CallLisp(const std::wstring& text);
     void AuditOpenObjects(const std::wstring& after);
     void NoteStatus(int status) { m_lastStatus = status; }
@@ -163,6 +175,7 @@ private:
     AcApDocument m_document;
     std::unique_ptr<AcRibbonPaletteSet> m_ribbon;
     std::vector<Form*> m_forms;
+    std::vector<std::unique_ptr<ModuleHost>> m_modules;
     std::vector<std::wstring> m_diagnostics;
     std::vector<std::wstring> m_alerts;
 

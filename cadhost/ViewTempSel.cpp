@@ -48,7 +48,7 @@ bool SelectionSets::Free(std::int64_t name)
 
 bool LispTable::Define(const std::wstring& name, int code)
 {
-    if (name.empty())
+    if (name.empty() || m_refuse)
         return false;
     m_names[FoldName(name)] = code;
     return true;

@@ -114,6 +114,8 @@ void SerialPort::CloseLocked()
     if (m_lastWrite.status == PortStatus::Pending)
         m_lastWrite.status = PortStatus::NotOpen;
     ioctl(m_fd, TIOCNXCL);
+    // A thread still inside poll holds the file until it wakes; the lock must not wait for that.
+    flock(m_fd, LOCK_UN);
     close(m_fd);
     m_fd = -1;
     ++m_generation;

@@ -5,7 +5,8 @@
 bool SerialCommPort::OpenPort(const std::wstring& name)
 {
     m_name = name;
-    const bool opened = m_port.Open(wstring2string(name)) == 0;
+    m_openError = m_port.Open(wstring2string(name));
+    const bool opened = m_openError == 0;
     m_state = opened ? StateOpen : StateOpenFailed;
     return opened;
 }

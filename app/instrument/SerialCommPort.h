@@ -28,6 +28,8 @@ public:
     bool IsOpen() const { return m_port.IsOpen(); }
     std::int32_t GetState() const { return m_state; }
     const std::wstring& GetPortName() const { return m_name; }
+    // Why the last open failed: an errno value (EACCES when the user may not open the device), 0 after success.
+    int GetOpenError() const { return m_openError; }
 
 protected:
     kaplat::SerialPort& Port() { return m_port; }
@@ -35,5 +37,6 @@ protected:
 private:
     kaplat::SerialPort m_port;
     std::int32_t m_state = StateClosed;
+    int m_openError = 0;
     std::wstring m_name;
 };

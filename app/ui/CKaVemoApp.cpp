@@ -6,6 +6,7 @@
 #include "app/project/KaVemoAppSettings.h"
 #include "app/ui/CKaVemoAppServices.h"
 #include "app/ui/CPropSheetMain.h"
+#include "app/ui/KaPortAccess.h"
 #include "app/ui/KaVemoStrings.h"
 #include "core/geometry/KaPlane.h"
 #include "core/points/KaCooListUpdateHelper.h"
@@ -141,7 +142,9 @@ void CKaVemoApp::ConnectInstrument()
 {
     m_instrument->SetSerialConfig(m_settings->serialConfig.GetDCB());
     if (m_instrument->Connect(m_settings->portName) != 0) {
-        Show(kStrPortNotOpened, kaplat::MessageBox::Ok | kaplat::MessageBox::IconError);
+        kaplat::MessageBox::Show(
+            wstring2string(KaPortAccess::NotOpenedMessage(m_instrument->GetOpenError(), m_settings->portName)), "",
+            kaplat::MessageBox::Ok | kaplat::MessageBox::IconError);
         return;
     }
     m_instrument->ApplySerialConfig(m_settings->serialConfig.GetDCB());

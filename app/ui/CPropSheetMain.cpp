@@ -94,6 +94,7 @@ void CPropSheetMain::AddPages()
     AddPage(&m_punkte);
     AddPage(&m_absteckung);
     AddPage(&m_einstellungen);
+    AddPage(&m_offline);
     AddPage(&m_info);
 }
 

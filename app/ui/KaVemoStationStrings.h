@@ -40,8 +40,8 @@ enum KaVemoStationStringId : std::uint32_t {
     kStrInvalidHeight = 113,
     kStrHeightUnrealistic = 114,
     kStrCannotCompute = 123,
-    kStrCompute = 60100,            // "Berechnen"
-    kStrCancel = 60101,             // "Abbrechen"
+    kStrCompute = 60200,            // "Berechnen"
+    kStrCancel = 60201,             // "Abbrechen"
 };
 
 // Dialog templates of the station windows.

@@ -8,33 +8,53 @@
 class KaStringTable;
 
 enum KaVemoStringId : std::uint32_t {
+    kStrLogFilter = 49,         // file dialog filter of measurement logs
+    kStrColumnError = 50,
     kStrExitQuestion = 53,      // "KaVemo wirklich beenden?"
     kStrClose = 63,             // "Schließen"
+    kStrDriverNotLoaded = 60,
     kStrCaption = 66,           // the main window's caption
     kStrProjectNotLoaded = 71,
     kStrProjectFilter = 73,     // file dialog filter of project files
+    kStrDriverFilter = 74,      // file dialog filter of driver modules
     kStrLaser = 88,
     kStrMinimize = 90,
     kStrSaveChanged = 95,
     kStrPortNotOpened = 112,
+    kStrColumnHz = 104,
+    kStrColumnV = 105,
+    kStrColumnCode1 = 106,
+    kStrColumnCode2 = 107,
+    kStrColumnDistance = 108,
+    kStrColumnId = 109,
+    kStrColumnReflHeight = 110,
+    kStrColumnStationHeight = 111,
     kStrRemoteControl = 115,
     kStrMeasureAll = 120,
     kStrMeasureRec = 121,
     kStrMeasureDist = 122,
+    kStrInitFailed = 125,
 
     // Texts of this program's own, beyond the numbers above.
     kStrProjectNotSaved = 60001,     // "%ls": what went wrong, each on a line of its own
     kStrSaveProjectAs = 60002,       // caption of the file dialog that asks for a project's name
     kStrProjectLoadProblems = 60003, // "%ls": what could not be read, each on a line of its own
+    kStrPortPermission = 60100,         // "%ls" the port, then twice "%ls" the group to join
+    kStrMenuManualMeasurement = 60101,  // offline page's options: the manual measurement dialog
+    kStrMenuSelectControlPoints = 60102, // offline page's options: the control-point selection dialog
     kStrLanguageName = 61000,     // the name of the language, "Deutsch" for the built-in texts
 };
 
 // Dialog templates of the main program.
 enum KaVemoDialogId : std::uint32_t {
+    kDlgVemoTest = 14,          // "Theodoliten Test"
+    kDlgVemoFake = 16,          // "VemoFake"
     kDlgPageStation = 23,       // "Standpunkte"
     kDlgPageMeasurement = 28,   // "Messung"
+    kDlgSerialSetup = 38,       // "Schnittstellenkonfiguration"
     kDlgRemoteControl = 52,     // "Fernsteuerung"
     kDlgInstrumentMessage = 132,
+    kDlgSelCoo = 610,           // "Passpunkte wählen"
     // Pages whose templates have no fixed number.
     kDlgPageProject = 201,
     kDlgPagePlanes = 202,
@@ -49,6 +69,15 @@ enum KaVemoDialogId : std::uint32_t {
 enum KaVemoControlId : std::uint32_t {
     kCtrlCaption = 0,
     kCtrlRemoteHelpText = 65535, // the help text below the remote-control pad
+    // Texts of controls without a number of their own.
+    kCtrlInfoTitle = 65501,
+    kCtrlInfoMaker = 65502,
+    kCtrlInfoGrey = 65503,
+    kCtrlInfoWebLabel = 65504,
+    kCtrlInfoWebAddress = 65505,
+    kCtrlInfoMailLabel = 65506,
+    kCtrlInfoMailAddress = 65507,
+    kCtrlProjectInfoGroup = 65508,
 };
 
 constexpr std::uint32_t DialogTextId(std::uint32_t dialogTemplate, std::uint32_t control)

@@ -1,7 +1,6 @@
 // kavcad: the stand-in CAD host as a program. Loads plug-in modules, runs commands from a script or the
 // terminal, and saves the drawing as DXF.
 
-#include "cadhost/ModuleHost.h"
 #include "cadhost/Session.h"
 #include "core/util/KaTextCodec.h"
 
@@ -89,22 +88,17 @@ int main(int argc, char** argv)
         session.SetLineSource(std::make_unique<cadhost::StreamLineSource>(stdin, ::isatty(0) != 0));
     }
 
-    std::vector<std::unique_ptr<cadhost::ModuleHost>> loaded;
     int status = 0;
     for (const std::string& path : modules) {
-        auto module = std::make_unique<cadhost::ModuleHost>();
-        if (!module->Load(path)) {
-            std::fprintf(stderr, "kavcad: %s: %s\n", path.c_str(), module->Error().c_str());
+        std::string error;
+        if (!session.LoadModule(path, &error)) {
+            std::fprintf(stderr, "kavcad: %s: %s\n", path.c_str(), error.c_str());
             status = 1;
-            continue;
         }
-        loaded.push_back(std::move(module));
     }
     if (status == 0)
         session.RunCommandLoop();
-    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
-        (*it)->Unload();
-    loaded.clear();
+    session.UnloadModules();
     if (scriptFile)
         std::fclose(scriptFile);
 

@@ -123,7 +123,7 @@ void KaPhoto::Init()
     m_lastKaspId = 0;
     m_digPage = 0;
     m_digRot = 0;
-    m_screenPos = KaPoint();
+    m_screenPos = KaPosition();
     m_screenSize = 0;
     m_screenFlags = 0;
     m_imoIndex = KaSortHelper<KaPoint>();

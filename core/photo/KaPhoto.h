@@ -10,6 +10,7 @@
 
 #include "core/KasoExport.h"
 #include "core/geometry/KaMatrix.h"
+#include "core/geometry/KaPosition.h"
 #include "core/geometry/KaRegion.h"
 #include "core/geometry/KaVector.h"
 #include "core/objects/KaAttributeList.h"
@@ -35,6 +36,7 @@ class CZipWrapper;
 class KaLine3d;
 class KaPlane;
 class KaReaderObject;
+class KaScanPoint3d;
 
 enum eKaPhototype : std::int32_t {
     KaPhotoAnalog = 0, // every value but 1 is analog
@@ -137,8 +139,9 @@ public:
     // Quarter turns of the digital image, 0 to 3.
     std::int32_t GetDigPictRot() const { return m_digRot; }
     void SetDigPictRot(std::int32_t rotation) { m_digRot = rotation; }
-    const KaPoint& GetScreenPos() const { return m_screenPos; }
-    void SetScreenPos(const KaPoint& position) { m_screenPos = position; }
+    // Window position of the photo's view (x, y).
+    const KaPosition& GetScreenPos() const { return m_screenPos; }
+    void SetScreenPos(const KaPosition& position) { m_screenPos = position; }
     std::int32_t GetScreenScale() const { return m_screenSize; }
     void SetScreenScale(std::int32_t size) { m_screenSize = size; }
     std::int32_t GetScreenFlags() const { return m_screenFlags; }
@@ -396,6 +399,7 @@ public:
     // C + dist · the ray's unit direction; false for null.
     bool CalcRayEndPoint(double* X, double* Y, double* Z, const KaPoint* image, const double& dist) const;
     bool CalcRayEndPoint(KaPoint* out, const KaPoint* image, const double& dist) const;
+    bool CalcRayEndPoint(KaScanPoint3d* out, const KaPoint* image, const double& dist) const;
     // x, y, z of out := where the image point's ray meets the plane. False, out unchanged, for a ray
     // parallel to the plane and for null.
     bool CalcSipNoErrorCheck(KaPoint* out, const KaPlane& plane, const KaPoint* image) const;
@@ -436,6 +440,13 @@ public:
     std::wstring FrameFileName() const override { return GetName(); }
     const KaReseauDataDesc& FrameReseauData() const override { return m_reseauData; }
 
+protected:
+    // The first fields of every photo record: id and name, flag word, comment. Reading is meant for a
+    // photo that takes the record's values only once it was read whole (TakeRecordHeader).
+    bool ReadRecordHeader(CZipWrapper* zip);
+    bool WriteRecordHeader(CZipWrapper* zip) const;
+    void TakeRecordHeader(const KaPhoto& read);
+
 private:
     // R · (x, y, −|c|).
     KaVector RayDirection(double x, double y) const;
@@ -474,7 +485,7 @@ private:
     std::int32_t m_lastKaspId = 0;
     std::int32_t m_digPage = 0;
     std::int32_t m_digRot = 0;
-    KaPoint m_screenPos;
+    KaPosition m_screenPos;
     std::int32_t m_screenSize = 0;
     std::int32_t m_screenFlags = 0;
     KaPointList m_imoList;

@@ -3,6 +3,7 @@
 #include "core/geometry/KaCalcPlane.h"
 #include "core/geometry/KaLine3d.h"
 #include "core/geometry/KaPlane.h"
+#include "core/pointcloud/KaScanPoint3d.h"
 
 #include <cmath>
 
@@ -114,6 +115,11 @@ bool KaPhoto::CalcRayEndPoint(double* X, double* Y, double* Z, const KaPoint* im
 }
 
 bool KaPhoto::CalcRayEndPoint(KaPoint* out, const KaPoint* image, const double& dist) const
+{
+    return out && CalcRayEndPoint(&out->x, &out->y, &out->z, image, dist);
+}
+
+bool KaPhoto::CalcRayEndPoint(KaScanPoint3d* out, const KaPoint* image, const double& dist) const
 {
     return out && CalcRayEndPoint(&out->x, &out->y, &out->z, image, dist);
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr eKaPointRWMask kScreenPositionColumns[] = {KaPointRWX, KaPointRWY, KaPointRWEnd};
-
 // The leading integer of a field ("_wtoi"), 0 without one.
 std::int32_t LeadingInt(std::string field)
 {
@@ -109,9 +107,8 @@ int KaPhoto::Read(KaReaderObject* reader)
     keywords.Block("KASPPLANE", [this](KaReaderObject* o) { m_kaspList.AddTrafo(o); });
     keywords.Value("LASTKASPID", &m_lastKaspId);
     keywords.Value("SCREENPOS", [this](KaReaderObject* o) {
-        const KaPointList::Table columns(kScreenPositionColumns);
-        KaPoint position;
-        position.Read(o, columns);
+        KaPosition position;
+        position.Read(o);
         m_screenPos = position;
     });
     keywords.Value("SCREENSIZE", &m_screenSize);
@@ -142,10 +139,29 @@ int KaPhoto::Read(KaReaderObject* reader)
 
 std::ostream& KaPhoto::Write(std::ostream& os) const { return os; }
 
+bool KaPhoto::ReadRecordHeader(CZipWrapper* zip)
+{
+    return zip && KaObject::ReadV9(zip) && KaFlag::ReadV9(zip) && zip->ReadString(m_comment);
+}
+
+bool KaPhoto::WriteRecordHeader(CZipWrapper* zip) const
+{
+    return zip && KaObject::WriteV9(zip) && KaFlag::WriteV9(zip) && zip->Write(m_comment);
+}
+
+void KaPhoto::TakeRecordHeader(const KaPhoto& read)
+{
+    SetId(read.GetId());
+    SetName(read.GetName());
+    ClearFlag(~0);
+    SetFlag(read.GetFlag());
+    m_comment = read.m_comment;
+}
+
 bool KaPhoto::WriteV9(CZipWrapper* zip) const
 {
-    return zip && KaObject::WriteV9(zip) && KaFlag::WriteV9(zip) && zip->Write(m_comment)
-           && zip->WriteValue(m_state) && zip->WriteValue(m_layer) && zip->WriteValue(m_rotation)
+    return WriteRecordHeader(zip) && zip->WriteValue(m_state) && zip->WriteValue(m_layer)
+           && zip->WriteValue(m_rotation)
            && zip->WriteValue(m_oriented) && zip->WriteValue(m_scale) && zip->WriteValue(m_pixelSize)
            && zip->WriteValue(m_type) && zip->WriteValue(m_digitizerId) && m_pixelRegion.WriteV9(zip)
            && m_bikoRegion.WriteV9(zip) && m_camera.WriteV9(zip) && m_reseauData.WriteV9(zip)
@@ -159,8 +175,8 @@ bool KaPhoto::WriteV9(CZipWrapper* zip) const
 bool KaPhoto::ReadV9(CZipWrapper* zip)
 {
     KaPhoto read;
-    if (!zip || !read.KaObject::ReadV9(zip) || !read.KaFlag::ReadV9(zip) || !zip->ReadString(read.m_comment)
-        || !zip->ReadValue(read.m_state) || !zip->ReadValue(read.m_layer) || !zip->ReadValue(read.m_rotation)
+    if (!read.ReadRecordHeader(zip) || !zip->ReadValue(read.m_state) || !zip->ReadValue(read.m_layer)
+        || !zip->ReadValue(read.m_rotation)
         || !zip->ReadValue(read.m_oriented) || !zip->ReadValue(read.m_scale) || !zip->ReadValue(read.m_pixelSize)
         || !zip->ReadValue(read.m_type) || !zip->ReadValue(read.m_digitizerId) || !read.m_pixelRegion.ReadV9(zip)
         || !read.m_bikoRegion.ReadV9(zip) || !read.m_camera.ReadV9(zip) || !read.m_reseauData.ReadV9(zip)
@@ -176,11 +192,7 @@ bool KaPhoto::ReadV9(CZipWrapper* zip)
 
 void KaPhoto::TakeRecord(KaPhoto& read)
 {
-    SetId(read.GetId());
-    SetName(read.GetName());
-    ClearFlag(~0);
-    SetFlag(read.GetFlag());
-    m_comment = read.m_comment;
+    TakeRecordHeader(read);
     m_state = read.m_state;
     m_layer = read.m_layer;
     m_rotation = read.m_rotation;

@@ -6,6 +6,7 @@
 //   --station X,Y,Z,H        the station answered to a station request (else an empty station)
 //   --plane A,B,C,D          the plane answered to a plane request (else no answer)
 //   --point ID,X,Y,Z[,NAME]  a point of the list answered to a point-list request; repeatable
+//   --selected ID            marks that point of the list as selected (flag-word bit 1); repeatable
 //   --socket PATH            listens at PATH in place of the user's standard socket
 // Commands on stdin, one a line:
 //   point ID X Y Z    sends a point
@@ -17,7 +18,8 @@
 //                     message arrives
 //   quit              ends the program, as the end of stdin does
 // Output: "listening" (or "cannot listen" and exit 1); "received point ID X Y Z NAME", "received list N",
-// "received request ID", "received measure", "received height H"; "sent point|list|plane|station|height 1|0".
+// "received request ID", "received measure", "received height H"; after "received list N" one line per point,
+// "list point ID X Y Z flags F control C NAME"; "sent point|list|plane|station|height 1|0".
 
 #include "core/objects/Link.h"
 #include "core/objects/LinkHdl.h"
@@ -31,6 +33,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -259,8 +262,13 @@ private:
     {
         Arrived();
         const KaPointList* list = m_ipc.GetReceivedCoordList();
-        if (list)
-            Say("received list " + std::to_string(list->Count()));
+        if (!list)
+            return 0;
+        Say("received list " + std::to_string(list->Count()));
+        for (const KaPoint* point = list->First(); point; point = point->NextConst())
+            Say("list point " + std::to_string(point->GetId()) + " " + Number(point->x) + " " + Number(point->y) + " " +
+                Number(point->z) + " flags " + std::to_string(point->GetFlag()) + " control " +
+                std::to_string(point->GetControlFlags()) + " " + wstring2string(point->GetName()));
         return 0;
     }
 
@@ -307,6 +315,11 @@ int main(int argc, char** argv)
                 return 2;
             KaPoint* point = program.points.Add(new KaPoint(static_cast<unsigned int>((*v)[0]), (*v)[1], (*v)[2], (*v)[3]));
             point->SetName(string2wstring(rest));
+        } else if (name == "--selected") {
+            KaPoint* point = program.points.Find(static_cast<unsigned int>(std::atoi(value.c_str())));
+            if (!point)
+                return 2;
+            point->SetFlag(1);
         } else if (name != "--socket") {
             return 2;
         }

@@ -40,6 +40,8 @@ public:
     const std::string& PortPath() const { return m_pty.SlavePath(); }
 
     void SetReading(const Reading& reading);
+    // The line settings the program put in force on its side.
+    bool GetLineSettings(termios& settings) const { return m_pty.GetLineSettings(settings); }
     // Replies go out in pieces of this many bytes, gap apart; 0 writes each reply at once.
     void SetPieces(std::size_t bytes, std::chrono::milliseconds gap);
 

@@ -97,4 +97,10 @@ void PtyPair::CloseMaster()
     m_master = -1;
 }
 
+bool PtyPair::GetLineSettings(termios& settings) const
+{
+    // The master side answers with the slave's settings.
+    return m_master >= 0 && tcgetattr(m_master, &settings) == 0;
+}
+
 } // namespace testsupport

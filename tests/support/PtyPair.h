@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <termios.h>
+
 namespace testsupport {
 
 class PtyPair {
@@ -25,6 +27,9 @@ public:
     std::string Read(std::size_t count, std::chrono::milliseconds timeout);
     // Waits at most timeout for bytes on the master side and returns those that have arrived.
     std::string ReadSome(std::chrono::milliseconds timeout);
+
+    // The line settings the code under test put in force on the slave side; false when they cannot be read.
+    bool GetLineSettings(termios& settings) const;
 
     // The other side hangs up.
     void CloseMaster();

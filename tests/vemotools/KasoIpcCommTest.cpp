@@ -10,6 +10,7 @@
 #include "tests/vemotools/IpcPluginReceiver.h"
 #include "tests/vemotools/IpcTestFrames.h"
 #include "tests/vemotools/IpcTestRuntime.h"
+#include "tests/vemotools/RecordingSpawner.h"
 #include "vemotools/ipc/KaIpcCodec.h"
 #include "vemotools/ipc/KaIpcListener.h"
 #include "vemotools/ipc/KaIpcMessageId.h"
@@ -28,19 +29,6 @@ namespace {
 
 using namespace ipctest;
 using testsupport::FakeKaVemoProcess;
-
-class RecordingSpawner : public KaProgramSpawner {
-public:
-    explicit RecordingSpawner(std::vector<std::string>& started) : m_started(started) {}
-    bool Spawn(const std::string& program, const std::vector<std::string>&) override
-    {
-        m_started.push_back(program);
-        return true;
-    }
-
-private:
-    std::vector<std::string>& m_started;
-};
 
 // Waits until the endpoint's descriptor is readable, then lets the endpoint handle what came.
 bool DispatchWhenReady(KasoIpcComm& ipc)

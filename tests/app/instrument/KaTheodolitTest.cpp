@@ -55,6 +55,20 @@ TEST(KaTheodolit, ConnectSendsTheInitialisationAndObserversHearTheLinkState)
                                                             KaTheodolit::NotifyDisconnected}));
 }
 
+// The communication thread may still be waiting on the closed port (nothing was sent that would wake it);
+// that must not keep the port locked.
+TEST(KaTheodolit, ReopensThePortRightAfterClosingIt)
+{
+    kasotest::TempRegistry reg;
+    testsupport::PtyPair pty;
+    CVemoDriver none;
+    KaTheodolit instrument(&none);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(instrument.Connect(string2wstring(pty.SlavePath())), 0) << round << ": " << instrument.GetOpenError();
+        instrument.Disconnect();
+    }
+}
+
 struct RecordCase {
     const char* name;
     std::vector<DriverSetting> settings;

@@ -1,6 +1,7 @@
 // Driver module for the instrument tests: line commands ending in CR LF, records ending in CR.
 // "M <point> <hz gon> <v gon> <distance>" is a measurement; "E <error> <point> <hz gon> <v gon> <distance>" the
-// same with the instrument's error number; anything else is no record.
+// same with the instrument's error number; anything else is no record. A record followed by more text reports
+// that more records follow. "S <point>" is a damaged record: it reports more records without moving on.
 #include "drivers/common/CDriverSettings.h"
 #include "drivers/common/KaVemoProtocol.h"
 
@@ -69,6 +70,11 @@ public:
         const char* p = text + offset;
         int error = 0, point = 0, consumed = 0;
         double hz = 0, v = 0, distance = 0;
+        if (std::sscanf(p, " S %d", &point) == 1) {
+            record.flags = vemo::kHasPointNumber;
+            record.pointNumber = point;
+            return vemo::kConverted | vemo::kMoreRecords;
+        }
         if (std::sscanf(p, " M %d %lf %lf %lf%n", &point, &hz, &v, &distance, &consumed) == 4)
             record.flags = 0;
         else if (std::sscanf(p, " E %d %d %lf %lf %lf%n", &error, &point, &hz, &v, &distance, &consumed) == 5)
@@ -82,7 +88,9 @@ public:
         record.slopeDistance = distance;
         record.instrumentError = error;
         offset += consumed;
-        return vemo::kConverted;
+        int rest = 0;
+        std::sscanf(text + offset, " %n", &rest);
+        return text[offset + rest] ? vemo::kConverted | vemo::kMoreRecords : vemo::kConverted;
     }
 
     int32_t Configure() override { return 0; }

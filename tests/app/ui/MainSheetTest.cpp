@@ -154,7 +154,7 @@ TEST_F(MainSheet, ShowsThePagesAndTheInstrumentButtonsByTheDriversCapabilities)
         for (int i = 0; i < tabs->count(); ++i)
             titles << tabs->tabText(i);
         EXPECT_EQ(titles, (QStringList{"Messung", "Projekt", "Ebenen", "Standpunkte", "Passpunkte", "Absteckung",
-                                       "Einstellungen", "Info und Status"}));
+                                       "Einstellungen", "Offline", "Info und Status"}));
         EXPECT_EQ(sheet.GetActivePage(), sheet.GetMessungPage());
         EXPECT_EQ(Close(sheet)->text(), QString::fromUtf8("Schließen"));
         EXPECT_EQ(sheet.GetButton(ETSLayoutPropertySheet::ButtonCancel), nullptr);

@@ -11,6 +11,7 @@
 #include "app/ui/KaStationRef.h"
 #include "app/ui/KaVemoStationStrings.h"
 #include "core/points/KaPointList.h"
+#include "langres/KaStringTable.h"
 #include "tests/app/ui/StationTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -19,6 +20,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -419,6 +421,15 @@ TEST(KaStationPageLogic, AWizardStationOfAnExistingNameReplacesItOnlyWhenAllowed
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Find(L"S1", true), added);
     EXPECT_EQ(added->GetX(), 3);
+}
+
+TEST(KaVemoStationStrings, EveryTextHasAnIdOfItsOwn)
+{
+    std::set<std::uint32_t> ids;
+    for (const KaStringEntry& entry : KaVemoBuiltInStrings().Entries())
+        EXPECT_TRUE(ids.insert(entry.id).second) << "id twice: " << entry.id << " " << entry.text;
+    EXPECT_EQ(KaVemoString(kStrCompute), L"Berechnen");
+    EXPECT_EQ(KaVemoString(kStrCancel), L"Abbrechen");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/photo/KaBikoTransform.h"
 #include "core/photo/KaPhoto.h"
 #include "core/photo/KaPhotoRegionTiles.h"
+#include "core/pointcloud/KaScanPoint3d.h"
 
 #include "tests/core/photo/PhotoSamples.h"
 #include "tests/support/RunCommand.h"
@@ -278,6 +279,11 @@ TEST(KaPhotoGeometry, RaysStartAtTheCentreAndEndAtTheirDistance)
     KaPoint end;
     ASSERT_TRUE(photo.CalcRayEndPoint(&end, &image, 7.5));
     EXPECT_NEAR(ray.Evaluate(7.5).Distance(KaPoint3d(end.x, end.y, end.z)), 0.0, 1e-12);
+    KaScanPoint3d scanEnd(0, 0, 0, 0x11223344u);
+    ASSERT_TRUE(photo.CalcRayEndPoint(&scanEnd, &image, 7.5));
+    EXPECT_EQ(KaPoint3d(scanEnd.x, scanEnd.y, scanEnd.z).Distance(KaPoint3d(end.x, end.y, end.z)), 0.0);
+    EXPECT_EQ(scanEnd.GetColorWord(), 0x11223344u) << "only the position is written";
+    EXPECT_FALSE(photo.CalcRayEndPoint(static_cast<KaScanPoint3d*>(nullptr), &image, 7.5));
     // The end point projects back onto the image point.
     KaPoint back = end;
     ASSERT_TRUE(photo.ConvertBiko(&back, KaBikoObjectToIdeal));

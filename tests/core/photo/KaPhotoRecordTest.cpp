@@ -70,7 +70,7 @@ void FillPhoto(KaPhoto& photo, unsigned int id)
     photo.IncLastKaspId(4);
     photo.SetDigPictPage(2);
     photo.SetDigPictRot(3);
-    photo.SetScreenPos(KaPoint(0, 120, 340));
+    photo.SetScreenPos(KaPosition(120, 340));
     photo.SetScreenScale(75);
     photo.SetScreenFlags(0x101);
     photo.SetSetupId(L"TPS-17");

@@ -1,5 +1,6 @@
 #pragma once
-// Reads the photo records of a block text file, as a project file holds them under the keyword "KaPhoto".
+// Reads the photo records of a block text file, as a project file holds them under a keyword ("KaPhoto"
+// for plain photos), into a photo list (KaPhotoList, KaOrthoPhotoList, KaVivaPanoList).
 
 #include "core/objects/LinkHdl.h"
 #include "core/photo/KaPhotoList.h"
@@ -10,20 +11,23 @@
 #include <cstdint>
 #include <string>
 
-class PhotoText : public LinkHdl {
+template <class List>
+class PhotoRecordsText : public LinkHdl {
 public:
+    explicit PhotoRecordsText(const char* keyword = KaPhoto::desc()) : m_keyword(keyword) {}
+
     // The number of errors the reader noted.
     int Read(const std::string& text)
     {
         const TextFile file(text);
         KaReader reader(file.WidePath());
-        KaReaderObject keyword(KaPhoto::desc(), Link(this, &PhotoText::ReadPhoto));
+        KaReaderObject keyword(m_keyword.c_str(), Link(this, &PhotoRecordsText::ReadPhoto));
         reader.RegisterObject(keyword);
         reader.DoProcess(true);
         return reader.GetReadErrorCount();
     }
 
-    KaPhotoList photos;
+    List photos;
 
 private:
     std::int32_t ReadPhoto(void* reader)
@@ -31,4 +35,8 @@ private:
         photos.AddPhoto(static_cast<KaReaderObject*>(reader));
         return 1;
     }
+
+    std::string m_keyword;
 };
+
+using PhotoText = PhotoRecordsText<KaPhotoList>;

@@ -1,0 +1,44 @@
+#include "cadplugin/AcDbUcs.h"
+
+#include "cadhost/AcGeMatrix3d.h"
+#include "cadhost/AcedFunctions.h"
+#include "core/geometry/KaVector.h"
+#include "core/points/KaPoint.h"
+
+#include <cmath>
+
+bool AcDbSetUcs(const AcGePoint3d& origin, const double normal[3])
+{
+    KaVector n(normal[0], normal[1], normal[2]);
+    const double length = n.Abs();
+    if (!(length > 0) || !std::isfinite(length))
+        return false;
+    n = n * (1 / length);
+    KaVector xAxis(3);
+    KaVector yAxis(3);
+    CalcArbitaryAlg(&xAxis, &yAxis, n);
+    AcGeMatrix3d ucs;
+    ucs.setCoordSystem(origin, AcGeVector3d(xAxis[1], xAxis[2], xAxis[3]), AcGeVector3d(yAxis[1], yAxis[2], yAxis[3]),
+                       AcGeVector3d(n[1], n[2], n[3]));
+    return acedSetCurrentUCS(ucs) == Acad::eOk;
+}
+
+bool AcDbSetUcsFromPlane(const KaPlane* plane)
+{
+    if (!plane)
+        return false;
+    KaPoint foot;
+    if (!plane->ProjectPoint(&foot, KaPoint()))
+        return false;
+    double normal[3] = {0, 0, 0};
+    double d = 0;
+    plane->Get(&normal[0], &normal[1], &normal[2], &d);
+    return AcDbSetUcs(AcGePoint3d(foot.x, foot.y, foot.z), normal);
+}
+
+AcGeVector3d AcDbUcsNormal()
+{
+    AcGeMatrix3d ucs;
+    acedGetCurrentUCS(ucs);
+    return (ucs * AcGePoint3d(0, 0, 1)) - (ucs * AcGePoint3d::kOrigin);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The host's user coordinate system (UCS) set from an origin and a normal, or from a plane; its z axis.
+
+#include "cadhost/AcGePoint3d.h"
+#include "cadhost/AcGeVector3d.h"
+#include "core/geometry/KaPlane.h"
+
+// Makes the system with origin (world coordinates) and z axis along normal (any length) the current UCS; its x
+// and y axes follow the arbitrary-axis rule of the normalised normal. False, the UCS unchanged, for a zero
+// normal or when the host refuses.
+bool AcDbSetUcs(const AcGePoint3d& origin, const double normal[3]);
+// The UCS in the plane: origin at the foot of the world origin on it, z axis along its normal (A, B, C).
+// False, the UCS unchanged, for null or a plane without a normal.
+bool AcDbSetUcsFromPlane(const KaPlane* plane);
+// The current UCS's z axis as a world vector.
+AcGeVector3d AcDbUcsNormal();

@@ -1,0 +1,228 @@
+#include "cadplugin/KaVemoAutoCad.h"
+
+#include "cadhost/AcDbBlockReference.h"
+#include "cadhost/AcDbBlockTableRecordIterator.h"
+#include "cadhost/AcDbOpen.h"
+#include "cadhost/AcedFunctions.h"
+#include "cadplugin/AcDbConnector.h"
+#include "cadplugin/AcDbUcs.h"
+#include "cadplugin/KaDrawPointList.h"
+#include "cadplugin/KaHostGuard.h"
+#include "cadplugin/KaHostInput.h"
+#include "cadplugin/KaHostPrintf.h"
+#include "cadplugin/KaVemoPluginStrings.h"
+#include "cadplugin/KasoPointTransferReactor.h"
+#include "core/logging/KaDebugOutput.h"
+#include "core/util/KaNumberText.h"
+
+#include <cassert>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+KaVemoAutoCad*& Installed()
+{
+    static KaVemoAutoCad* controller = nullptr;
+    return controller;
+}
+
+KasoIpcComm& Ipc(void* endpoint) { return *static_cast<KasoIpcComm*>(endpoint); }
+
+// Flag-word bit of a point that stands for a block reference.
+constexpr int kFlagBlockPoint = 4;
+// Below this height (metres) a typed point has two coordinates.
+constexpr double kFlatPoint = 1e-10;
+
+// Resets a flag when the scope ends, also by an exception.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+KaVemoAutoCad::KaVemoAutoCad(const wchar_t* socketPath) : m_ipc(KasoChannelClosed, socketPath)
+{
+    dbgprintf("KaVemoAutoCad this %p\n", static_cast<void*>(this));
+    m_ipc.SetLink(KasoLinkCoord, Link(this, &KaVemoAutoCad::OnReceivedCoord));
+    m_ipc.SetLink(KasoLinkCoordList, Link(this, &KaVemoAutoCad::OnReceivedCoordList));
+    m_ipc.SetLink(KasoLinkPlane, Link(this, &KaVemoAutoCad::OnReceivedPlane));
+    m_ipc.SetLink(KasoLinkStationPoint, Link(this, &KaVemoAutoCad::OnReceivedStationPoint));
+    m_ipc.SetLink(KasoLinkReflHeight, Link(this, &KaVemoAutoCad::OnReceivedReflHeight));
+    m_stamps.LoadFromRegistry();
+}
+
+KaVemoAutoCad::~KaVemoAutoCad()
+{
+    if (!m_stamps.SaveToRegistry())
+        dbgprintf("KaVemoAutoCad: the stamp database could not be saved\n");
+    if (m_watch)
+        cadhost::UnwatchFd(m_watch);
+    m_ipc.Terminate();
+    if (Installed() == this)
+        Installed() = nullptr;
+}
+
+KaVemoAutoCad& KaVemoAutoCad::Instance()
+{
+    assert(Installed() && "no controller installed");
+    return *Installed();
+}
+
+bool KaVemoAutoCad::HasInstance() { return Installed() != nullptr; }
+
+KaVemoAutoCad* KaVemoAutoCad::SetInstance(KaVemoAutoCad* controller)
+{
+    KaVemoAutoCad* before = Installed();
+    Installed() = controller;
+    return before;
+}
+
+void KaVemoAutoCad::Watch()
+{
+    if (!m_watch)
+        m_watch = cadhost::WatchFd(m_ipc.GetDescriptor(), [this] { KaHostGuard([this] { m_ipc.DispatchReady(); }); });
+}
+
+int KaVemoAutoCad::Reconnect()
+{
+    m_ipc.Terminate();
+    m_ipc.Open(KasoChannelClient);
+    Watch();
+    return 1;
+}
+
+int KaVemoAutoCad::MeasureAll()
+{
+    m_ipc.SendMessageMeasureALL();
+    return 1;
+}
+
+int KaVemoAutoCad::InjectCommandText(const std::wstring& text) { return KaInjectCommandLine(text); }
+
+int KaVemoAutoCad::SendPickedPoint(double x, double y, double z)
+{
+    if (m_ipc.SendMessageW(KaPoint(0, x, y, z, 0)))
+        return 1;
+    m_ipc.StartKasoServerApplication();
+    return 0;
+}
+
+int KaVemoAutoCad::ExportBlocks()
+{
+    KaPointList points;
+    {
+        // Model space is closed before the send, whose answers may draw into it.
+        AcDbConnector connector;
+        AcDbBlockTableRecordIterator* iterator = nullptr;
+        if (connector.IsOpen() && connector.GetBlockTableRecord()->newIterator(iterator, true, true) == Acad::eOk) {
+            const std::unique_ptr<AcDbBlockTableRecordIterator> owned(iterator);
+            for (; !iterator->done(); iterator->step()) {
+                AcDbEntity* entity = nullptr;
+                if (iterator->getEntity(entity, AcDb::kForRead) != Acad::eOk)
+                    continue;
+                if (const AcDbBlockReference* reference = AcDbBlockReference::cast(entity)) {
+                    const AcGePoint3d position = reference->position();
+                    AcDbBlockTableRecord* block = nullptr;
+                    if (acdbOpenObject(block, reference->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+                        if (!block->isLayout()) {
+                            KaHostPrintf(L"\nExport: %ls, %.3f %.3f %.3f", block->name().c_str(), position.x,
+                                         position.y, position.z);
+                            KaPoint* point = points.Add(new KaPoint(0, position.x, position.y, position.z, 7));
+                            point->SetFlag(kFlagBlockPoint);
+                            point->SetName(block->name());
+                        }
+                        block->close();
+                    }
+                }
+                entity->close();
+            }
+        }
+    }
+    m_ipc.SendMessageW(points);
+    return 1;
+}
+
+int KaVemoAutoCad::RequestCoordList()
+{
+    int index = 0;
+    if (KaPromptKeyword(index, KaVemoPluginString(kStrPromptCooTransfer), KaVemoPluginString(kStrKeywordsCooTransfer))) {
+        m_selectedOnly = index == 1;
+        m_ipc.SendMessageRequestKaPointList();
+    }
+    return 1;
+}
+
+int KaVemoAutoCad::RequestCurrentPlane()
+{
+    m_ipc.SendMessageRequestCurrentPlane();
+    return 1;
+}
+
+KaPoint KaVemoAutoCad::GetStationPoint()
+{
+    m_ipc.SendMessageRequestStationPoint();
+    return KaPoint(0, m_station.x, m_station.y, m_station.z, 0);
+}
+
+bool KaVemoAutoCad::SendReflHeight(double metres)
+{
+    if (m_showingReflHeight)
+        return false;
+    return m_ipc.SendMessageReflektorHeight(metres);
+}
+
+std::int32_t KaVemoAutoCad::OnReceivedCoord(void* endpoint)
+{
+    KaPoint point;
+    if (!Ipc(endpoint).GetRecKaPoint(point))
+        return 0;
+    AcGePoint3d typed(point.x, point.y, point.z);
+    if (m_wcsToUcs)
+        KaWcsToUcs(typed);
+    if (m_stamps.IsActive())
+        KasoPointTransferReactor::AddPending(point);
+    const std::wstring text = std::fabs(typed.z) < kFlatPoint ? StringPrintfC(L"%f,%f ", typed.x, typed.y)
+                                                              : StringPrintfC(L"%f,%f,%f ", typed.x, typed.y, typed.z);
+    InjectCommandText(text);
+    return 1;
+}
+
+std::int32_t KaVemoAutoCad::OnReceivedCoordList(void* endpoint)
+{
+    KaPointList list;
+    if (Ipc(endpoint).GetRecKaCoordList(list)) {
+        const std::size_t drawn = KaDrawPointList(&list, m_stamps, m_selectedOnly);
+        KaHostPrintf(L"\n%zu\n", drawn);
+    }
+    return 1;
+}
+
+std::int32_t KaVemoAutoCad::OnReceivedPlane(void* endpoint)
+{
+    KaPlane plane;
+    if (!Ipc(endpoint).GetRecPlane(plane) || !AcDbSetUcsFromPlane(&plane))
+        return 0;
+    KaHostPrintf(L"UCS set\n");
+    return 1;
+}
+
+std::int32_t KaVemoAutoCad::OnReceivedStationPoint(void* endpoint)
+{
+    return Ipc(endpoint).GetRecStationPoint(m_station) ? 1 : 0;
+}
+
+std::int32_t KaVemoAutoCad::OnReceivedReflHeight(void* endpoint)
+{
+    const FlagScope showing(m_showingReflHeight);
+    if (m_reflHeightView)
+        m_reflHeightView(Ipc(endpoint).GetRecReflHeight());
+    return 1;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The plug-in's one controller: owns the endpoint to the main program and the stamp database, types points
+// that the main program sends into the running command, draws the point lists it sends, sets the UCS from its
+// plane and keeps its station. Its operations serve the plug-in's commands (KaVemoCommands.h), the ribbon and
+// the drawing commands built on it.
+//
+// One controller is installed at a time (Instance); the module installs its own at start. Host's thread only:
+// the endpoint's messages are handled when the host sees its descriptor readable, and re-entrantly inside the
+// controller's own sends (a request's answer has been handled when the request returns).
+
+#include "cadhost/AcGePoint3d.h"
+#include "core/objects/LinkHdl.h"
+#include "core/points/KaPoint.h"
+#include "vemotools/cad/KaCadPointStempelDatabase.h"
+#include "vemotools/ipc/KasoIpcComm.h"
+
+#include <functional>
+#include <string>
+
+class KaVemoAutoCad : public LinkHdl {
+public:
+    // Shows a reflector height received from the main program (metres); the ribbon installs one.
+    using ReflHeightView = std::function<void(double metres)>;
+
+    // Binds the endpoint's receive Links and reads the stamp database from the registry; the endpoint stays
+    // closed until Reconnect. socketPath null: the main program's standard socket.
+    explicit KaVemoAutoCad(const wchar_t* socketPath = nullptr);
+    // Saves the stamp database to the registry and closes the endpoint.
+    virtual ~KaVemoAutoCad();
+    KaVemoAutoCad(const KaVemoAutoCad&) = delete;
+    KaVemoAutoCad& operator=(const KaVemoAutoCad&) = delete;
+
+    // The installed controller; one must be installed.
+    static KaVemoAutoCad& Instance();
+    static bool HasInstance();
+    // Installs controller (null: none) and returns the one before.
+    static KaVemoAutoCad* SetInstance(KaVemoAutoCad* controller);
+
+    // Closes the endpoint and opens it again (the main program may be absent; each send tries again), and has
+    // the host watch it. Returns 1.
+    int Reconnect();
+    // Asks the main program to measure (ALL); the point comes later as a typed point. Returns 1.
+    int MeasureAll();
+    // Types text into the command line: 1 when the host took it.
+    int InjectCommandText(const std::wstring& text);
+    // Sends a point picked in the drawing (world coordinates, metres). 0 when the main program did not take it;
+    // then the main program is started when it is not running (not again within 10 s).
+    int SendPickedPoint(double x, double y, double z);
+    // Sends the block references of model space as points: position, block name, control flags X, Y, Z and
+    // flag-word bit 4. Returns 1.
+    int ExportBlocks();
+    // Asks whether all or only the selected points are wanted, then requests the main program's point list,
+    // which is drawn when it arrives. Returns 1, also when the prompt was cancelled.
+    int RequestCoordList();
+    // Requests the main program's projection plane; the UCS is set from it when it arrives. Returns 1.
+    int RequestCurrentPlane();
+    // Requests the station and returns its position (world coordinates): the one last received, (0, 0, 0)
+    // before any.
+    KaPoint GetStationPoint();
+    // Sends a reflector height (metres) to the main program; nothing is sent while a received height is being
+    // shown, so that a height never echoes between the two programs. True when the main program took it.
+    bool SendReflHeight(double metres);
+
+    KaCadPointStempelDatabase& StampDatabase() { return m_stamps; }
+    KasoIpcComm& Endpoint() { return m_ipc; }
+    bool SelectedOnly() const { return m_selectedOnly; }
+    void SetReflHeightView(ReflHeightView view) { m_reflHeightView = std::move(view); }
+
+    // Link handlers: called by the endpoint with itself as argument.
+    std::int32_t OnReceivedCoord(void* endpoint);
+    std::int32_t OnReceivedCoordList(void* endpoint);
+    std::int32_t OnReceivedPlane(void* endpoint);
+    std::int32_t OnReceivedStationPoint(void* endpoint);
+    std::int32_t OnReceivedReflHeight(void* endpoint);
+
+private:
+    void Watch();
+
+    KasoIpcComm m_ipc;
+    bool m_selectedOnly = false; // draw only the selected points of a received list
+    bool m_wcsToUcs = true;      // type received points in user coordinates
+    KaCadPointStempelDatabase m_stamps;
+    KaVemoIpcStationPoint m_station;
+    ReflHeightView m_reflHeightView;
+    bool m_showingReflHeight = false;
+    int m_watch = 0; // the host's watch of the endpoint, 0 when none
+};

@@ -1,0 +1,82 @@
+#include "cadplugin/KaVemoCommands.h"
+
+#include "cadhost/AcedFunctions.h"
+#include "cadplugin/AcDbGeometry.h"
+#include "cadplugin/KaHostInput.h"
+#include "cadplugin/KaHostPrintf.h"
+#include "cadplugin/KaVemoAutoCad.h"
+#include "cadplugin/KaVemoCommandTable.h"
+#include "cadplugin/KaVemoPluginStrings.h"
+#include "cadplugin/KasoPointTransferReactor.h"
+#include "cadplugin/KavDumpModelSpaceHandles.h"
+#include "core/util/KaStringPrintf.h"
+
+#include <string>
+
+namespace {
+
+void NotInThisBuild(const wchar_t* command)
+{
+    KaHostPrintf(L"\n%ls: in dieser Version nicht verfügbar.\n", command);
+}
+
+} // namespace
+
+void KavHelp()
+{
+    KaHostPrintf(L"\nKAVemo Commands:\n");
+    for (const KaVemoCommand& command : KaVemoCommandTable()) {
+        const std::wstring global = StringPrintf(L"(_%ls)", command.globalName);
+        const std::wstring local = command.localNameId ? KaVemoPluginString(command.localNameId) : std::wstring();
+        KaHostPrintf(L"%-25ls %-25ls\n", local.c_str(), global.c_str());
+    }
+    KaHostPrintf(L".\n");
+}
+
+void KavStart() { KaVemoAutoCad::Instance().Reconnect(); }
+
+void KavExportCooToAcad() { KaVemoAutoCad::Instance().RequestCoordList(); }
+
+void KavExportBlocksToKaVemo() { KaVemoAutoCad::Instance().ExportBlocks(); }
+
+void KavSetUCS() { KaVemoAutoCad::Instance().RequestCurrentPlane(); }
+
+void KavGetPoint()
+{
+    const std::wstring prompt = KaVemoPluginString(kStrPromptSelectPoint);
+    for (;;) {
+        AcGePoint3d point;
+        if (!KaGetPointPrompt(prompt, point, nullptr, true))
+            return;
+        KaVemoAutoCad::Instance().SendPickedPoint(point.x, point.y, point.z);
+        KaHostPrintf(L"WCS: %.3f %.3f %.3f\n", point.x, point.y, point.z);
+    }
+}
+
+void KavSetPointNbr()
+{
+    KasoPointTransferReactor::ClearPending();
+    NotInThisBuild(L"KavSetPointNbr");
+}
+
+void KavemoTest1() { KavDumpModelSpaceHandles(); }
+
+void KavemoTest2() {}
+
+void KavemoMarker() {}
+
+void KavStamp() { NotInThisBuild(L"KavStamp"); }
+void KavStamp2() { NotInThisBuild(L"KavStamp2"); }
+void KavStamp3() { NotInThisBuild(L"KavStamp3"); }
+void KavDrawDoor() { NotInThisBuild(L"KavDrawDoor"); }
+void KavDrawWindow() { NotInThisBuild(L"KavDrawWindow"); }
+void KavDrawRoom() { NotInThisBuild(L"KavDrawRoom"); }
+void KavDrawRoomLine() { NotInThisBuild(L"KavDrawRoomLine"); }
+
+int KavGetStation()
+{
+    const AcGePoint3d station = AcDbPointFromKaPoint(KaVemoAutoCad::Instance().GetStationPoint());
+    const ads_point result = {station.x, station.y, station.z};
+    acedRetPoint(result);
+    return RTNORM;
+}

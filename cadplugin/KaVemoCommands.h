@@ -1,0 +1,35 @@
+#pragma once
+// The handlers of the plug-in's commands (group "KAVEMO") and of its LISP function. Each works on the
+// installed controller (KaVemoAutoCad::Instance).
+
+// Lists the commands with their global and localized names.
+void KavHelp();
+// Connects to the main program again.
+void KavStart();
+// Asks the main program for its point list and draws it.
+void KavExportCooToAcad();
+// Sends the block references of the drawing to the main program.
+void KavExportBlocksToKaVemo();
+// Sets the UCS from the main program's projection plane.
+void KavSetUCS();
+// Asks for points in the drawing until the prompt gets no point, and sends each to the main program.
+void KavGetPoint();
+// Drops the points waiting for the end of the running command.
+void KavSetPointNbr();
+// Lists the entities of model space.
+void KavemoTest1();
+// Do nothing.
+void KavemoTest2();
+void KavemoMarker();
+// The commands whose drawing functions are not in this build yet: each says so.
+void KavStamp();
+void KavStamp2();
+void KavStamp3();
+void KavDrawDoor();
+void KavDrawWindow();
+void KavDrawRoom();
+void KavDrawRoomLine();
+
+// LISP function "KavGetStation": returns the station's position (world coordinates) as a point, (0 0 0) before
+// the main program sent one. RTNORM.
+int KavGetStation();

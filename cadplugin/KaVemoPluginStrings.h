@@ -1,0 +1,72 @@
+#pragma once
+// The plug-in's string table: German texts built in, other languages from its language module. Ids as the
+// command table, prompts and ribbon use them.
+
+#include <cstdint>
+#include <string>
+
+enum KaVemoPluginStringId : std::uint32_t {
+    kStrCmdExportCooToAcad = 9000,  // "KavHoleCoo"
+    kStrCmdGetPoint = 9001,         // "KavSelPunkt"
+    kStrCmdHelp = 9002,             // "KavHilfe"
+    kStrCmdStart = 9003,            // "KavStarte"
+    kStrPromptSelectPoint = 9004,   // "Selektiere Punkt: "
+    kStrReflHeightBox = 9008,       // label and tooltip of the ribbon's reflector-height box
+    kStrCmdSetPointNbr = 9009,      // "KavPunktNummerEIN"
+    kStrCmdTest2 = 9010,            // "KavemoTest2"
+    kStrCmdSetUcs = 9015,           // "KavSetzeBKS"
+    kStrCmdStamp = 9016,            // "KavStempel"
+    kStrPromptMeasurement1 = 9017,  // "Messung 1:"
+    kStrPromptMeasurement2 = 9018,  // "Messung 2:"
+    kStrCmdDrawDoor = 9019,         // "KavTüre"
+    kStrCmdDrawWindow = 9020,       // "KavFenster"
+    kStrNoWall = 9022,
+    kStrTwoWalls = 9023,
+    kStrKeywordWidth = 9024,        // "Breite"
+    kStrKeywordBottom = 9025,       // "Unten"
+    kStrKeywordTop = 9026,          // "Oben"
+    kStrKeywordCancel = 9027,       // "Abbrechen"
+    kStrPromptMeasure = 9028,
+    kStrPromptWidth = 9029,
+    kStrPromptThreshold = 9030,
+    kStrPromptDoorHeight = 9031,
+    kStrPromptDoor = 9032,
+    kStrPromptWindow = 9033,
+    kStrPromptParapet = 9034,
+    kStrPromptWindowHeight = 9035,
+    kStrCmdDrawRoom = 9036,         // "KavRaum"
+    kStrPromptWallPoint = 9037,
+    kStrWallsParallel = 9038,
+    kStrPointsNotPlanar = 9039,
+    kStrCmdDrawRoomLine = 9040,     // "KavDrawRoomLine"
+    kStrPromptRoomLines = 9041,
+    kStrPromptCooTransfer = 9044,   // "\nKaVemo Coo Punkte übertragen:"
+    kStrKeywordsCooTransfer = 9045, // "Alle Selektierte"
+    kStrCmdStamp2 = 9046,           // "KavStempel2"
+    kStrCmdStamp3 = 9047,           // "KavStempel3"
+    kStrCmdTest1 = 9049,            // "KavemoTest1"
+    kStrCmdExportBlocks = 9050,     // "KavExportBlocks"
+    // Ribbon items: label, a line break, tooltip.
+    kStrRibbonCooToCad = 38000,
+    kStrRibbonPickPoint = 38001,
+    kStrRibbonStart = 38002,
+    kStrRibbonPointNbr = 38003,
+    kStrRibbonSetUcs = 38004,
+    kStrRibbonStampList = 38005,
+    kStrRibbonStamp1 = 38006,
+    kStrRibbonStamp2 = 38007,
+    kStrRibbonStamp3 = 38008,
+    kStrRibbonDrawDoor = 38009,
+    kStrRibbonDrawWindow = 38010,
+    kStrRibbonDrawRoom = 38011,
+    kStrRibbonDrawRoom2 = 38013,
+    kStrRibbonBlockTransfer = 38014,
+    kStrRibbonMeasureAll = 38015,
+};
+
+// The text of a string id: from the plug-in's language module when one is loaded and has it, else the German
+// one; empty for an id that neither has.
+std::wstring KaVemoPluginString(std::uint32_t id);
+// Loads the language module of the chosen language from the folder of pluginFile (the plug-in's full path);
+// 1 when one is in use.
+int KaVemoPluginStartLanguage(const std::wstring& pluginFile);

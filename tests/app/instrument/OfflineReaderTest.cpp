@@ -1,0 +1,188 @@
+// Raw-data files read through a driver module into measurements, and their grouping by point numbers.
+#include "app/instrument/CVemoDriver.h"
+#include "app/instrument/KaVemoMathOfflineReader.h"
+#include "core/util/KaTextCodec.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/TempRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using MeasurementList = TKaListHeader<KaTheodolitMeasurement>;
+
+void AddMeasurement(MeasurementList& list, std::int32_t pointNumber, std::uint32_t flags = vemo::kHasPointNumber)
+{
+    auto* measurement = new KaTheodolitMeasurement;
+    measurement->Record().flags = flags;
+    measurement->Record().pointNumber = pointNumber;
+    list.Add(measurement);
+}
+
+std::vector<std::int32_t> PointNumbers(const MeasurementList& list)
+{
+    std::vector<std::int32_t> numbers;
+    for (const KaTheodolitMeasurement* m = list.First(); m;
+         m = static_cast<const KaTheodolitMeasurement*>(m->NextConst()))
+        numbers.push_back(m->Record().pointNumber);
+    return numbers;
+}
+
+std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> Groups(const KaVemoMathOfflineList& groups)
+{
+    std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> result;
+    for (const KaVemoMathOfflineListnode* g = groups.First(); g;
+         g = static_cast<const KaVemoMathOfflineListnode*>(g->NextConst()))
+        result.emplace_back(g->GetKey(), PointNumbers(g->GetMeasurements()));
+    return result;
+}
+
+// A GSI-8 line: point number, horizontal and vertical angle in gon, distance in metres.
+std::string GsiLine(int point, double hz, double v, double distance)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, "110%03d+%08d 21.322+%08ld 22.322+%08ld 31..00+%08ld \r\n", point % 1000, point,
+                  std::lround(hz * 1e5), std::lround(v * 1e5), std::lround(distance * 1e3));
+    return line;
+}
+
+class OfflineReader : public ::testing::Test {
+protected:
+    std::wstring WriteFile(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(folder.Path(name), std::ios::binary) << bytes;
+        return folder.WidePath(name);
+    }
+
+    kasotest::TempRegistry reg; // the driver saves its settings when it is unloaded
+    ScopedTempFolder folder;
+    MeasurementList list;
+};
+
+} // namespace
+
+TEST(OfflineList, GroupsByBlocksOfPointNumbersInOrderOfTheirFirstMeasurement)
+{
+    MeasurementList source;
+    for (std::int32_t number : {1, 1000, 999, 2500, -1})
+        AddMeasurement(source, number);
+    AddMeasurement(source, 0, 0); // no point number
+    const KaVemoMathOfflineList groups(source, 3);
+    using Group = std::pair<std::uint32_t, std::vector<std::int32_t>>;
+    EXPECT_EQ(Groups(groups),
+              (std::vector<Group>{{0, {1, 999, 0}}, {1000, {1000}}, {2000, {2500}}, {4294967000u, {-1}}}));
+    ASSERT_NE(groups.FindGroup(4294967295u), nullptr);
+    EXPECT_EQ(groups.FindGroup(4294967295u)->GetKey(), 4294967000u);
+    EXPECT_EQ(groups.FindGroup(2999)->GetKey(), 2000u);
+    EXPECT_EQ(groups.FindGroup(3000), nullptr);
+    // The groups hold copies: the source keeps its measurements.
+    EXPECT_EQ(source.Count(), 6);
+    EXPECT_NE(groups.First()->GetMeasurements().First(), source.First());
+
+    const KaVemoMathOfflineList tens(source, 1);
+    EXPECT_EQ(Groups(tens).front(), (Group{0, {1, 0}}));
+    const KaVemoMathOfflineList all(source, 12); // one block beyond every 32-bit number
+    EXPECT_EQ(Groups(all).size(), 1u);
+}
+
+TEST_F(OfflineReader, HundredsOfGsiLinesThroughTheLeicaDriverInFileOrder)
+{
+    CVemoDriver driver(string2wstring(DRV_LEICA));
+    ASSERT_TRUE(driver.IsValid()) << driver.GetError();
+    std::string file;
+    for (int i = 1; i <= 300; ++i)
+        file += GsiLine(i * 10, 100 + i * 0.01, 95.5, 10 + i * 0.1);
+    AddMeasurement(list, 4711); // replaced by the file's contents
+
+    KaVemoMathOfflineReader reader(list);
+    ASSERT_TRUE(reader.LoadRawFile(WriteFile("raw.gsi", file), driver));
+    ASSERT_EQ(list.Count(), 300);
+    int expected = 10;
+    for (const KaTheodolitMeasurement* m = list.First(); m;
+         m = static_cast<const KaTheodolitMeasurement*>(m->NextConst()), expected += 10) {
+        ASSERT_EQ(m->Record().pointNumber, expected);
+        ASSERT_EQ(m->Record().flags, 0x0Fu);
+    }
+    const MeasurementRecord& last = list.Last()->Record();
+    EXPECT_NEAR(500 - last.hz * 200 / std::numbers::pi, 103.0, 1e-9);
+    EXPECT_NEAR(last.v * 200 / std::numbers::pi, 95.5, 1e-9);
+    EXPECT_NEAR(last.slopeDistance, 40.0, 1e-9);
+    const auto groups = Groups(reader.GetGroups());
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].first, 0u);
+    EXPECT_EQ(groups[0].second.size(), 99u);
+    EXPECT_EQ(groups[3].first, 3000u);
+    EXPECT_EQ(groups[3].second, std::vector<std::int32_t>{3000});
+}
+
+TEST_F(OfflineReader, DamagedGsiFilesEndWithTheRecordsAroundTheDamage)
+{
+    CVemoDriver driver(string2wstring(DRV_LEICA));
+    ASSERT_TRUE(driver.IsValid()) << driver.GetError();
+    const std::string good = GsiLine(1, 100, 100, 5) + GsiLine(2, 200, 100, 6);
+    const std::string tail = GsiLine(3, 300, 100, 7);
+    const struct {
+        const char* name;
+        std::string damage;
+        std::vector<std::int32_t> expected;
+    } cases[] = {
+        {"cut words", "110004+0000 21.322+1234\r\n", {1, 2, 3}},
+        {"garbage", "\x01\xff#### ****** ++++++++++++++ 11..\r\n", {1, 2, 3}},
+        // The cut word swallows the next line's point number: its angles join point 5.
+        {"line without end", "110005+00000005 21.322+100", {1, 2, 5}},
+        // The driver reads up to the 0 byte.
+        {"0 byte", std::string("110006+00000006\0 21.322+10000000\r\n", 34), {1, 2, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KaVemoMathOfflineReader reader(list);
+        ASSERT_TRUE(reader.LoadRawFile(WriteFile("damaged.gsi", good + c.damage + tail), driver));
+        EXPECT_EQ(PointNumbers(list), c.expected);
+    }
+}
+
+TEST_F(OfflineReader, StopsWhenTheDriverDoesNotMoveOn)
+{
+    CVemoDriver driver(string2wstring(LINE_TEST_DRIVER));
+    ASSERT_TRUE(driver.IsValid()) << driver.GetError();
+    KaVemoMathOfflineReader reader(list);
+    // Three records, the driver telling more follow after the first two.
+    ASSERT_TRUE(reader.LoadRawFile(WriteFile("three.txt", "M 3 1 2 3\r\nM 1 1 2 3\r\nM 2 1 2 3\r\n"), driver));
+    EXPECT_EQ(PointNumbers(list), (std::vector<std::int32_t>{3, 1, 2}));
+    // The damaged record is taken once, then reading ends instead of repeating it for ever.
+    ASSERT_TRUE(reader.LoadRawFile(WriteFile("stuck.txt", "M 3 1 2 3\r\nS 9\r\nM 2 1 2 3\r\n"), driver));
+    EXPECT_EQ(PointNumbers(list), (std::vector<std::int32_t>{3, 9}));
+}
+
+TEST_F(OfflineReader, MissingEmptyAndDriverlessReads)
+{
+    CVemoDriver driver(string2wstring(LINE_TEST_DRIVER));
+    AddMeasurement(list, 7);
+    KaVemoMathOfflineReader reader(list);
+    EXPECT_EQ(Groups(reader.GetGroups()).size(), 1u); // built over the list as it was
+
+    EXPECT_FALSE(reader.LoadRawFile(folder.WidePath("none.gsi"), driver));
+    EXPECT_EQ(PointNumbers(list), std::vector<std::int32_t>{7});
+
+    // A file written on Windows may differ in letter case from the name asked for.
+    WriteFile("RAW.TXT", "M 5 1 2 3\r\n");
+    EXPECT_TRUE(reader.LoadRawFile(folder.WidePath("raw.txt"), driver));
+    EXPECT_EQ(PointNumbers(list), std::vector<std::int32_t>{5});
+
+    EXPECT_TRUE(reader.LoadRawFile(WriteFile("empty.txt", ""), driver));
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(reader.GetGroups().Count(), 0);
+
+    AddMeasurement(list, 8);
+    CVemoDriver none;
+    EXPECT_TRUE(reader.LoadRawFile(WriteFile("some.txt", "M 5 1 2 3\r\n"), none));
+    EXPECT_EQ(list.Count(), 0);
+}

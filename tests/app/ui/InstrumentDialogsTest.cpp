@@ -1,0 +1,285 @@
+// The serial port setup, the terminal and the instrument test dialog, against a simulated instrument on a
+// pseudo-terminal.
+#include "app/instrument/CVemoDriver.h"
+#include "app/instrument/KaTheodolit.h"
+#include "app/ui/CDlgSerialSetup.h"
+#include "app/ui/CDlgVemoTest.h"
+#include "app/ui/CPropPageEinstellungen.h"
+#include "app/ui/CTerminalRichEdit.h"
+#include "app/ui/CVemoMeasurementListCtrl.h"
+#include "app/ui/KaPortAccess.h"
+#include "app/ui/KaSerialSetup.h"
+#include "app/ui/KaTerminalFormatter.h"
+#include "app/ui/KaVemoStrings.h"
+#include "core/util/KaTextCodec.h"
+#include "tests/support/InstrumentSimulator.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/TempRegistry.h"
+#include "uikit/KaFileDialog.h"
+#include "uikit/KaQtPlatform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using Kind = KaTerminalFormatter::Kind;
+using TermRun = KaTerminalFormatter::Run;
+using testsupport::InstrumentSimulator;
+
+constexpr int kPatienceMs = 5000;
+
+QComboBox* Combo(QDialog& dialog, int id)
+{
+    return dialog.findChild<QComboBox*>(QString::number(id));
+}
+
+// The instrument of the program with a driver, connected to a simulated instrument.
+struct LinkedInstrument {
+    explicit LinkedInstrument(const char* driverPath)
+    {
+        driver.Load(string2wstring(driverPath));
+        connected = instrument.Connect(string2wstring(simulator.PortPath())) == 0;
+    }
+    ~LinkedInstrument() { instrument.Shutdown(); }
+
+    KaQtPlatform platform{"KaVemo"};
+    kasotest::TempRegistry reg;
+    InstrumentSimulator simulator{InstrumentSimulator::Protocol::GeoCom};
+    CVemoDriver driver;
+    KaTheodolit instrument{&driver};
+    bool connected = false;
+};
+
+} // namespace
+
+TEST(SerialSetup, OkTakesTheListsTexts)
+{
+    SerialConfig config;
+    config.SetBaudRate(9600);
+    config.SetByteSize(5);
+    const KaSerialSetup::Texts shown = KaSerialSetup::Show(config);
+    EXPECT_EQ(shown.baudRate, L"9600");
+    EXPECT_EQ(shown.dataBits, L"5") << "not in the list: nothing selected";
+
+    KaSerialSetup::Apply({L"", L"19200", L"", L"even", L"2", L"XOn XOff"}, config);
+    EXPECT_EQ(config.GetDCB().BaudRate, 19200u);
+    EXPECT_EQ(config.GetByteSizeText(), L"8") << "an empty data bits text gives 8";
+    EXPECT_EQ(config.GetParityText(), L"even");
+    EXPECT_EQ(config.GetStopBitsText(), L"2");
+    EXPECT_EQ(config.GetHandshakeText(), L"XOn XOff");
+
+    kaplat::Dcb dcb = config.GetDCB();
+    dcb.BaudRate = 57600;
+    config.SetDCB(dcb);
+    EXPECT_EQ(KaSerialSetup::Show(config).baudRate, L"");
+    KaSerialSetup::Apply({L"", L"", L"7", L"", L"", L""}, config);
+    EXPECT_EQ(config.GetDCB().BaudRate, 57600u) << "an empty rate keeps the old one";
+    EXPECT_EQ(config.GetParityText(), L"even") << "unselected parity and stop bits stay";
+    EXPECT_EQ(config.GetStopBitsText(), L"2");
+    EXPECT_EQ(config.GetHandshakeText(), L"None") << "an unselected handshake sets none";
+    EXPECT_EQ(config.GetByteSizeText(), L"7");
+}
+
+TEST(SerialSetup, PortsAreNamedBelowDev)
+{
+    EXPECT_EQ(KaSerialSetup::PortEntry(L"/dev/ttyUSB0"), L"ttyUSB0");
+    EXPECT_EQ(KaSerialSetup::PortEntry(L"/dev/pts/3"), L"/dev/pts/3");
+    EXPECT_EQ(KaSerialSetup::PortPath(L"ttyUSB0"), L"/dev/ttyUSB0");
+    EXPECT_EQ(KaSerialSetup::PortPath(L"/dev/pts/3"), L"/dev/pts/3");
+    EXPECT_EQ(KaSerialSetup::PortPath(L"COM2"), L"/dev/ttyS1");
+    EXPECT_EQ(KaSerialSetup::PortPath(L""), L"/dev/") << "no port: a name that does not open";
+    const std::vector<std::wstring> entries = {L"ttyS0", L"ttyUSB0", L"ttyACM1"};
+    EXPECT_EQ(KaSerialSetup::SelectedPort(entries, L"/dev/ttyUSB0"), 1);
+    EXPECT_EQ(KaSerialSetup::SelectedPort(entries, L"\\\\.\\COM1"), 0);
+    EXPECT_EQ(KaSerialSetup::SelectedPort(entries, L"/dev/ttyACM1"), 2);
+    EXPECT_EQ(KaSerialSetup::SelectedPort(entries, L"/dev/ttyUSB7"), 0);
+    EXPECT_EQ(KaSerialSetup::SelectedPort({}, L"/dev/ttyUSB0"), -1);
+}
+
+TEST(SerialSetup, ARefusedPortNamesTheGroupToJoin)
+{
+    ScopedTempFolder folder;
+    const std::string device = folder.Path("ttyUSB9");
+    std::ofstream(device) << "";
+    ASSERT_EQ(chown(device.c_str(), getuid(), 20), 0);
+    const std::string group = wstring2string(KaPortAccess::DeviceGroup(string2wstring(device)).value_or(L""));
+    EXPECT_FALSE(group.empty());
+    const std::string text = wstring2string(KaPortAccess::Message(EACCES, string2wstring(device)));
+    EXPECT_NE(text.find(device), std::string::npos) << text;
+    EXPECT_NE(text.find("Gruppe \"" + group + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("adduser $USER " + group), std::string::npos) << text;
+    EXPECT_NE(wstring2string(KaPortAccess::Message(EPERM, L"/nonexistent/tty")).find("\"dialout\""), std::string::npos);
+    EXPECT_EQ(KaPortAccess::Message(EBUSY, string2wstring(device)), L"");
+    const std::string notOpened = wstring2string(KaPortAccess::NotOpenedMessage(EACCES, string2wstring(device)));
+    EXPECT_EQ(notOpened.rfind("Die Schnittstelle, an die der Theodolit", 0), 0u);
+    EXPECT_NE(notOpened.find(text), std::string::npos);
+    EXPECT_EQ(KaPortAccess::NotOpenedMessage(EBUSY, string2wstring(device)), KaVemoString(kStrPortNotOpened));
+    EXPECT_EQ(KaPortAccess::Message(ENOENT, string2wstring(device)), L"");
+}
+
+TEST(Terminal, ControlCharactersAreNamedAndLinesBreak)
+{
+    KaTerminalFormatter formatter;
+    EXPECT_EQ(formatter.Append(L"12.5\r\n", Kind::Received),
+              (std::vector<TermRun>{
+                  {Kind::Received, L"12.5"}, {Kind::ControlName, L" CR "}, {Kind::ControlName, L" LF "}}));
+    EXPECT_EQ(formatter.Append(L"ok", Kind::Sent),
+              (std::vector<TermRun>{{Kind::LineBreak, L"\n"}, {Kind::Sent, L"ok"}}));
+    EXPECT_EQ(formatter.Append(L"\x03", Kind::Received),
+              (std::vector<TermRun>{{Kind::LineBreak, L"\n"}, {Kind::ControlName, L" ETX"}}));
+    EXPECT_EQ(formatter.Append(L"a\tb", Kind::Received),
+              (std::vector<TermRun>{{Kind::Received, L"a"},
+                                {Kind::LineBreak, L"\n"},
+                                {Kind::ControlName, L" TAB "},
+                                {Kind::Received, L"b"}}));
+    EXPECT_STREQ(KaTerminalFormatter::ControlName(0), L" NUL");
+    EXPECT_STREQ(KaTerminalFormatter::ControlName(31), L" US ");
+
+    CTerminalRichEdit pane;
+    for (unsigned char byte : std::string("12.5\r\nx\xe4"))
+        pane.AppendReceivedByte(byte);
+    pane.AppendSentText("ACK\xc3\xbc");
+    EXPECT_EQ(pane.toPlainText(), QString::fromUtf8(" 12.5 CR  LF \nx\xc3\xa4" "ACK\xc3\xbc").mid(1));
+}
+
+TEST(InstrumentTest, TheTerminalShowsWhatTheInstrumentAnswered)
+{
+    LinkedInstrument rig(DRV_LEICA);
+    ASSERT_TRUE(rig.connected);
+    const kaplat::WindowHandle previous =
+        kaplat::Windows::Create([](std::uint32_t, kaplat::WParam, kaplat::LParam) { return kaplat::LParam(0); });
+    rig.instrument.SetReceiver(previous);
+    {
+        CDlgVemoTest dialog(nullptr, &rig.instrument);
+        dialog.CreateWindow();
+        EXPECT_NE(rig.instrument.GetReceiver(), previous);
+        auto* laser = dialog.findChild<QCheckBox*>(QString::number(CDlgVemoTest::IdLaser));
+        ASSERT_NE(laser, nullptr);
+        EXPECT_TRUE(laser->isEnabled());
+        CTerminalRichEdit* terminal = dialog.GetTerminal();
+
+        dialog.OnAll(false);
+        EXPECT_TRUE(terminal->toPlainText().startsWith("%R1Q,")) << terminal->toPlainText().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetMeasurementList().Count() == 1; }, kPatienceMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return terminal->toPlainText().contains(" LF "); }, kPatienceMs));
+        EXPECT_TRUE(terminal->toPlainText().contains("%R1P,0,")) << terminal->toPlainText().toStdString();
+
+        // A GSI record is acknowledged, and the acknowledgement shows as sent.
+        ASSERT_TRUE(rig.simulator.Send("110042+00000042 21.322+10000000 22.322+10000000 31..00+00010000 \r"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetMeasurementList().Count() == 2; }, kPatienceMs));
+        EXPECT_TRUE(rig.simulator.WaitForReceived("?\n\r", std::chrono::milliseconds(kPatienceMs)));
+        EXPECT_TRUE(terminal->toPlainText().endsWith("? LF  CR ")) << terminal->toPlainText().toStdString();
+        auto* list = dialog.findChild<CVemoMeasurementListCtrl*>(QString::number(CDlgVemoTest::IdList));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetItemCount(), 2);
+
+        ScopedTempFolder folder;
+        EXPECT_TRUE(dialog.SaveTo(folder.WidePath("log.txt")));
+        std::ifstream saved(folder.Path("log.txt"));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), terminal->toPlainText().toStdString());
+
+        dialog.OnClear();
+        EXPECT_TRUE(terminal->toPlainText().isEmpty());
+        EXPECT_EQ(list->GetItemCount(), 0);
+        EXPECT_TRUE(dialog.SaveTo(folder.WidePath("empty.txt")));
+        EXPECT_EQ(std::filesystem::file_size(folder.Path("empty.txt")), 0u);
+
+        dialog.OnAll(true); // with Ctrl: the characters 1 to 255, nothing sent
+        EXPECT_TRUE(terminal->toPlainText().startsWith("\n SOH")) << terminal->toPlainText().toStdString();
+        EXPECT_TRUE(terminal->toPlainText().contains(QString::fromUtf8("\xc3\xbf"))); // 255 as Windows-1252
+        static_cast<QDialog&>(dialog).reject();
+    }
+    EXPECT_EQ(rig.instrument.GetReceiver(), previous) << "closing gives the measurements back";
+    rig.instrument.SetReceiver(nullptr);
+    kaplat::Windows::Destroy(previous);
+}
+
+TEST(InstrumentTest, ButtonsFollowTheDriversCapabilities)
+{
+    kasotest::TempRegistry reg;
+    CVemoDriver none;
+    KaTheodolit instrument(&none);
+    CDlgVemoTest dialog(nullptr, &instrument);
+    dialog.CreateWindow();
+    for (int id : {CDlgVemoTest::IdAll, CDlgVemoTest::IdRec, CDlgVemoTest::IdDist, CDlgVemoTest::IdLaser}) {
+        auto* control = dialog.findChild<QWidget*>(QString::number(id));
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_FALSE(control->isEnabled()) << id;
+    }
+    static_cast<QDialog&>(dialog).reject();
+    instrument.Shutdown();
+}
+
+TEST(SerialSetup, TheLineFollowsTheDialog)
+{
+    LinkedInstrument rig(DRV_LEICA);
+    ASSERT_TRUE(rig.connected);
+    CPropPageEinstellungen page;
+    page.SetTheodolit(&rig.instrument);
+    page.OnInitDialog();
+
+    std::vector<std::string> lists;
+    kasotest::WithModalDialog([&] { page.OnPortSetup(); },
+                              [&](QDialog& dialog) {
+                                  QComboBox* port = Combo(dialog, CDlgSerialSetup::IdPort);
+                                  ASSERT_NE(port, nullptr);
+                                  EXPECT_EQ(Combo(dialog, CDlgSerialSetup::IdDataBits)->count(), 2);
+                                  EXPECT_EQ(Combo(dialog, CDlgSerialSetup::IdBaudRate)->count(), 10);
+                                  port->setEditText(QString::fromStdString(rig.simulator.PortPath()));
+                                  Combo(dialog, CDlgSerialSetup::IdBaudRate)->setCurrentText("19200");
+                                  Combo(dialog, CDlgSerialSetup::IdHandshake)->setCurrentText("XOn XOff");
+                                  dialog.findChild<QPushButton*>("1")->click();
+                              });
+    EXPECT_TRUE(rig.instrument.IsOpen()) << rig.instrument.GetOpenError();
+    termios line{};
+    ASSERT_TRUE(rig.simulator.GetLineSettings(line));
+    EXPECT_EQ(cfgetospeed(&line), speed_t(B19200));
+    EXPECT_TRUE(line.c_iflag & IXON);
+    EXPECT_TRUE(line.c_iflag & IXOFF);
+
+    // Cancel opens the port again as it was.
+    kasotest::WithModalDialog([&] { page.OnPortSetup(); },
+                              [&](QDialog& dialog) {
+                                  EXPECT_EQ(Combo(dialog, CDlgSerialSetup::IdBaudRate)->currentText(), "19200");
+                                  Combo(dialog, CDlgSerialSetup::IdBaudRate)->setCurrentText("2400");
+                                  static_cast<QDialog&>(dialog).reject();
+                              });
+    EXPECT_TRUE(rig.instrument.IsOpen());
+    ASSERT_TRUE(rig.simulator.GetLineSettings(line));
+    EXPECT_EQ(cfgetospeed(&line), speed_t(B19200));
+
+    // Back to no handshake.
+    kasotest::WithModalDialog([&] { page.OnPortSetup(); },
+                              [&](QDialog& dialog) {
+                                  Combo(dialog, CDlgSerialSetup::IdPort)
+                                      ->setEditText(QString::fromStdString(rig.simulator.PortPath()));
+                                  Combo(dialog, CDlgSerialSetup::IdHandshake)->setCurrentText("None");
+                                  Combo(dialog, CDlgSerialSetup::IdBaudRate)->setCurrentText("9600");
+                                  dialog.findChild<QPushButton*>("1")->click();
+                              });
+    ASSERT_TRUE(rig.simulator.GetLineSettings(line));
+    EXPECT_EQ(cfgetospeed(&line), speed_t(B9600));
+    EXPECT_FALSE(line.c_iflag & (IXON | IXOFF));
+    EXPECT_TRUE(rig.reg.Messages().empty());
+
+    // A port that does not open is reported.
+    kasotest::WithModalDialog([&] { page.OnPortSetup(); },
+                              [&](QDialog& dialog) {
+                                  Combo(dialog, CDlgSerialSetup::IdPort)->setEditText("/nonexistent/ttyUSB0");
+                                  dialog.findChild<QPushButton*>("1")->click();
+                              });
+    EXPECT_FALSE(rig.instrument.IsOpen());
+    ASSERT_EQ(rig.reg.Messages().size(), 1u);
+    EXPECT_EQ(rig.reg.Messages()[0].rfind("Die Schnittstelle, an die der Theodolit", 0), 0u);
+}

@@ -1,0 +1,91 @@
+// Two programs: the host kavcad with the plug-in, typed at like a person types, and the main program, which
+// answers the plug-in's requests and sends measured points. The drawing it saves is checked by a real DXF
+// reader.
+
+#include "tests/cadplugin/AuditedDrawing.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FakeKaVemoProcess.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/TempRegistry.h"
+#include "tests/vemotools/IpcTestRuntime.h"
+#include "vemotools/cad/KaCadPointStempelDatabase.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+using testsupport::ChildProcess;
+using testsupport::FakeKaVemoProcess;
+
+// The point numbers label the points drawn.
+void LabelPointsWithTheirNumbers()
+{
+    KaCadPointStempelElement label;
+    label.sequence.SetTokenText(L"{NR}");
+    label.layer = L"Punktnummern";
+    label.offsetX = 0.1;
+    KaCadPointStempel stamp;
+    stamp.name = L"Nummer";
+    stamp.elements.push_back(label);
+    KaCadPointStempelDatabase stamps;
+    stamps.AddStempel(stamp);
+    stamps.SetActive(true);
+    ASSERT_TRUE(stamps.SaveToRegistry());
+}
+
+TEST(PluginEndToEndTest, PointsFromTheMainProgramGoIntoTheDrawing)
+{
+    kasotest::TempRegistry registry;
+    ipctest::IpcRuntime runtime;
+    ScopedTempFolder folder;
+    const std::string drawing = folder.Path("aufmass.dxf");
+    LabelPointsWithTheirNumbers();
+
+    FakeKaVemoProcess main({"--point", "1,10,20,1.5,P1", "--point", "2,14,20,1.5,P2", "--point", "3,14,23,1.5,P3",
+                            "--plane", "0,0,1,-1.5", "--station", "12,18,1.5,1.6"});
+    ASSERT_TRUE(main.WaitUntilListening());
+    ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing}, {true, true});
+    ASSERT_TRUE(kavcad.WaitForText("Command: ")) << kavcad.Output();
+
+    // The project's points, all of them.
+    kavcad.Write("KavHoleCoo\n");
+    ASSERT_TRUE(kavcad.WaitForText("KaVemo Coo Punkte übertragen: <Alle>/Selektierte ")) << kavcad.Output();
+    kavcad.Write("\n");
+    ASSERT_TRUE(kavcad.WaitForText("\n3\n")) << kavcad.Output();
+    ASSERT_TRUE(kavcad.WaitForText("Command: "));
+
+    // The UCS in the main program's plane, and the station.
+    kavcad.Write("KavSetzeBKS\n");
+    ASSERT_TRUE(kavcad.WaitForText("UCS set\n")) << kavcad.Output();
+    kavcad.Write("(KavGetStation)\n");
+    ASSERT_TRUE(kavcad.WaitForText("(12 18 1.5)\n")) << kavcad.Output();
+
+    // A line between two measured points, typed into the command's prompts in the UCS.
+    kavcad.Write("LINE\n");
+    ASSERT_TRUE(kavcad.WaitForText("Specify first point: ")) << kavcad.Output();
+    ASSERT_TRUE(main.Command("point 4 10 20 1.5"));
+    ASSERT_TRUE(kavcad.WaitForText("10.000000,20.000000\nSpecify next point: ")) << kavcad.Output();
+    ASSERT_TRUE(main.Command("point 5 14 23 1.5"));
+    ASSERT_TRUE(kavcad.WaitForText("14.000000,23.000000\nSpecify next point: ")) << kavcad.Output();
+    kavcad.Write("\n");
+    ASSERT_TRUE(kavcad.WaitForText("Command: "));
+    kavcad.Write("QUIT\n");
+    ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
+    EXPECT_TRUE(main.WaitForLine("sent point 1"));
+
+    // The list's points and the two measured ones (labelled when the line command ended), and the line.
+    EXPECT_THAT(AuditedEntities(drawing),
+                ElementsAre("LINE 10.000000 20.000000 1.500000 14.000000 23.000000 1.500000",
+                            "MTEXT 10.100000 20.000000 1.500000 1", "MTEXT 10.100000 20.000000 1.500000 4",
+                            "MTEXT 14.100000 20.000000 1.500000 2", "MTEXT 14.100000 23.000000 1.500000 3",
+                            "MTEXT 14.100000 23.000000 1.500000 5", "POINT 10.000000 20.000000 1.500000",
+                            "POINT 10.000000 20.000000 1.500000", "POINT 14.000000 20.000000 1.500000",
+                            "POINT 14.000000 23.000000 1.500000", "POINT 14.000000 23.000000 1.500000"));
+}
+
+} // namespace
