@@ -391,7 +391,7 @@ void CPropPageMessung::ShowStation()
                                               station.GetX(), station.GetY(), station.GetZ()));
     } else {
         m_station->SetTextColor(kNoStationColor);
-        m_station->SetWindowText(KaVemoString(kStrPageNoStation));
+        m_station->SetWindowText(KaVemoString(kStrNoStationActive));
     }
 }
 

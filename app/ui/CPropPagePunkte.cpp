@@ -176,7 +176,7 @@ void CPropPagePunkte::OnPositionInstrument()
         return;
     // Without a valid orientation the direction would be meaningless: say so and send nothing.
     if (!KaPointsPageLogic::PositionInstrument(*m_instrument, *point))
-        kaplat::MessageBox::Show(wstring2string(KaVemoString(kStrPageNoStation)), "",
+        kaplat::MessageBox::Show(wstring2string(KaVemoString(kStrNoStationActive)), "",
                                  kaplat::MessageBox::Ok | kaplat::MessageBox::IconInformation);
 }
 

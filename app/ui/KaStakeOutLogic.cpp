@@ -36,7 +36,7 @@ KaStakeOutLogic::Check KaStakeOutLogic::CheckMeasurement(KaPoint* target, double
     }
     const std::uint32_t needed = vemo::kHasHz | vemo::kHasV | vemo::kHasSlopeDistance;
     if ((record.flags & needed) != needed) {
-        kaplat::MessageBox::Show(wstring2string(KaVemoString(kStrPageCannotCompute)), "", kaplat::MessageBox::Ok);
+        kaplat::MessageBox::Show(wstring2string(KaVemoString(kStrCannotCompute)), "", kaplat::MessageBox::Ok);
         return CheckMissingValues;
     }
     DeviceInfo device{};

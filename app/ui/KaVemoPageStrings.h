@@ -1,14 +1,13 @@
 #pragma once
 // String ids of the measurement, points, stake-out and planes pages, looked up with KaVemoString.
 
+#include "app/ui/KaVemoStationStrings.h"
 #include "app/ui/KaVemoStrings.h"
 
 enum KaVemoPageStringId : std::uint32_t {
-    kStrPageNoStation = 93,         // "Es ist kein Standpunkt aktiv. Keine Messung möglich!"
-    kStrPageCannotCompute = 123,    // values missing for the computation
     kStrPageComputeError = 124,     // "Bei der Berechnung ist ein Fehler aufgetreten."
     kStrPageProjectionTooFar = 126, // "%1": the signed distance of the projection, "%.3f"
-    kStrPageStationText = 60200,    // "%ls  [X=%.3f  Y=%.3f  Z=%.3f]"
+    kStrPageStationText = 60300,    // "%ls  [X=%.3f  Y=%.3f  Z=%.3f]"
 };
 
 // Controls of the measurement page (template 28) whose texts are looked up.

@@ -72,7 +72,7 @@ bool MeasurementEvaluator::EvaluateMeasurement(KaPoint& point)
         return false;
     }
     if (result == ResultMissingValues) {
-        ShowMessage(kStrPageCannotCompute);
+        ShowMessage(kStrCannotCompute);
         return false;
     }
     computed.x += m_fields.offsetX;
