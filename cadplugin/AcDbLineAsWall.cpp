@@ -7,6 +7,8 @@
 #include "cadplugin/AcDbConnector.h"
 #include "cadplugin/AcDbLayers.h"
 #include "cadplugin/KaHostErrorText.h"
+#include "core/geometry/KaCounterClockwise.h"
+#include "core/geometry/KaPoint3d.h"
 
 #include <limits>
 #include <memory>
@@ -220,19 +222,7 @@ bool AcDbLineAsWall::PlacementMatrix(AcGeMatrix3d& matrix) const
 
 int KaCcw(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2)
 {
-    const double dx1 = p1.x - p0.x;
-    const double dy1 = p1.y - p0.y;
-    const double dx2 = p2.x - p0.x;
-    const double dy2 = p2.y - p0.y;
-    if (dx1 * dy2 > dy1 * dx2)
-        return 1;
-    if (dy1 * dx2 > dx1 * dy2)
-        return -1;
-    if (dx1 * dx2 < 0 || dy1 * dy2 < 0)
-        return -1;
-    if (dx1 * dx1 + dy1 * dy1 < dx2 * dx2 + dy2 * dy2)
-        return 1;
-    return 0;
+    return CounterClockwise({p0.x, p0.y, p0.z}, {p1.x, p1.y, p1.z}, {p2.x, p2.y, p2.z});
 }
 
 double AcDbPlanarDistance(AcGePoint3d a, AcGePoint3d b)

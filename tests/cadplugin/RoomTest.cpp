@@ -15,6 +15,7 @@
 #include "cadplugin/AcDbPointsPlane.h"
 #include "cadplugin/KavDrawRoomCommand.h"
 #include "tests/cadhost/TestCommand.h"
+#include "tests/cadplugin/TestLayer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -145,16 +146,7 @@ protected:
     }
     AcDbObjectId AddLayer(const wchar_t* name, bool locked)
     {
-        AcDbLayerTable* table = nullptr;
-        EXPECT_EQ(session.Database()->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* record = new AcDbLayerTableRecord;
-        record->setName(name);
-        record->setIsLocked(locked);
-        AcDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Acad::eOk);
-        record->close();
-        table->close();
-        return id;
+        return AddTestLayer(session.Database(), name, false, false, locked);
     }
 
     cadhost::Session session;

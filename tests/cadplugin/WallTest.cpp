@@ -9,6 +9,7 @@
 #include "cadhost/Session.h"
 #include "cadplugin/AcDbConnector.h"
 #include "cadplugin/AcDbLineAsWall.h"
+#include "tests/cadplugin/TestLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,7 @@ protected:
     }
     void AddLayer(const wchar_t* name, bool off, bool frozen, bool locked)
     {
-        AcDbLayerTable* table = nullptr;
-        ASSERT_EQ(session.Database()->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* record = new AcDbLayerTableRecord;
-        record->setName(name);
-        record->setIsOff(off);
-        record->setIsFrozen(frozen);
-        record->setIsLocked(locked);
-        AcDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Acad::eOk);
-        record->close();
-        table->close();
+        AddTestLayer(session.Database(), name, off, frozen, locked);
     }
     std::vector<std::pair<AcGePoint3d, AcGePoint3d>> Lines() const
     {
