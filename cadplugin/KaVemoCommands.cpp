@@ -8,6 +8,7 @@
 #include "cadplugin/KaVemoCommandTable.h"
 #include "cadplugin/KaVemoPluginStrings.h"
 #include "cadplugin/KasoPointTransferReactor.h"
+#include "cadplugin/KavDrawRoomCommand.h"
 #include "cadplugin/KavDumpModelSpaceHandles.h"
 #include "core/util/KaStringPrintf.h"
 
@@ -70,8 +71,8 @@ void KavStamp2() { NotInThisBuild(L"KavStamp2"); }
 void KavStamp3() { NotInThisBuild(L"KavStamp3"); }
 void KavDrawDoor() { NotInThisBuild(L"KavDrawDoor"); }
 void KavDrawWindow() { NotInThisBuild(L"KavDrawWindow"); }
-void KavDrawRoom() { NotInThisBuild(L"KavDrawRoom"); }
-void KavDrawRoomLine() { NotInThisBuild(L"KavDrawRoomLine"); }
+void KavDrawRoom() { KavDrawRoomCommand(); }
+void KavDrawRoomLine() { KavDrawRoomLineCommand(); }
 
 int KavGetStation()
 {

@@ -88,4 +88,47 @@ TEST(PluginEndToEndTest, PointsFromTheMainProgramGoIntoTheDrawing)
                             "POINT 14.000000 23.000000 1.500000", "POINT 14.000000 23.000000 1.500000"));
 }
 
+TEST(PluginEndToEndTest, RoomMeasuredByTheMainProgramGetsItsAreaPolygon)
+{
+    kasotest::TempRegistry registry;
+    ipctest::IpcRuntime runtime;
+    ScopedTempFolder folder;
+    const std::string drawing = folder.Path("raum.dxf");
+
+    FakeKaVemoProcess main({"--station", "2,2,1.3,1.6"});
+    ASSERT_TRUE(main.WaitUntilListening());
+    ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing}, {true, true});
+    ASSERT_TRUE(kavcad.WaitForText("Command: ")) << kavcad.Output();
+
+    // A room of 4 x 5 m, each wall measured at two points 1.3 m up; each point is sent once its prompt shows.
+    kavcad.Write("KavRaum\n");
+    const char* points[] = {"1 0 1.3", "3 0 1.3", "4 1 1.3", "4 4 1.3", "3 5 1.3", "1 5 1.3", "0 4 1.3", "0 1 1.3"};
+    for (int i = 0; i < 8; ++i) {
+        const std::string prompt =
+            "Messen: Punkt " + std::to_string(i % 2 + 1) + " von Wand " + std::to_string(i / 2 + 1);
+        ASSERT_TRUE(kavcad.WaitForText(prompt)) << kavcad.Output();
+        ASSERT_TRUE(main.Command("point " + std::to_string(i + 1) + " " + points[i]));
+    }
+    ASSERT_TRUE(kavcad.WaitForText("Messen: Punkt 1 von Wand 5")) << kavcad.Output();
+    kavcad.Write("\n");
+    ASSERT_TRUE(kavcad.WaitForText("Messen: Punkt 1 von Wand 5")) << kavcad.Output();
+    kavcad.Write("\n");
+    ASSERT_TRUE(kavcad.WaitForText("Command: "));
+    kavcad.Write("QUIT\n");
+    ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
+
+    const std::vector<std::string> entities = AuditedEntities(drawing);
+    DrawPicture(drawing, std::string(TEST_OUTPUT_DIR) + "/room.png");
+    // The wall lines closed at the corners, the room polygon on the area layer and its area at the mean of the
+    // polygon's five vertices.
+    EXPECT_THAT(entities, ElementsAre(
+        "LINE 0.000000 5.000000 1.300000 0.000000 0.000000 1.300000",
+        "LINE 4.000000 0.000000 1.300000 0.000000 0.000000 1.300000",
+        "LINE 4.000000 0.000000 1.300000 4.000000 5.000000 1.300000",
+        "LINE 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000",
+        "LWPOLYLINE 0_AREA 5 4.000000 0.000000 1.300000 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000 "
+        "0.000000 0.000000 1.300000 4.000000 0.000000 1.300000",
+        "TEXT 2.400000 2.000000 1.300000 0_AREA 20.00"));
+}
+
 } // namespace
