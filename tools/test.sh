@@ -45,8 +45,9 @@ trap report_phases EXIT
 bash "$top/tools/setup.sh"
 phase "setup"
 
+# Line tables (-g1) are all that the sanitizers' reports need, and much cheaper to build than full debug info.
 build="$top/build/test"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
   -DKAVEMO_SANITIZE=ON -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
 phase "configure"
 cmake --build "$build" --parallel "$(nproc)"
@@ -57,13 +58,13 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 (cd "$build" && ctest --output-on-failure --timeout 600 --parallel "$(nproc)")
 phase "tests"
 
-# The tests labelled "threads" run again under ThreadSanitizer, in a second tree that builds only their programs.
+# The tests labelled "threads" run again under ThreadSanitizer, in a second tree that builds only their programs
+# (the target threaded_tests) and what they load.
 tsan="$top/build/tsan"
-tsan_targets=(test_app_instrument)
-cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
   -DKAVEMO_TSAN=ON -DKAVEMO_BENCH=OFF -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
 phase "tsan configure"
-cmake --build "$tsan" --parallel "$(nproc)" --target "${tsan_targets[@]}"
+cmake --build "$tsan" --parallel "$(nproc)" --target threaded_tests
 phase "tsan build"
 
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
