@@ -1,5 +1,11 @@
 #include "vemotools/CVemoStandpunkt.h"
 
+#include "core/textio/KaExactNumber.h"
+#include "core/textio/KaReaderObject.h"
+#include "core/textio/KaStreamParser.h"
+
+#include <ostream>
+
 CVemoStandpunkt::CVemoStandpunkt() = default;
 
 CVemoStandpunkt::CVemoStandpunkt(const std::wstring& name, double x, double y, double z, double instrumentHeight)
@@ -33,4 +39,21 @@ void CVemoStandpunkt::SetPos(double x, double y, double z)
 KaPoint CVemoStandpunkt::GetPos() const
 {
     return KaPoint(0, m_x, m_y, m_z);
+}
+
+std::ostream& CVemoStandpunkt::Write(std::ostream& os) const
+{
+    KaObject::Write(os);
+    for (const double value : {m_x, m_y, m_z, m_instrumentHeight})
+        KaWriteExactNumber(os, value);
+    return os;
+}
+
+int CVemoStandpunkt::Read(KaReaderObject* reader)
+{
+    KaObject::Read(reader);
+    KaStreamParser tokens = reader->GetStreamParser();
+    for (double* value : {&m_x, &m_y, &m_z, &m_instrumentHeight})
+        *value = KaReadExactNumber(tokens);
+    return 1;
 }

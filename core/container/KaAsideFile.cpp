@@ -49,15 +49,30 @@ bool KaAsideFile::Write(const void* data, std::size_t size)
     return IsOpen() && !m_failed;
 }
 
-bool KaAsideFile::Commit()
+bool KaAsideFile::Finish()
 {
+    if (m_finished)
+        return true;
     if (!IsOpen() || m_failed || ::fsync(m_fd) != 0) {
         Discard();
         return false;
     }
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0 || std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+    if (::close(fd) != 0) {
+        std::remove(m_temporary.c_str());
+        return false;
+    }
+    m_finished = true;
+    return true;
+}
+
+bool KaAsideFile::Commit()
+{
+    if (!Finish())
+        return false;
+    m_finished = false;
+    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         std::remove(m_temporary.c_str());
         return false;
     }
@@ -66,6 +81,10 @@ bool KaAsideFile::Commit()
 
 void KaAsideFile::Discard()
 {
+    if (m_finished) {
+        m_finished = false;
+        std::remove(m_temporary.c_str());
+    }
     if (m_fd < 0)
         return;
     ::close(m_fd);

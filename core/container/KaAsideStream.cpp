@@ -13,6 +13,8 @@ KaAsideStream::Buffer::Buffer(KaAsideFile& file) : m_file(file), m_data(kBufferS
 
 bool KaAsideStream::Buffer::Drain()
 {
+    if (pptr() == pbase())
+        return true;
     const bool written = m_file.Write(pbase(), static_cast<std::size_t>(pptr() - pbase()));
     setp(m_data.data(), m_data.data() + m_data.size());
     return written;
@@ -38,8 +40,13 @@ KaAsideStream::KaAsideStream(const std::string& target) : std::ostream(nullptr),
 
 KaAsideStream::~KaAsideStream() = default;
 
-bool KaAsideStream::Commit()
+bool KaAsideStream::Finish()
 {
     flush();
-    return good() && m_file.Commit();
+    return good() && m_file.Finish();
+}
+
+bool KaAsideStream::Commit()
+{
+    return Finish() && m_file.Commit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Output stream into a file written aside and renamed over its target once complete (see KaAsideFile).
 
+#include "core/KasoExport.h"
 #include "core/container/KaAsideFile.h"
 
 #include <ostream>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class KaAsideStream : public std::ostream {
+class KASO_API KaAsideStream : public std::ostream {
 public:
     // The stream is bad from the start when the file cannot be created.
     explicit KaAsideStream(const std::string& target);
@@ -16,6 +17,9 @@ public:
     KaAsideStream& operator=(const KaAsideStream&) = delete;
     ~KaAsideStream() override;
 
+    // Writes what is buffered and closes the file under its temporary name (see KaAsideFile::Finish);
+    // false when anything written to the stream failed.
+    bool Finish();
     // Writes what is buffered and renames the file over the target; false, leaving the target as it
     // was, when anything written to the stream failed.
     bool Commit();

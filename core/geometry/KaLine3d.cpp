@@ -1,6 +1,6 @@
 #include "core/geometry/KaLine3d.h"
 
-#include "core/geometry/KaMatrix.h"
+#include "core/geometry/KaClosestApproach.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,23 +73,14 @@ double KaLine3d::Intersect(const KaLine3d& other, KaPoint3d& point) const
 {
     const KaVector3d d1 = Normalized(m_direction);
     const KaVector3d d2 = Normalized(other.m_direction);
-    const KaVector3d c = d1.cross(d2);
-    if (c.Norm() <= kParallelLimit)
+    if (d1.cross(d2).Norm() <= kParallelLimit)
         return -1;
-    // k·c + t1·d1 - t2·d2 = other.start - start.
-    KaMatrix a(3, 3);
-    KaMatrix b(3, 1);
-    const KaVector3d gap = other.m_start - m_start;
-    for (int r = 0; r < 3; ++r) {
-        a.SetElem(r + 1, 1, c[r]);
-        a.SetElem(r + 1, 2, d1[r]);
-        a.SetElem(r + 1, 3, -d2[r]);
-        b.SetElem(r + 1, 1, gap[r]);
-    }
-    if (GaussLoeserRelMax(a, b) != 0)
+    double t1 = 0;
+    double t2 = 0;
+    if (!SolveClosestApproach(m_start, d1, other.m_start, d2, t1, t2))
         return -1;
-    const KaPoint3d q1 = m_start + b.GetElem(2, 1) * d1;
-    const KaPoint3d q2 = other.m_start + b.GetElem(3, 1) * d2;
+    const KaPoint3d q1 = m_start + t1 * d1;
+    const KaPoint3d q2 = other.m_start + t2 * d2;
     point = q1.MiddlePoint(q2);
     return q1.Distance(q2);
 }

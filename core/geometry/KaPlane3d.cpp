@@ -1,10 +1,9 @@
 #include "core/geometry/KaPlane3d.h"
 
 #include "core/geometry/KaCalcPlane.h"
+#include "core/geometry/KaDbgMessage.h"
 #include "core/geometry/KaPlaneLineStart.h"
-#include "core/logging/KaDebugOutput.h"
 #include "core/points/KaPointList.h"
-#include "core/util/KaStringPrintf.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -15,8 +14,6 @@ namespace {
 constexpr double kParallelCosine = 1e-6;
 // Planes whose normals are closer than this angle are parallel.
 constexpr double kParallelAngle = 1e-10;
-// Longest debugger message.
-constexpr std::size_t kMessageChars = 1500;
 
 } // namespace
 
@@ -74,12 +71,8 @@ void KaPlane3d::DbgPrintf(const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    std::string text = StringVPrintf(format, args);
+    KaDbgVMessage(format, args);
     va_end(args);
-    if (text.size() > kMessageChars)
-        text.resize(kMessageChars);
-    if (!text.empty())
-        dbgputs(text.c_str());
 }
 
 void KaPlane3d::Through(const KaPoint3d& point, KaVector3d normal)

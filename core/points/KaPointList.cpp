@@ -2,6 +2,7 @@
 
 #include "core/container/KaListRecord.h"
 #include "core/container/KaAsideStream.h"
+#include "core/geometry/KaBoundingBox3d.h"
 #include "core/objects/KaSortHelper.h"
 #include "core/points/KaPointLineReader.h"
 #include "core/points/KaPointTextFields.h"
@@ -20,6 +21,9 @@
 #include <locale>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -124,6 +128,15 @@ void KaPointList::GetStat(unsigned int& count, unsigned int& used) const
     }
 }
 
+void KaPointList::CalcBoundingBox(KaBoundingBox3d& box, bool all) const
+{
+    box.Reset();
+    for (const KaPoint* point = First(); point; point = point->NextConst()) {
+        if (all || point->IsFlagSet(kUsedFlags))
+            box.Update(point->x, point->y, point->z);
+    }
+}
+
 bool KaPointList::HasControlPoints() const
 {
     for (const KaPoint* point = First(); point; point = point->NextConst()) {
@@ -187,7 +200,17 @@ int KaPointList::ReadFile(const wchar_t* fileName, const Table& table)
     return fileName ? ReadFile(std::wstring(fileName), table) : 0;
 }
 
-int KaPointList::ReadFile(std::FILE* file, const Table& table)
+int KaPointList::ReadFileWhole(const std::wstring& fileName, const Table& table, std::vector<std::size_t>& shortLines)
+{
+    std::FILE* file = KaOpenFileUtf8(wstring2string(fileName).c_str(), "r");
+    if (!file)
+        return 0;
+    const int count = ReadFile(file, table, &shortLines);
+    std::fclose(file);
+    return count;
+}
+
+int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<std::size_t>* shortLines)
 {
     SetMask(table);
     KaPointLineReader reader(GetMask());
@@ -195,17 +218,23 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table)
     char* buffer = nullptr;
     std::size_t capacity = 0;
     const std::unique_ptr<char*, void (*)(char**)> release(&buffer, [](char** held) { std::free(*held); });
+    const int columns = GetMask().Size();
     int count = 0;
-    for (bool first = true; ::getline(&buffer, &capacity, file) >= 0; first = false) {
+    for (std::size_t line = 1; ::getline(&buffer, &capacity, file) >= 0; ++line) {
         char* text = buffer;
-        if (first && std::string_view(text).starts_with(kUtf8Mark))
+        if (line == 1 && std::string_view(text).starts_with(kUtf8Mark))
             text += kUtf8Mark.size();
         CutLineEnd(text);
         KaPoint point;
-        if (reader.Read(text, point) > 0 && (point.GetId() != 0 || reader.HasNumericId())) {
-            Add(point);
-            ++count;
+        const int taken = reader.Read(text, point);
+        if (taken == 0 || (point.GetId() == 0 && !reader.HasNumericId()))
+            continue;
+        if (shortLines && taken < columns) {
+            shortLines->push_back(line);
+            continue;
         }
+        Add(point);
+        ++count;
     }
     return count;
 }
@@ -255,12 +284,17 @@ int MergeCooCoo2(KaPointList& coo, KaPointList& coo2)
 {
     if (coo2.IsEmpty())
         return 0;
-    const KaSortHelper<KaPoint> index(&coo);
+    // Every coo point of an id in file order, and how many of them coo2 has used so far.
+    std::unordered_map<unsigned int, std::pair<std::vector<KaPoint*>, std::size_t>> index;
+    for (KaPoint* point = coo.First(); point; point = point->Next())
+        index[point->GetId()].first.push_back(point);
     int merged = 0;
     for (const KaPoint* source = coo2.First(); source; source = source->NextConst()) {
-        KaPoint* target = index.Find(source->GetId());
-        if (!target)
+        const auto found = index.find(source->GetId());
+        if (found == index.end())
             continue;
+        auto& [targets, used] = found->second;
+        KaPoint* target = used < targets.size() ? targets[used++] : targets.front();
         target->SetName(source->GetName());
         KaSetFlagWord(*target, static_cast<std::uint32_t>(source->GetFlag()));
         target->dx = source->dx;

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class CZipWrapper;
+class KaBoundingBox3d;
 class KaReaderObject;
 
 // The column table is the one the list's text forms use.
@@ -43,6 +45,8 @@ public:
     // The number of points, and of those whose flag word has bit 1 or bit 4.
     void GetStat(unsigned int& count, unsigned int& used) const;
     bool HasControlPoints() const;
+    // Resets box, then extends it by every point (all) or by the points whose flag word has bit 1 or bit 4.
+    void CalcBoundingBox(KaBoundingBox3d& box, bool all) const;
     // Clears every point's control flags; one change event.
     void RemoveControlInformation();
 
@@ -69,6 +73,9 @@ public:
     // the name is null.
     int ReadFile(const std::wstring& fileName, const Table& table);
     int ReadFile(const wchar_t* fileName, const Table& table);
+    // As ReadFile, but a line that would give a point with fewer fields than the table has columns (a
+    // file cut short, a damaged line) gives none: its number (1 for the first line) goes to shortLines.
+    int ReadFileWhole(const std::wstring& fileName, const Table& table, std::vector<std::size_t>& shortLines);
 
     // Block of points in the block text form, one after the other up to the closing brace, which is the
     // current token when it returns 1. A token that no column takes there throws the parser status on.
@@ -84,14 +91,16 @@ public:
     void DbgPrintfId(const char* title) const;
 
 protected:
-    int ReadFile(std::FILE* file, const Table& table);
+    // Without shortLines every line that holds a point gives it, whole or not.
+    int ReadFile(std::FILE* file, const Table& table, std::vector<std::size_t>* shortLines = nullptr);
 };
 
 // Appends to common a copy of every point of a whose id occurs in b, in a's order; returns their number.
 KASO_API int FindCommonKaPointById(const KaPointList& a, const KaPointList& b, KaPointList* common);
 
 // Joins the points of a ".coo2" file into those of its ".coo" file: each point of coo2 whose id is in coo
-// (the first coo point with that id) gives it its name, flag word, dx, dy, dz, r1, r2, r3, vx, vy, vz,
-// image count and colour; coordinates, control flags, photo and camera numbers stay. Returns the number
-// of points joined.
+// gives its name, flag word, dx, dy, dz, r1, r2, r3, vx, vy, vz, image count and colour to a coo point with
+// that id; coordinates, control flags, photo and camera numbers stay. Points sharing an id pair up in file
+// order (the n-th of coo2 with the n-th of coo); one for which coo has no n-th goes to the first. Returns
+// the number of points joined.
 KASO_API int MergeCooCoo2(KaPointList& coo, KaPointList& coo2);

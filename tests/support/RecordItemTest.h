@@ -26,6 +26,14 @@ protected:
         ASSERT_NE(reader.UnzipItem(L"Item"), nullptr);
     }
 
+    // The bytes of the item from the reader's position to its end, which the reader then stands at.
+    std::string RestOfItem()
+    {
+        std::string bytes(reader.ReadBytesLeft(), '\0');
+        reader.Read(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        return bytes;
+    }
+
     ScopedTempFolder folder;
     RecordContainer reader;
 };

@@ -7,7 +7,7 @@
 #include "core/util/KaCLocale.h"
 #include "core/util/KaString.h"
 #include "tests/core/logging/LoggingTestSupport.h"
-#include "tests/core/textio/TextFile.h"
+#include "tests/core/textio/ReadWithKeywords.h"
 #include "tests/support/RecordContainer.h"
 #include "tests/support/RecordItemTest.h"
 
@@ -58,13 +58,6 @@ protected:
                 z.WriteValue(std::int16_t{1});
         });
     }
-
-    std::string Bytes()
-    {
-        std::string bytes(reader.ReadBytesLeft(), '\0');
-        reader.Read(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        return bytes;
-    }
 };
 
 TEST_F(Records, LayoutIsCountsThenDoublesLittleEndian)
@@ -81,7 +74,7 @@ TEST_F(Records, LayoutIsCountsThenDoublesLittleEndian)
                                "\0\0\0\0\0\0\xF0\x3F"
                                "\0\0\0\0\0\0\0\x40",
                                44);
-    const std::string bytes = Bytes();
+    const std::string bytes = RestOfItem();
     ASSERT_EQ(bytes.size(), 4u + 16 + 8 + 48);
     EXPECT_EQ(bytes.substr(0, 44), expected);
 }
@@ -160,19 +153,10 @@ public:
     // Reads the text; the parser status codes of the errors.
     std::vector<eKaParserStatus> Read(const std::string& text)
     {
-        const TextFile file(text);
-        KaReader reader(file.WidePath());
         KaReaderObject vectorKeyword("VECTOR", Link(this, &TextForm::ReadVector));
         KaReaderObject matrixKeyword("MATRIX", Link(this, &TextForm::ReadMatrix));
         KaReaderObject block("BLOCK", Link(this, &TextForm::ReadBlock));
-        reader.RegisterObject(vectorKeyword);
-        reader.RegisterObject(matrixKeyword);
-        reader.RegisterObject(block);
-        reader.DoProcess(true);
-        std::vector<eKaParserStatus> errors;
-        for (const KaReaderError* e = reader.GetReaderErrorList()->First(); e; e = e->NextConst())
-            errors.push_back(e->GetStatusCode());
-        return errors;
+        return ReadWithKeywords(text, {&vectorKeyword, &matrixKeyword, &block});
     }
 
 private:

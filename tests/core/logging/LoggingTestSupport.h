@@ -1,11 +1,11 @@
 #pragma once
-// Test doubles for logging: captured debugger output, a fixed local time and a recording logger.
+// Test doubles for logging: captured debugger output, a fixed local time (tests/support) and a recording
+// logger.
 
-#include "core/logging/KaLocalTime.h"
 #include "core/logging/KaLogger.h"
 #include "platform/DebugOutput.h"
+#include "tests/support/FixedLocalTime.h"
 
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,29 +25,6 @@ public:
 private:
     std::vector<std::string> m_writes;
     kaplat::DebugOutput::Sink m_previous;
-};
-
-class FixedLocalTime {
-public:
-    FixedLocalTime(int year, int month, int day, int hour, int minute, int second)
-    {
-        std::tm time {};
-        time.tm_year = year - 1900;
-        time.tm_mon = month - 1;
-        time.tm_mday = day;
-        time.tm_hour = hour;
-        time.tm_min = minute;
-        time.tm_sec = second;
-        const std::time_t utc = timegm(&time); // fills in the weekday
-        gmtime_r(&utc, &time);
-        m_previous = KaLocalTime::SetSource([time] { return time; });
-    }
-    ~FixedLocalTime() { KaLocalTime::SetSource(m_previous); }
-    FixedLocalTime(const FixedLocalTime&) = delete;
-    FixedLocalTime& operator=(const FixedLocalTime&) = delete;
-
-private:
-    KaLocalTime::Source m_previous;
 };
 
 struct LoggedCall {

@@ -5,18 +5,17 @@
 
 #include "tests/core/objects/EventLog.h"
 #include "tests/core/points/PointSamples.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -236,17 +235,9 @@ TEST_F(KaPointListFile, AFailedWriteIsReportedAndKeepsTheOldFile)
         points.Add(KaPoint(100 + i, i, i, i));
     {
         // Files of this process may not grow beyond 4 KiB: writing fails part of the way.
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        struct sigaction previous = {};
-        sigaction(SIGXFSZ, &ignore, &previous);
-        rlimit limit = {};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit small = {4096, limit.rlim_max};
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
         const int written = points.WriteFile(folder.WidePath("old.coo"));
-        setrlimit(RLIMIT_FSIZE, &limit);
-        sigaction(SIGXFSZ, &previous, nullptr);
         EXPECT_EQ(written, 0);
     }
     EXPECT_EQ(Content(folder.Path("old.coo")), "1 0 1 2 3\n");
@@ -255,6 +246,58 @@ TEST_F(KaPointListFile, AFailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(points.WriteFile(folder.WidePath("old.coo")), 1);
     KaPointList read;
     EXPECT_EQ(read.ReadFile(folder.WidePath("old.coo"), kKaCooColumns), points.Count());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KaPointListFile, ReadingWholeLinesLeavesOutLinesCutShort)
+{
+    // A heading, a comment and a blank line give no point and are not cut short; the last line ends
+    // before its Z column, the third holds only an id.
+    Store(folder.Path("cut.coo"), "Nr;Code;X;Y;Z\n; Kommentar\n1 3 1 2 3\n2\n\n3 0 4 5 6\n0 0 7 8 9\n4 0 1.5 2");
+    KaPointList points;
+    std::vector<std::size_t> shortLines;
+    EXPECT_EQ(points.ReadFileWhole(folder.WidePath("cut.coo"), kKaCooColumns, shortLines), 3);
+    EXPECT_EQ(shortLines, (std::vector<std::size_t>{4, 8}));
+    ASSERT_EQ(points.Count(), 3);
+    EXPECT_EQ(points.Find(3u)->z, 6.0);
+    EXPECT_NE(points.Find(0u), nullptr);
+    EXPECT_EQ(points.Find(4u), nullptr);
+
+    KaPointList missing;
+    EXPECT_EQ(missing.ReadFileWhole(folder.WidePath("none.coo"), kKaCooColumns, shortLines), 0);
+    EXPECT_EQ(shortLines.size(), 2u);
+}
+
+TEST_F(KaPointListFile, PointsSharingAnIdJoinTheirPartnersInFileOrder)
+{
+    KaPointList points;
+    for (const wchar_t* name : {L"erster", L"zweiter", L"dritter"})
+        points.Add(FullPoint(0, name));
+    points.Add(FullPoint(5, L"f\u00FCnf"));
+    points.Add(FullPoint(0, L"vierter"));
+    const std::wstring coo = folder.WidePath("same.coo");
+    const std::wstring coo2 = folder.WidePath("same.coo2");
+    ASSERT_EQ(points.WriteFile(coo, kKaCooColumns), 1);
+    ASSERT_EQ(points.WriteFile(coo2, kKaCoo2Columns), 1);
+
+    KaPointList read;
+    KaPointList partner;
+    read.ReadFile(coo, kKaCooColumns);
+    partner.ReadFile(coo2, kKaCoo2Columns);
+    EXPECT_EQ(MergeCooCoo2(read, partner), 5);
+    KaPointList expected;
+    for (const KaPoint* point = points.First(); point; point = point->NextConst())
+        expected.Add(Carried(*point));
+    ExpectSameList(read, expected);
+
+    // A partner entry beyond the points of its id goes to the first of them.
+    KaPointList extra;
+    extra.Add(FullPoint(5, L"noch einer"));
+    EXPECT_EQ(MergeCooCoo2(read, extra), 1);
+    EXPECT_EQ(read.Find(5u)->GetName(), L"noch einer");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/util/KaClock.h"
 #include "core/util/KaDifftime.h"
 #include "core/util/KaHourMinSec.h"
+#include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,7 @@ namespace {
 
 using namespace std::chrono;
 
-// Stands in for the monotonic clock while it lives; the test moves it.
-class FakeClock {
-public:
-    FakeClock() : m_previous(KaClock::SetSource([this] { return m_now; })) {}
-    ~FakeClock() { KaClock::SetSource(m_previous); }
-    FakeClock(const FakeClock&) = delete;
-    FakeClock& operator=(const FakeClock&) = delete;
-
-    void Set(sys_time<milliseconds> t) { m_now = KaClock::TimePoint(duration_cast<steady_clock::duration>(t.time_since_epoch())); }
-    void Advance(duration<double> d) { m_now += duration_cast<steady_clock::duration>(d); }
-
-private:
-    KaClock::TimePoint m_now {};
-    KaClock::Source m_previous;
-};
+using testsupport::FakeClock;
 
 constexpr sys_days kSaturday = 2024y / June / 1; // a Saturday
 

@@ -1,0 +1,37 @@
+#pragma once
+// Writes several files that belong together (a project file and its point files): each goes into a new
+// file beside its target, and only when all are complete on disk do they replace their targets, so that a
+// failure or a crash before that point leaves every previous file as it was.
+
+#include "app/project/CVemoProjectProblem.h"
+#include "core/container/KaAsideStream.h"
+
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+class CVemoFileSetWriter {
+public:
+    // A stream into the new file for target, in the "C" locale.
+    std::ostream& Add(const std::wstring& target);
+
+    // Writes every file to the disk, keeps a copy of each existing target whose Identity is in keep (under
+    // the first free name "<file>.bak", "<file>.bak1", ...), then renames the new files over their targets
+    // in the order they were added, up to the first that fails. Each failure and each copy kept goes to
+    // problems. False when anything was not written, kept or renamed; when that happens before the first
+    // rename no target has changed.
+    bool Commit(const std::set<std::string>& keep, std::vector<CVemoProjectProblem>& problems);
+
+    // The same text for every spelling of one path (separators, "." and ".." parts).
+    static std::string Identity(const std::wstring& path);
+
+private:
+    struct File {
+        std::wstring target;
+        std::unique_ptr<KaAsideStream> stream;
+    };
+
+    std::vector<File> m_files;
+};

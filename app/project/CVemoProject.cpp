@@ -1,0 +1,398 @@
+#include "app/project/CVemoProject.h"
+
+#include "app/project/CVemoFileSetWriter.h"
+#include "app/project/CVemoProjectPaths.h"
+#include "core/logging/KaApplicationLogger.h"
+#include "core/points/KaPointRWMask.h"
+#include "core/textio/KaExactNumber.h"
+#include "core/textio/KaReader.h"
+#include "core/textio/KaReaderObject.h"
+#include "core/textio/KaStreamParser.h"
+#include "core/textio/KaWriter.h"
+#include "core/util/KaFileAccess.h"
+#include "core/util/KaTextCodec.h"
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+// The reader goes on after this many errors no more: the file is then hardly a project file.
+constexpr int kMaxReadErrors = 100;
+// Points written between two progress calls.
+constexpr std::size_t kProgressStep = 1000;
+
+std::uint64_t Mix(std::uint64_t value)
+{
+    value += 0x9E3779B97F4A7C15ull;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+    return value ^ (value >> 31);
+}
+
+// What the point files hold of the points, whatever their order: ids, names, control flags, coordinates,
+// deviations and colours. The flag word, which carries the selection, does not count.
+std::uint64_t PointDigest(const KaPointList& points)
+{
+    std::uint64_t sum = 0;
+    for (const KaPoint* point = points.First(); point; point = point->NextConst()) {
+        std::uint64_t h = point->GetId();
+        const auto add = [&h](std::uint64_t value) { h = Mix(h ^ value); };
+        add(std::hash<std::wstring>{}(point->GetName()));
+        add(static_cast<std::uint16_t>(point->GetControlFlags()));
+        add(point->GetColor());
+        for (const double value : {point->x, point->y, point->z, point->dx, point->dy, point->dz})
+            add(std::bit_cast<std::uint64_t>(value));
+        sum += Mix(h);
+    }
+    return sum;
+}
+
+// The file can be opened for reading (a folder cannot).
+bool IsReadable(const std::wstring& path)
+{
+    const std::string native = KaResolvePathNoCase(path);
+    std::error_code ec;
+    if (path.empty() || std::filesystem::is_directory(native, ec))
+        return false;
+    return std::ifstream(native).is_open();
+}
+
+bool SameOrientation(const KaVemoOrientation& a, const KaVemoOrientation& b)
+{
+    return a.IsValid() == b.IsValid() && a.GetAngle() == b.GetAngle() && a.GetScale() == b.GetScale()
+           && a.GetStdDev() == b.GetStdDev();
+}
+
+} // namespace
+
+CVemoProject::CVemoProject(KaVemoAppSettings* settings) : m_settings(settings)
+{
+    m_pointObserver.SetLink(Link(this, &CVemoProject::OnPointsChanged));
+    m_pointObserver.SetNotifyParent(&m_points);
+    m_stationObserver.SetLink(Link(this, &CVemoProject::OnListChanged));
+    m_stationObserver.SetNotifyParent(&m_stations);
+    m_planeObserver.SetLink(Link(this, &CVemoProject::OnListChanged));
+    m_planeObserver.SetNotifyParent(&m_planes);
+    MarkUnchanged();
+}
+
+CVemoProject::~CVemoProject() = default;
+
+void CVemoProject::SetLocalSystem(int set)
+{
+    if (set == m_localSystem)
+        return;
+    m_localSystem = set;
+    m_changed = 1;
+}
+
+void CVemoProject::SetModified(int changed)
+{
+    if (changed == 0)
+        MarkUnchanged();
+    else
+        m_changed = changed;
+}
+
+void CVemoProject::SetOrientation(const CVemoStandpunkt& station, const KaVemoOrientation& orientation)
+{
+    const KaVemoOrientation kept = orientation.IsValid() ? orientation : KaVemoOrientation();
+    const CVemoStandpunkt oriented = orientation.IsValid() ? station : CVemoStandpunkt();
+    if (SameOrientation(kept, m_orientation) && oriented == m_orientedStation
+        && oriented.GetId() == m_orientedStation.GetId())
+        return;
+    m_orientation = kept;
+    m_orientedStation = oriented;
+    m_changed = 1;
+}
+
+void CVemoProject::Reset()
+{
+    m_planes.Destroy();
+    m_points.Destroy();
+    m_stations.Destroy();
+    m_orientation = KaVemoOrientation();
+    m_orientedStation = CVemoStandpunkt();
+    m_unknown.Clear();
+    m_incompleteFiles.clear();
+    MarkUnchanged();
+    m_localSystem = 0;
+}
+
+int CVemoProject::Load(const wchar_t* path, bool withPoints)
+{
+    const std::wstring file = path ? path : L"";
+    CVemoProject loaded(m_settings);
+    const int result = loaded.ReadProjectFile(file);
+    if (result == LoadOk && withPoints)
+        loaded.ReadPointFiles(CVemoProjectPaths::ForProject(file).coo);
+    m_problems = std::move(loaded.m_problems);
+    if (result != LoadOk)
+        return result;
+    TakeOver(loaded, withPoints);
+    MarkUnchanged();
+    return LoadOk;
+}
+
+int CVemoProject::LoadPointFiles(const wchar_t* cooPath, bool clear)
+{
+    m_problems.clear();
+    if (clear)
+        m_points.Destroy();
+    ReadPointFiles(cooPath ? cooPath : L"");
+    return 1;
+}
+
+int CVemoProject::Save(const wchar_t* path, bool withPoints)
+{
+    const std::wstring file = path ? path : L"";
+    if (!StartWriting(file))
+        return SaveFailed;
+    const CVemoProjectPaths paths = CVemoProjectPaths::ForProject(file);
+    const int result = WriteFiles(file, withPoints ? &paths : nullptr);
+    if (result == SaveOk)
+        MarkUnchanged();
+    return result;
+}
+
+int CVemoProject::SavePoints(const wchar_t* cooPath)
+{
+    const std::wstring file = cooPath ? cooPath : L"";
+    if (!StartWriting(file))
+        return SaveFailed;
+    const CVemoProjectPaths paths = CVemoProjectPaths::ForPoints(file);
+    return WriteFiles({}, &paths);
+}
+
+bool CVemoProject::StartWriting(const std::wstring& file)
+{
+    m_problems.clear();
+    if (!file.empty())
+        return true;
+    AddProblem(CVemoProjectProblem::CannotWrite, file);
+    return false;
+}
+
+int CVemoProject::ReadProjectFile(const std::wstring& path)
+{
+    if (!IsReadable(path)) {
+        AddProblem(CVemoProjectProblem::CannotOpen, path);
+        return LoadCannotOpen;
+    }
+    KaReader reader(path);
+    KaReaderObject stations(CVemoStandpunkt::FileToken, Link(this, &CVemoProject::ReadStation));
+    KaReaderObject planes(PlaneToken, Link(this, &CVemoProject::ReadPlane));
+    KaReaderObject localSystem(LocalSystemToken, Link(this, &CVemoProject::ReadLocalSystem));
+    KaReaderObject orientation(OrientationToken, Link(this, &CVemoProject::ReadOrientation));
+    for (KaReaderObject* object : {&stations, &planes, &localSystem, &orientation})
+        reader.RegisterObject(*object);
+    m_unknown.Attach(reader);
+    reader.SetParserErrorHdl(Link(this, &CVemoProject::GoOnAfterError));
+    reader.DoProcess(true);
+    reader.LogErrorsToApplicationLogger();
+
+    for (const KaReaderError* error = reader.GetReaderErrorList()->First(); error; error = error->NextConst()) {
+        const bool early = error->GetStatusCode() == ParserStatusEOF;
+        AddProblem(early ? CVemoProjectProblem::FileEndsEarly : CVemoProjectProblem::ReadError, path,
+                   static_cast<std::size_t>(error->GetLineNumber()));
+    }
+    for (const CVemoUnknownRecords::Record& record : m_unknown.GetRecords()) {
+        AddProblem(CVemoProjectProblem::UnknownRecord, path, record.line);
+        m_problems.back().detail = string2wstring(record.keyword);
+    }
+    if (reader.GetReadErrorCount() == 0)
+        return LoadOk;
+    if (m_recordsRead == 0) {
+        AddProblem(CVemoProjectProblem::NotAProject, path);
+        return LoadNotAProject;
+    }
+    m_incompleteFiles.insert(CVemoFileSetWriter::Identity(path));
+    return LoadOk;
+}
+
+void CVemoProject::ReadPointFiles(const std::wstring& cooPath)
+{
+    const CVemoProjectPaths paths = CVemoProjectPaths::ForPoints(cooPath);
+    // Reads one of the two files; false when it is missing.
+    const auto read = [this](const std::wstring& file, const KaPointList::Table& table, KaPointList& points) {
+        if (!IsReadable(file)) {
+            AddProblem(CVemoProjectProblem::MissingFile, file);
+            return false;
+        }
+        std::vector<std::size_t> shortLines;
+        points.ReadFileWhole(file, table, shortLines);
+        for (const std::size_t line : shortLines)
+            AddProblem(CVemoProjectProblem::ShortLine, file, line);
+        if (!shortLines.empty())
+            m_incompleteFiles.insert(CVemoFileSetWriter::Identity(file));
+        return true;
+    };
+
+    KaPointList points;
+    read(paths.coo, kKaCooColumns, points);
+    KaPointList partner;
+    if (read(paths.coo2, kKaCoo2Columns, partner)) {
+        const std::size_t joined = static_cast<std::size_t>(MergeCooCoo2(points, partner));
+        const std::size_t entries = static_cast<std::size_t>(partner.Count());
+        if (joined < entries) {
+            AddProblem(CVemoProjectProblem::WithoutCoordinates, paths.coo2, 0, entries - joined);
+            m_incompleteFiles.insert(CVemoFileSetWriter::Identity(paths.coo2));
+        }
+    }
+    points.MoveTo(&m_points);
+}
+
+void CVemoProject::TakeOver(CVemoProject& loaded, bool withPoints)
+{
+    m_planes.Destroy();
+    loaded.m_planes.MoveTo(&m_planes);
+    if (withPoints) {
+        m_points.Destroy();
+        loaded.m_points.MoveTo(&m_points);
+    }
+    m_stations.Destroy();
+    loaded.m_stations.MoveTo(&m_stations);
+    m_localSystem = loaded.m_localSystem;
+    m_orientation = loaded.m_orientation;
+    m_orientedStation = loaded.m_orientedStation;
+    m_unknown = std::move(loaded.m_unknown);
+    m_incompleteFiles = std::move(loaded.m_incompleteFiles);
+}
+
+int CVemoProject::WriteFiles(const std::wstring& projectPath, const CVemoProjectPaths* points)
+{
+    CVemoFileSetWriter files;
+    std::vector<std::wstring> targets;
+    if (points) {
+        const std::size_t total = 2 * static_cast<std::size_t>(m_points.Count());
+        std::size_t done = 0;
+        WritePoints(files.Add(points->coo), kKaCooColumns, done, total);
+        WritePoints(files.Add(points->coo2), kKaCoo2Columns, done, total);
+        targets = {points->coo, points->coo2};
+    }
+    if (!projectPath.empty()) {
+        WriteProjectFile(files.Add(projectPath));
+        targets.push_back(projectPath);
+    }
+    if (!files.Commit(m_incompleteFiles, m_problems)) {
+        for (const CVemoProjectProblem& problem : m_problems)
+            KaApplicationLogger::LogText(2, problem.Text().c_str());
+        return SaveFailed;
+    }
+    for (const std::wstring& target : targets)
+        m_incompleteFiles.erase(CVemoFileSetWriter::Identity(target));
+    return SaveOk;
+}
+
+void CVemoProject::WriteProjectFile(std::ostream& os) const
+{
+    m_stations.Write(os);
+    for (const KaPlane* plane = m_planes.First(); plane; plane = static_cast<const KaPlane*>(plane->NextConst())) {
+        os << PlaneToken << ' ' << KaBeginBlock;
+        plane->Write(os) << KaEndBlock << '\n';
+    }
+    os << LocalSystemToken << ' ' << m_localSystem << '\n';
+    if (HasOrientation()) {
+        os << OrientationToken << ' ' << KaBeginBlock;
+        m_orientedStation.Write(os);
+        for (const double value : {m_orientation.GetAngle(), m_orientation.GetScale(), m_orientation.GetStdDev()})
+            KaWriteExactNumber(os, value);
+        os << KaEndBlock << '\n';
+    }
+    m_unknown.Write(os);
+}
+
+void CVemoProject::WritePoints(std::ostream& os, const KaPointList::Table& table, std::size_t& done,
+                               std::size_t total) const
+{
+    for (const KaPoint* point = m_points.First(); point; point = point->NextConst()) {
+        if (point != m_points.First())
+            os << Kaendl;
+        point->Write(os, table);
+        ++done;
+        if (m_progress && (done % kProgressStep == 0 || done == total))
+            m_progress(done, total);
+    }
+}
+
+void CVemoProject::AddProblem(CVemoProjectProblem::Kind kind, const std::wstring& file, std::size_t line,
+                              std::size_t count)
+{
+    CVemoProjectProblem problem;
+    problem.kind = kind;
+    problem.file = file;
+    problem.line = line;
+    problem.count = count;
+    m_problems.push_back(std::move(problem));
+}
+
+void CVemoProject::MarkUnchanged()
+{
+    m_changed = 0;
+    m_unchangedPoints = PointDigest(m_points);
+    m_pointsDiffer = false;
+}
+
+std::int32_t CVemoProject::ReadStation(void* object)
+{
+    m_stations.AddStandpunkt(static_cast<KaReaderObject*>(object));
+    ++m_recordsRead;
+    return 1;
+}
+
+std::int32_t CVemoProject::ReadPlane(void* object)
+{
+    auto* reader = static_cast<KaReaderObject*>(object);
+    auto plane = std::make_unique<KaPlane>(reader);
+    reader->GetStreamParser().GetParser().GetToken(KaTokBlockClose);
+    m_planes.Add(plane.release());
+    ++m_recordsRead;
+    return 1;
+}
+
+std::int32_t CVemoProject::ReadLocalSystem(void* object)
+{
+    m_localSystem = static_cast<KaReaderObject*>(object)->GetReader()->GetParser().GetTokenInt();
+    ++m_recordsRead;
+    return 1;
+}
+
+std::int32_t CVemoProject::ReadOrientation(void* object)
+{
+    auto* reader = static_cast<KaReaderObject*>(object);
+    CVemoStandpunkt station;
+    station.Read(reader);
+    KaStreamParser tokens = reader->GetStreamParser();
+    const double angle = KaReadExactNumber(tokens);
+    const double scale = KaReadExactNumber(tokens);
+    const double stdDev = KaReadExactNumber(tokens);
+    tokens.GetParser().GetToken(KaTokBlockClose);
+    SetOrientation(station, KaVemoOrientation(angle, scale, stdDev, true));
+    ++m_recordsRead;
+    return 1;
+}
+
+std::int32_t CVemoProject::GoOnAfterError(void* reader)
+{
+    return static_cast<KaReader*>(reader)->GetReadErrorCount() < kMaxReadErrors ? 1 : 0;
+}
+
+std::int32_t CVemoProject::OnPointsChanged(void* event)
+{
+    const auto* change = static_cast<const KaNotifyEvent*>(event);
+    if (change->type == KaNotifyEvent::Changed)
+        m_pointsDiffer = PointDigest(m_points) != m_unchangedPoints;
+    else
+        m_changed = 1;
+    return 0;
+}
+
+std::int32_t CVemoProject::OnListChanged(void*)
+{
+    m_changed = 1;
+    return 0;
+}

@@ -1,0 +1,183 @@
+#include "app/project/KaVemoAppSettings.h"
+
+#include "app/project/DcbRecord.h"
+#include "core/container/KaLittleEndian.h"
+#include "core/logging/KaApplicationLogger.h"
+#include "drivers/common/CRegistry.h"
+#include "platform/SerialTermios.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <variant>
+
+namespace {
+
+constexpr std::uint32_t kPointCodes = 8;
+
+void LoadText(const CRegistry& reg, const wchar_t* name, std::wstring& field)
+{
+    reg.LoadKey(KaVemoAppSettings::RegistryKey, name, field);
+}
+
+bool SaveText(const CRegistry& reg, const wchar_t* name, const std::wstring& field)
+{
+    return reg.SaveKey(KaVemoAppSettings::RegistryKey, name, field.c_str()) != 0;
+}
+
+void LoadFlag(const CRegistry& reg, const wchar_t* name, bool& field)
+{
+    std::uint32_t value = 0;
+    reg.LoadKey(KaVemoAppSettings::RegistryKey, name, value);
+    field = value != 0;
+}
+
+bool SaveNumber(const CRegistry& reg, const wchar_t* name, std::uint32_t value)
+{
+    return reg.SaveKey(KaVemoAppSettings::RegistryKey, name, value) != 0;
+}
+
+void LoadNumber(const CRegistry& reg, const wchar_t* name, std::uint32_t& field, bool (*accept)(std::uint32_t))
+{
+    std::uint32_t value = 0;
+    if (reg.LoadKey(KaVemoAppSettings::RegistryKey, name, value) && (!accept || accept(value)))
+        field = value;
+}
+
+template <std::size_t N>
+std::optional<std::array<std::uint8_t, N>> LoadBytes(const CRegistry& reg, const wchar_t* name)
+{
+    std::array<std::uint8_t, N> bytes{};
+    if (!reg.LoadKey(KaVemoAppSettings::RegistryKey, name, bytes.data(), N))
+        return std::nullopt;
+    return bytes;
+}
+
+bool SaveBytes(const CRegistry& reg, const wchar_t* name, const std::uint8_t* data, std::size_t size)
+{
+    return reg.SaveKey(KaVemoAppSettings::RegistryKey, name, data, static_cast<std::uint32_t>(size)) != 0;
+}
+
+void LoadDouble(const CRegistry& reg, const wchar_t* name, double& field)
+{
+    const auto bytes = LoadBytes<sizeof(double)>(reg, name);
+    if (!bytes)
+        return;
+    const double value = KaFromLittleEndian<double>(bytes->data());
+    if (std::isfinite(value))
+        field = value;
+}
+
+bool SaveDouble(const CRegistry& reg, const wchar_t* name, double field)
+{
+    const auto bytes = KaToLittleEndian(field);
+    return SaveBytes(reg, name, bytes.data(), bytes.size());
+}
+
+// A configuration the serial port can take.
+bool IsApplicable(const kaplat::Dcb& dcb)
+{
+    termios2 t{};
+    return kaplat::SerialTermios::ToTermios(dcb, t) == 0;
+}
+
+void LoadSerialConfig(const CRegistry& reg, const wchar_t* name, SerialConfig& field)
+{
+    const auto bytes = LoadBytes<kaplat::Dcb::Size>(reg, name);
+    if (!bytes)
+        return;
+    const auto dcb = DcbRecord::FromBytes(*bytes);
+    if (dcb && IsApplicable(*dcb))
+        field.SetDCB(*dcb);
+}
+
+bool SaveSerialConfig(const CRegistry& reg, const wchar_t* name, const SerialConfig& field)
+{
+    const DcbRecord::Bytes bytes = DcbRecord::ToBytes(field.GetDCB());
+    return SaveBytes(reg, name, bytes.data(), bytes.size());
+}
+
+bool IsPointCode(std::uint32_t value) { return value < kPointCodes; }
+bool IsInterval(std::uint32_t value) { return value > 0; }
+
+using S = KaVemoAppSettings;
+
+// A registry value, the field it holds and, for a number, the values the field takes (all without a test).
+struct Entry {
+    const wchar_t* name;
+    std::variant<std::wstring S::*, bool S::*, std::uint32_t S::*, double S::*, SerialConfig S::*> field;
+    bool (*accept)(std::uint32_t) = nullptr;
+};
+
+// In the order in which they are read and written.
+const Entry kEntries[] = {
+    {L"VemoDriver", &S::driverPath},
+    {L"AutoLoadProject", &S::autoLoadProject},
+    {L"LastProject", &S::lastProject},
+    {L"ComPort", &S::portName},
+    {L"ComConfig", &S::serialConfig},
+    {L"DDEPartner", &S::ddePartner},
+    {L"AlwaysOnTop", &S::alwaysOnTop},
+    {L"PointCode", &S::pointCode, IsPointCode},
+    {L"PointId", &S::pointId},
+    {L"ManualId", &S::manualId},
+    {L"OffsetX", &S::offsetX},
+    {L"OffsetY", &S::offsetY},
+    {L"OffsetZ", &S::offsetZ},
+    {L"MaxErrorProj", &S::maxErrorProj},
+    {L"WriteLogfile", &S::writeLogFile},
+    {L"FilenameLogfile", &S::logFileName},
+    {L"AutoSave", &S::autoSave},
+    {L"AutoSaveIntervall", &S::autoSaveInterval, IsInterval},
+    {L"Laser", &S::laser},
+    {L"StartDisto", &S::startDisto},
+};
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+
+} // namespace
+
+KaVemoAppSettings::KaVemoAppSettings() = default;
+
+int KaVemoAppSettings::Load()
+{
+    const CRegistry reg(HKEY_CURRENT_USER);
+    for (const Entry& entry : kEntries) {
+        const wchar_t* name = entry.name;
+        std::visit(Overloaded{
+                       [&](std::wstring S::*field) { LoadText(reg, name, this->*field); },
+                       [&](bool S::*field) { LoadFlag(reg, name, this->*field); },
+                       [&](std::uint32_t S::*field) { LoadNumber(reg, name, this->*field, entry.accept); },
+                       [&](double S::*field) { LoadDouble(reg, name, this->*field); },
+                       [&](SerialConfig S::*field) { LoadSerialConfig(reg, name, this->*field); },
+                   },
+                   entry.field);
+    }
+    return 0;
+}
+
+int KaVemoAppSettings::Save() const
+{
+    const CRegistry reg(HKEY_CURRENT_USER);
+    int failed = 0;
+    for (const Entry& entry : kEntries) {
+        const wchar_t* name = entry.name;
+        const bool saved = std::visit(
+            Overloaded{
+                [&](std::wstring S::*field) { return SaveText(reg, name, this->*field); },
+                [&](bool S::*field) { return SaveNumber(reg, name, this->*field ? 1 : 0); },
+                [&](std::uint32_t S::*field) { return SaveNumber(reg, name, this->*field); },
+                [&](double S::*field) { return SaveDouble(reg, name, this->*field); },
+                [&](SerialConfig S::*field) { return SaveSerialConfig(reg, name, this->*field); },
+            },
+            entry.field);
+        if (!saved) {
+            KaApplicationLogger::Log(2, L"Einstellung \"%ls\" konnte nicht gespeichert werden.", name);
+            ++failed;
+        }
+    }
+    return failed;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The measurement log and the report file of the station computations: a narrow text file that every
+// write appends to (opened, written and closed per measurement or report). Numbers are written with a
+// decimal point whatever the locale; lines end with a line feed.
+
+#include "core/logging/KaLogfile.h"
+#include "drivers/common/VemoApi.h"
+
+#include <iomanip>
+#include <string>
+
+class KaVemoLogStream : public KaLogfile {
+public:
+    KaVemoLogStream();
+    ~KaVemoLogStream() override;
+
+    // Opens path for appending and creates a missing file. A file that cannot be opened is reported to the
+    // debugger output and leaves the stream failed: every writer then writes nothing.
+    void OpenMeasurementLog(const std::wstring& path);
+
+    // The record as one line of the measurement log, with the list separator and an end of line.
+    // Returns true, also when the stream failed and nothing was written.
+    bool WriteMeasurementLogLine(const MeasurementRecord& record);
+    // The line without its end: eight fields, each empty when its flag bit is clear and cut to 527
+    // characters; the first seven each followed by separator.
+    static std::string FormatMeasurementLogLine(const MeasurementRecord& record, const std::string& separator);
+
+    // "//  " and text (nothing more for null); no end of line.
+    void WriteLogComment(const char* text);
+    // 132 '/' and an end of line, "//  " with the local date and time in the ctime form (with its line
+    // feed), then "//  " and text (nothing more for null); no end of line.
+    void WriteLogHeader(const char* text);
+    // A line feed, then a flush.
+    void WriteEndOfLine();
+
+    // A report column: value right-aligned in width characters, with a blank before it in any case, so that
+    // a value as wide as its column does not run into the one before.
+    template <class T>
+    void WriteField(const T& value, int width)
+    {
+        *this << ' ' << std::setw(width - 1) << value;
+    }
+    // "Standpunkt / Position:" and the three coordinates (metres) in report columns; no end of line.
+    void WriteReportPosition(double x, double y, double z);
+    // "Orientierung / Orientation:" and the line " Phi:   " with the angle in gon and " gon", each with its
+    // end of line.
+    void WriteReportOrientation(double angleRadian);
+};
+
+// The user's list separator: ";" where the user's numeric locale (the environment's LC_ALL, LC_NUMERIC or
+// LANG) writes a decimal comma, "," where it writes a decimal point; ";" when that locale is not available.
+std::string GetListSeparator();

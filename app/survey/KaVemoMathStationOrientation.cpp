@@ -1,0 +1,106 @@
+#include "app/survey/KaVemoMathStationOrientation.h"
+
+#include "app/survey/KaVemoLogStream.h"
+#include "app/survey/KaVemoMathAngles.h"
+#include "core/util/KaTextCodec.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double kTurn = 2 * std::numbers::pi;
+constexpr double kRadToGon = 200 / std::numbers::pi;
+constexpr int kIdColumn = 8;
+constexpr int kColumn = 12;
+
+} // namespace
+
+KaVemoMathStationOrientation::KaVemoMathStationOrientation(const CVemoStandpunkt& station) : m_station(station) {}
+
+KaVemoMathStationOrientation::~KaVemoMathStationOrientation() = default;
+
+KaVemoMathMeasurement* KaVemoMathStationOrientation::AddMeasurement(bool used, double x, double y, double hz,
+                                                                    unsigned int id)
+{
+    return m_measurements.Add(KaVemoMathMeasurement(used, x, y, 0, hz, 0, 0, 0, id));
+}
+
+std::unique_ptr<KaVemoMathMeasurement> KaVemoMathStationOrientation::RemoveMeasurement(
+    KaVemoMathMeasurement* measurement)
+{
+    return m_measurements.Remove(measurement);
+}
+
+KaVemoMathMeasurement* KaVemoMathStationOrientation::FindMeasurement(unsigned int id) const
+{
+    return m_measurements.Find(id);
+}
+
+void KaVemoMathStationOrientation::Compute()
+{
+    std::vector<KaVemoMathMeasurement*> used;
+    std::vector<double> angles;
+    for (KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->Next()) {
+        if (!m->IsUsed())
+            continue;
+        const double t = NormalizeAngle(
+            std::atan2(m->GetY() - m_station.GetY(), m->GetX() - m_station.GetX()) - m->GetHz());
+        // Each angle taken within half a turn of the first, so that the mean does not straddle 0 and 2π.
+        angles.push_back(angles.empty() ? t : angles.front() + std::remainder(t - angles.front(), kTurn));
+        used.push_back(m);
+    }
+    if (used.empty())
+        return;
+
+    const double n = static_cast<double>(used.size());
+    double mean = 0;
+    for (double t : angles)
+        mean += t;
+    mean /= n;
+
+    double sumSquares = 0;
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        const double v = angles[i] - mean;
+        used[i]->SetResiduals(v * kRadToGon, 0, 0);
+        sumSquares += v * v;
+    }
+    const double stdDev = used.size() >= 2 ? std::sqrt(sumSquares / ((n - 1) * n)) : 0;
+    m_orientation = KaVemoOrientation(NormalizeAngle(mean), 1.0, stdDev, true);
+}
+
+bool KaVemoMathStationOrientation::WriteReport(const std::wstring& path) const
+{
+    KaVemoLogStream log;
+    log.OpenMeasurementLog(path);
+    if (!log.good())
+        return false;
+    log.WriteLogHeader("Standpunktorientierung");
+    log.WriteEndOfLine();
+    log.WriteLogComment(wstring2string(m_station.GetName()).c_str());
+    log.WriteEndOfLine();
+    log.WriteEndOfLine();
+    log.WriteReportPosition(m_station.GetX(), m_station.GetY(), m_station.GetZ());
+    log << " h: " << m_station.GetInstrumentHeight();
+    log.WriteEndOfLine();
+    log.WriteEndOfLine();
+    log.WriteReportOrientation(m_orientation.GetAngle());
+
+    log.WriteEndOfLine();
+    log << std::setw(kIdColumn) << "Id";
+    for (const char* head : {"x [m]", "y [m]", "H [gon]", "H Refl [m]", "dx [mm]"})
+        log.WriteField(head, kColumn);
+    for (const KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->NextConst()) {
+        if (!m->IsUsed())
+            continue;
+        log.WriteEndOfLine();
+        log << std::setw(kIdColumn) << m->GetId();
+        for (double value : {m->GetX(), m->GetY(), HzToReadingGon(m->GetHz()), m->GetReflectorHeight(),
+                             m->GetDX() * 1000})
+            log.WriteField(value, kColumn);
+    }
+    log.WriteEndOfLine();
+    log.WriteEndOfLine();
+    return log.good();
+}

@@ -1,0 +1,1 @@
+kaso_bench(bench_ipc SOURCES IpcBench.cpp LIBS KaVemoTools)

@@ -1,0 +1,50 @@
+#include "cadhost/LineSource.h"
+
+#include "core/util/KaTextCodec.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace cadhost {
+
+std::optional<std::wstring> LineListSource::NextLine()
+{
+    if (m_next >= m_lines.size())
+        return std::nullopt;
+    return m_lines[m_next++];
+}
+
+StreamLineSource::StreamLineSource(std::FILE* stream, bool interactive)
+    : m_fd(stream ? fileno(stream) : -1), m_interactive(interactive)
+{
+}
+
+std::optional<std::wstring> StreamLineSource::NextLine()
+{
+    std::size_t end;
+    while ((end = m_buffer.find('\n')) == std::string::npos && !m_ended) {
+        char chunk[4096];
+        const ssize_t n = m_fd < 0 ? 0 : ::read(m_fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            m_ended = true;
+        else
+            m_buffer.append(chunk, static_cast<std::size_t>(n));
+    }
+    if (end == std::string::npos && m_buffer.empty())
+        return std::nullopt;
+    std::string line = m_buffer.substr(0, end);
+    m_buffer.erase(0, end == std::string::npos ? std::string::npos : end + 1);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return string2wstring(line);
+}
+
+int StreamLineSource::WaitFd() const
+{
+    return m_interactive && !m_ended && m_buffer.find('\n') == std::string::npos ? m_fd : -1;
+}
+
+} // namespace cadhost

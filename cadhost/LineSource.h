@@ -1,0 +1,54 @@
+#pragma once
+// Where the host reads answers when nothing is queued: lines of a script or of the terminal.
+
+#include "cadhost/CadhostExport.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cadhost {
+
+class CADHOST_API LineSource {
+public:
+    virtual ~LineSource() = default;
+    // The next line without its line end, or nothing when the source has ended.
+    virtual std::optional<std::wstring> NextLine() = 0;
+    // A descriptor to wait on before NextLine when the source may block (a terminal), else -1.
+    virtual int WaitFd() const { return -1; }
+    // Whether a person types the lines, who sees them already (the host then does not echo them).
+    virtual bool Interactive() const { return false; }
+};
+
+// Lines given in memory (tests).
+class CADHOST_API LineListSource : public LineSource {
+public:
+    explicit LineListSource(std::vector<std::wstring> lines) : m_lines(std::move(lines)) {}
+    std::optional<std::wstring> NextLine() override;
+
+private:
+    std::vector<std::wstring> m_lines;
+    std::size_t m_next = 0;
+};
+
+// UTF-8 lines of a file or of standard input (LF or CRLF), read from the descriptor itself so that lines
+// that arrived together are never held back in a buffer the host's wait cannot see.
+class CADHOST_API StreamLineSource : public LineSource {
+public:
+    // The source does not close the stream; interactive makes the host wait on the stream's descriptor
+    // (watching its other descriptors meanwhile) while no whole line is buffered.
+    StreamLineSource(std::FILE* stream, bool interactive);
+    std::optional<std::wstring> NextLine() override;
+    int WaitFd() const override;
+    bool Interactive() const override { return m_interactive; }
+
+private:
+    int m_fd;
+    bool m_interactive;
+    bool m_ended = false;
+    std::string m_buffer;
+};
+
+} // namespace cadhost

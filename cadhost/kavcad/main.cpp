@@ -1,0 +1,119 @@
+// kavcad: the stand-in CAD host as a program. Loads plug-in modules, runs commands from a script or the
+// terminal, and saves the drawing as DXF.
+
+#include "cadhost/ModuleHost.h"
+#include "cadhost/Session.h"
+#include "core/util/KaTextCodec.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Usage()
+{
+    std::fprintf(stderr,
+                 "usage: kavcad [-p module] [-i drawing.dxf] [-o drawing.dxf] [-s script] [--wait-ms N]\n"
+                 "              [--no-home-tab] [--no-ribbon]\n"
+                 "  -p  load a plug-in module (may be given more than once)\n"
+                 "  -i  open a DXF drawing first\n"
+                 "  -o  save the drawing as DXF at the end\n"
+                 "  -s  read commands from a script file (one answer per line), else from the terminal\n"
+                 "  --wait-ms  how long to wait for the plug-in's descriptors once the input ended (-1 for ever)\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> modules;
+    std::string input;
+    std::string output;
+    std::string script;
+    int waitMs = -1;
+    cadhost::Session::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "-p")
+            modules.push_back(value());
+        else if (arg == "-i")
+            input = value();
+        else if (arg == "-o")
+            output = value();
+        else if (arg == "-s")
+            script = value();
+        else if (arg == "--wait-ms")
+            waitMs = std::atoi(value().c_str());
+        else if (arg == "--no-home-tab")
+            options.hostTabs.clear();
+        else if (arg == "--no-ribbon")
+            options.ribbonReady = false;
+        else {
+            Usage();
+            return 2;
+        }
+    }
+
+    cadhost::Session session(options);
+    session.Output().SetOutput(stdout);
+    session.SetInputTimeout(waitMs);
+    if (!input.empty()) {
+        std::wstring error;
+        if (!session.OpenDxf(input, &error)) {
+            std::fprintf(stderr, "kavcad: %s\n", wstring2string(error).c_str());
+            return 1;
+        }
+    }
+
+    std::FILE* scriptFile = nullptr;
+    if (!script.empty()) {
+        scriptFile = std::fopen(script.c_str(), "rb");
+        if (!scriptFile) {
+            std::fprintf(stderr, "kavcad: cannot open %s\n", script.c_str());
+            return 1;
+        }
+        session.SetLineSource(std::make_unique<cadhost::StreamLineSource>(scriptFile, false));
+    } else {
+        session.SetLineSource(std::make_unique<cadhost::StreamLineSource>(stdin, ::isatty(0) != 0));
+    }
+
+    std::vector<std::unique_ptr<cadhost::ModuleHost>> loaded;
+    int status = 0;
+    for (const std::string& path : modules) {
+        auto module = std::make_unique<cadhost::ModuleHost>();
+        if (!module->Load(path)) {
+            std::fprintf(stderr, "kavcad: %s: %s\n", path.c_str(), module->Error().c_str());
+            status = 1;
+            continue;
+        }
+        loaded.push_back(std::move(module));
+    }
+    if (status == 0)
+        session.RunCommandLoop();
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+        (*it)->Unload();
+    loaded.clear();
+    if (scriptFile)
+        std::fclose(scriptFile);
+
+    if (status == 0 && !output.empty()) {
+        std::wstring error;
+        if (!session.SaveDxf(output, &error)) {
+            std::fprintf(stderr, "kavcad: %s\n", wstring2string(error).c_str());
+            return 1;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Best-fit line through points in space: a regression line in the best-fit plane of the points, with the
+// largest and the mean distance (metres) of the points from it.
+
+#include "core/KasoExport.h"
+#include "core/points/KaPoint.h"
+#include "core/points/KaPointList.h"
+
+class KASO_API KaCadBalancedLine {
+public:
+    // No points, not valid.
+    KaCadBalancedLine();
+    // The line through copies of the points of list (none for a null list).
+    explicit KaCadBalancedLine(const KaPointList* list);
+    KaCadBalancedLine(const KaCadBalancedLine& other);
+    KaCadBalancedLine& operator=(const KaCadBalancedLine& other);
+    virtual ~KaCadBalancedLine();
+
+    // Append a copy of the point, resp. KaPoint(0, x, y, z), and compute the line again; its result.
+    bool AddPoint(const KaPoint& point);
+    bool AddPoint(double x, double y, double z);
+    bool IsValid() const { return m_valid; }
+
+protected:
+    // False for fewer than two points. Points on one line (no plane fits) give the two points farthest
+    // apart, with distances 0. The plane fit leaves its residuals in dx, dy, dz of the own points.
+    bool CalcBalancedLine();
+
+    KaPointList m_points;
+
+public:
+    // The ends of the line; KaPoint(0, 0, 0, 0, 0) until computed.
+    KaPoint start;
+    KaPoint end;
+    // Of the points from the line through start and end.
+    double maxDistance = 0;
+    double meanDistance = 0;
+
+private:
+    bool m_valid = false;
+};

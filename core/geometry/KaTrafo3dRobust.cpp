@@ -1,0 +1,219 @@
+// KaTrafo3d's robust fit: a random-sample consensus search over the closed-form fit.
+
+#include "core/geometry/KaTrafo3d.h"
+
+#include "core/geometry/KaBoundingBox3d.h"
+#include "core/geometry/KaGenerateRandomIndex.h"
+#include "core/geometry/KaTrafo3dResiduals.h"
+#include "core/points/KaPointList.h"
+#include "core/util/KaRandom15.h"
+
+#include <algorithm>
+#include <cassert>
+#include <memory>
+
+namespace {
+
+constexpr int kMinIterations = 12;
+constexpr int kMaxIterations = 50;
+constexpr int kSampleSize = 4;
+// Share of the common points at which a consensus set ends the search.
+constexpr double kEnough = 0.8;
+
+// The measured and control points of one run, split by id.
+struct RobustSets {
+    KaPointList commonControls;
+    KaPointList commonMeasured;
+    KaPointList controlOnly;
+    KaPointList measuredOnly;
+    KaIdTable commonIds; // in the measured list's order
+    KaBoundingBox3d box; // of the common controls
+
+    // Of points sharing an id only the first counts as common: a later measured point of such an id is
+    // taken as one without control.
+    RobustSets(const KaPointList& controls, const KaPointList& measured)
+    {
+        const KaTrafo3d::ControlIndex index(&controls);
+        std::set<std::uint32_t> matched;
+        for (const KaPoint* p = measured.First(); p; p = p->NextConst()) {
+            const KaPoint* control = index.Find(p->GetId());
+            if (control && matched.insert(p->GetId()).second) {
+                Cleared(commonControls.Add(*control));
+                Cleared(commonMeasured.Add(*p));
+                commonIds.Add(p->GetId());
+                box.Update(control->x, control->y, control->z);
+            } else {
+                Cleared(measuredOnly.Add(*p));
+            }
+        }
+        for (const KaPoint* c = controls.First(); c; c = c->NextConst()) {
+            if (!matched.count(c->GetId()))
+                controlOnly.Add(*c);
+        }
+    }
+
+    static void Cleared(KaPoint* p) { p->ClearFlag(KaTrafo3d::kFlagTransformed | KaTrafo3d::kFlagOutlier); }
+};
+
+// Moves the points of from whose ids are in ids to the end of to.
+void MoveByIds(KaPointList& from, KaPointList& to, const std::set<std::uint32_t>& ids)
+{
+    for (KaPoint* p = from.First(); p;) {
+        KaPoint* next = p->Next();
+        if (ids.count(p->GetId()))
+            to.Add(from.Subtract(p));
+        p = next;
+    }
+}
+
+// Puts the points, one per id of ids, in the order of ids.
+void RestoreOrder(KaPointList& points, const KaIdTable& ids)
+{
+    const KaTrafo3d::ControlIndex byId(&points);
+    KaPointList ordered;
+    for (int i = 0; i < ids.Size(); ++i)
+        ordered.Add(points.Subtract(byId.Find(ids[i])));
+    ordered.MoveTo(&points);
+}
+
+} // namespace
+
+eTrafo3DStatus KaTrafo3d::RobustCalcByControlPointsAndTransform(KaPointList* out, KaPointList* outliers,
+                                                                KaPointList* outlierControls,
+                                                                const KaPointList& controls,
+                                                                const KaPointList& measured, double maxError,
+                                                                bool absolute, double weight, int minimum,
+                                                                bool unused, int extraPoints, int extraSampleSize)
+{
+    KaRandom15 random;
+    return RobustCalcByControlPointsAndTransform(out, outliers, outlierControls, controls, measured, maxError,
+                                                 absolute, weight, minimum, unused, extraPoints, extraSampleSize,
+                                                 random);
+}
+
+eTrafo3DStatus KaTrafo3d::RobustCalcByControlPointsAndTransform(KaPointList* out, KaPointList* outliers,
+                                                                KaPointList* outlierControls,
+                                                                const KaPointList& controls,
+                                                                const KaPointList& measured, double maxError,
+                                                                bool absolute, double weight, int minimum,
+                                                                bool /*unused*/, int extraPoints,
+                                                                int extraSampleSize, KaRandom15& random)
+{
+    assert(out);
+    if (!out)
+        return m_status = Trafo3DDegenerate;
+    m_status = Trafo3DComputed;
+    RobustSets sets(controls, measured);
+    // The checks leave the worst point in the run's own lists, which end with it.
+    const auto fail = [this](eTrafo3DStatus status) {
+        m_worstPoint = nullptr;
+        return m_status = status;
+    };
+    const int n = sets.commonIds.Size();
+    if (n < minimum)
+        return fail(Trafo3DTooFewPoints);
+    const ControlIndex index(&sets.commonControls);
+    if (!absolute)
+        maxError *= sets.box.GetMax();
+    const double threshold = maxError * maxError;
+
+    if (RobustCalcAndCheckByControlPoints(index, &sets.commonMeasured, threshold, minimum) != RobustPassed) {
+        if (n < minimum + extraPoints)
+            return fail(Trafo3DTooFewPoints);
+        const int iterations = std::clamp(2 * n, kMinIterations, kMaxIterations);
+        const auto k = static_cast<std::uint32_t>(std::max(extraSampleSize + kSampleSize, 0));
+        std::unique_ptr<KaGenerateRandomIndex> draw;
+        std::set<std::uint32_t> best;
+        KaPointList sample;
+        for (int iteration = 0; iteration < iterations; ++iteration) {
+            if (draw)
+                draw->Next();
+            else
+                draw = std::make_unique<KaGenerateRandomIndex>(k, static_cast<std::uint32_t>(n), random);
+            for (std::uint32_t i : draw->GetIndices()) {
+                if (KaPoint* p = sets.commonMeasured.Find(sets.commonIds[static_cast<int>(i)]))
+                    sample.Add(sets.commonMeasured.Subtract(p));
+            }
+            if (RobustCalcAndCheckByControlPoints(index, &sample, threshold, minimum) == RobustPassed) {
+                std::set<std::uint32_t> inliers;
+                std::set<std::uint32_t> outlierIds;
+                for (const KaPoint* p = sample.First(); p; p = p->NextConst())
+                    inliers.insert(p->GetId());
+                RobustTryAndAddPoints(inliers, outlierIds, threshold, index, &sets.commonMeasured);
+                MoveByIds(sets.commonMeasured, sample, inliers);
+                if (CalcByControlPoints(index, &sample, minimum, false) && inliers.size() > best.size())
+                    best = std::move(inliers);
+            }
+            sample.MoveTo(&sets.commonMeasured);
+            if (best.size() > kEnough * n)
+                break;
+        }
+        if (best.empty())
+            return fail(Trafo3DDegenerate);
+        MoveByIds(sets.commonMeasured, sample, best);
+        const bool fitted = CalcByControlPoints(index, &sample, minimum, false);
+        sample.MoveTo(&sets.commonMeasured);
+        if (!fitted)
+            return fail(m_status);
+        // The search moved the points about; the output keeps the measured list's order.
+        RestoreOrder(sets.commonMeasured, sets.commonIds);
+    }
+
+    KaPointList good;
+    KaPointList bad;
+    KaPointList badControls;
+    Transform(&good, &bad, &badControls, &sets.commonMeasured, maxError, index, weight);
+    bad.MoveTo(outliers ? outliers : out);
+    if (outlierControls)
+        badControls.MoveTo(outlierControls);
+    good.MoveTo(out);
+    InPlaceTransform(&sets.measuredOnly);
+    sets.measuredOnly.MoveTo(out);
+    sets.controlOnly.MoveTo(out);
+    return m_status = Trafo3DComputed;
+}
+
+eRobustStatus KaTrafo3d::RobustCalcAndCheckByControlPoints(const ControlIndex& controls, KaPointList* list,
+                                                           double threshold, int minimum)
+{
+    if (!CalcByControlPoints(controls, list, minimum, false))
+        return RobustFitFailed;
+    return RobustCheckTransformQuality(controls, list, threshold);
+}
+
+eRobustStatus KaTrafo3d::RobustCheckTransformQuality(const ControlIndex& controls, KaPointList* list,
+                                                     double threshold)
+{
+    const KaMatrix H = GetAsMatrix();
+    Residuals residuals;
+    for (KaPoint* p = list ? list->First() : nullptr; p; p = p->Next()) {
+        KaPoint q(*p);
+        H.PTrans3D(&q.x, &q.y, &q.z);
+        Residuals::Residual r;
+        if (const KaPoint* control = controls.Find(p->GetId()))
+            r = Residuals::Residual(*control, q);
+        r.WriteTo(*p);
+        residuals.Track(p, r.Square());
+        residuals.Add(r);
+    }
+    residuals.Store(*this);
+    const double mean = m_rmsX * m_rmsX + m_rmsY * m_rmsY + m_rmsZ * m_rmsZ;
+    const double largest = residuals.WorstSquare();
+    if (mean > threshold)
+        return largest > threshold ? RobustMeanAndMaxExceed : RobustMeanExceeds;
+    return largest > threshold ? RobustMaxExceeds : RobustPassed;
+}
+
+void KaTrafo3d::RobustTryAndAddPoints(std::set<std::uint32_t>& inliers, std::set<std::uint32_t>& outliers,
+                                      double threshold, const ControlIndex& controls, const KaPointList* list) const
+{
+    const KaMatrix H = GetAsMatrix();
+    for (const KaPoint* p = list ? list->First() : nullptr; p; p = p->NextConst()) {
+        const KaPoint* control = controls.Find(p->GetId());
+        if (!control)
+            continue;
+        KaPoint q(*p);
+        H.PTrans3D(&q.x, &q.y, &q.z);
+        (Residuals::Residual(*control, q).Square() <= threshold ? inliers : outliers).insert(p->GetId());
+    }
+}

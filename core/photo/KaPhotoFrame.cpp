@@ -1,0 +1,3 @@
+#include "core/photo/KaPhotoFrame.h"
+
+KaPhotoFrame::~KaPhotoFrame() = default;

@@ -1,0 +1,84 @@
+#pragma once
+// One connection between the two programs and its protocol: a send writes a message and waits for its
+// acknowledgement, and handles each message that arrives meanwhile at once (a handler may send in turn), so an
+// answer sent while the peer handles a request is handled here before the request's send returns.
+// One thread uses a channel; nothing in it is locked.
+
+#include "vemotools/VemoToolsExport.h"
+#include "vemotools/ipc/KaIpcFrameReader.h"
+#include "vemotools/ipc/KaIpcSendResult.h"
+#include "vemotools/ipc/KaUniqueFd.h"
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <vector>
+
+class KaIpcReadySet;
+
+class VEMOTOOLS_API KaIpcChannel {
+public:
+    // Handles a message (id and payload; the payload lives for the call); true when handled, false refuses it.
+    // Refused and handled messages alike are acknowledged, so the connection goes on.
+    using Receiver = std::function<bool(std::uint32_t id, std::span<const unsigned char> payload)>;
+    static constexpr std::chrono::milliseconds kDefaultTimeout{60000};
+
+    // The connected socket is added to readySet while it is open.
+    KaIpcChannel(KaIpcReadySet& readySet, Receiver receiver);
+    ~KaIpcChannel();
+    KaIpcChannel(const KaIpcChannel&) = delete;
+    KaIpcChannel& operator=(const KaIpcChannel&) = delete;
+
+    // Takes over a connected socket of the peer process peer, closing the connection before.
+    void Attach(KaUniqueFd socket, pid_t peer);
+    void Close();
+    bool IsConnected() const { return m_socket.IsOpen(); }
+    // The connected socket, -1 when none.
+    int Descriptor() const { return m_socket.Get(); }
+    // The peer's process id, 0 when not connected.
+    pid_t Peer() const { return m_peer; }
+
+    // How long a send waits for its acknowledgement, and a write for room in the socket.
+    void SetTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    std::chrono::milliseconds GetTimeout() const { return m_timeout; }
+
+    // Handles the frames that have arrived, without waiting; false when the connection closed (or was not open).
+    bool DispatchReady();
+    // Sends the message and waits for its acknowledgement. A connection that breaks meanwhile, or a write that
+    // times out half done, is closed.
+    KaIpcSendResult Send(std::uint32_t id, std::span<const unsigned char> payload);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    enum class WriteResult { Written, TimedOut, Failed };
+    enum class Step {
+        Handled,    // a frame was taken and handled
+        NothingYet, // no whole frame has arrived
+        Closed,     // the connection ended and is closed
+    };
+
+    // The frame's header with payload after it.
+    WriteResult Write(const KaIpcFrame& frame, std::span<const unsigned char> payload, Clock::time_point deadline);
+    // Reads and handles the next frame, if one has arrived whole.
+    Step HandleNext();
+    // An acknowledgement is matched to the send waiting for it; a message is handed to the receiver and then
+    // acknowledged.
+    void Handle(KaIpcFrame& frame);
+    std::uint32_t NextSequence();
+
+    KaIpcReadySet& m_readySet;
+    Receiver m_receiver;
+    KaUniqueFd m_socket;
+    pid_t m_peer = 0;
+    // Changes with every connection, so that a send learns that its connection went while it handled a message.
+    std::uint64_t m_generation = 0;
+    KaIpcFrameReader m_reader;
+    std::uint32_t m_lastSequence = 0;
+    std::vector<std::uint32_t> m_waiting;     // sends in progress, the innermost last
+    std::map<std::uint32_t, bool> m_answered; // their acknowledgements that came in: handled or refused
+    std::chrono::milliseconds m_timeout = kDefaultTimeout;
+};

@@ -1,0 +1,87 @@
+#include "vemotools/ipc/KaIpcListener.h"
+
+#include "core/logging/KaDebugOutput.h"
+#include "vemotools/ipc/KaIpcSocketAddress.h"
+#include "vemotools/ipc/KaIpcSocketPath.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+KaIpcListener::KaIpcListener(const std::string& socketPath) : m_path(socketPath) { m_status = Listen(); }
+
+KaIpcListener::~KaIpcListener()
+{
+    if (m_status == Status::Listening)
+        ::unlink(m_path.c_str());
+}
+
+KaIpcListener::Status KaIpcListener::Listen()
+{
+    sockaddr_un address{};
+    if (!KaIpcSocketAddress(m_path, address) || !KaIpcSocketPath::PrepareFolder(KaIpcSocketPath::FolderOf(m_path)))
+        return Status::Failed;
+
+    const std::string lockPath = m_path + ".lock";
+    m_lock.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!m_lock.IsOpen()) {
+        dbgprintf("IPC: cannot open %s, errno %d\n", lockPath.c_str(), errno);
+        return Status::Failed;
+    }
+    if (::flock(m_lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            dbgprintf("IPC: another program listens at %s\n", m_path.c_str());
+            return Status::InUse;
+        }
+        dbgprintf("IPC: cannot lock %s, errno %d\n", lockPath.c_str(), errno);
+        return Status::Failed;
+    }
+
+    // Holding the lock, a socket file there is one that nobody listens at any more.
+    struct stat info {};
+    if (::lstat(m_path.c_str(), &info) == 0) {
+        if (!S_ISSOCK(info.st_mode) || ::unlink(m_path.c_str()) != 0) {
+            dbgprintf("IPC: %s is in the way\n", m_path.c_str());
+            return Status::Failed;
+        }
+    }
+
+    m_socket.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!m_socket.IsOpen() || ::bind(m_socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        dbgprintf("IPC: cannot bind %s, errno %d\n", m_path.c_str(), errno);
+        m_socket.Reset();
+        return Status::Failed;
+    }
+    if (::listen(m_socket.Get(), 8) != 0) {
+        dbgprintf("IPC: cannot listen at %s, errno %d\n", m_path.c_str(), errno);
+        ::unlink(m_path.c_str());
+        m_socket.Reset();
+        return Status::Failed;
+    }
+    return Status::Listening;
+}
+
+KaIpcListener::Accepted KaIpcListener::Accept()
+{
+    Accepted accepted;
+    while (m_socket.IsOpen()) {
+        KaUniqueFd socket(::accept4(m_socket.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!socket.IsOpen()) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                dbgprintf("IPC: accept failed, errno %d\n", errno);
+            break;
+        }
+        if (KaIpcPeer::IsOwnUser(socket.Get(), &accepted.peer)) {
+            accepted.socket = std::move(socket);
+            break;
+        }
+    }
+    return accepted;
+}
