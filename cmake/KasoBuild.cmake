@@ -43,6 +43,10 @@ function(kaso_subdirs dir out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Test sources are compiled without optimisation in Debug builds, which takes half the time. The code under
+# test keeps the flags of the build type, and the sanitizers check unoptimised code at least as closely.
+set(KASO_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+
 # kaso_test(NAME SOURCES... LIBS ... [THREADED filter]): one GoogleTest program registered with CTest.
 # The tests that the GoogleTest filter THREADED selects run threads; they carry the label "threads", which
 # tools/test.sh runs again under ThreadSanitizer.
@@ -51,6 +55,7 @@ function(kaso_test name)
   cmake_parse_arguments(T "" "THREADED" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES KASO_TEST ON)
+  target_compile_options(${name} PRIVATE ${KASO_TEST_COMPILE_OPTIONS})
   # test_main keeps the tests away from the user's own configuration and display.
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_main GTest::gtest GTest::gmock)
   if(T_THREADED)
@@ -149,6 +154,7 @@ function(kaso_pch_donor name)
     # An executable, so that its header fits the flags of the test programs.
     add_executable(${name} EXCLUDE_FROM_ALL ${source})
     target_link_libraries(${name} PRIVATE test_main GTest::gtest)
+    target_compile_options(${name} PRIVATE ${KASO_TEST_COMPILE_OPTIONS})
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   endif()
   if(name MATCHES "_qt")
