@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of tools/packages.txt that are missing, and the German locale the tests use.
+# Installs the Debian packages of tools/packages.txt that are missing, the German locale the tests use, and
+# the LAZ decoder laz-perf from the npm registry into build/node_modules.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+top=$(cd "$here/.." && pwd)
 
 sudo_cmd=()
 if [ "$(id -u)" != 0 ]; then
   sudo_cmd=(sudo)
 fi
 
+# Names that installed packages provide count as installed (a Node.js package from elsewhere brings npm).
+provided=$(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null | awk '$1 == "ii" { $1 = ""; print }' |
+  tr ',' '\n' | sed -e 's/([^)]*)//g' -e 's/^ *//' -e 's/ *$//' | sort -u)
+
 missing=()
 while read -r pkg; do
   case "$pkg" in ""|\#*) continue ;; esac
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" &&
+     ! grep -qxF "$pkg" <<<"$provided"; then
     missing+=("$pkg")
   fi
 done < "$here/packages.txt"
@@ -30,4 +37,14 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
   fi
   "${sudo_cmd[@]}" locale-gen >/dev/null
+fi
+
+# laz-perf decodes LAZ files for the point-cloud import; the core library looks for it in build/node_modules.
+lazperf_version=0.0.7
+lazperf="$top/build/node_modules/laz-perf/package.json"
+if ! grep -q "\"version\": *\"$lazperf_version\"" "$lazperf" 2>/dev/null; then
+  echo "setup: installing laz-perf $lazperf_version"
+  mkdir -p "$top/build"
+  npm install --prefix "$top/build" --no-save --no-package-lock --no-audit --no-fund --ignore-scripts \
+    "laz-perf@$lazperf_version" >/dev/null
 fi

@@ -1,5 +1,6 @@
 #include "core/geometry/KaHistogramPeaks.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -18,16 +19,14 @@ constexpr double kMaxPixels = 1073741824.0;
 
 int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
-void Plot(KasoHistogramPlot& plot, double x, double y, unsigned char grey)
+void Plot(ValArray2DXY<unsigned char>& image, double x, double y, unsigned char grey)
 {
-    if (x >= 0 && y >= 0 && x < plot.width && y < plot.height) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(plot.width);
-        plot.pixels[row + static_cast<std::size_t>(x)] = grey;
-    }
+    if (x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight())
+        image(static_cast<int>(x), static_cast<int>(y)) = grey;
 }
 
 // Bresenham's walk with a single-precision error term, drawing on pixels and leaving off pixels out.
-void DashedLine(KasoHistogramPlot& plot, double x0, double y0, double x1, double y1, unsigned char grey, int on,
+void DashedLine(ValArray2DXY<unsigned char>& plot, double x0, double y0, double x1, double y1, unsigned char grey, int on,
                 int off)
 {
     const bool steep = std::fabs(y1 - y0) > std::fabs(x1 - x0);
@@ -155,8 +154,8 @@ void FindHistogramPeaksCircular(const std::vector<double>& values, std::vector<s
     }
 }
 
-bool DrawHistogramPlot(KasoHistogramPlot& plot, const std::vector<double>& values,
-                       const std::vector<std::int32_t>& peaks, double scale)
+bool PlotHistogram(ValArray2DXY<unsigned char>& image, const std::vector<double>& values,
+                   const std::vector<std::int32_t>& peaks, double scale)
 {
     double lo = DBL_MAX, hi = -DBL_MAX;
     for (double v : values) {
@@ -168,13 +167,11 @@ bool DrawHistogramPlot(KasoHistogramPlot& plot, const std::vector<double>& value
     const double n = static_cast<double>(values.size());
     const double width = n + 10;
     const double rows = (hi - lo) * scale + 10;
-    if (!(rows >= 0 && rows < kMaxPixels) || width * std::floor(rows) >= kMaxPixels)
+    if (!(rows >= 0 && rows < kMaxPixels) || width >= kMaxPixels || width * std::floor(rows) >= kMaxPixels)
         return false;
 
-    KasoHistogramPlot drawn;
-    drawn.width = static_cast<int>(width);
-    drawn.height = static_cast<int>(rows);
-    drawn.pixels.assign(static_cast<std::size_t>(drawn.width) * static_cast<std::size_t>(drawn.height), 255);
+    ValArray2DXY<unsigned char> drawn(static_cast<int>(width), static_cast<int>(rows));
+    std::fill(drawn.Data(), drawn.Data() + drawn.Size(), static_cast<unsigned char>(255));
 
     if (lo < 0 && hi > 0)
         DashedLine(drawn, 0, 5 - lo * scale, n + 10, 5 - lo * scale, 128, 1, 1);
@@ -189,7 +186,7 @@ bool DrawHistogramPlot(KasoHistogramPlot& plot, const std::vector<double>& value
         for (int row = 0; row < 5; ++row)
             Plot(drawn, static_cast<double>(peak) + 5, row, 160);
     }
-    plot = std::move(drawn);
+    image = std::move(drawn);
     return true;
 }
 

@@ -3,9 +3,8 @@
 // a histogram with its peaks as a grey-value image for inspection.
 
 #include "core/KasoExport.h"
-#include "core/geometry/KasoHistogramPlot.h"
+#include "core/geometry/ValArray2DXY.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,26 +16,12 @@ KASO_API void FindHistogramPeaks(const std::vector<double>& values, std::vector<
 // The same for a histogram whose last bin neighbours its first: a peak across the end is found whole.
 KASO_API void FindHistogramPeaksCircular(const std::vector<double>& values, std::vector<std::int32_t>& peaks);
 
-// Draws the plot: n + 10 columns and (max - min)·scale + 10 rows (scale in rows per unit of value; an
-// empty histogram counts as one range of 0), a dashed grey base line at value 0 (at the bottom when 0 is
-// not inside the range), each value as a black pixel in column bin + 5, and each peak as a grey mark in
-// rows 0 to 4. False, the plot unchanged, when the image would not fit a grid (2^30 pixels) or its
-// height is not a number.
-KASO_API bool DrawHistogramPlot(KasoHistogramPlot& plot, const std::vector<double>& values,
-                                const std::vector<std::int32_t>& peaks, double scale);
-
-// DrawHistogramPlot into an image grid of unsigned bytes with Allocate(width, height) and Data(), such as
-// ValArray2DXY<unsigned char>; false, the image unchanged, when the plot cannot be drawn.
-template <class Image>
-bool PlotHistogram(Image& image, const std::vector<double>& values, const std::vector<std::int32_t>& peaks,
-                   double scale)
-{
-    KasoHistogramPlot plot;
-    if (!DrawHistogramPlot(plot, values, peaks, scale))
-        return false;
-    image.Allocate(plot.width, plot.height);
-    std::copy(plot.pixels.begin(), plot.pixels.end(), image.Data());
-    return true;
-}
+// Draws the plot into image: n + 10 columns and (max - min)·scale + 10 rows (scale in rows per unit of
+// value; an empty histogram counts as one range of 0), white, with a dashed grey base line at value 0 (at
+// the bottom when 0 is not inside the range), each value as a black pixel in column bin + 5, and each peak
+// as a grey mark in rows 0 to 4. False, the image unchanged, when the image would not fit a grid (2^30
+// pixels) or its height is not a number.
+KASO_API bool PlotHistogram(ValArray2DXY<unsigned char>& image, const std::vector<double>& values,
+                            const std::vector<std::int32_t>& peaks, double scale);
 
 } // namespace KasoMath

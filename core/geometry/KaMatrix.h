@@ -127,8 +127,10 @@ public:
     // triangle), the right-hand side in column n + 1 and the identity in columns n + 2..2n + 1; M(n + 1,
     // n + 1) holds the sum of the squared observations. x gets N⁻¹ · n. The result is the sum of the squared
     // residuals, which replaces M(n + 1, n + 1) by s / r; 0 when that sum is not above 0 (x is filled all
-    // the same) or, leaving x as it was, when N is not positive definite.
-    double Cholesky(KaVector* x);
+    // the same) or, leaving x as it was, when N is singular. status (when given) gets 0 when x was
+    // solved and 1 when N is singular: not positive definite, or a column of the observations (nearly) a
+    // combination of the ones before it (its radicand not above 1e-12 of its diagonal element).
+    double Cholesky(KaVector* x, int* status = nullptr);
 
     // Top-left 3 x 3 block = Ry(a1) · Rx(a2) · Rz(a3), angles in radians.
     KaMatrix& MakeRotMatrix(double a1, double a2, double a3);

@@ -102,9 +102,9 @@ void KaMatrix::GetRotAngles(double* xAngle, double* yAngle, double* zAngle) cons
         // x = ±90°: only y ∓ z is defined; z is taken as 0.
         y = std::atan2(sine * GetElem(1, 2), GetElem(1, 1));
     } else {
-        const double c = std::cos(x);
-        y = std::atan2(GetElem(1, 3) / c, GetElem(3, 3) / c);
-        z = std::atan2(GetElem(2, 1) / c, GetElem(2, 2) / c);
+        // cos x > 0 here, so it divides out of both quotients.
+        y = std::atan2(GetElem(1, 3), GetElem(3, 3));
+        z = std::atan2(GetElem(2, 1), GetElem(2, 2));
     }
     if (xAngle)
         *xAngle = x;

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr double kTiny = 1e-10;
+// Share of its diagonal element below which a Cholesky radicand counts as 0.
+constexpr double kSingularShare = 1e-12;
 
 // The row j = step..n whose |A(j, step)| is largest relative to the sum of |A(j, step..n)| (the first on
 // ties), or 0 when a row sum or the largest ratio is below kTiny.
@@ -167,16 +169,19 @@ void KaMatrix::CalcNGLAN(const KaVector& v)
     }
 }
 
-double KaMatrix::Cholesky(KaVector* x)
+double KaMatrix::Cholesky(KaVector* x, int* status)
 {
     KaMatrix& M = *this;
     const std::int32_t n = (m_cols - 1) / 2;
+    if (status)
+        *status = 1;
     for (std::int32_t a = 1; a <= n; ++a) {
         double g = M[a][a];
         for (std::int32_t k = 1; k < a; ++k)
             g -= M[k][a] * M[k][a];
-        // A radicand of 0 would divide by 0 below: N is singular.
-        if (g <= 0.0)
+        // g / N(a, a) is the squared sine of the angle between column a of the observations and the
+        // columns before it; what is left below kSingularShare is rounding.
+        if (!(g > kSingularShare * M[a][a]) || g <= 0.0)
             return 0.0;
         M[a][a] = std::sqrt(g);
         for (std::int32_t i = a + 1; i <= 2 * n + 1; ++i) {
@@ -186,6 +191,8 @@ double KaMatrix::Cholesky(KaVector* x)
             M[a][i] = sum / M[a][a];
         }
     }
+    if (status)
+        *status = 0;
     if (x) {
         const std::int32_t unknowns = std::min(n, x->GetSize());
         for (std::int32_t j = 1; j <= unknowns; ++j) {

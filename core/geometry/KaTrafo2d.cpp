@@ -12,9 +12,17 @@
 #include "core/util/KaNumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <ostream>
 #include <string_view>
 #include <vector>
+
+namespace {
+
+// A projective divisor below this sends the point to infinity.
+constexpr double kTinyW = 1e-10;
+
+} // namespace
 
 KaTrafo2d::KaTrafo2d() = default;
 
@@ -99,6 +107,8 @@ bool KaTrafo2d::Transform(double* x, double* y) const
         return true;
     case KaTrafo2DProjektiv: {
         const double w = c[6] * X + c[7] * Y + 1.0;
+        if (!(std::fabs(w) >= kTinyW))
+            return false;
         *x = (c[0] * X + c[1] * Y + c[2]) / w;
         *y = (c[3] * X + c[4] * Y + c[5]) / w;
         return true;

@@ -50,8 +50,8 @@ public:
     // "None", "Helmert", "Affin", "Projektiv", "Polynomial", "Inv. Helmert"; empty for other codes.
     static std::wstring GetTrafoName(eKaTrafo2DType type);
 
-    // In place by the type; true for types 1 to 4, false (values unchanged) for the others. The
-    // projective form does not guard its divisor.
+    // In place by the type; true for types 1 to 4, false (values unchanged) for the others and for a
+    // projective transform that sends the point to infinity (|w| < 1e-10).
     bool Transform(double* x, double* y) const;
     bool Transform(KaPoint* point) const;
     // The inverse of the Helmert formula of c0 ... c3, whatever the type; false (unchanged) when

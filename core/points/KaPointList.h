@@ -77,6 +77,15 @@ public:
     // file cut short, a damaged line) gives none: its number (1 for the first line) goes to shortLines.
     int ReadFileWhole(const std::wstring& fileName, const Table& table, std::vector<std::size_t>& shortLines);
 
+    // Appends a point for every line of the GSI file that holds a coordinate word (81, 82 or 83): the
+    // point number of word 11 as id, its name, and x, y, z from the words 81, 82, 83 in unit (0 for a
+    // missing word). With setControlFlags the coordinates whose words are present are marked as fixed.
+    // Lines may end in a line feed or a carriage return and a line feed and be of any length. A file whose
+    // name differs only in letter case is found too. Returns the number of points appended; 0 when the
+    // file cannot be opened or is null.
+    int ReadGsiFile(const std::wstring& fileName, bool setControlFlags, eKaUnit unit);
+    int ReadGsiFile(std::FILE* file, bool setControlFlags, eKaUnit unit);
+
     // Block of points in the block text form, one after the other up to the closing brace, which is the
     // current token when it returns 1. A token that no column takes there throws the parser status on.
     int Read(KaReaderObject* reader);

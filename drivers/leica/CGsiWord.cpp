@@ -1,4 +1,5 @@
 #include "drivers/leica/CGsiWord.h"
+#include "core/points/KaGsiSexagesimal.h"
 #include "core/util/KaNumberText.h"
 
 #include <cmath>
@@ -60,12 +61,8 @@ std::optional<double> CGsiWord::GetAngle() const
         return sign * ReadNumber(3) * pi / 200;
     case '3': // decimal degrees
         return sign * ReadNumber(3) * pi / 180;
-    case '4': { // DDDMMSSs: degrees, minutes, seconds and tenths of a second
-        const std::string_view data = LastEightData();
-        const double seconds = ReadGroup(data.substr(5, 2)) + ReadGroup(data.substr(7, 1)) / 10.0;
-        const double degrees = ReadGroup(data.substr(0, 3)) + ReadGroup(data.substr(3, 2)) / 60.0 + seconds / 3600;
-        return sign * degrees * pi / 180;
-    }
+    case '4': // DDDMMSSs: degrees, minutes, seconds and tenths of a second
+        return sign * KaGsiSexagesimalToRadian(ReadGroup(LastEightData()));
     case '5': // mil
         return sign * ReadNumber(4) * 2 * pi / 6400;
     default:

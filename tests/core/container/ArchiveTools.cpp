@@ -3,7 +3,7 @@
 #include <zip.h>
 #include <zlib.h>
 
-#include <sys/wait.h>
+#include "tests/support/RunCommand.h"
 
 #include <cstdio>
 #include <fstream>
@@ -56,19 +56,7 @@ std::string WithCrc(std::string bytes)
     return bytes;
 }
 
-std::pair<std::string, int> RunCommand(const std::string& command)
-{
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {std::string(), -1};
-    std::string output;
-    char chunk[4096];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, count);
-    const int status = ::pclose(pipe);
-    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
+std::pair<std::string, int> RunCommand(const std::string& command) { return ::RunCommand(command); }
 
 std::string Quote(const std::string& text)
 {

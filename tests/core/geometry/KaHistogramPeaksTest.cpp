@@ -1,4 +1,5 @@
 #include "core/geometry/KaHistogramPeaks.h"
+#include "core/geometry/ValArray2DXY.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +13,16 @@ namespace {
 
 using Peaks = std::vector<std::int32_t>;
 
-// An image grid of bytes as the plot expects one: Allocate(width, height) and Data().
-class ByteImage {
-public:
-    void Allocate(int width, int height)
-    {
-        pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        this->width = width;
-        this->height = height;
-    }
-    unsigned char* Data() { return pixels.data(); }
-    unsigned char At(int x, int y) const { return pixels[static_cast<std::size_t>(x + y * width)]; }
-    // The columns of row y that hold grey, as a string of 'x' and '.'.
-    std::string Row(int y, unsigned char grey) const
-    {
-        std::string row;
-        for (int x = 0; x < width; ++x)
-            row += At(x, y) == grey ? 'x' : '.';
-        return row;
-    }
+using Image = ValArray2DXY<unsigned char>;
 
-    int width = -1;
-    int height = -1;
-    std::vector<unsigned char> pixels;
-};
+// The columns of row y that hold grey, as a string of 'x' and '.'.
+std::string Row(const Image& image, int y, unsigned char grey)
+{
+    std::string row;
+    for (int x = 0; x < image.GetWidth(); ++x)
+        row += image(x, y) == grey ? 'x' : '.';
+    return row;
+}
 
 TEST(FindHistogramPeaks, PeaksThatStandOutOfTheirValleys)
 {
@@ -104,36 +91,36 @@ TEST(FindHistogramPeaksCircular, PeaksAcrossTheEnd)
 
 TEST(PlotHistogram, ValuesPeaksAndBaseLine)
 {
-    ByteImage image;
+    Image image;
     ASSERT_TRUE(KasoMath::PlotHistogram(image, {-1, 1}, {1}, 10));
-    EXPECT_EQ(image.width, 12);
-    EXPECT_EQ(image.height, 30);
+    EXPECT_EQ(image.GetWidth(), 12);
+    EXPECT_EQ(image.GetHeight(), 30);
     // The base line at value 0, dashed one on, one off, over the whole width.
-    EXPECT_EQ(image.Row(15, 128), "x.x.x.x.x.x.");
-    EXPECT_EQ(image.At(5, 5), 0) << "value -1";
-    EXPECT_EQ(image.At(6, 25), 0) << "value 1";
+    EXPECT_EQ(Row(image, 15, 128), "x.x.x.x.x.x.");
+    EXPECT_EQ(image(5, 5), 0) << "value -1";
+    EXPECT_EQ(image(6, 25), 0) << "value 1";
     for (int row = 0; row < 5; ++row)
-        EXPECT_EQ(image.Row(row, 160), "......x.....") << row;
-    EXPECT_EQ(image.At(6, 5), 255);
+        EXPECT_EQ(Row(image, row, 160), "......x.....") << row;
+    EXPECT_EQ(image(6, 5), 255);
 
     // A range without 0: the base line at the bottom, two on and two off, up to column n + 5.
     ASSERT_TRUE(KasoMath::PlotHistogram(image, {2, 3, 2.5, 2}, {}, 4));
-    EXPECT_EQ(image.width, 14);
-    EXPECT_EQ(image.height, 14);
-    EXPECT_EQ(image.Row(5, 128), "xx..x.........") << "values in row 5 are drawn over it";
-    EXPECT_EQ(image.Row(5, 0), ".....x..x.....");
-    EXPECT_EQ(image.Row(9, 0), "......x.......");
-    EXPECT_EQ(image.Row(7, 0), ".......x......");
+    EXPECT_EQ(image.GetWidth(), 14);
+    EXPECT_EQ(image.GetHeight(), 14);
+    EXPECT_EQ(Row(image, 5, 128), "xx..x.........") << "values in row 5 are drawn over it";
+    EXPECT_EQ(Row(image, 5, 0), ".....x..x.....");
+    EXPECT_EQ(Row(image, 9, 0), "......x.......");
+    EXPECT_EQ(Row(image, 7, 0), ".......x......");
 
     // No bins: an empty range.
     ASSERT_TRUE(KasoMath::PlotHistogram(image, {}, {}, 10));
-    EXPECT_EQ(image.width, 10);
-    EXPECT_EQ(image.height, 10);
-    EXPECT_EQ(image.Row(5, 128), "xx..x.....");
+    EXPECT_EQ(image.GetWidth(), 10);
+    EXPECT_EQ(image.GetHeight(), 10);
+    EXPECT_EQ(Row(image, 5, 128), "xx..x.....");
 
     // Peaks and values outside the image are left out; values that are not numbers too.
     ASSERT_TRUE(KasoMath::PlotHistogram(image, {0, std::numeric_limits<double>::quiet_NaN(), 1}, {-9, 40}, 1));
-    EXPECT_EQ(image.height, 11);
+    EXPECT_EQ(image.GetHeight(), 11);
 }
 
 TEST(PlotHistogram, RefusesImagesThatCannotBeMade)
@@ -151,9 +138,12 @@ TEST(PlotHistogram, RefusesImagesThatCannotBeMade)
         {"negative height", {0, 1}, -20},
     };
     for (const auto& c : cases) {
-        ByteImage image;
+        Image image(3, 2);
+        image(2, 1) = 7;
         EXPECT_FALSE(KasoMath::PlotHistogram(image, c.values, {}, c.scale)) << c.what;
-        EXPECT_EQ(image.width, -1) << c.what;
+        EXPECT_EQ(image.GetWidth(), 3) << c.what;
+        EXPECT_EQ(image.GetHeight(), 2) << c.what;
+        EXPECT_EQ(image(2, 1), 7) << c.what;
     }
 }
 

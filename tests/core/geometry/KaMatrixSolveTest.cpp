@@ -242,6 +242,46 @@ TEST(KaMatrixSolvers, CholeskyReportsWhatItCannotSolve)
     EXPECT_EQ(one[1], 3.0);
 }
 
+TEST(KaMatrixSolvers, CholeskyStatusTellsASingularSystemFromAnExactFit)
+{
+    // Coefficient columns (1, 1, 1) and (1, 1, 1 + d): the angle between them is about 0.8·d, so the
+    // second radicand is about 0.2·d² of its diagonal element.
+    const struct {
+        const char* what;
+        double d;
+        int status;
+    } cases[] = {
+        {"independent columns", 1e-3, 0},
+        {"nearly dependent columns", 3e-7, 1},
+        {"dependent columns", 0, 1},
+    };
+    for (const auto& c : cases) {
+        KaMatrix m = Augmented(2);
+        m.CalcNGLAN(KaVector(1, 1, 2));
+        m.CalcNGLAN(KaVector(1, 1, 2));
+        m.CalcNGLAN(KaVector(1, 1 + c.d, 2 + 3 * c.d));
+        KaVector x(7, 8);
+        int status = -1;
+        m.Cholesky(&x, &status);
+        EXPECT_EQ(status, c.status) << c.what;
+        if (c.status == 0) {
+            EXPECT_NEAR(x[1], -1, 1e-9) << c.what;
+            EXPECT_NEAR(x[2], 3, 1e-9) << c.what;
+        } else {
+            EXPECT_EQ(x, KaVector(7, 8)) << c.what;
+        }
+    }
+
+    // An exact fit is solved: status 0 although the result is 0.
+    KaMatrix exact = Augmented(1);
+    exact.CalcNGLAN(KaVector(2, 3));
+    KaVector one(1);
+    int status = -1;
+    EXPECT_EQ(exact.Cholesky(&one, &status), 0.0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(one[1], 1.5);
+}
+
 TEST(KaMatrixSolvers, GaussPivotsByTheRatioToTheRowSum)
 {
     // [[0, 1], [1, 0]] · x = (2, 3): the rows swap.

@@ -1,8 +1,11 @@
 #include "core/container/CZipWrapper.h"
 #include "core/geometry/KaMatrix.h"
+#include "core/geometry/KaPosition.h"
 #include "core/geometry/KaTrafo2d.h"
 #include "core/points/KaPoint.h"
 #include "core/textio/KaWriter.h"
+#include "tests/core/geometry/KeywordText.h"
+#include "tests/core/geometry/Trafo2dSamples.h"
 #include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/support/RecordContainer.h"
 #include "tests/support/RecordItemTest.h"
@@ -14,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-KaTrafo2d WithCoefficients(eKaTrafo2DType type, const std::vector<double>& c)
-{
-    KaTrafo2d trafo;
-    trafo.SetType(type);
-    for (std::size_t i = 0; i < c.size(); ++i)
-        trafo.SetCoefficient(static_cast<int>(i), c[i]);
-    return trafo;
-}
 
 TEST(KaTrafo2d, TransformsByType)
 {
@@ -63,6 +57,25 @@ TEST(KaTrafo2d, TransformsByType)
         EXPECT_EQ(x, 2);
         EXPECT_EQ(y, 3);
     }
+}
+
+TEST(KaTrafo2d, ProjectiveRefusesPointsSentToInfinity)
+{
+    // w = x + 1: (-1, y) and points within 1e-10 of that line have no image.
+    const KaTrafo2d trafo = WithCoefficients(KaTrafo2DProjektiv, {1, 0, 0, 0, 1, 0, 1, 0});
+    for (double x : {-1.0, -1.0 + 5e-11, -1.0 - 5e-11}) {
+        double tx = x, ty = 3;
+        EXPECT_FALSE(trafo.Transform(&tx, &ty)) << x;
+        EXPECT_EQ(tx, x);
+        EXPECT_EQ(ty, 3);
+    }
+    KaPoint point(1, -1, 3, 7);
+    EXPECT_FALSE(trafo.Transform(&point));
+    EXPECT_EQ(point.x, -1);
+    // Just outside the band the image is finite.
+    double x = -1.0 + 2e-10, y = 3;
+    EXPECT_TRUE(trafo.Transform(&x, &y));
+    EXPECT_NEAR(x, -1.0 / 2e-10, 1e4);
 }
 
 TEST(KaTrafo2d, InverseHelmert)
@@ -167,6 +180,41 @@ TEST_F(Trafo2dRecord, TypeThenAllTwentyCoefficients)
     EXPECT_FALSE(read.ReadV9(&reader));
     EXPECT_EQ(read.GetType(), KaTrafo2DHelmert);
     EXPECT_EQ(read.GetCoefficient(0), -0.5);
+}
+
+TEST(KaPosition, PointOfWhichOnlyXAndYAreWritten)
+{
+    const KaPosition position(3, 4);
+    EXPECT_EQ(position.GetId(), 0u);
+    EXPECT_EQ(position.x, 3);
+    EXPECT_EQ(position.y, 4);
+    EXPECT_EQ(position.z, 0);
+
+    KaPosition written(120.5, -7.25);
+    written.z = 99;
+    written.SetId(5);
+    std::ostringstream text;
+    written.Write(text);
+    std::istringstream columns(text.str());
+    std::vector<std::string> tokens;
+    for (std::string token; columns >> token;)
+        tokens.push_back(token);
+    EXPECT_EQ(tokens, (std::vector<std::string>{"120.5", "-7.25"})) << "x and y only";
+
+    KaPosition read(1, 1);
+    read.z = 8;
+    KeywordText keyword([&read](KaReaderObject* reader) { EXPECT_EQ(read.Read(reader), 1); }, false);
+    EXPECT_EQ(keyword.Read("SCREENPOS", "SCREENPOS " + text.str() + "\nEND 1\n"), 0);
+    EXPECT_EQ(read.x, 120.5);
+    EXPECT_EQ(read.y, -7.25);
+    EXPECT_EQ(read.z, 8) << "z is not part of the text";
+
+    KaPosition assigned;
+    assigned = written;
+    EXPECT_EQ(assigned.GetId(), 5u);
+    EXPECT_EQ(assigned.z, 99);
+    const KaPosition copy(written);
+    EXPECT_EQ(copy.x, 120.5);
 }
 
 } // namespace

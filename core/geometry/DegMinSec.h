@@ -1,0 +1,18 @@
+#pragma once
+// An angle in degrees split into whole degrees, whole minutes and seconds.
+
+#include "core/KasoExport.h"
+
+struct KASO_API DegMinSec {
+    DegMinSec() = default;
+    DegMinSec(int degrees, int minutes, double seconds) : degrees(degrees), minutes(minutes), seconds(seconds) {}
+    // Splits decimal degrees downwards: −10.5 gives −11°, 30', 0".
+    explicit DegMinSec(double decimalDegrees);
+
+    // Decimal degrees: (seconds / 60 + minutes) / 60 + degrees.
+    double GetDMS() const;
+
+    int degrees = 0;
+    int minutes = 0;
+    double seconds = 0;
+};

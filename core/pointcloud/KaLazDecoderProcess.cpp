@@ -1,0 +1,204 @@
+#include "core/pointcloud/KaLazDecoderProcess.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr std::size_t kMaxMessages = 16 * 1024;
+constexpr int kPipeSize = 1 << 20;
+
+bool IsFile(const std::string& path)
+{
+    struct stat st = {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void CloseFd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// Closes both ends of the pipes on leaving, unless released.
+struct Pipes {
+    int output[2] = {-1, -1};
+    int errors[2] = {-1, -1};
+    ~Pipes()
+    {
+        for (int* fd : {&output[0], &output[1], &errors[0], &errors[1]})
+            CloseFd(*fd);
+    }
+};
+
+} // namespace
+
+KaLazDecoderProcess::~KaLazDecoderProcess()
+{
+    Stop();
+}
+
+std::string KaLazDecoderProcess::ModulesFolder()
+{
+    const char* folder = std::getenv("KAVEMO_NODE_MODULES");
+    if (folder && *folder)
+        return folder;
+    return KASO_NODE_MODULES;
+}
+
+std::string KaLazDecoderProcess::ScriptPath()
+{
+    Dl_info info = {};
+    if (::dladdr(reinterpret_cast<void*>(&KaLazDecoderProcess::ScriptPath), &info) == 0 || !info.dli_fname)
+        return {};
+    std::string library = info.dli_fname;
+    const std::size_t slash = library.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : library.substr(0, slash)) + "/KaLazDecoder.js";
+}
+
+KaLazDecoderProcess::StartResult KaLazDecoderProcess::Start(const std::string& lazPath)
+{
+    Stop();
+    m_messages.clear();
+    const std::string modules = ModulesFolder();
+    if (!IsFile(modules + "/laz-perf/package.json")) {
+        m_messages = "the npm package laz-perf is not in " + modules;
+        return StartResult::LazPerfMissing;
+    }
+    const std::string script = ScriptPath();
+    if (!IsFile(script)) {
+        m_messages = "the decoder script " + script + " is missing";
+        return StartResult::Failed;
+    }
+
+    Pipes pipes;
+    if (::pipe2(pipes.output, O_CLOEXEC) != 0 || ::pipe2(pipes.errors, O_CLOEXEC) != 0) {
+        m_messages = std::string("no pipe: ") + std::strerror(errno);
+        return StartResult::Failed;
+    }
+    ::fcntl(pipes.output[0], F_SETPIPE_SZ, kPipeSize);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipes.output[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipes.errors[1], 2);
+    // The child starts with the default signal dispositions and no blocked signals.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<std::string> arguments = {"node", script, modules, lazPath};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int error = ::posix_spawnp(&pid, "node", &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        m_messages = std::string("Node.js (node) cannot be started: ") + std::strerror(error);
+        return error == ENOENT ? StartResult::NodeMissing : StartResult::Failed;
+    }
+    m_pid = pid;
+    m_output = pipes.output[0];
+    m_errors = pipes.errors[0];
+    pipes.output[0] = pipes.errors[0] = -1;
+    return StartResult::Started;
+}
+
+std::size_t KaLazDecoderProcess::Read(unsigned char* buffer, std::size_t size)
+{
+    while (m_output >= 0) {
+        pollfd fds[2] = {{m_output, POLLIN, 0}, {m_errors, POLLIN, 0}};
+        const nfds_t count = m_errors >= 0 ? 2 : 1;
+        if (::poll(fds, count, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            CloseOutput();
+            break;
+        }
+        if (count == 2 && fds[1].revents != 0)
+            DrainErrors();
+        if (fds[0].revents == 0)
+            continue;
+        const ssize_t got = ::read(m_output, buffer, size);
+        if (got > 0)
+            return static_cast<std::size_t>(got);
+        if (got < 0 && errno == EINTR)
+            continue;
+        CloseOutput();
+    }
+    return 0;
+}
+
+bool KaLazDecoderProcess::Finish()
+{
+    CloseOutput();
+    while (m_errors >= 0)
+        DrainErrors();
+    if (m_pid < 0)
+        return false;
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(m_pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    m_pid = -1;
+    if (done < 0)
+        return false;
+    if (WIFSIGNALED(status))
+        m_messages += "the decoder ended by signal " + std::to_string(WTERMSIG(status));
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void KaLazDecoderProcess::CloseOutput()
+{
+    CloseFd(m_output);
+}
+
+void KaLazDecoderProcess::DrainErrors()
+{
+    char text[4096];
+    const ssize_t got = ::read(m_errors, text, sizeof text);
+    if (got < 0 && errno == EINTR)
+        return;
+    if (got <= 0) {
+        CloseFd(m_errors);
+        return;
+    }
+    if (m_messages.size() < kMaxMessages)
+        m_messages.append(text, static_cast<std::size_t>(got));
+}
+
+void KaLazDecoderProcess::Stop()
+{
+    CloseOutput();
+    CloseFd(m_errors);
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    m_pid = -1;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The growable array that holds a cloud's points. Arrays of several megabytes take their memory in huge
+// pages where the system offers them: a cloud of millions of points then costs hundreds of page faults
+// rather than hundreds of thousands.
+
+#include "core/KasoExport.h"
+#include "core/pointcloud/KaScanPoint3d.h"
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace kapointcloud {
+
+// Memory for large blocks, aligned to and advised for huge pages; small blocks as operator new gives them.
+KASO_API void* AllocateLarge(std::size_t bytes);
+KASO_API void FreeLarge(void* block, std::size_t bytes);
+
+} // namespace kapointcloud
+
+template <class T>
+class KaHugePageAllocator {
+public:
+    using value_type = T;
+
+    KaHugePageAllocator() = default;
+    template <class U>
+    KaHugePageAllocator(const KaHugePageAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(kapointcloud::AllocateLarge(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { kapointcloud::FreeLarge(p, n * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const KaHugePageAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+using KaScanPointArray = std::vector<KaScanPoint3d, KaHugePageAllocator<KaScanPoint3d>>;

@@ -1,0 +1,92 @@
+#pragma once
+// The data of one line of Leica GSI words: point number and name, angles, slope distance, coordinates
+// and an instrument message, each with the unit the instrument gave it.
+
+#include "core/KasoExport.h"
+#include "core/geometry/KaUnit.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The unit digit of a GSI word (its 6th character) and what the data number d then means.
+enum eGsiUnit : std::int32_t {
+    GsiUnitMeter = 0,           // d / 1000 m
+    GsiUnitFoot = 1,            // d / 1000 ft
+    GsiUnitGon = 2,             // d / 100000 gon
+    GsiUnitDegree = 3,          // d / 100000 degrees
+    GsiUnitSexagesimal = 4,     // DDDMMSSs: degrees, minutes, seconds, tenths of a second
+    GsiUnitMil = 5,             // d / 10000 mil (6400 to the circle)
+    GsiUnitMeterTenthMm = 6,    // d / 10000 m
+    GsiUnitFootTenThousand = 7, // d / 10000 ft
+    GsiUnitMeterHundredthMm = 8, // d / 100000 m
+    GsiUnitNotSet = 100,        // d as it is; also for a unit character that is no digit
+};
+
+class KASO_API KaGsiDataItem {
+public:
+    // Flag bits: which words the item holds.
+    static constexpr int kPointNumber = 1;     // word 11, point number and name
+    static constexpr int kVertical = 2;        // word 22, vertical angle
+    static constexpr int kHorizontal = 4;      // word 21, horizontal angle
+    static constexpr int kSlopeDistance = 8;   // word 31
+    static constexpr int kEasting = 16;        // word 81, x
+    static constexpr int kNorthing = 32;       // word 82, y
+    static constexpr int kHeight = 64;         // word 83, z
+    static constexpr int kMessage = 1024;      // a word starting with "@": an instrument message
+
+    KaGsiDataItem();
+    // An empty item, then InterpretGSIMessage(line); a null line leaves it empty.
+    explicit KaGsiDataItem(const char* line);
+    explicit KaGsiDataItem(std::string_view line);
+    virtual ~KaGsiDataItem() = default;
+
+    // Decodes the words of the line into the item: words met again overwrite the earlier values, the
+    // flags add up. Words starting with "?" and words of other indices are passed over.
+    void InterpretGSIMessage(const char* line);
+    void InterpretGSIMessage(std::string_view line);
+
+    // The value of the word of bit (one of the value bits 2 to 64): lengths in metres and angles in
+    // radian, converted to unit with ConvertUnit (metres and radian both count as factor 1). 0 when the
+    // item does not hold the word or bit is not one value bit.
+    double GetData(int bit, eKaUnit unit) const;
+    // The same converted from radian with ConvertAngle.
+    double GetData(int bit, eKaAngleUnit unit) const;
+
+    int MaskData(int mask) const { return m_flags & mask; }
+    bool IsAnyDataSet() const { return m_flags != 0; }
+    bool IsErrorMessage() const { return (m_flags & kMessage) != 0; }
+    void AddBmData(int bits) { m_flags |= bits; }
+    void SetBMData(int bits) { m_flags = bits; }
+
+    // The data field of word 11 without its leading zeros, e.g. "A12" (8-bit, as the instrument sent it).
+    const std::string& GetPointName() const { return m_pointName; }
+    // The digits of that field as a number, e.g. 12 for "A12"; 0 without digits; a number beyond the
+    // range of int is held as its largest value.
+    std::int32_t GetPointNumber() const { return m_pointNumber; }
+    // The number in characters 3 to 5 of the "@" word, e.g. 427 for "@W427".
+    std::int32_t GetMessageCode() const { return m_messageCode; }
+
+protected:
+    // The data number d with its sign and the unit of the word of bit (2, 4, 8, 16, 32 or 64); false when
+    // the item does not hold that word or bit is not one of these.
+    bool GetDataAndUnit(double& value, eGsiUnit& unit, int bit) const;
+
+private:
+    struct Slot {
+        double value = 0;
+        eGsiUnit unit = GsiUnitNotSet;
+    };
+    static constexpr int kSlots = 6;
+
+    void InterpretWord(std::string_view word);
+    // The value of the slot in metres or radian.
+    double BaseValue(int bit) const;
+
+    std::int32_t m_flags = 0;
+    std::string m_pointName;
+    std::int32_t m_pointNumber = 0;
+    // Slope distance, vertical angle, horizontal angle, easting, northing, height.
+    Slot m_slots[kSlots];
+    std::int32_t m_messageCode = 0;
+};
