@@ -110,20 +110,10 @@ set(KASO_QT_PCH_HEADERS <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QDi
   <QHeaderView> <QLabel> <QLineEdit> <QPainter> <QPushButton> <QString> <QTableWidget> <QTimer> <QTreeWidget>
   <QWidget>)
 
-# The standard headers that most library sources include. In the sanitizer trees each library with a few
-# sources compiles them once for all its sources, which saves most of the time of a small source there.
-# Other builds compile every source on its own, so a missing include still shows.
-set(KASO_STD_PCH_HEADERS <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstring> <functional> <map>
-  <memory> <mutex> <optional> <ostream> <string> <string_view> <utility> <vector>)
-if(KAVEMO_SANITIZE OR KAVEMO_TSAN)
-  set(KASO_STD_PCH ON)
-endif()
-
-# Gives the targets precompiled headers: GoogleTest for the test programs, the Qt headers above for every
-# target that links Qt itself, both for tests that link Qt; each of these kinds is compiled once, in a small
-# target with the same flags, and reused. In the sanitizer trees every other library with a few sources
-# compiles the standard headers above once for its own sources. Call it at the end of the top-level
-# CMakeLists.txt, when every target exists.
+# Gives the test programs and the targets that use Qt precompiled headers: GoogleTest for the tests, the Qt
+# headers above for every target that links Qt itself, both for tests that link Qt. Each kind is compiled
+# once, in a small target with the same flags, and reused by all targets of that kind. Call it at the end
+# of the top-level CMakeLists.txt, when every target exists.
 function(kaso_precompile_headers)
   kaso_targets_below(${CMAKE_SOURCE_DIR} targets)
   foreach(target ${targets})
@@ -143,9 +133,6 @@ function(kaso_precompile_headers)
     else()
       kaso_links_qt(${target} qt)
       if(NOT qt)
-        if(KASO_STD_PCH AND NOT type STREQUAL "EXECUTABLE")
-          kaso_std_pch(${target})
-        endif()
         continue()
       endif()
       set(donor kaso_pch_qt)
@@ -173,15 +160,5 @@ function(kaso_pch_donor name)
   if(name MATCHES "_qt")
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
     target_precompile_headers(${name} PRIVATE ${KASO_QT_PCH_HEADERS})
-  endif()
-endfunction()
-
-# Gives the library TARGET the standard headers precompiled for its own sources, when it has a few.
-function(kaso_std_pch target)
-  get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources count)
-  if(count GREATER_EQUAL 4)
-    target_precompile_headers(${target} PRIVATE ${KASO_STD_PCH_HEADERS})
   endif()
 endfunction()
