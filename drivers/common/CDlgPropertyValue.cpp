@@ -1,4 +1,5 @@
 #include "drivers/common/CDlgPropertyValue.h"
+#include "drivers/common/DriverStrings.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -69,9 +70,9 @@ CDlgPropertyValue::CDlgPropertyValue(CDriverSettings& settings, PropertyDialogTe
     const PropertyDialogLayout& layout = m_model.Template().layout;
     setFixedSize(ToPixels(layout.dialog).size());
 
-    auto* propertyLabel = new QLabel(QString::fromUtf8("Eigenschaft:"), this);
+    auto* propertyLabel = new QLabel(QString::fromStdWString(DriverString(kDlgTextProperty)), this);
     propertyLabel->setGeometry(ToPixels(layout.propertyLabel));
-    m_valueLabel = new QLabel(QString::fromUtf8("Wert:"), this);
+    m_valueLabel = new QLabel(QString::fromStdWString(DriverString(kDlgTextValue)), this);
     m_valueLabel->setGeometry(ToPixels(layout.valueLabel));
 
     m_tree = new QTreeWidget(this);
@@ -91,13 +92,13 @@ CDlgPropertyValue::CDlgPropertyValue(CDriverSettings& settings, PropertyDialogTe
                                                    [this](const QModelIndex& next) { return OnSelChangingTree(next); }));
     delete plain;
 
-    auto* reset = new QPushButton(QString::fromUtf8("Rücksetzen"), this);
+    auto* reset = new QPushButton(QString::fromStdWString(DriverString(kDlgTextReset)), this);
     reset->setGeometry(ToPixels(layout.reset));
     reset->setAutoDefault(false);
-    auto* cancel = new QPushButton(QString::fromUtf8("Abbrechen"), this);
+    auto* cancel = new QPushButton(QString::fromStdWString(DriverString(kDlgTextCancel)), this);
     cancel->setGeometry(ToPixels(layout.cancel));
     cancel->setAutoDefault(false);
-    m_ok = new QPushButton(QString::fromUtf8("OK"), this);
+    m_ok = new QPushButton(QString::fromStdWString(DriverString(kDlgTextOk)), this);
     m_ok->setGeometry(ToPixels(layout.ok));
     m_ok->setDefault(true);
     connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });

@@ -2,12 +2,16 @@
 #include "core/util/KaTextCodec.h"
 #include "drivers/common/CDlgPropertyValueItemEdit.h"
 #include "drivers/common/CDriverSettings.h"
+#include "drivers/common/DriverStrings.h"
 #include "platform/MessageBox.h"
 
 CDlgPropertyValueModel::CDlgPropertyValueModel(CDriverSettings& settings, PropertyDialogTemplate dialogTemplate,
                                                CDlgPropertyValueEditorHost& host)
     : m_settings(settings), m_template(std::move(dialogTemplate)), m_host(host)
 {
+    // A language module brings the title in its language; the built-in texts leave each driver's own.
+    if (std::wstring title = DriverString(kStrTitle); !title.empty())
+        m_template.title = std::move(title);
 }
 
 CDlgPropertyValueModel::~CDlgPropertyValueModel() = default;

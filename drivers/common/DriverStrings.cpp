@@ -1,49 +1,55 @@
 #include "drivers/common/DriverStrings.h"
 
-#include <algorithm>
-#include <iterator>
+#include "langres/KaLanguageModule.h"
 
 namespace {
 
-struct Entry {
-    uint32_t id;
-    const wchar_t* text;
-};
-
-constexpr Entry kStrings[] = {
-    {kStrTerminator, L"Terminator"},
-    {kStrCodeId, L"Code <Id>"},
-    {kStrCodeDistance, L"Code <Distanz>"},
-    {kStrCodeHorizontalAngle, L"Code <horizontaler Winkel>"},
-    {kStrCodeVerticalAngle, L"Code <vertikaler Winkel>"},
-    {kStrCodeReflectorHeight, L"Code <Reflektorhöhe>"},
-    {kStrInstrumentHeight, L"Standpunkthöhe"},
-    {kStrCode1, L"Code <Code1>"},
-    {kStrCode2, L"Code <Code2>"},
-    {kStrCommandInit, L"Befehl Initialisierung"},
-    {kStrCommandAck, L"Befehl ACK"},
-    {kStrCommandLaserOn, L"Befehl Laser an"},
-    {kStrCommandLaserOff, L"Befehl Laser aus"},
-    {kStrCommandPosition, L"Befehl Positionierung"},
-    {kStrCommandPositionRelative, L"Befehl relative Positionierung"},
-    {kStrCommandMeasureAngles, L"Befehl Messung Winkel (REC)"},
-    {kStrCommandMeasureDistance, L"Befehl Messung Abstand (DIST)"},
-    {kStrCommandMeasureAll, L"Befehl Messung  (ALL)"},
-    {kStrAbsDistanceError, L"Absoluter Fehler Streckenmessung [mm]"},
-    {kStrRelDistanceError, L"Relativer Fehler Streckenmessung [ppm]"},
-    {kStrAngleError, L"Fehler Winkelmessung [mgon]"},
-    {kStrParallelOffset, L"Parallelabstand [mm]"},
-    {kStrReceivedData, L"Empfangene Daten"},
-    {kStrSentData, L"Gesendete Daten"},
-    {kStrDeviceParameters, L"Geräteparameter"},
-    {kStrCommunication, L"Kommunikations Parameter"},
-    {kStrEndOfText, L"End Of Text"},
+constexpr KaStringEntry kStrings[] = {
+    {kStrTerminator, "Terminator"},
+    {kStrCodeId, "Code <Id>"},
+    {kStrCodeDistance, "Code <Distanz>"},
+    {kStrCodeHorizontalAngle, "Code <horizontaler Winkel>"},
+    {kStrCodeVerticalAngle, "Code <vertikaler Winkel>"},
+    {kStrCodeReflectorHeight, "Code <Reflektorhöhe>"},
+    {kStrInstrumentHeight, "Standpunkthöhe"},
+    {kStrCode1, "Code <Code1>"},
+    {kStrCode2, "Code <Code2>"},
+    {kStrCommandInit, "Befehl Initialisierung"},
+    {kStrCommandAck, "Befehl ACK"},
+    {kStrCommandLaserOn, "Befehl Laser an"},
+    {kStrCommandLaserOff, "Befehl Laser aus"},
+    {kStrCommandPosition, "Befehl Positionierung"},
+    {kStrCommandPositionRelative, "Befehl relative Positionierung"},
+    {kStrCommandMeasureAngles, "Befehl Messung Winkel (REC)"},
+    {kStrCommandMeasureDistance, "Befehl Messung Abstand (DIST)"},
+    {kStrCommandMeasureAll, "Befehl Messung  (ALL)"},
+    {kStrAbsDistanceError, "Absoluter Fehler Streckenmessung [mm]"},
+    {kStrRelDistanceError, "Relativer Fehler Streckenmessung [ppm]"},
+    {kStrAngleError, "Fehler Winkelmessung [mgon]"},
+    {kStrParallelOffset, "Parallelabstand [mm]"},
+    {kStrReceivedData, "Empfangene Daten"},
+    {kStrSentData, "Gesendete Daten"},
+    {kStrDeviceParameters, "Geräteparameter"},
+    {kStrCommunication, "Kommunikations Parameter"},
+    {kStrEndOfText, "End Of Text"},
+    {kStrLanguageName, "Deutsch"},
+    {kDlgTextProperty, "Eigenschaft:"},
+    {kDlgTextValue, "Wert:"},
+    {kDlgTextReset, "Rücksetzen"},
+    {kDlgTextCancel, "Abbrechen"},
+    {kDlgTextOk, "OK"},
 };
 
 } // namespace
 
 std::wstring DriverString(uint32_t id)
 {
-    const auto it = std::find_if(std::begin(kStrings), std::end(kStrings), [id](const Entry& e) { return e.id == id; });
-    return it != std::end(kStrings) ? it->text : L"";
+    static const KaStringTable table{std::span<const KaStringEntry>(kStrings)};
+    return KaLoadString(id, table, &DriverResourceLibrary());
+}
+
+KaResourceLibrary& DriverResourceLibrary()
+{
+    static KaResourceLibrary library;
+    return library;
 }

@@ -1,5 +1,8 @@
 #pragma once
-// The German string table that every driver module carries for its settings dialog.
+// The German string table that every driver module carries for its settings dialog, and the lookup that
+// prefers the driver's language module.
+
+#include "langres/KaResourceLibrary.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +36,21 @@ enum DriverStringId : uint32_t {
     kStrTitle = 35, // each driver's own dialog title
     kStrCommunication = 36,
     kStrEndOfText = 37,
+    kStrLanguageName = 61000, // "Deutsch"
 };
 
-// The text of a string id; empty for an id the table lacks (the title among them).
+// Texts of the settings dialog's window (dialog 153): DialogTextId-style ids, template * 1000000 + control.
+enum DriverDialogTextId : uint32_t {
+    kDlgTextProperty = 153001090, // "Eigenschaft:"
+    kDlgTextValue = 153001089,    // "Wert:"
+    kDlgTextReset = 153001016,    // "Rücksetzen"
+    kDlgTextCancel = 153000002,   // "Abbrechen"
+    kDlgTextOk = 153000001,       // "OK"
+};
+
+// The text of a string id from the driver's language module, else the German one; empty for an id neither
+// has (the title among the German ones: each driver has its own).
 std::wstring DriverString(uint32_t id);
+
+// Where the driver's texts come from once its language module is loaded.
+KaResourceLibrary& DriverResourceLibrary();

@@ -7,6 +7,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeKaVemoProcess.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/vemotools/IpcPluginReceiver.h"
 #include "tests/vemotools/IpcTestFrames.h"
 #include "tests/vemotools/IpcTestRuntime.h"
 #include "vemotools/ipc/KaIpcCodec.h"
@@ -27,64 +28,6 @@ namespace {
 
 using namespace ipctest;
 using testsupport::FakeKaVemoProcess;
-
-// The controller's part: records what the endpoint delivers through its Links.
-class PluginReceiver : public LinkHdl {
-public:
-    explicit PluginReceiver(KasoIpcComm& ipc)
-    {
-        ipc.SetLink(KasoLinkCoord, Link(this, &PluginReceiver::OnCoord));
-        ipc.SetLink(KasoLinkCoordList, Link(this, &PluginReceiver::OnCoordList));
-        ipc.SetLink(KasoLinkPlane, Link(this, &PluginReceiver::OnPlane));
-        ipc.SetLink(KasoLinkStationPoint, Link(this, &PluginReceiver::OnStation));
-        ipc.SetLink(KasoLinkReflHeight, Link(this, &PluginReceiver::OnHeight));
-    }
-
-    std::vector<KaPoint> points;
-    KaPointList list;
-    int lists = 0;
-    std::optional<KaPlane> plane;
-    KaVemoIpcStationPoint station;
-    int stations = 0;
-    std::vector<double> heights;
-
-private:
-    static KasoIpcComm& Ipc(void* endpoint) { return *static_cast<KasoIpcComm*>(endpoint); }
-
-    std::int32_t OnCoord(void* endpoint)
-    {
-        KaPoint point;
-        if (!Ipc(endpoint).GetRecKaPoint(point))
-            return 0;
-        points.push_back(point);
-        return 1;
-    }
-    std::int32_t OnCoordList(void* endpoint)
-    {
-        if (Ipc(endpoint).GetRecKaCoordList(list))
-            ++lists;
-        return 1;
-    }
-    std::int32_t OnPlane(void* endpoint)
-    {
-        KaPlane received;
-        if (!Ipc(endpoint).GetRecPlane(received))
-            return 0;
-        plane = received;
-        return 1;
-    }
-    std::int32_t OnStation(void* endpoint)
-    {
-        const bool copied = Ipc(endpoint).GetRecStationPoint(station);
-        stations += copied;
-        return copied;
-    }
-    std::int32_t OnHeight(void* endpoint)
-    {
-        heights.push_back(Ipc(endpoint).GetRecReflHeight());
-        return 1;
-    }
-};
 
 class RecordingSpawner : public KaProgramSpawner {
 public:

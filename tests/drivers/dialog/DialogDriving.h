@@ -6,8 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
+
+#include "tests/support/ModalDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -88,26 +89,6 @@ inline void Press(QDialog& dialog, const QString& button)
     QPushButton* found = Button(dialog, button);
     ASSERT_NE(found, nullptr) << button.toStdString();
     found->click();
-}
-
-// Calls open, which runs a dialog modally, and runs the script inside that dialog's loop; a dialog the
-// script leaves open is cancelled.
-inline void WithModalDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& script)
-{
-    bool ran = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        ran = true;
-        script(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    timer.start(0);
-    open();
-    EXPECT_TRUE(ran) << "no dialog came up";
 }
 
 } // namespace kasotest

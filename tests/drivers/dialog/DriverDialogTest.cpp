@@ -182,6 +182,44 @@ TEST_P(DriverDialog, CancelAfterEditsAndAfterResetChangesNothing)
     EXPECT_EQ(StoredAbsDistanceError(c.key), 7);
 }
 
+// Each module loads its own language module at load: the labels, buttons and title come from it, and a module
+// of a language that is not installed leaves the German texts after a message naming the file.
+TEST(DriverLanguage, TheSettingsDialogSpeaksTheChosenLanguage)
+{
+    struct Case {
+        const char* path;
+        const char* languageModule;
+        QString title;
+    };
+    const Case cases[] = {
+        {DRV_LEICA, "DrvVemoLeica_English.so", "Leica GeoCOM & GSI configuration "},
+        {DRV_TRIMBLE, "DrvVemoTrimble_English.so", "Trimble M5 configuration "},
+    };
+    for (const Case& c : cases) {
+        kasotest::TempRegistry reg;
+        ASSERT_TRUE(kaplat::Registry::SetText("Software\\Dravenko\\KASOPLANUM 10 V9", "KasoLanguage", "English"));
+        kasotest::LoadedDriver driver(c.path);
+        EXPECT_TRUE(reg.Messages().empty()) << c.languageModule;
+        kasotest::WithModalDialog([&] { EXPECT_EQ(driver.Configure(), 0); }, [&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), c.title);
+            EXPECT_NE(kasotest::Node(dialog, "Device parameters"), nullptr);
+            EXPECT_NE(kasotest::Node(dialog, "Absolute error of distance measurement [mm]"), nullptr);
+            EXPECT_NE(kasotest::Button(dialog, "Reset"), nullptr);
+            EXPECT_NE(kasotest::Button(dialog, "Cancel"), nullptr);
+        });
+    }
+
+    kasotest::TempRegistry reg;
+    ASSERT_TRUE(kaplat::Registry::SetText("Software\\Dravenko\\KASOPLANUM 10 V9", "KasoLanguage", "Klingon"));
+    kasotest::LoadedDriver driver(DRV_TOPCON);
+    ASSERT_EQ(reg.Messages().size(), 1u);
+    EXPECT_NE(reg.Messages()[0].find("DrvVemoTopcon_Klingon.so"), std::string::npos) << reg.Messages()[0];
+    kasotest::WithModalDialog([&] { EXPECT_EQ(driver.Configure(), 0); }, [&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Topcon Konfiguration ");
+        EXPECT_NE(kasotest::Node(dialog, QString::fromUtf8("Geräteparameter")), nullptr);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverDialog, ::testing::ValuesIn(kDrivers),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -14,7 +14,7 @@ public:
     void TearDown() override { m_application.reset(); }
 
 private:
-    char m_name[16] = "test_drivers";
+    char m_name[16] = "kavemo_test";
     char* m_argv[2] = {m_name, nullptr};
     int m_argc = 1;
     std::unique_ptr<QApplication> m_application;

@@ -1,0 +1,96 @@
+#pragma once
+// The application object of the main program: builds the long-lived objects (settings record, project,
+// driver binding, instrument, IPC endpoint), opens the instrument's port, runs the main sheet and tears it
+// all down again; it owns the project operations that several pages share and answers the CAD plug-in's
+// requests. There is one per program; everything here runs on the user-interface thread.
+
+#include "core/objects/LinkHdl.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CKaVemoAppServices;
+class CKaVemoIpc;
+class CPropSheetMain;
+class CVemoDriver;
+class CVemoProject;
+class KaPoint;
+class KaPointList;
+class KaTheodolit;
+class KaVemoAppSettings;
+
+class CKaVemoApp : public LinkHdl {
+public:
+    // The services are not owned and must outlive the object.
+    explicit CKaVemoApp(CKaVemoAppServices& services);
+    ~CKaVemoApp();
+    CKaVemoApp(const CKaVemoApp&) = delete;
+    CKaVemoApp& operator=(const CKaVemoApp&) = delete;
+
+    // Starts the program, runs the main sheet and ends it again; false always (no message loop follows).
+    bool InitInstance();
+
+    // Closes the current project (asking to save it) and loads the one at path, point files included:
+    // 0 loaded (path becomes the current project), -1 the user cancelled, else the loader's result after
+    // message 71.
+    int OpenProject(const wchar_t* path);
+    // Saves the project to path, or to the current project file for null; a project without a file asks for
+    // a name. A successful save under a new name makes it the current project. 0, or -1 on failure (shown)
+    // or cancel.
+    int SaveProject(const wchar_t* path);
+    // The timer's save: a project without a file or without changes is left alone (1); else as SaveProject.
+    int AutoSaveProject();
+    // When the project has changes, asks whether to save them (Yes saves, Cancel or a failed save give -1 and
+    // change nothing); then empties the project and invalidates the instrument's orientation. 0 or -1.
+    int QueryCloseProject();
+
+    // The current project file, empty when none.
+    std::wstring GetLastProject() const;
+    // The current project file with the extension ".log".
+    std::wstring GetLogFilePath() const;
+
+    // Merges the points into the project's points: new ids are added, points at the same place replace
+    // theirs, any other difference goes to the user. Returns 0.
+    int UpdateProjectPoints(KaPointList& received);
+    // Merges one point; an id 0 becomes the next free one. Returns the id it went in under.
+    unsigned AddReceivedPoint(const KaPoint& point);
+
+    // The CAD plug-in's requests, bound to the IPC endpoint: the project's point list; the measurement page's
+    // projection plane (nothing while there is none); the instrument's station (an empty one while it is not
+    // oriented); a full measurement (the trigger's result); the reflector height for the measurement page.
+    std::int32_t OnReqCoordList(void* argument);
+    std::int32_t OnReqCurrentPlane(void* argument);
+    std::int32_t OnReqStationPoint(void* argument);
+    std::int32_t OnReqMeasureAll(void* argument);
+    std::int32_t OnRecReflHeight(void* argument);
+
+    CKaVemoIpc* GetIpc() const { return m_ipc.get(); }
+    CVemoProject* GetProject() const { return m_project.get(); }
+    KaVemoAppSettings* GetSettings() const { return m_settings.get(); }
+    KaTheodolit* GetTheodolit() const { return m_instrument.get(); }
+    CVemoDriver* GetDriver() const { return m_driver.get(); }
+    CPropSheetMain* GetMainSheet() const;
+
+    // F1: the online help of the current chapter.
+    void OnHelp();
+
+private:
+    void WriteKaVemoPath();
+    void StartLanguageModule();
+    void StartIpc();
+    void ConnectInstrument();
+    void ShowProblems(std::uint32_t header) const;
+
+    CKaVemoAppServices& m_services;
+    std::unique_ptr<CKaVemoIpc> m_ipc;
+    std::unique_ptr<CVemoProject> m_project;
+    std::unique_ptr<CVemoDriver> m_driver;
+    std::unique_ptr<KaTheodolit> m_instrument;
+    std::unique_ptr<KaVemoAppSettings> m_settings;
+};
+
+// The one application object, null while none exists.
+CKaVemoApp* GetKaVemoApp();
+// Its IPC endpoint, null while none exists.
+CKaVemoIpc* GetKaVemoIpc();

@@ -1,0 +1,293 @@
+// Start-up and shutdown of the application object, its project operations and its merges, against fake
+// services: a sheet that runs a script, a registry, an IPC folder and a port of the test's own.
+
+#include "tests/app/ui/AppRig.h"
+
+#include "app/instrument/CVemoDriver.h"
+#include "app/instrument/KaTheodolit.h"
+#include "core/util/KaVemoHelp.h"
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using apptest::AppRig;
+using apptest::Log;
+
+const std::string kPortBox = "box Die Schnittstelle, an die der Theodolit angeschlossen ist";
+const std::string kProjectBox = "box Projektdatei konnte nicht geladen werden.";
+
+std::string Help()
+{
+    return "help " + wstring2string(KaVemoHelp::GetRoot(KasoHelpLang::German));
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+class AppStartup : public testing::Test {
+protected:
+    AppStartup() { EXPECT_TRUE(rig.port.Ok()); }
+
+    // Runs the program with the sheet's script; the sheet ends with result.
+    void Run(int result, const std::function<void(CKaVemoApp&)>& script = {})
+    {
+        rig.services.run = [&, result](CKaVemoApp& app) {
+            if (script)
+                script(app);
+            return result;
+        };
+        CKaVemoApp app(rig.services);
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_EQ(app.GetProject(), nullptr) << "everything is gone again";
+    }
+
+    AppRig rig;
+};
+
+TEST_F(AppStartup, StartsInOrderAndEndsAfterTheSheetWithoutSaving)
+{
+    rig.StoreSettings([&](KaVemoAppSettings& s) {
+        s.autoLoadProject = true;
+        s.lastProject = rig.ProjectPath("gone.vpx");
+        s.portName = L"/dev/kavemo-no-such-port";
+        s.driverPath = L"" LINE_TEST_DRIVER;
+    });
+    bool driverLoaded = false;
+    std::wstring lastProjectAtRun = L"?";
+    Run(ETSLayoutPropertySheet::IdCancel, [&](CKaVemoApp& app) {
+        driverLoaded = app.GetDriver()->IsValid();
+        lastProjectAtRun = app.GetLastProject();
+        EXPECT_NE(GetKaVemoIpc(), nullptr);
+        EXPECT_EQ(GetKaVemoApp(), &app);
+    });
+    ASSERT_GE(rig.log.size(), 5u);
+    EXPECT_EQ(rig.log[0], Help());
+    EXPECT_EQ(rig.log[1], "ipc");
+    EXPECT_EQ(rig.log[2], kProjectBox);
+    EXPECT_TRUE(StartsWith(rig.log[3], kPortBox)) << rig.log[3];
+    EXPECT_EQ(rig.log[4], "sheet KASOPLANUM KaVemo - Tachymeter Modul");
+    EXPECT_EQ((Log(rig.log.begin() + 5, rig.log.end())), (Log{"ipc released", "sheet destroyed"}));
+    EXPECT_TRUE(driverLoaded);
+    EXPECT_EQ(lastProjectAtRun, L"") << "a project that could not be loaded is not the current one";
+    EXPECT_EQ(rig.StoredSettings().lastProject, rig.ProjectPath("gone.vpx")) << "the close box saves nothing";
+    EXPECT_EQ(kaplat::Registry::GetText("Software\\Dravenko\\KASOPLANUM 10 V9", "KaVemoPath"), KAVEMO_BIN_DIR "/");
+}
+
+TEST_F(AppStartup, AutoLoadOpensTheLastProjectAndOtherwiseForgetsIt)
+{
+    const std::wstring project = rig.MakeProject("bau.vpx", {KaPoint(1, 1, 2, 3), KaPoint(2, 4, 5, 6)});
+    struct Case {
+        bool autoLoad;
+        std::wstring last;
+        int points;
+        std::wstring current;
+    };
+    const Case cases[] = {
+        {true, project, 2, project},
+        {false, project, 0, L""},
+        {true, L"", 0, L""},
+    };
+    for (const Case& c : cases) {
+        rig.StoreSettings([&](KaVemoAppSettings& s) {
+            s.autoLoadProject = c.autoLoad;
+            s.lastProject = c.last;
+            s.portName = rig.port.SlavePath().empty() ? L"" : string2wstring(rig.port.SlavePath());
+        });
+        int points = -1;
+        std::wstring current = L"?";
+        Run(ETSLayoutPropertySheet::IdOk, [&](CKaVemoApp& app) {
+            points = app.GetProject()->GetPointList()->Count();
+            current = app.GetLastProject();
+        });
+        EXPECT_EQ(points, c.points) << c.autoLoad;
+        EXPECT_EQ(current, c.current) << c.autoLoad;
+        EXPECT_EQ(rig.StoredSettings().lastProject, c.current) << "Schließen saves it";
+    }
+    EXPECT_TRUE(rig.Entries("box").empty()) << rig.Entries("box").front();
+}
+
+TEST_F(AppStartup, SchliessenSavesThePortAndItsSettingsAndKeepsAnUnpluggedPort)
+{
+    const std::wstring pty = string2wstring(rig.port.SlavePath());
+    rig.StoreSettings([&](KaVemoAppSettings& s) {
+        s.portName = pty;
+        s.serialConfig.SetBaudRate(19200);
+    });
+    bool open = false;
+    Run(ETSLayoutPropertySheet::IdOk, [&](CKaVemoApp& app) {
+        open = app.GetTheodolit()->IsOpen();
+        app.GetTheodolit()->SetBaudRate(4800);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(rig.Entries("box").empty());
+    EXPECT_EQ(rig.StoredSettings().portName, pty);
+    EXPECT_EQ(rig.StoredSettings().serialConfig.GetDCB().BaudRate, 4800u) << "the instrument's settings are kept";
+
+    const std::wstring unplugged = L"/dev/kavemo-unplugged";
+    rig.StoreSettings([&](KaVemoAppSettings& s) { s.portName = unplugged; });
+    Run(ETSLayoutPropertySheet::IdOk);
+    EXPECT_EQ(rig.Entries("box").size(), 1u);
+    EXPECT_EQ(rig.StoredSettings().portName, unplugged) << "no port was open: the configured one stays";
+}
+
+class AppProject : public AppStartup {
+protected:
+    // Runs the program and the script while the sheet runs; the project starts with points 3 and 7.
+    void WithProject(const std::function<void(CKaVemoApp&, CVemoProject&)>& script)
+    {
+        Run(ETSLayoutPropertySheet::IdCancel, [&](CKaVemoApp& app) {
+            CVemoProject& project = *app.GetProject();
+            project.GetPointList()->Add(KaPoint(3, 1, 1, 1));
+            project.GetPointList()->Add(KaPoint(7, 2, 2, 2));
+            rig.log.clear();
+            script(app, project);
+        });
+    }
+};
+
+TEST_F(AppProject, TheClosePromptSavesDropsOrKeepsTheProject)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool named;
+        std::optional<std::wstring> askedName;
+        int result;
+        bool reset;
+        bool saved;
+    };
+    const std::wstring chosen = rig.ProjectPath("neu.vpx");
+    const Case cases[] = {
+        {"cancel", kaplat::MessageBox::IdCancel, true, std::nullopt, -1, false, false},
+        {"no", kaplat::MessageBox::IdNo, true, std::nullopt, 0, true, false},
+        {"yes", kaplat::MessageBox::IdYes, true, std::nullopt, 0, true, true},
+        {"yes without a file, named", kaplat::MessageBox::IdYes, false, chosen, 0, true, true},
+        {"yes without a file, not named", kaplat::MessageBox::IdYes, false, std::nullopt, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::wstring file = c.named ? rig.ProjectPath(std::string(c.name) + ".vpx") : L"";
+        std::filesystem::remove(wstring2string(chosen));
+        rig.services.projectName = c.askedName;
+        WithProject([&](CKaVemoApp& app, CVemoProject& project) {
+            app.GetSettings()->lastProject = file;
+            CVemoStandpunkt station(L"S1", 1, 2, 3, 1.5);
+            app.GetTheodolit()->SetStation(station);
+            app.GetTheodolit()->SetOrientation(KaVemoOrientation(0.5, 1, 0, true));
+            rig.answers = {c.answer};
+            EXPECT_EQ(app.QueryCloseProject(), c.result) << c.name;
+            EXPECT_EQ(project.GetPointList()->Count() == 0, c.reset) << c.name;
+            EXPECT_EQ(app.GetTheodolit()->IsOriented(), !c.reset) << c.name;
+            EXPECT_EQ(app.GetTheodolit()->GetStation().GetName(), L"S1") << "the station stays";
+            const std::wstring written = c.named ? file : chosen;
+            EXPECT_EQ(std::filesystem::exists(wstring2string(written)), c.saved) << c.name;
+            if (c.saved) {
+                EXPECT_EQ(app.GetLastProject(), written) << c.name;
+            }
+        });
+        EXPECT_EQ(rig.Entries("ask name").size(), c.named || c.answer != kaplat::MessageBox::IdYes ? 0u : 1u) << c.name;
+    }
+}
+
+TEST_F(AppProject, AFailedSaveKeepsTheProjectAndSaysWhy)
+{
+    WithProject([&](CKaVemoApp& app, CVemoProject& project) {
+        app.GetSettings()->lastProject = rig.ProjectPath("kein/ordner/bau.vpx");
+        rig.answers = {kaplat::MessageBox::IdYes};
+        EXPECT_EQ(app.QueryCloseProject(), -1);
+        EXPECT_EQ(project.GetPointList()->Count(), 2);
+        const Log boxes = rig.Entries("box");
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_TRUE(StartsWith(boxes[1], "box Das Projekt konnte nicht gespeichert werden.\n")) << boxes[1];
+    });
+}
+
+TEST_F(AppProject, TheAutoSaveLeavesAProjectWithoutFileOrChangesAlone)
+{
+    WithProject([&](CKaVemoApp& app, CVemoProject& project) {
+        EXPECT_EQ(app.AutoSaveProject(), 1);
+        EXPECT_TRUE(rig.log.empty()) << "no question for a name";
+        const std::wstring file = rig.ProjectPath("auto.vpx");
+        app.GetSettings()->lastProject = file;
+        EXPECT_EQ(app.AutoSaveProject(), 0);
+        EXPECT_TRUE(std::filesystem::exists(wstring2string(file)));
+        EXPECT_FALSE(project.IsModified());
+        std::filesystem::remove(wstring2string(file));
+        EXPECT_EQ(app.AutoSaveProject(), 1) << "unchanged";
+        EXPECT_FALSE(std::filesystem::exists(wstring2string(file)));
+        EXPECT_EQ(app.GetLogFilePath(), rig.ProjectPath("auto.log"));
+    });
+}
+
+TEST_F(AppProject, OpeningAsksAboutChangesFirstAndTellsWhenItCannotLoad)
+{
+    const std::wstring other = rig.MakeProject("other.vpx", {KaPoint(9, 9, 9, 9)});
+    WithProject([&](CKaVemoApp& app, CVemoProject& project) {
+        rig.answers = {kaplat::MessageBox::IdCancel};
+        EXPECT_EQ(app.OpenProject(other.c_str()), -1);
+        EXPECT_EQ(project.GetPointList()->Count(), 2);
+        rig.answers = {kaplat::MessageBox::IdNo};
+        EXPECT_EQ(app.OpenProject(other.c_str()), 0);
+        EXPECT_EQ(project.GetPointList()->Count(), 1);
+        EXPECT_EQ(app.GetLastProject(), other);
+        const std::wstring missing = rig.ProjectPath("missing.vpx");
+        EXPECT_NE(app.OpenProject(missing.c_str()), 0);
+        EXPECT_EQ(app.GetLastProject(), other);
+        EXPECT_EQ(rig.Entries("box").back(), kProjectBox);
+    });
+}
+
+TEST_F(AppProject, ReceivedPointsGetFreeIdsAndConflictsGoToTheUser)
+{
+    WithProject([&](CKaVemoApp& app, CVemoProject& project) {
+        EXPECT_EQ(app.AddReceivedPoint(KaPoint(0, 5, 5, 5)), 8u);
+        KaPoint same(3, 1, 1, 1);
+        same.SetName(L"gleich");
+        EXPECT_EQ(app.AddReceivedPoint(same), 3u);
+        EXPECT_EQ(project.GetPointList()->Find(3u)->GetName(), L"gleich");
+        EXPECT_TRUE(rig.Entries("conflicts").empty());
+
+        rig.services.resolve = [](KaCooListUpdateHelper& helper) {
+            helper.GetNewValueList()->Add(*helper.GetUpdateFailedList()->First());
+            helper.UpdateCooStep2();
+        };
+        EXPECT_EQ(app.AddReceivedPoint(KaPoint(7, 2, 2, 2.001)), 7u);
+        EXPECT_EQ(rig.Entries("conflicts"), Log{"conflicts 1"});
+        EXPECT_DOUBLE_EQ(project.GetPointList()->Find(7u)->z, 2.001);
+    });
+    rig.services.resolve = nullptr;
+
+    Run(ETSLayoutPropertySheet::IdCancel, [&](CKaVemoApp& app) {
+        EXPECT_EQ(app.AddReceivedPoint(KaPoint(0, 1, 1, 1)), 1u) << "an empty project";
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppStartup, TheChosenLanguageSwitchesTextsAndHelpAndAMissingOneSaysWhy)
+{
+    rig.StoreSettings([&](KaVemoAppSettings& s) { s.portName = string2wstring(rig.port.SlavePath()); });
+    ASSERT_TRUE(kaplat::Registry::SetText("Software\\Dravenko\\KASOPLANUM 10 V9", "KasoLanguage", "English"));
+    Run(ETSLayoutPropertySheet::IdCancel);
+    EXPECT_EQ(rig.log.front(), "help " + wstring2string(KaVemoHelp::GetRoot(KasoHelpLang::English)));
+    EXPECT_EQ(rig.Entries("sheet K"), Log{"sheet KASOPLANUM KaVemo - Total station module"});
+    KasoHelpLang::SetDefaultLanguage(KasoHelpLang::German);
+
+    ScopedLanguageState fresh;
+    rig.log.clear();
+    ASSERT_TRUE(kaplat::Registry::SetText("Software\\Dravenko\\KASOPLANUM 10 V9", "KasoLanguage", "Klingon"));
+    Run(ETSLayoutPropertySheet::IdCancel);
+    ASSERT_GE(rig.log.size(), 2u);
+    EXPECT_TRUE(StartsWith(rig.log[0], "box Error Loading Language DLL " KAVEMO_BIN_DIR "/KaVemo_Klingon.so")) << rig.log[0];
+    EXPECT_EQ(rig.log[1], Help());
+    EXPECT_EQ(rig.Entries("sheet K"), Log{"sheet KASOPLANUM KaVemo - Tachymeter Modul"});
+}
+
+} // namespace

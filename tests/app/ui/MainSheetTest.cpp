@@ -1,0 +1,326 @@
+// The main sheet in the program's own services: pages and buttons, the end of the program, the driver's
+// reports, the point file of other programs and the auto-save.
+
+#include "tests/app/ui/AppRig.h"
+#include "tests/vemotools/IpcPluginReceiver.h"
+
+#include "app/instrument/CVemoDriver.h"
+#include "app/instrument/KaTheodolit.h"
+#include "app/ui/CDlgTheodolitMessage.h"
+#include "app/ui/CKaVemoQtServices.h"
+#include "app/ui/CPropSheetMain.h"
+#include "app/ui/KaPointTextFile.h"
+#include "app/ui/KaVemoMessages.h"
+#include "core/geometry/KaPlane.h"
+#include "platform/Registry.h"
+#include "uikit/KaQtPlatform.h"
+#include "uikit/KaSystemSound.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using apptest::AppRig;
+using apptest::Log;
+using namespace std::chrono_literals;
+
+// What arrived at the instrument's end of the line until text did, or the patience ran out.
+std::string ReadUntil(testsupport::PtyPair& port, const std::string& text, std::string& seen)
+{
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < end)
+        seen += port.ReadSome(100ms);
+    return seen;
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class MainSheet : public testing::Test {
+protected:
+    MainSheet()
+    {
+        m_previousSound = KaSystemSound::SetPlayer([this](const std::string& alias) { rig.log.push_back("sound " + alias); });
+        rig.StoreSettings([&](KaVemoAppSettings& s) {
+            s.portName = string2wstring(rig.port.SlavePath());
+            s.driverPath = L"" LINE_TEST_DRIVER;
+        });
+    }
+    ~MainSheet() override { KaSystemSound::SetPlayer(m_previousSound); }
+
+    // Runs the program; the script runs in the sheet and must end it. The result of the sheet's run.
+    void Run(const std::function<void(CKaVemoApp&, CPropSheetMain&)>& script)
+    {
+        CKaVemoApp app(services);
+        services.SetSheetHook([&](CPropSheetMain& sheet) {
+            ran = true;
+            script(app, sheet);
+            if (sheet.isVisible()) { // a failed check left it open
+                ADD_FAILURE() << "the script left the sheet open";
+                sheet.EndDialog(ETSLayoutPropertySheet::IdCancel);
+            }
+        });
+        app.InitInstance();
+        EXPECT_TRUE(ran) << "the sheet did not run";
+    }
+    static QAbstractButton* Button(CPropSheetMain& sheet, int id)
+    {
+        return static_cast<QAbstractButton*>(sheet.GetControl(id));
+    }
+    static QPushButton* Close(CPropSheetMain& sheet) { return sheet.GetButton(ETSLayoutPropertySheet::ButtonOk); }
+
+    KaQtPlatform platform{"KaVemo"}; // first: the rig's message boxes answer in place of Qt's
+    AppRig rig;
+    CKaVemoQtServices services;
+    bool ran = false;
+    std::string seen; // what the instrument received
+
+private:
+    KaSystemSound::Player m_previousSound;
+};
+
+// The program as it starts: with an empty registry, with the registry of an earlier run, and with the port of
+// that run unplugged. Each time the sheet shows and "Schließen" ends the program with its settings saved.
+TEST(ProgramRun, StartsShowsTheSheetAndEndsWithItsSettingsSaved)
+{
+    enum class Start { EmptyRegistry, EarlierRun, UnpluggedPort };
+    for (const Start start : {Start::EmptyRegistry, Start::EarlierRun, Start::UnpluggedPort}) {
+        KaQtPlatform platform{"KaVemo"};
+        AppRig rig;
+        std::wstring port = string2wstring(rig.port.SlavePath());
+        if (start != Start::EmptyRegistry) {
+            rig.StoreSettings([&](KaVemoAppSettings& s) {
+                s.portName = port;
+                s.driverPath = L"" LINE_TEST_DRIVER;
+                s.autoSave = false;
+            });
+        }
+        if (start == Start::UnpluggedPort) {
+            testsupport::PtyPair unplugged;
+            port = string2wstring(unplugged.SlavePath());
+            rig.StoreSettings([&](KaVemoAppSettings& s) { s.portName = port; });
+        } // the pseudo-terminal is gone: its path no longer opens
+        CKaVemoQtServices services;
+        bool shown = false;
+        services.SetSheetHook([&](CPropSheetMain& sheet) {
+            shown = sheet.isVisible() && sheet.GetActivePage() == sheet.GetMessungPage();
+            sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
+        });
+        CKaVemoApp app(services);
+        app.InitInstance();
+        EXPECT_TRUE(shown) << int(start);
+        const auto saved = kaplat::Registry::ReadKey("Software\\Dravenko\\KaVemoV9");
+        ASSERT_TRUE(saved) << int(start);
+        EXPECT_GE(saved->values.size(), 20u) << int(start);
+        const KaVemoAppSettings settings = rig.StoredSettings();
+        if (start == Start::EmptyRegistry) {
+            EXPECT_EQ(settings.autoSaveInterval, 10u) << "the defaults are saved";
+        } else {
+            EXPECT_EQ(settings.autoSave, false) << int(start);
+            EXPECT_EQ(settings.portName, port) << int(start);
+            EXPECT_EQ(settings.driverPath, L"" LINE_TEST_DRIVER);
+        }
+        if (start == Start::UnpluggedPort) {
+            EXPECT_EQ(rig.Entries("box Die Schnittstelle").size(), 1u);
+        } else if (start == Start::EarlierRun) {
+            EXPECT_TRUE(rig.Entries("box Die Schnittstelle").empty());
+        }
+    }
+}
+
+TEST_F(MainSheet, ShowsThePagesAndTheInstrumentButtonsByTheDriversCapabilities)
+{
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        const QTabBar* tabs = sheet.findChild<QTabBar*>();
+        QStringList titles;
+        for (int i = 0; i < tabs->count(); ++i)
+            titles << tabs->tabText(i);
+        EXPECT_EQ(titles, (QStringList{"Messung", "Projekt", "Ebenen", "Standpunkte", "Passpunkte", "Absteckung",
+                                       "Einstellungen", "Info und Status"}));
+        EXPECT_EQ(sheet.GetActivePage(), sheet.GetMessungPage());
+        EXPECT_EQ(Close(sheet)->text(), QString::fromUtf8("Schließen"));
+        EXPECT_EQ(sheet.GetButton(ETSLayoutPropertySheet::ButtonCancel), nullptr);
+        EXPECT_EQ(sheet.GetButton(ETSLayoutPropertySheet::ButtonApply), nullptr);
+        EXPECT_EQ(sheet.windowTitle(), "KASOPLANUM KaVemo - Tachymeter Modul");
+        for (int id : {CPropSheetMain::IdLaser, CPropSheetMain::IdRec, CPropSheetMain::IdDist, CPropSheetMain::IdAll})
+            EXPECT_TRUE(Button(sheet, id)->isEnabled()) << id;
+        EXPECT_FALSE(Button(sheet, CPropSheetMain::IdRemoteControl)->isEnabled()) << "the driver has no remote control";
+
+        Button(sheet, CPropSheetMain::IdAll)->click();
+        EXPECT_TRUE(Contains(ReadUntil(rig.port, "ALL\r\n", seen), "ALL\r\n"));
+        const QImage off = static_cast<QLabel*>(sheet.GetControl(CPropSheetMain::IdLaserIndicator))->pixmap().toImage();
+        Button(sheet, CPropSheetMain::IdLaser)->click();
+        EXPECT_TRUE(Contains(ReadUntil(rig.port, "L1\r\n", seen), "L1\r\n"));
+        EXPECT_EQ(app.GetSettings()->laser, 1u);
+        const QImage on = static_cast<QLabel*>(sheet.GetControl(CPropSheetMain::IdLaserIndicator))->pixmap().toImage();
+        EXPECT_NE(on.pixelColor(6, 6), off.pixelColor(6, 6)) << "the indicator shows the laser";
+
+        app.GetTheodolit()->Disconnect();
+        for (int id : {CPropSheetMain::IdLaser, CPropSheetMain::IdRec, CPropSheetMain::IdAll})
+            EXPECT_FALSE(Button(sheet, id)->isEnabled()) << id;
+        Close(sheet)->click();
+    });
+    EXPECT_EQ(rig.StoredSettings().laser, 1u);
+}
+
+TEST_F(MainSheet, EndingAsksFirstAndOnlySchliessenSavesTheSettings)
+{
+    rig.StoreSettings([&](KaVemoAppSettings& s) { s.autoSave = false; });
+    rig.answers = {kaplat::MessageBox::IdNo, kaplat::MessageBox::IdCancel, kaplat::MessageBox::IdYes};
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        auto* page = new QLineEdit(sheet.GetMessungPage());
+        page->show();
+        QTest::keyClick(page, Qt::Key_Escape);
+        QTest::keyClick(page, Qt::Key_Return);
+        EXPECT_TRUE(sheet.isVisible()) << "Enter and Escape end nothing";
+        Close(sheet)->click();
+        Close(sheet)->click();
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(rig.Entries("box").size(), 2u) << "No and Cancel ask nothing more";
+        app.GetSettings()->autoSave = true;
+        Close(sheet)->click();
+    });
+    EXPECT_EQ(rig.Entries("box"), Log(3, "box KaVemo wirklich beenden?"));
+    EXPECT_TRUE(rig.StoredSettings().autoSave);
+
+    rig.log.clear();
+    rig.answers = {kaplat::MessageBox::IdYes};
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        app.GetSettings()->autoSave = false;
+        app.GetProject()->GetPointList()->Add(KaPoint(1, 2, 3, 4));
+        rig.answers.push_back(kaplat::MessageBox::IdNo); // the project's changes are not saved
+        sheet.close();
+    });
+    EXPECT_EQ(rig.Entries("box").size(), 2u);
+    EXPECT_TRUE(rig.StoredSettings().autoSave) << "the close box saves nothing";
+}
+
+TEST_F(MainSheet, TheDriversReportReachesTheMessageWindowByAPost)
+{
+    Run([&](CKaVemoApp&, CPropSheetMain& sheet) {
+        const kaplat::WindowHandle window = sheet.GetSafeHwnd();
+        std::thread driver([window] {
+            std::wstring text = L"Fehler 1283";
+            EXPECT_TRUE(kaplat::Windows::PostText(window, kWmInstrumentMessage, 0, text));
+            text.assign(L"überschrieben"); // the copy travels, not the caller's buffer
+        });
+        driver.join();
+        QTRY_VERIFY(CDlgTheodolitMessage::FindInstance() != nullptr);
+        ASSERT_NE(CDlgTheodolitMessage::FindInstance(), nullptr);
+        const QString line = CDlgTheodolitMessage::FindInstance()->List()->item(0)->text();
+        EXPECT_TRUE(line.endsWith(" : Fehler 1283")) << line.toStdString();
+        EXPECT_EQ(kaplat::Windows::Send(window, WmVemoOnlineIdent(), 0, 0), kaplat::LParam(WmVemoOnlineIdent()));
+        Close(sheet)->click();
+    });
+    EXPECT_EQ(rig.Entries("sound"), Log{"sound SystemExclamation"});
+    EXPECT_EQ(CDlgTheodolitMessage::FindInstance(), nullptr) << "the window goes with the sheet";
+}
+
+TEST_F(MainSheet, APointFileOfTheUsersOwnGoesIntoTheProjectAndTheStakeOutList)
+{
+    const std::string file = SendToLeicaPath();
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        app.GetTheodolit()->SetStation(CVemoStandpunkt(L"S", 0, 0, 0, 0));
+        app.GetTheodolit()->SetOrientation(KaVemoOrientation(0, 1, 0, true));
+        KaPointList& points = *app.GetProject()->GetPointList();
+        KaPointList& stakeOut = *sheet.GetAbsteckungPage()->GetStakeOutList();
+        const auto send = [&] { kaplat::Windows::Send(sheet.GetSafeHwnd(), WmVemoOnlineSendPointFile(), 0, 0); };
+
+        std::ofstream(file) << "Ecke 10 0 0\n";
+        send();
+        ASSERT_EQ(points.Count(), 1);
+        EXPECT_EQ(points.First()->GetName(), L"Ecke");
+        EXPECT_EQ(points.First()->GetId(), 1u);
+        EXPECT_EQ(stakeOut.Count(), 1);
+        EXPECT_NEAR(sheet.GetAbsteckungPage()->GetHorizontalAngleGon(), 100, 1e-9) << "the one point is the target";
+        EXPECT_TRUE(Contains(ReadUntil(rig.port, "POS 100.0000", seen), "POS 100.0000")) << seen;
+
+        std::ofstream(file) << "5 1 1 1\n6 2 2 2\n";
+        send();
+        EXPECT_EQ(points.Count(), 3);
+        EXPECT_EQ(stakeOut.Count(), 3);
+
+        std::filesystem::remove(file);
+        const std::string elsewhere = rig.projects.Path("planted.txt");
+        std::ofstream(elsewhere) << "9 9 9 9\n";
+        std::filesystem::create_symlink(elsewhere, file);
+        send();
+        EXPECT_EQ(points.Count(), 3) << "a link is not followed";
+        rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
+        Close(sheet)->click();
+    });
+}
+
+TEST_F(MainSheet, TheAutoSaveSavesTheChangedProjectEveryIntervalWhileOn)
+{
+    const std::wstring project = rig.MakeProject("auto.vpx", {KaPoint(1, 1, 1, 1)});
+    rig.StoreSettings([&](KaVemoAppSettings& s) {
+        s.autoLoadProject = true;
+        s.lastProject = project;
+        s.autoSave = true;
+        s.autoSaveInterval = 2;
+    });
+    rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        std::filesystem::remove(wstring2string(project));
+        app.GetProject()->GetPointList()->Add(KaPoint(2, 2, 2, 2));
+        sheet.OnAutoSaveTimer();
+        EXPECT_FALSE(std::filesystem::exists(wstring2string(project)));
+        sheet.OnAutoSaveTimer();
+        EXPECT_TRUE(std::filesystem::exists(wstring2string(project)));
+        EXPECT_FALSE(app.GetProject()->IsModified());
+        Close(sheet)->click();
+    });
+}
+
+TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
+{
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        app.GetProject()->GetPointList()->Add(KaPoint(1, 1, 2, 3));
+        KaPlane wall;
+        wall.B() = 1;
+        wall.D() = -4.5;
+        sheet.GetMessungPage()->SetProjectionPlane(&wall);
+        std::atomic<bool> done = false;
+        std::thread plugin([&] {
+            KasoIpcComm comm(KasoChannelClient);
+            ipctest::PluginReceiver receiver(comm);
+            EXPECT_TRUE(comm.SendMessageRequestKaPointList());
+            EXPECT_EQ(receiver.list.Count(), 1);
+            EXPECT_TRUE(comm.SendMessageRequestCurrentPlane());
+            ASSERT_TRUE(receiver.plane) << "the measurement page's projection plane";
+            EXPECT_EQ(receiver.plane->B(), 1);
+            EXPECT_EQ(receiver.plane->D(), -4.5);
+            EXPECT_TRUE(comm.SendMessageReflektorHeight(1.75));
+            done = true;
+        });
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (!done && std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        plugin.join();
+        sheet.GetMessungPage()->SetProjectionPlane(nullptr);
+        EXPECT_EQ(sheet.GetMessungPage()->GetReflectorHeight(), 1.75);
+        rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
+        Close(sheet)->click();
+    });
+}
+
+} // namespace

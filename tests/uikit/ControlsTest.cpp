@@ -1,0 +1,140 @@
+#include "uikit/CGroupCheck.h"
+#include "uikit/CHistoryCombo.h"
+#include "uikit/CStaticEx.h"
+#include "uikit/KaAppProfile.h"
+#include "uikit/KaFileDialog.h"
+#include "uikit/KaQtPlatform.h"
+
+#include "platform/Registry.h"
+#include "platform/UrlOpener.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/TempRegistry.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+TEST(HistoryCombo, KeepsTheNewestFirstWithoutTwinsAcrossASaveAndLoad)
+{
+    kasotest::TempRegistry registry;
+    KaAppProfile::SetRoot("Software\\Dravenko\\KaVemoV9\\KaVemo");
+    {
+        CHistoryCombo combo;
+        combo.LoadHistory("KaVemoSettings", "KaVemoProjectFiles");
+        combo.SetMaxHistoryItems(3);
+        for (const wchar_t* path : {L"/a.vpx", L"/b.vpx", L"/a.vpx", L"/c.vpx", L"/d.vpx"})
+            combo.AddString(path);
+        combo.setEditText("/d.vpx");
+        combo.SaveHistory(true);
+    }
+    EXPECT_EQ(kaplat::Registry::GetText("Software\\Dravenko\\KaVemoV9\\KaVemo\\KaVemoSettings", "KaVemoProjectFiles0"), "/d.vpx");
+    CHistoryCombo again;
+    again.SetMaxHistoryItems(3);
+    EXPECT_EQ(again.LoadHistory("KaVemoSettings", "KaVemoProjectFiles"), L"/d.vpx");
+    ASSERT_EQ(again.count(), 3);
+    EXPECT_EQ(again.itemText(0), "/d.vpx");
+    EXPECT_EQ(again.itemText(1), "/c.vpx");
+    EXPECT_EQ(again.itemText(2), "/a.vpx");
+    KaAppProfile::SetRoot("");
+}
+
+TEST(FileDialog, TurnsWindowsFiltersIntoQtFilters)
+{
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {L"KaVemo Projektdatei  (*.vpx)|*.vpx|All Files (*.*)|*.*||", "KaVemo Projektdatei (*.vpx);;All Files (*)"},
+        {L"Koordinaten|*.coo;*.gsi||", "Koordinaten (*.coo *.gsi)"},
+        {L"", ""},
+    };
+    for (const auto& [windows, qt] : cases)
+        EXPECT_EQ(KaFileDialog::QtFilter(windows), qt);
+}
+
+TEST(Controls, ALinkTextOpensItsAddressAndAGroupCheckSwitchesItsGroup)
+{
+    std::vector<std::string> opened;
+    const auto previous = kaplat::UrlOpener::SetOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    CStaticEx link;
+    link.setText("Mail");
+    link.SetLink(true, L"mailto:info@example.org");
+    link.resize(80, 20);
+    QTest::mouseClick(&link, Qt::LeftButton);
+    CStaticEx plain;
+    plain.setText("plain");
+    plain.resize(80, 20);
+    QTest::mouseClick(&plain, Qt::LeftButton);
+    kaplat::UrlOpener::SetOpener(previous);
+    EXPECT_EQ(opened, std::vector<std::string>{"mailto:info@example.org"});
+
+    QGroupBox group;
+    auto* check = new CGroupCheck(&group);
+    auto* edit = new QLineEdit(&group);
+    check->SetGroupbox(&group);
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_TRUE(check->isEnabled());
+    check->SetCheck(true);
+    EXPECT_TRUE(edit->isEnabled());
+}
+
+TEST(QtPlatform, PostsFromAnyThreadAreDeliveredInTheEventLoop)
+{
+    KaQtPlatform platform("KaVemo");
+    std::vector<std::wstring> received;
+    std::thread::id deliveredOn;
+    const kaplat::WindowHandle window = kaplat::Windows::Create([&](uint32_t message, kaplat::WParam, kaplat::LParam lParam) {
+        if (message == 0x400 + 123) {
+            received.push_back(*reinterpret_cast<const std::wstring*>(lParam));
+            deliveredOn = std::this_thread::get_id();
+        }
+        return kaplat::LParam(1);
+    });
+    std::thread sender([window] { EXPECT_TRUE(kaplat::Windows::PostText(window, 0x400 + 123, 0, L"Fehler 42")); });
+    sender.join();
+    EXPECT_TRUE(received.empty()) << "nothing is delivered outside the event loop";
+    QTRY_COMPARE(received.size(), std::size_t(1));
+    EXPECT_EQ(received[0], L"Fehler 42");
+    EXPECT_EQ(deliveredOn, std::this_thread::get_id());
+    kaplat::Windows::Destroy(window);
+}
+
+TEST(QtPlatform, MessageBoxesAnswerWithTheButtonsResult)
+{
+    KaQtPlatform platform("KaVemo");
+    struct Case {
+        unsigned type;
+        const char* press; // null: close the box
+        int result;
+    };
+    const Case cases[] = {
+        {kaplat::MessageBox::YesNoCancel, "&Nein", kaplat::MessageBox::IdNo},
+        {kaplat::MessageBox::YesNoCancel, nullptr, kaplat::MessageBox::IdCancel},
+        {kaplat::MessageBox::YesNo, "&Ja", kaplat::MessageBox::IdYes},
+        {kaplat::MessageBox::Ok | kaplat::MessageBox::IconError, "OK", kaplat::MessageBox::IdOk},
+    };
+    for (const Case& c : cases) {
+        int result = 0;
+        kasotest::WithModalDialog([&] { result = kaplat::MessageBox::Show("Frage?", "", c.type); }, [&](QDialog& box) {
+            EXPECT_EQ(box.windowTitle(), "KaVemo");
+            if (c.press) {
+                for (auto* button : box.findChildren<QPushButton*>())
+                    if (button->text() == c.press)
+                        button->click();
+            } else {
+                box.reject();
+            }
+        });
+        EXPECT_EQ(result, c.result) << c.type;
+    }
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// File dialogs with filters written the Windows way ("Projekt (*.vpx)|*.vpx|All Files (*.*)|*.*||"). A test
+// installs its own chooser in place of the dialog.
+
+#include "uikit/UiKitExport.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+class UIKIT_API KaFileDialog {
+public:
+    struct Request {
+        bool save = false;
+        std::wstring title;
+        std::wstring filter;            // the Windows form
+        std::wstring defaultExtension;  // without the dot; added to a saved name that has none
+        std::wstring initialPath;
+    };
+    // The chosen path; nothing when the user cancelled.
+    using Chooser = std::function<std::optional<std::wstring>(QWidget* parent, const Request& request)>;
+
+    static std::optional<std::wstring> Run(QWidget* parent, const Request& request);
+    // Installs a chooser (an empty one restores the dialog) and returns the one it replaced.
+    static Chooser SetChooser(Chooser chooser);
+
+    // The Qt form of a Windows filter: "Projekt (*.vpx);;All Files (*)".
+    static QString QtFilter(const std::wstring& windowsFilter);
+};

@@ -1,0 +1,93 @@
+#include "uikit/KaQtPlatform.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
+
+#include <vector>
+
+KaQtPlatform::KaQtPlatform(std::string caption) : m_caption(std::move(caption))
+{
+    m_previousDispatcher = kaplat::Windows::SetDispatcher([](kaplat::PostedMessage message) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return false;
+        return QMetaObject::invokeMethod(
+            application, [message = std::move(message)] { kaplat::Windows::Deliver(message); }, Qt::QueuedConnection);
+    });
+    m_previousMessageBox = kaplat::MessageBox::SetHandler([this](const std::string& text, const std::string& caption, unsigned type) {
+        return ShowMessageBox(text, caption.empty() ? m_caption : caption, type);
+    });
+    m_previousBeeper = kaplat::Beeper::SetPlayer([](int, int) {
+        QApplication::beep();
+        return true;
+    });
+}
+
+KaQtPlatform::~KaQtPlatform()
+{
+    kaplat::Beeper::SetPlayer(m_previousBeeper);
+    kaplat::MessageBox::SetHandler(m_previousMessageBox);
+    kaplat::Windows::SetDispatcher(m_previousDispatcher);
+}
+
+int KaQtPlatform::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    switch (type & 0xF0) {
+    case kaplat::MessageBox::IconError:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case kaplat::MessageBox::IconQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case kaplat::MessageBox::IconWarning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case kaplat::MessageBox::IconInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    struct Choice {
+        QMessageBox::StandardButton button;
+        const char* text;
+        int result;
+    };
+    std::vector<Choice> choices;
+    switch (type & 0x0F) {
+    case kaplat::MessageBox::OkCancel:
+        choices = {{QMessageBox::Ok, "OK", kaplat::MessageBox::IdOk}, {QMessageBox::Cancel, "Abbrechen", kaplat::MessageBox::IdCancel}};
+        break;
+    case kaplat::MessageBox::YesNoCancel:
+        choices = {{QMessageBox::Yes, "&Ja", kaplat::MessageBox::IdYes},
+                   {QMessageBox::No, "&Nein", kaplat::MessageBox::IdNo},
+                   {QMessageBox::Cancel, "Abbrechen", kaplat::MessageBox::IdCancel}};
+        break;
+    case kaplat::MessageBox::YesNo:
+        choices = {{QMessageBox::Yes, "&Ja", kaplat::MessageBox::IdYes}, {QMessageBox::No, "&Nein", kaplat::MessageBox::IdNo}};
+        break;
+    default:
+        choices = {{QMessageBox::Ok, "OK", kaplat::MessageBox::IdOk}};
+        break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& choice : choices)
+        buttons |= choice.button;
+    box.setStandardButtons(buttons);
+    for (const Choice& choice : choices)
+        box.button(choice.button)->setText(QString::fromUtf8(choice.text));
+    const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const Choice& choice : choices) {
+        if (choice.button == chosen)
+            return choice.result;
+    }
+    // Closed without a button: Cancel where there is one, else the only answer.
+    return (type & 0x0F) == kaplat::MessageBox::YesNo ? int(kaplat::MessageBox::IdNo)
+           : (type & 0x0F) == kaplat::MessageBox::Ok ? int(kaplat::MessageBox::IdOk)
+                                                     : int(kaplat::MessageBox::IdCancel);
+}

@@ -1,0 +1,28 @@
+#include "uikit/KaSystemSound.h"
+
+#include "platform/Hook.h"
+
+#include <QApplication>
+
+namespace {
+
+kaplat::Hook<KaSystemSound::Player>& Hook()
+{
+    static kaplat::Hook<KaSystemSound::Player> hook;
+    return hook;
+}
+
+} // namespace
+
+void KaSystemSound::Play(const std::string& alias)
+{
+    if (const Player player = Hook().Get())
+        player(alias);
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+}
+
+KaSystemSound::Player KaSystemSound::SetPlayer(Player player)
+{
+    return Hook().Set(std::move(player));
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Reads a point file into a list: a GSI file (".gsi", any letter case) as control points in metres, any other
+// as a coordinate file (".coo": number, control digits, x, y, z) with the names, flag words and deviations of
+// its ".coo2" partner when that exists.
+
+#include "vemotools/VemoToolsExport.h"
+
+#include <string>
+
+class KaPointList;
+
+// True when the file could be read; its points are appended to list.
+VEMOTOOLS_API bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list);

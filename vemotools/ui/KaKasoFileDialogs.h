@@ -1,0 +1,14 @@
+#pragma once
+// File dialogs for the system's file types (eKasoFiletype): the filter offers the type's extension (a
+// coordinate file also ".gsi" when opening) and every file.
+
+#include "vemotools/ui/VemoToolsUiExport.h"
+
+#include <string>
+
+class QWidget;
+
+// Non-zero when the user chose a file; its path is then in path (which also gives the starting place).
+VEMOTOOLSUI_API int OpenKasoFileDlg(QWidget* parent, int fileType, std::wstring& path);
+// As OpenKasoFileDlg; a name without extension gets the type's.
+VEMOTOOLSUI_API int SaveAsKasoFileDlg(QWidget* parent, int fileType, std::wstring& path);
