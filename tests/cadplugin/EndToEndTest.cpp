@@ -170,11 +170,12 @@ TEST(PluginEndToEndTest, StampsAndPointLabelsOfMeasuredPoints)
 
     const std::vector<std::string> entities = AuditedEntities(drawing);
     DrawPicture(drawing, std::string(TEST_OUTPUT_DIR) + "/stamps.png");
-    // The measured points with their labels, and a stamp at the second point of each pair.
+    // The measured points with their labels, and a stamp half-way between the points of each pair.
     EXPECT_THAT(entities, ElementsAre(
-        "MTEXT 2.000000 1.000000 0.000000 Nr 1\\PZ 0.00", "MTEXT 5.000000 5.000000 1.250000 H\xc3\xb6he 1.25\\PL\xc3\xa4nge 5.00",
+        "MTEXT 2.000000 1.000000 0.000000 Nr 1\\PZ 0.00",
+        "MTEXT 3.500000 3.000000 0.625000 H\xc3\xb6he 1.25\\PL\xc3\xa4nge 5.00",
         "MTEXT 5.000000 5.000000 1.250000 Nr 2\\PZ 1.25", "MTEXT 8.000000 1.000000 0.000000 Nr 3\\PZ 0.00",
-        "MTEXT 8.000000 4.000000 0.000000 H\xc3\xb6he 0.00\\PL\xc3\xa4nge 3.00",
+        "MTEXT 8.000000 2.500000 0.000000 H\xc3\xb6he 0.00\\PL\xc3\xa4nge 3.00",
         "MTEXT 8.000000 4.000000 0.000000 Nr 4\\PZ 0.00", "POINT 2.000000 1.000000 0.000000",
         "POINT 5.000000 5.000000 1.250000", "POINT 8.000000 1.000000 0.000000", "POINT 8.000000 4.000000 0.000000"));
 }

@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(StampTest, EachPairOfPointsPlacesOneMultiLineStampAtTheSecondPoint)
+TEST_F(StampTest, EachPairOfPointsPlacesOneMultiLineStampBetweenItsPoints)
 {
     SetTokens(1, "Nr {NR}{NL}DZ {DZ:2}");
     session.Execute({L"_KavStamp", L"1,2,3", L"4,6,3.5", L"10,0,0", L"10,3,0", L"7,7,7", L"^C"});
@@ -45,9 +45,9 @@ TEST_F(StampTest, EachPairOfPointsPlacesOneMultiLineStampAtTheSecondPoint)
     const std::vector<const AcDbMText*> stamps = Entities<AcDbMText>();
     ASSERT_EQ(stamps.size(), 2u);
     EXPECT_EQ(std::wstring(stamps[0]->contents()), L"Nr 1\\PDZ 0.50");
-    EXPECT_TRUE(stamps[0]->location().isEqualTo({4, 6, 3.5}));
+    EXPECT_TRUE(stamps[0]->location().isEqualTo({2.5, 4, 3.25}));
     EXPECT_EQ(std::wstring(stamps[1]->contents()), L"Nr 1\\PDZ 0.00");
-    EXPECT_TRUE(stamps[1]->location().isEqualTo({10, 3, 0}));
+    EXPECT_TRUE(stamps[1]->location().isEqualTo({10, 1.5, 0}));
     EXPECT_EQ(stamps[0]->textStyle(), session.Database()->textstyle());
 
     const std::wstring& transcript = session.Transcript();
@@ -78,7 +78,7 @@ TEST_F(StampTest, StampsShowUserCoordinatesWhileTheyArePlacedInWorldCoordinates)
     const std::vector<const AcDbMText*> stamps = Entities<AcDbMText>();
     ASSERT_EQ(stamps.size(), 1u);
     EXPECT_EQ(std::wstring(stamps[0]->contents()), L"1.000/5.0");
-    EXPECT_TRUE(stamps[0]->location().isEqualTo({12, 5, 0}));
+    EXPECT_TRUE(stamps[0]->location().isEqualTo({11.5, 3.5, 0}));
     EXPECT_THAT(session.Transcript(), HasSubstr(L"WCS: 11.000 2.000 0.000\n"));
 }
 

@@ -16,7 +16,7 @@ bool DlgCadStempelBridge::SetTokenText(const std::wstring& tokenText)
     return m_sequence.SaveToRegistry(RegistryKey(), kTokensValue);
 }
 
-KaPoint DlgCadStempelBridge::GetTextPosition(const KaPoint& /*first*/, const KaPoint& second) const
+KaPoint DlgCadStempelBridge::GetTextPosition(const KaPoint& first, const KaPoint& second) const
 {
-    return second;
+    return KaPoint(0, (first.x + second.x) / 2, (first.y + second.y) / 2, (first.z + second.z) / 2);
 }

@@ -27,7 +27,8 @@ public:
     // Takes the user's sequence and keeps it in the registry; false when it could not be saved (it is used
     // anyway).
     bool SetTokenText(const std::wstring& tokenText);
-    // Where the text of the two points goes (world coordinates): at the second point.
+    // Where the text of the two points goes (world coordinates): half-way between them, clear of the points'
+    // own labels.
     KaPoint GetTextPosition(const KaPoint& first, const KaPoint& second) const;
 
     // Called after the user changed the sequence.
