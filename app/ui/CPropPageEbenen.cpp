@@ -50,14 +50,14 @@ QWidget* CPropPageEbenen::GetControl(int id) const
 bool CPropPageEbenen::OnInitDialog()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* stack = new QStackedLayout;
+    m_stack = new QStackedLayout;
     m_view = new CCooOpenGLCtrl(this);
     m_view->setObjectName(QString::number(IdView));
     m_list = new CSipListCtrl(this);
     m_list->setObjectName(QString::number(IdList));
-    stack->addWidget(m_list);
-    stack->addWidget(m_view);
-    layout->addLayout(stack, 1);
+    m_stack->addWidget(m_list);
+    m_stack->addWidget(m_view);
+    layout->addLayout(m_stack, 1);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(Text(kCtrlViewLabel), this));
@@ -120,8 +120,7 @@ void CPropPageEbenen::OnDefinePlane()
 
 void CPropPageEbenen::ShowGraphic(bool graphic)
 {
-    m_view->setVisible(graphic);
-    m_list->setVisible(!graphic);
+    m_stack->setCurrentWidget(graphic ? static_cast<QWidget*>(m_view) : m_list);
     if (graphic)
         m_view->GetPainter().CalcBoundingBoxCenterAndObjectSizes();
     else

@@ -12,6 +12,7 @@ class CSipListCtrl;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QStackedLayout;
 
 class CPropPageEbenen : public ETSLayoutPropertyPage, public CVirtualVemoProject {
 public:
@@ -40,6 +41,7 @@ private:
     CKaVemoIpc* m_ipc = nullptr;
     CCooOpenGLCtrl* m_view = nullptr;
     CSipListCtrl* m_list = nullptr;
+    QStackedLayout* m_stack = nullptr;
     QPushButton* m_options = nullptr;
     QRadioButton* m_showList = nullptr;
     QRadioButton* m_showGraphic = nullptr;
