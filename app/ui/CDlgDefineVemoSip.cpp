@@ -26,7 +26,7 @@ CDlgDefineVemoSip::~CDlgDefineVemoSip()
         KaPlanesPageLogic::ClearUsedMarks(*m_points);
     if (m_ipc && m_linkTaken)
         m_ipc->SetRcvCoordLink(m_previousCoordLink);
-    RestoreReceiver();
+    m_receiver.Restore();
     kaplat::Windows::Destroy(m_window);
 }
 
@@ -37,28 +37,8 @@ bool CDlgDefineVemoSip::OnInitDialog()
         m_previousCoordLink = m_ipc->SetRcvCoordLink(Link(this, &CDlgDefineVemoSip::OnReceivedCoord));
         m_linkTaken = true;
     }
-    TakeReceiver();
+    m_receiver.Take(m_measurement ? m_measurement->GetTheodolit() : nullptr, m_window);
     return true;
-}
-
-void CDlgDefineVemoSip::TakeReceiver()
-{
-    KaTheodolit* instrument = m_measurement ? m_measurement->GetTheodolit() : nullptr;
-    if (!instrument || m_receiverTaken)
-        return;
-    m_previousReceiver = instrument->SetReceiver(m_window);
-    m_receiverTaken = true;
-    instrument->DiscardMeasurements();
-}
-
-void CDlgDefineVemoSip::RestoreReceiver()
-{
-    if (!m_receiverTaken)
-        return;
-    if (KaTheodolit* instrument = m_measurement ? m_measurement->GetTheodolit() : nullptr)
-        instrument->SetReceiver(m_previousReceiver);
-    m_receiverTaken = false;
-    m_previousReceiver = nullptr;
 }
 
 kaplat::LParam CDlgDefineVemoSip::WindowProc(std::uint32_t message, kaplat::WParam, kaplat::LParam)

@@ -5,6 +5,7 @@
 // mark away and gives the receiver and the coordinate Link back. User-interface thread only.
 
 #include "core/objects/Link.h"
+#include "app/ui/KaReceiverTakeOver.h"
 #include "core/objects/LinkHdl.h"
 #include "platform/Windows.h"
 #include "vemotools/ui/CDlgDefineSip.h"
@@ -35,17 +36,14 @@ protected:
 
 private:
     kaplat::LParam WindowProc(std::uint32_t message, kaplat::WParam wParam, kaplat::LParam lParam);
-    void TakeReceiver();
-    void RestoreReceiver();
 
     KaPointList* m_points;
     KaPlaneList* m_planes;
     Link m_previousCoordLink;
     CPropPageMessung* m_measurement;
-    kaplat::WindowHandle m_previousReceiver = nullptr;
+    KaReceiverTakeOver m_receiver;
     CKaVemoIpc* m_ipc;
     kaplat::WindowHandle m_window = nullptr;
-    bool m_receiverTaken = false;
     bool m_linkTaken = false;
 };
 
