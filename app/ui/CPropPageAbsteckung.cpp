@@ -232,21 +232,12 @@ std::int32_t CPropPageAbsteckung::OnReceivedCoord(void*)
 
 void CPropPageAbsteckung::TakeReceiver()
 {
-    if (!m_instrument || m_receiverTaken)
-        return;
-    m_previousReceiver = m_instrument->SetReceiver(m_window);
-    m_receiverTaken = true;
-    m_instrument->DiscardMeasurements();
+    m_receiver.Take(m_instrument, m_window);
 }
 
 void CPropPageAbsteckung::RestoreReceiver()
 {
-    if (!m_receiverTaken)
-        return;
-    if (m_instrument)
-        m_instrument->SetReceiver(m_previousReceiver);
-    m_receiverTaken = false;
-    m_previousReceiver = nullptr;
+    m_receiver.Restore();
 }
 
 bool CPropPageAbsteckung::OnSetActive()

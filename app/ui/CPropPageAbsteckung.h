@@ -6,6 +6,7 @@
 // measurements and the points picked in CAD. User-interface thread only.
 
 #include "app/project/CVirtualVemoProject.h"
+#include "app/ui/KaReceiverTakeOver.h"
 #include "app/ui/KaStakeOutLogic.h"
 #include "core/objects/KaObserver.h"
 #include "core/objects/Link.h"
@@ -93,8 +94,7 @@ private:
     KaPointList m_stakeOut;
     KaStakeOutLogic m_logic{nullptr};
     kaplat::WindowHandle m_window = nullptr;
-    kaplat::WindowHandle m_previousReceiver = nullptr;
-    bool m_receiverTaken = false;
+    KaReceiverTakeOver m_receiver;
     Link m_previousCoordLink;
     bool m_coordLinkTaken = false;
     bool m_busy = false;

@@ -60,3 +60,10 @@ enum KaVemoPointsControl : std::uint32_t {
     kCmdPointsPosition = 32775,
     kCmdPointsTakeAsStation = 32781,
 };
+
+// Controls and menu commands of the planes page whose texts are looked up (the view switch as on the
+// stake-out page).
+enum KaVemoPlanesControl : std::uint32_t {
+    kCtrlPlanesOptions = 1005,
+    kCmdPlanesDefine = 32774,
+};

@@ -5,11 +5,13 @@
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/CKaVemoQtServices.h"
+#include "app/ui/CDlgDefineVemoSip.h"
 #include "app/ui/CPropSheetMain.h"
 #include "core/geometry/KaPlane.h"
 #include "core/geometry/KaPlaneList.h"
 #include "tests/app/survey/SurveyTestSupport.h"
 #include "tests/support/InstrumentSimulator.h"
+#include "tests/support/ModalDialog.h"
 #include "uikit/CListCtrlEx.h"
 #include "uikit/KaQtPlatform.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -18,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -321,6 +324,77 @@ TEST_F(PagesEndToEnd, PointsPagePositionsTheInstrumentOnlyWhenOriented)
         EXPECT_EQ(station->GetName(), L"7");
         EXPECT_EQ(station->GetY(), 10);
         EXPECT_EQ(sheet.GetActivePage(), sheet.GetStandpunktPage());
+    });
+}
+
+// A plane defined from two points measured with DIST and one picked in CAD while the dialog runs: the points
+// join the project from 10000 on, the fitted plane shows on the planes page and in the measurement page's
+// plane boxes, and closing the dialog clears every "used" mark and gives the receiver back.
+TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasurementPages)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit* instrument = app.GetTheodolit();
+        KaPointList* points = app.GetProject()->GetPointList();
+        points->Add(KaPoint(1, 0, 0, 0))->SetFlag(4);
+        CPropPageMessung* measurement = sheet.GetMessungPage();
+        static_cast<QAbstractButton*>(measurement->GetControl(CPropPageMessung::IdModePolar))->click();
+        measurement->SetReflectorHeight(kReflector);
+        CPropPageEbenen* page = sheet.GetEbenenPage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+
+        kasotest::WithModalDialog([&] { page->OnDefinePlane(); }, [&](QDialog& dialog) {
+            auto& define = dynamic_cast<CDlgDefineVemoSip&>(dialog);
+            EXPECT_EQ(instrument->GetReceiver(), define.GetReceiverHandle());
+            for (int i = 0; i < 2; ++i) {
+                sim.SetReading(ToReading(ObserveControlPoint(kControlPoints[std::size_t(i)])));
+                static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdDist))->click();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 2 + i; }, kPatienceMs)) << i;
+            }
+            const ControlPoint& picked = kControlPoints[2];
+            std::atomic<bool> sent = false;
+            std::thread plugin([&] {
+                KasoIpcComm comm(KasoChannelClient);
+                sent = comm.SendMessageW(KaPoint(77, picked.x, picked.y, picked.z));
+            });
+            const bool arrived = QTest::qWaitFor([&] { return points->Count() == 4; }, kPatienceMs);
+            plugin.join();
+            ASSERT_TRUE(arrived);
+            EXPECT_TRUE(sent);
+            for (unsigned id = 10000; id <= 10002; ++id) {
+                const KaPoint* p = points->Find(id);
+                ASSERT_NE(p, nullptr) << id;
+                EXPECT_TRUE(p->IsFlagSet(4)) << id;
+                const ControlPoint& c = kControlPoints[id - 10000];
+                EXPECT_NEAR(p->x, c.x, 1e-3) << id;
+                EXPECT_NEAR(p->z, c.z, 1e-3) << id;
+            }
+            points->Find(1u)->ClearFlag(4);
+            static_cast<QLineEdit*>(define.GetControl(CDlgDefineSip::IdName))->setText("Wand");
+            for (auto* button : dialog.findChildren<QPushButton*>())
+                if (button->text() == "OK")
+                    button->click();
+            EXPECT_FALSE(dialog.isVisible());
+        });
+
+        KaPlaneList* planes = app.GetProject()->GetPlaneList();
+        ASSERT_EQ(planes->Count(), 1);
+        const KaPlane* plane = planes->First();
+        EXPECT_EQ(plane->GetName(), L"Wand");
+        for (const ControlPoint& c : kControlPoints)
+            EXPECT_NEAR(plane->Dist(c.x, c.y, c.z), 0, 1e-3);
+        auto* list = static_cast<CListCtrlEx*>(page->GetControl(CPropPageEbenen::IdList));
+        ASSERT_EQ(list->GetItemCount(), 1);
+        EXPECT_EQ(list->model()->index(0, 1).data().toString(), "Wand");
+        for (int id : {CPropPageMessung::IdIntersectionPlane, CPropPageMessung::IdProjectionPlane}) {
+            auto* combo = static_cast<QComboBox*>(measurement->GetControl(id));
+            ASSERT_EQ(combo->count(), 1) << id;
+            EXPECT_TRUE(combo->itemText(0).contains("Wand")) << id;
+        }
+        for (KaPoint* p = points->First(); p; p = p->Next())
+            EXPECT_FALSE(p->IsFlagSet(4)) << p->GetId();
+        EXPECT_EQ(instrument->GetReceiver(), measurement->GetReceiverHandle());
+        EXPECT_TRUE(rig.Entries("box").empty());
     });
 }
 
