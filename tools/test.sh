@@ -46,10 +46,10 @@ bash "$top/tools/setup.sh"
 phase "setup"
 
 # Line tables (-g1) are all that the sanitizers' reports need, and much cheaper to build than full debug info.
-# The benchmarks are not tests: tools/run.sh builds them, in Release.
+# The benchmarks are compiled here once (not run), so CI sees them build; tools/run.sh builds them in Release.
 build="$top/build/test"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-  -DKAVEMO_SANITIZE=ON -DKAVEMO_BENCH=OFF -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
+  -DKAVEMO_SANITIZE=ON -DKAVEMO_BENCH=ON -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
 phase "configure"
 cmake --build "$build" --parallel "$(nproc)"
 phase "build"
