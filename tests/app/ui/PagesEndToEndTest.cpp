@@ -39,7 +39,9 @@
 #include <fstream>
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -406,8 +408,9 @@ TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasure
 
 // Forward intersection with an instrument that numbers its sightings: point 5 sighted with REC from the
 // oriented station and, after a second set-up, from another becomes one project point with the sighted
-// coordinates (its code, no offsets), a log line per sighting and one point for the plug-in. Mode changes and
-// page changes hide the window and keep its directions and the receiver; it goes with the sheet.
+// coordinates (its code, no offsets), a log line per sighting and one point for the plug-in, projected onto a
+// wall 1 m off after question 126, asked with the main window on top. Mode changes and page changes hide the
+// window and keep its directions and the receiver; it goes with the sheet.
 class ForwardIntersectionEndToEnd : public PagesEndToEnd {
 protected:
     ForwardIntersectionEndToEnd() : PagesEndToEnd(InstrumentSimulator::Protocol::TrimbleM5, L"" DRV_TRIMBLE)
@@ -433,6 +436,13 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
         ASSERT_FALSE(manual->isChecked());
         static_cast<QComboBox*>(page->GetControl(CPropPageMessung::IdCode))->setCurrentIndex(3); // "XY "
         static_cast<QLineEdit*>(page->GetControl(CPropPageMessung::IdOffsetX))->setText("1.000000 m");
+        KaPlane wall;
+        wall.SetId(1);
+        wall.A() = 1;
+        wall.D() = -(target.x - 1);
+        page->SetProjectionPlane(app.GetProject()->GetPlaneList()->Add(wall));
+        ASSERT_NE(page->GetProjectionPlane(), nullptr);
+        static_cast<QAbstractButton*>(page->GetControl(CPropPageMessung::IdMaxErrorCheck))->click();
         window = page->GetIntersectionWindow();
         ASSERT_FALSE(window.isNull());
         EXPECT_FALSE(window->isVisible());
@@ -454,9 +464,22 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
         sim.SetReading(ToReading(Observe(second.GetX(), second.GetY(), second.GetZ(), second.GetInstrumentHeight(),
                                          secondPhi, target.x, target.y, target.z, 0),
                                  5));
+        std::vector<std::string> questions;
+        const kaplat::MessageBox::Handler previous = kaplat::MessageBox::SetHandler(
+            [&](const std::string& text, const std::string&, unsigned) {
+                const bool onTop = sheet.windowFlags() & Qt::WindowStaysOnTopHint;
+                questions.push_back(text + (onTop && sheet.isVisible() ? " (on top)" : ""));
+                return int(kaplat::MessageBox::IdYes);
+            });
         rec->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPatienceMs))
-            << "boxes: " << rig.Entries("box").size();
+        const bool arrived = QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPatienceMs);
+        kaplat::MessageBox::SetHandler(previous);
+        ASSERT_TRUE(arrived) << "boxes: " << rig.Entries("box").size();
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find("Abstand: 1.000\n"), std::string::npos) << questions[0];
+        EXPECT_NE(questions[0].find("(on top)"), std::string::npos);
+        EXPECT_FALSE(sheet.windowFlags() & Qt::WindowStaysOnTopHint) << "\"AlwaysOnTop\" is off";
+        EXPECT_TRUE(sheet.isVisible());
         const KaPoint* stored = app.GetProject()->GetPointList()->Find(5u);
         ASSERT_NE(stored, nullptr);
         EXPECT_NEAR(stored->x, target.x, 2e-3) << "no offsets for intersected points";
@@ -465,7 +488,7 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
         EXPECT_EQ(stored->GetControlFlags(), 3) << "the page's code";
         const KaPoint sent = plugin.Points().front();
         EXPECT_EQ(sent.GetId(), 5u);
-        EXPECT_NEAR(sent.x, target.x, 2e-3);
+        EXPECT_NEAR(sent.x, target.x - 1, 2e-3) << "projected onto the wall";
         EXPECT_NEAR(sent.y, target.y, 2e-3);
         EXPECT_NEAR(sent.z, target.z, 2e-3);
         EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 1);
