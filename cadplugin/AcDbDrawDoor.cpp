@@ -28,7 +28,11 @@ bool AcDbDrawDoor::DrawLabel(AcDbObjectId layer)
 
 void AcDbDrawDoor::ReadSettings()
 {
-    KaArchToolRegistry::ReadNumber("DoorWidth", width);
+    // A width of 0 or less (an older version saved 0 after a failed width measurement) would cut no opening.
+    double kept = width;
+    KaArchToolRegistry::ReadNumber("DoorWidth", kept);
+    if (kept > 0)
+        width = kept;
     KaArchToolRegistry::ReadNumber("DoorTop", top);
     KaArchToolRegistry::ReadNumber("DoorBottom", bottom);
     KaArchToolRegistry::ReadInteger("DoorLeft", hingedLeft);

@@ -18,7 +18,7 @@ public:
     // The label at (width / 8, width) in the symbol's system.
     bool DrawLabel(AcDbObjectId layer) override;
 
-    // From and to the registry; a missing or unreadable value keeps the field.
+    // From and to the registry; a missing or unreadable value, or a width not above 0, keeps the field.
     void ReadSettings();
     bool SaveSettings() const;
 

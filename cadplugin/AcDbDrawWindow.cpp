@@ -26,7 +26,11 @@ bool AcDbDrawWindow::DrawLabel(AcDbObjectId layer)
 
 void AcDbDrawWindow::ReadSettings()
 {
-    KaArchToolRegistry::ReadNumber("WindowWidth", width);
+    // A width of 0 or less (an older version saved 0 after a failed width measurement) would cut no opening.
+    double kept = width;
+    KaArchToolRegistry::ReadNumber("WindowWidth", kept);
+    if (kept > 0)
+        width = kept;
     KaArchToolRegistry::ReadNumber("WindowTop", top);
     KaArchToolRegistry::ReadNumber("WindowBottom", bottom);
     KaArchToolRegistry::ReadNumber("WindowA", a);

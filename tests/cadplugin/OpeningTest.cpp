@@ -183,9 +183,13 @@ TEST_F(OpeningTest, WidthAndHeightsMeasuredByKeyword)
     SetStation(2, -3, 0);
     AddWall({0, 0, 0}, {6, 0, 0});
     AddWall({6, 0, 0}, {6, 4, 0});
+    // Two points on different walls keep the width and ask again.
+    session.Execute({L"KavTüre", L"Breite", L"1,0.1", L"6.1,1", L"Abbrechen", L"^C"});
+    EXPECT_EQ(Setting("DoorWidth"), std::optional<std::string>("1"));
+    EXPECT_TRUE(Entities<AcDbArc>().empty());
     session.Execute({L"KavTüre",
-                     // Two points on different walls keep the width and ask again; two on one wall give it.
-                     L"Breite", L"1,0.1", L"6.1,1", L"1,0.1", L"1.8,-0.1",
+                     // Two points on one wall give the width.
+                     L"Breite", L"1,0.1", L"1.8,-0.1",
                      // Heights from the points' z.
                      L"_bottom", L"3,3,0.05", L"Oben", L"3,3,2.1",
                      // A width request left by its keyword.
@@ -275,6 +279,7 @@ TEST_F(OpeningTest, SettingsReadBackWhateverTheLocaleAndUnreadableOnesAreMissing
     EXPECT_EQ(Setting("DoorWidth"), std::optional<std::string>("0.85"));
     ASSERT_TRUE(kaplat::Registry::SetText(KaArchToolRegistry::kKey, "DoorTop", "2,1"));
     ASSERT_TRUE(kaplat::Registry::SetText(KaArchToolRegistry::kKey, "WindowA", "x"));
+    ASSERT_TRUE(kaplat::Registry::SetText(KaArchToolRegistry::kKey, "WindowWidth", "0"));
     ASSERT_TRUE(kaplat::Registry::SetText(KaArchToolRegistry::kKey, "WindowC", "0.25"));
     AcDbDrawDoor door;
     door.ReadSettings();
@@ -284,6 +289,7 @@ TEST_F(OpeningTest, SettingsReadBackWhateverTheLocaleAndUnreadableOnesAreMissing
     AcDbDrawWindow window;
     window.ReadSettings();
     EXPECT_DOUBLE_EQ(window.a, 0.1);
+    EXPECT_DOUBLE_EQ(window.width, 1.0);
     EXPECT_DOUBLE_EQ(window.c, 0.25);
     EXPECT_TRUE(window.label.IsOn());
 }
