@@ -1,12 +1,10 @@
 #include "cadplugin/AcDbLayerCombo.h"
 
 #include "cadhost/AcDbHostApplicationServices.h"
-#include "cadhost/AcDbTypedSymbolTable.h"
 #include "cadplugin/AcDbLayers.h"
 #include "cadplugin/KaComboBox.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace {
 
@@ -24,27 +22,15 @@ void AcDbFillLayerCombo(KaComboBox* combo)
     if (!database)
         return;
     const AcDbObjectId current = database->clayer();
-    AcDbLayerTable* layers = nullptr;
-    if (database->getLayerTable(layers, AcDb::kForRead) != Acad::eOk)
-        return;
     int selection = -1;
-    AcDbLayerTableIterator* iterator = nullptr;
-    if (layers->newIterator(iterator) == Acad::eOk) {
-        const std::unique_ptr<AcDbLayerTableIterator> owned(iterator);
-        for (; !iterator->done(); iterator->step()) {
-            AcDbLayerTableRecord* record = nullptr;
-            if (iterator->getRecord(record, AcDb::kForRead) != Acad::eOk)
-                continue;
-            if (!record->name().empty()) {
-                const int index = combo->AddString(record->name());
-                combo->SetItemData(index, static_cast<std::uint64_t>(record->objectId().asOldId()));
-                if (record->objectId() == current)
-                    selection = index;
-            }
-            record->close();
-        }
-    }
-    layers->close();
+    AcDbForEachLayer([&](const AcDbLayerTableRecord& layer) {
+        if (layer.name().empty())
+            return;
+        const int index = combo->AddString(layer.name());
+        combo->SetItemData(index, static_cast<std::uint64_t>(layer.objectId().asOldId()));
+        if (layer.objectId() == current)
+            selection = index;
+    });
     combo->SetCurSel(selection);
 }
 

@@ -134,6 +134,14 @@ void AcUiMeasureOpening::EnterStep(MeasuringStep step)
     Dialog().EnableControls();
 }
 
+void AcUiMeasureOpening::MeasureHeightStep(MeasuringStep step, std::uint32_t prompt, double& height)
+{
+    EnterStep(step);
+    MeasureHeight(KaVemoPluginString(prompt), height);
+    Dialog().UpdateData(0);
+    Dialog().OnChangeEditTop();
+}
+
 void AcUiMeasureOpening::DrawOpening()
 {
     CDlgMeasureOpening& dialog = Dialog();
@@ -174,16 +182,10 @@ int AcUiMeasureOpening::RunMeasuring(const Texts& texts)
                 dialog.UpdateData(0);
                 break;
             case kKeywordBottom:
-                EnterStep(kBottom);
-                MeasureHeight(KaVemoPluginString(texts.bottom), Bottom());
-                dialog.UpdateData(0);
-                dialog.OnChangeEditTop();
+                MeasureHeightStep(kBottom, texts.bottom, Bottom());
                 break;
             case kKeywordTop:
-                EnterStep(kTop);
-                MeasureHeight(KaVemoPluginString(texts.top), Top());
-                dialog.UpdateData(0);
-                dialog.OnChangeEditTop();
+                MeasureHeightStep(kTop, texts.top, Top());
                 break;
             default:
                 break;

@@ -68,6 +68,8 @@ private:
     // One step of the dialog's set-up or of the loop: the step, and the dialog told.
     void EnterStep(MeasuringStep step);
     int TypeStep(MeasuringStep step, const wchar_t* keyword);
+    // The bottom or top step: height measured with the prompt of that string id.
+    void MeasureHeightStep(MeasuringStep step, std::uint32_t prompt, double& height);
     // Symbol and label of the opening just cut.
     void DrawOpening();
 
