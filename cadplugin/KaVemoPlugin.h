@@ -7,9 +7,9 @@
 class KaVemoAutoCad;
 
 // Prints the banner, registers the commands (a failed registration skips nothing else) and the LISP functions
-// (the first failure stops them and is printed), connects the controller to the main program and installs
-// builds the installed ribbon (KaRibbonBuilder) and installs the editor reactor that labels received points
-// with the controller's stamps.
+// (the first failure stops them and is printed), connects the controller to the main program, builds the
+// installed ribbon (KaRibbonBuilder) and installs the editor reactor that labels received points with the
+// controller's stamps.
 void KaVemoPluginInit(KaVemoAutoCad& controller);
 // Removes the editor reactor, the command group and the LISP functions; the controller stays.
 void KaVemoPluginUnload();
