@@ -126,8 +126,15 @@ KaRibbonBuilder::~KaRibbonBuilder()
 {
     m_controller.SetReflHeightView(nullptr);
     m_controller.SetStampListView(nullptr);
-    if (AcRibbonPaletteSet* palette = acedRibbonPaletteSet(false); palette && m_reactor)
-        palette->removeReactor(m_reactor.get());
+    if (AcRibbonPaletteSet* palette = acedRibbonPaletteSet(false)) {
+        // The panel goes with the module, so that a module loaded again does not find the old one's items.
+        for (const auto& tab : palette->ribbonControl()->tabs()) {
+            if (m_panel && tab->removePanel(m_panel))
+                break;
+        }
+        if (m_reactor)
+            palette->removeReactor(m_reactor.get());
+    }
     if (Installed() == this)
         Installed() = nullptr;
 }
@@ -229,7 +236,7 @@ void KaRibbonBuilder::BuildPanel(AcRibbonTab& tab)
         row->addChild(std::move(item));
     }
     panel->setSource(std::move(source));
-    tab.addPanel(std::move(panel));
+    m_panel = tab.addPanel(std::move(panel));
     FillStampList();
     SetReflHeightText(0.0);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class AcRibbonPanel;
 class AcRibbonTab;
 class KaVemoAutoCad;
 
@@ -25,7 +26,7 @@ public:
 
     // Shows the controller's received heights and stamp lists from now on; strings null: the plug-in's table.
     explicit KaRibbonBuilder(KaVemoAutoCad& controller, StringSource strings = nullptr);
-    // Takes the reactor out of the host's ribbon and the views out of the controller.
+    // Takes the panel and the reactor out of the host's ribbon and the views out of the controller.
     ~KaRibbonBuilder();
     KaRibbonBuilder(const KaRibbonBuilder&) = delete;
     KaRibbonBuilder& operator=(const KaRibbonBuilder&) = delete;
@@ -72,6 +73,7 @@ private:
     std::uint32_t m_nextId = 0;
     std::wstring m_imageFolder;
     std::unique_ptr<KaRibbonReactor> m_reactor;
+    const AcRibbonPanel* m_panel = nullptr; // the host's, compared only
     std::wstring m_panelId;
     std::wstring m_comboId;
     std::wstring m_textBoxId;

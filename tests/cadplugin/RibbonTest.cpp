@@ -299,6 +299,25 @@ TEST_F(RibbonTest, ReceivedHeightIsShownOnceAndNotSentBack)
     EXPECT_EQ(box->value(), L"-0.250 m");
 }
 
+TEST_F(RibbonTest, PanelAndReactorLeaveWithTheBuilder)
+{
+    Start();
+    ASSERT_NE(HomePanel(), nullptr);
+    ASSERT_EQ(Palette().reactors().size(), 1u);
+    builder.reset();
+    EXPECT_TRUE(Palette().ribbonControl()->findTab(L"BRICSCAD.rtHome")->panels().empty());
+    EXPECT_TRUE(Palette().reactors().empty());
+    EXPECT_EQ(KaRibbonBuilder::Instance(), nullptr);
+
+    // A builder of a module loaded again finds its own items.
+    builder = std::make_unique<KaRibbonBuilder>(Controller());
+    KaRibbonBuilder::SetInstance(builder.get());
+    KaRibbonCreate();
+    ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(2)));
+    EXPECT_EQ(HeightText(), L"2.000 m");
+    EXPECT_EQ(Palette().ribbonControl()->findTab(L"BRICSCAD.rtHome")->panels().size(), 1u);
+}
+
 // Without the host's home tabs the panel goes into a tab of its own; a ribbon that is not ready gets nothing.
 TEST(RibbonTab, HomeTabsInTurnThenTheOwnTab)
 {
