@@ -22,7 +22,8 @@ public:
     // Deletes that panel of this tab; false when the tab does not hold it.
     bool removePanel(const AcRibbonPanel* panel)
     {
-        const auto found = std::find_if(m_panels.begin(), m_panels.end(), [&](const auto& p) { return p.get() == panel; });
+        const auto found =
+            std::find_if(m_panels.begin(), m_panels.end(), [&](const auto& held) { return held.get() == panel; });
         if (found == m_panels.end())
             return false;
         m_panels.erase(found);

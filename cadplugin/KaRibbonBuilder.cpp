@@ -265,7 +265,8 @@ bool KaRibbonBuilder::FillStampList()
         for (const KaCadPointStempelElement& element : stamp.elements)
             toolTip += element.GetAsTokenText() + L"\n";
         entry->setToolTip(toolTip);
-        entry->setImage(KaMakeFilename(m_imageFolder, StringPrintf(L"KAV_PointNbr%d_16.png", index % kStampImages + 1)));
+        const std::wstring image = StringPrintf(L"KAV_PointNbr%d_16.png", index % kStampImages + 1);
+        entry->setImage(KaMakeFilename(m_imageFolder, image));
         combo->addChild(std::move(entry));
         if (index == current)
             combo->setCurrent(index);
@@ -305,7 +306,8 @@ void KaRibbonBuilder::OnItemExecuted(AcRibbonItem& item)
     } else if (AcRibbonItem* combo = FindItem(m_comboId)) {
         // A chosen stamp labels the points drawn from now on.
         const auto& entries = combo->children();
-        const auto chosen = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.get() == &item; });
+        const auto chosen =
+            std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.get() == &item; });
         if (chosen != entries.end())
             m_controller.StampDatabase().SetSelStempel(static_cast<int>(chosen - entries.begin()));
     }

@@ -113,15 +113,19 @@ TEST_F(RibbonTest, PanelListsTheRowsButtonsAndTextsInOrder)
 
     using K = AcRibbonItem;
     const std::vector<Shown> expected = {
-        {1, K::kToggleButton, 0, L"KAV_DoStart", L"KaVemo starten", L"KaVemo starten\nKaVemo starten oder wieder verbinden",
+        {1, K::kToggleButton, 0, L"KAV_DoStart", L"KaVemo starten",
+         L"KaVemo starten\nKaVemo starten oder wieder verbinden",
          L"", L"KAV_DoStart_32"},
         {2, K::kToggleButton, 0, L"KAV_ALL", L"Polare Messung", L"Polare Messung\nMessung [All] auslösen.", L"",
          L"KAV_ALL_32"},
         {0, K::kSeparator, 2, L"", L"", L"", L"", L""},
-        {3, K::kTextBox, 2, L"KASOVEMO_RBN_1", L"Refl. Höhe", L"Refl. Höhe\nReflektorhöhe des Theodoliten", L"", L"_16"},
-        {3, K::kToggleButton, 2, L"KAV_TogglePointNbr", L"Punktnummer", L"Punktnummer\nPunktnummerformat in der Zeichnung",
+        {3, K::kTextBox, 2, L"KASOVEMO_RBN_1", L"Refl. Höhe", L"Refl. Höhe\nReflektorhöhe des Theodoliten", L"",
+         L"_16"},
+        {3, K::kToggleButton, 2, L"KAV_TogglePointNbr", L"Punktnummer",
+         L"Punktnummer\nPunktnummerformat in der Zeichnung",
          L"", L"KAV_TogglePointNbr_16"},
-        {3, K::kCombo, 3, L"KASOVEMO_RBN_2", L"Punktbeschriftung", L"Punktbeschriftung\nPunktbeschriftung", L"", L"_16"},
+        {3, K::kCombo, 3, L"KASOVEMO_RBN_2", L"Punktbeschriftung", L"Punktbeschriftung\nPunktbeschriftung", L"",
+         L"_16"},
         {4, K::kButton, 2, L"KASOVEMO_RBN_3", L"Stempel 1", L"Stempel 1\nStempel messen und einfügen", L"KavStamp",
          L"KAV_Stempel1_16"},
         {4, K::kButton, 2, L"KASOVEMO_RBN_4", L"Stempel 2", L"Stempel 2\nStempel messen und einfügen", L"KavStamp2",
@@ -140,8 +144,8 @@ TEST_F(RibbonTest, PanelListsTheRowsButtonsAndTextsInOrder)
          L"KavSetUCS", L"KAV_SetUcs_16"},
         {6, K::kButton, 2, L"KASOVEMO_RBN_10", L"Raum zeichnen",
          L"Raum zeichnen\nEinen Raum mit Messungen als Strichzeichnung zeichnen", L"KavDrawRoom", L"KAV_DrawRoom_16"},
-        {6, K::kButton, 2, L"KASOVEMO_RBN_11", L"Raum erzeugen", L"Raum erzeugen\nSelektierte Linien zu einem Raum verbinden",
-         L"KavDrawRoomLine", L"KAV_DrawRoom2_16"},
+        {6, K::kButton, 2, L"KASOVEMO_RBN_11", L"Raum erzeugen",
+         L"Raum erzeugen\nSelektierte Linien zu einem Raum verbinden", L"KavDrawRoomLine", L"KAV_DrawRoom2_16"},
         {7, K::kButton, 2, L"KASOVEMO_RBN_12", L"Türe", L"Türe\nTüre für Strichzeichnung zeichnen", L"KavDrawDoor",
          L"KAV_DrawDoor_16"},
         {7, K::kButton, 2, L"KASOVEMO_RBN_13", L"Fenster", L"Fenster\nFenster für Strichzeichnung zeichnen",
@@ -167,7 +171,8 @@ TEST_F(RibbonTest, PanelListsTheRowsButtonsAndTextsInOrder)
     EXPECT_EQ(row3.children()[1]->kind(), AcRibbonItem::kRowBreak);
     EXPECT_EQ(row3.children()[3]->kind(), AcRibbonItem::kRowBreak);
     // The plug-in is linked into this test program.
-    EXPECT_EQ(std::filesystem::path(builder->ImageFolder()), std::filesystem::canonical("/proc/self/exe").parent_path());
+    EXPECT_EQ(std::filesystem::path(builder->ImageFolder()),
+              std::filesystem::canonical("/proc/self/exe").parent_path());
     // Built with an empty, inactive stamp database and a height of 0.
     EXPECT_THAT(StampList().children(), IsEmpty());
     EXPECT_FALSE(StampList().isEnabled());
