@@ -13,7 +13,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <ios>
+#include <locale>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -42,23 +45,49 @@ short ControlBit(char c)
     }
 }
 
-using Manipulator = std::ostream& (*)(std::ostream&);
-
 // Significant digits of numbers in the text forms.
 constexpr int kDigits = 16;
 
-void PutNumber(std::ostream& os, Manipulator column, double value)
+// One blank, then text right-aligned in width characters: the stream's w.. columns.
+void PutRight(std::string& out, std::size_t width, std::string_view text)
+{
+    out += ' ';
+    if (text.size() < width)
+        out.append(width - text.size(), ' ');
+    out += text;
+}
+
+// One blank, then text left-aligned in width characters.
+void PutLeft(std::string& out, std::size_t width, std::string_view text)
+{
+    out += ' ';
+    out += text;
+    if (text.size() < width)
+        out.append(width - text.size(), ' ');
+}
+
+void PutNumber(std::string& out, std::size_t width, double value)
 {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, kDigits);
-    os << column << std::string_view(text, static_cast<std::size_t>(result.ptr - text));
+    PutRight(out, width, std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 
-void PutInteger(std::ostream& os, Manipulator column, std::int64_t value)
+void PutInteger(std::string& out, std::size_t width, std::int64_t value)
 {
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    os << column << std::string_view(text, static_cast<std::size_t>(result.ptr - text));
+    PutRight(out, width, std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
+}
+
+// The object form as the block writer puts it, in a right-aligned column of 10.
+void PutObject(std::string& out, const KaObject& object)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << p16 << w8;
+    object.Write(text);
+    out += text.str();
 }
 
 // Throws the parser status when the current token is a brace or the end of the file, where a column
@@ -242,95 +271,113 @@ bool KaPoint::ReadV9(CZipWrapper* zip)
            && zip->ReadValue(m_imageCount) && zip->ReadValue(m_color);
 }
 
-std::ostream& KaPoint::Write(std::ostream& os, const TKaFormatTable<eKaPointRWMask>& table) const
+std::ios_base::fmtflags KaPoint::AppendText(std::string& out, const TKaFormatTable<eKaPointRWMask>& table) const
 {
-    os << p16;
+    std::ios_base::fmtflags adjust = {};
     for (int i = 0; table[i] != KaPointRWEnd; ++i) {
         switch (table[i]) {
         case KaPointRWId:
-            PutInteger(os, w8, GetId());
+            PutInteger(out, 10, GetId());
             break;
         case KaPointRWName:
-            os << w16 << left << KaQuotedPointName(GetName());
+            PutLeft(out, 21, KaQuotedPointName(GetName()));
+            adjust = std::ios_base::left;
+            continue;
             break;
         case KaPointRWFlag:
-            PutInteger(os, w16, static_cast<std::uint32_t>(GetFlag()));
+            PutInteger(out, 21, static_cast<std::uint32_t>(GetFlag()));
             break;
         case KaPointRWControl123:
-            os << w4 << GetControlFlagsAs123();
+            PutRight(out, 4, GetControlFlagsAs123());
             break;
         case KaPointRWControlNumber:
-            PutInteger(os, w4, m_controlFlags);
+            PutInteger(out, 4, m_controlFlags);
             break;
         case KaPointRWObject:
-            os << w8;
-            KaObject(0, GetName()).Write(os);
+            PutObject(out, KaObject(0, GetName()));
             break;
         case KaPointRWPhoto:
-            PutInteger(os, w8, m_photoNumber);
+            PutInteger(out, 10, m_photoNumber);
             break;
         case KaPointRWCamera:
-            PutInteger(os, w8, m_cameraNumber);
+            PutInteger(out, 10, m_cameraNumber);
             break;
         case KaPointRWX:
-            PutNumber(os, w16, x);
+            PutNumber(out, 21, x);
             break;
         case KaPointRWY:
-            PutNumber(os, w16, y);
+            PutNumber(out, 21, y);
             break;
         case KaPointRWZ:
-            PutNumber(os, w16, z);
+            PutNumber(out, 21, z);
             break;
         case KaPointRWDx:
         case KaPointRWSx:
-            PutNumber(os, w19, dx);
+            PutNumber(out, 24, dx);
             break;
         case KaPointRWDy:
         case KaPointRWSy:
-            PutNumber(os, w19, dy);
+            PutNumber(out, 24, dy);
             break;
         case KaPointRWDz:
         case KaPointRWSz:
-            PutNumber(os, w19, dz);
+            PutNumber(out, 24, dz);
             break;
         case KaPointRWDs:
-            PutNumber(os, w19, std::sqrt(dx * dx + dy * dy + dz * dz));
+            PutNumber(out, 24, std::sqrt(dx * dx + dy * dy + dz * dz));
             break;
         case KaPointRWRedu1:
         case KaPointRWResidualX:
-            PutNumber(os, w19, r1);
+            PutNumber(out, 24, r1);
             break;
         case KaPointRWRedu2:
         case KaPointRWResidualY:
-            PutNumber(os, w19, r2);
+            PutNumber(out, 24, r2);
             break;
         case KaPointRWRedu3:
         case KaPointRWResidualZ:
-            PutNumber(os, w19, r3);
+            PutNumber(out, 24, r3);
             break;
         case KaPointRWColor:
-            PutInteger(os, w16, m_color);
+            PutInteger(out, 21, m_color);
             break;
         case KaPointRWImageCount:
-            PutInteger(os, w8, m_imageCount);
+            PutInteger(out, 10, m_imageCount);
             break;
         case KaPointRWVx:
-            PutNumber(os, w16, vx);
+            PutNumber(out, 21, vx);
             break;
         case KaPointRWVy:
-            PutNumber(os, w16, vy);
+            PutNumber(out, 21, vy);
             break;
         case KaPointRWVz:
-            PutNumber(os, w16, vz);
+            PutNumber(out, 21, vz);
             break;
         case KaPointRWZero:
-            PutInteger(os, w6, 0);
+            PutInteger(out, 8, 0);
             break;
         default:
-            break;
+            continue;
         }
+        adjust = std::ios_base::right;
     }
+    return adjust;
+}
+
+std::ostream& KaPoint::Write(std::ostream& os, const TKaFormatTable<eKaPointRWMask>& table) const
+{
+    std::string text;
+    const std::ios_base::fmtflags adjust = AppendText(text, table);
+    os.write(text.data(), static_cast<std::streamsize>(text.size()));
+    SetStreamAsWritten(os, adjust);
     return os;
+}
+
+void KaPoint::SetStreamAsWritten(std::ostream& os, std::ios_base::fmtflags adjust)
+{
+    os << p16;
+    if (adjust)
+        os.setf(adjust, std::ios_base::adjustfield);
 }
 
 int KaPoint::Read(char* line, const TKaFormatTable<eKaPointRWMask>& table)

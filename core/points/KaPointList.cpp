@@ -20,6 +20,8 @@
 #include <cstring>
 #include <locale>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -161,11 +163,27 @@ const KaPointList::Table& KaPointList::SetMask(const Table& table)
 
 std::ostream& KaPointList::Write(std::ostream& os) const
 {
+    if (IsEmpty())
+        return os;
+    // The line end with the writer's indentation, taken once: the stream is written in large pieces.
+    std::ostringstream lineEnd;
+    lineEnd << Kaendl;
+    const std::string separator = lineEnd.str();
+    constexpr std::size_t kPiece = 1 << 16;
+    std::string text;
+    text.reserve(kPiece + 1024);
+    std::ios_base::fmtflags adjust = {};
     for (const KaPoint* point = First(); point; point = point->NextConst()) {
         if (point != First())
-            os << Kaendl;
-        point->Write(os, *this);
+            text += separator;
+        adjust = point->AppendText(text, *this);
+        if (text.size() >= kPiece) {
+            os.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
     }
+    os.write(text.data(), static_cast<std::streamsize>(text.size()));
+    KaPoint::SetStreamAsWritten(os, adjust);
     return os;
 }
 
