@@ -30,7 +30,7 @@ public:
 
     void Pair(int code, const std::string& value)
     {
-        char buffer[8];
+        char buffer[16]; // room for any int
         std::snprintf(buffer, sizeof buffer, "%3d", code);
         m_text << buffer << '\n' << value << '\n';
     }

@@ -6,8 +6,6 @@
 #include "cadplugin/AcDbGeometry.h"
 #include "cadplugin/AcDbKaCadPointTextFormater.h"
 #include "cadplugin/AcDbLayers.h"
-#include "cadplugin/AcDbUcs.h"
-#include "cadplugin/AcDbView.h"
 
 #include <string>
 
@@ -16,19 +14,6 @@ namespace {
 constexpr int kFlagSelected = 1;
 constexpr Adesk::UInt16 kLabelLayerColor = 6;
 
-// Each "\n" as the host's line break "\P".
-std::wstring HostLineBreaks(const std::wstring& text)
-{
-    std::wstring converted;
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            converted += L"\\P";
-        else
-            converted += c;
-    }
-    return converted;
-}
-
 void AddLabel(AcDbConnector& connector, const KaPoint& point, const KaCadPointStempelElement& element,
               const AcDbKaCadPointTextFormater& formatter)
 {
@@ -36,20 +21,12 @@ void AddLabel(AcDbConnector& connector, const KaPoint& point, const KaCadPointSt
     if (text.empty())
         return;
     auto* label = new AcDbMText;
-    label->setContents(HostLineBreaks(text).c_str());
+    label->setContents(KaHostLineBreaks(text).c_str());
     label->setTextStyle(connector.GetDatabase()->textstyle());
     if (element.textHeight != 0)
         label->setTextHeight(element.textHeight);
     label->setLocation(AcDbPointFromKaPoint(point) + AcGeVector3d(element.offsetX, element.offsetY, element.offsetZ));
-    if (formatter.TextInUcs()) {
-        label->setNormal(AcDbUcsNormal());
-    } else if (formatter.TextFacesView()) {
-        AcGeVector3d normal;
-        double rotation = 0;
-        AcDbTextNormal(normal, rotation);
-        label->setNormal(normal);
-        label->setRotation(rotation);
-    }
+    formatter.Orient(*label);
     AcDbObjectId layer;
     if (AcDbCreateLayer(layer, connector.GetDatabase(), element.layer, L"CONTINUOUS", kLabelLayerColor))
         label->setLayer(layer);

@@ -5,6 +5,8 @@
 #include "cadhost/AcDbOpen.h"
 #include "cadhost/AcedFunctions.h"
 #include "cadplugin/AcDbConnector.h"
+#include "cadplugin/AcDbDlgCadPunktnummerBridge.h"
+#include "cadplugin/AcDbLayers.h"
 #include "cadplugin/AcDbUcs.h"
 #include "cadplugin/KaDrawPointList.h"
 #include "cadplugin/KaHostGuard.h"
@@ -18,6 +20,8 @@
 #include <cassert>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -225,4 +229,19 @@ std::int32_t KaVemoAutoCad::OnReceivedReflHeight(void* endpoint)
     if (m_reflHeightView)
         m_reflHeightView(Ipc(endpoint).GetRecReflHeight());
     return 1;
+}
+
+void KaVemoAutoCad::EditPointNumberFormat()
+{
+    std::vector<std::wstring> layers;
+    AcDbCollectLayerNames(layers);
+    AcDbDlgCadPunktnummerBridge dialog;
+    if (dialog.Go(m_stamps, layers))
+        FillStampCombo();
+}
+
+void KaVemoAutoCad::FillStampCombo()
+{
+    if (m_stampListView)
+        m_stampListView(m_stamps);
 }

@@ -21,6 +21,8 @@ class KaVemoAutoCad : public LinkHdl {
 public:
     // Shows a reflector height received from the main program (metres); the ribbon installs one.
     using ReflHeightView = std::function<void(double metres)>;
+    // Shows the stamps of the database for the user to choose from; the ribbon installs one.
+    using StampListView = std::function<void(const KaCadPointStempelDatabase& stamps)>;
 
     // Binds the endpoint's receive Links and reads the stamp database from the registry; the endpoint stays
     // closed until Reconnect. socketPath null: the main program's standard socket.
@@ -61,10 +63,16 @@ public:
     // shown, so that a height never echoes between the two programs. True when the main program took it.
     bool SendReflHeight(double metres);
 
+    // Runs the point-number dialog with the drawing's layers; when the user confirms, shows the new stamp list.
+    void EditPointNumberFormat();
+    // Shows the stamps in the stamp list (when one is installed).
+    void FillStampCombo();
+
     KaCadPointStempelDatabase& StampDatabase() { return m_stamps; }
     KasoIpcComm& Endpoint() { return m_ipc; }
     bool SelectedOnly() const { return m_selectedOnly; }
     void SetReflHeightView(ReflHeightView view) { m_reflHeightView = std::move(view); }
+    void SetStampListView(StampListView view) { m_stampListView = std::move(view); }
 
     // Link handlers: called by the endpoint with itself as argument.
     std::int32_t OnReceivedCoord(void* endpoint);
@@ -82,6 +90,7 @@ private:
     KaCadPointStempelDatabase m_stamps;
     KaVemoIpcStationPoint m_station;
     ReflHeightView m_reflHeightView;
+    StampListView m_stampListView;
     bool m_showingReflHeight = false;
     int m_watch = 0; // the host's watch of the endpoint, 0 when none
 };

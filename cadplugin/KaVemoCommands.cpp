@@ -8,7 +8,9 @@
 #include "cadplugin/KaVemoCommandTable.h"
 #include "cadplugin/KaVemoPluginStrings.h"
 #include "cadplugin/KasoPointTransferReactor.h"
+#include "cadplugin/KavDrawRoomCommand.h"
 #include "cadplugin/KavDumpModelSpaceHandles.h"
+#include "cadplugin/KavStampCommand.h"
 #include "core/util/KaStringPrintf.h"
 
 #include <string>
@@ -56,7 +58,7 @@ void KavGetPoint()
 void KavSetPointNbr()
 {
     KasoPointTransferReactor::ClearPending();
-    NotInThisBuild(L"KavSetPointNbr");
+    KaVemoAutoCad::Instance().EditPointNumberFormat();
 }
 
 void KavemoTest1() { KavDumpModelSpaceHandles(); }
@@ -65,13 +67,13 @@ void KavemoTest2() {}
 
 void KavemoMarker() {}
 
-void KavStamp() { NotInThisBuild(L"KavStamp"); }
-void KavStamp2() { NotInThisBuild(L"KavStamp2"); }
-void KavStamp3() { NotInThisBuild(L"KavStamp3"); }
+void KavStamp() { KavStampCommand(1); }
+void KavStamp2() { KavStampCommand(2); }
+void KavStamp3() { KavStampCommand(3); }
 void KavDrawDoor() { NotInThisBuild(L"KavDrawDoor"); }
 void KavDrawWindow() { NotInThisBuild(L"KavDrawWindow"); }
-void KavDrawRoom() { NotInThisBuild(L"KavDrawRoom"); }
-void KavDrawRoomLine() { NotInThisBuild(L"KavDrawRoomLine"); }
+void KavDrawRoom() { KavDrawRoomCommand(); }
+void KavDrawRoomLine() { KavDrawRoomLineCommand(); }
 
 int KavGetStation()
 {

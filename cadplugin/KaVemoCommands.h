@@ -14,17 +14,18 @@ void KavExportBlocksToKaVemo();
 void KavSetUCS();
 // Asks for points in the drawing until the prompt gets no point, and sends each to the main program.
 void KavGetPoint();
-// Drops the points waiting for the end of the running command.
+// Drops the points waiting for the end of the running command and edits the point labels.
 void KavSetPointNbr();
 // Lists the entities of model space.
 void KavemoTest1();
 // Do nothing.
 void KavemoTest2();
 void KavemoMarker();
-// The commands whose drawing functions are not in this build yet: each says so.
+// Place the text of stamp 1, 2 or 3 for pairs of measured points.
 void KavStamp();
 void KavStamp2();
 void KavStamp3();
+// The commands whose drawing functions are not in this build yet: each says so.
 void KavDrawDoor();
 void KavDrawWindow();
 void KavDrawRoom();

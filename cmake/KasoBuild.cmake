@@ -2,13 +2,18 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  # The sloppiness lets ccache cache the sources that use a precompiled header.
+  set(ccache_launcher ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${ccache_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ccache_launcher})
 endif()
 
 add_compile_options(-Wall -Wextra)
 if(KAVEMO_WERROR)
-  add_compile_options(-Werror)
+  # A precompiled header that does not fit a target's flags is only slower, not wrong: the compiler reads
+  # the header itself then and warns.
+  add_compile_options(-Werror -Wno-error=invalid-pch)
 endif()
 
 option(KAVEMO_TSAN "Build with ThreadSanitizer" OFF)
@@ -25,6 +30,25 @@ if(KAVEMO_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# The fuzzing harnesses of tests/fuzz (tools/fuzz.sh builds them): everything is built with clang's coverage
+# for libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer; the harness programs link libFuzzer.
+option(KAVEMO_FUZZ "Build the libFuzzer harnesses (clang only)" OFF)
+if(KAVEMO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KAVEMO_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  if(KAVEMO_SANITIZE OR KAVEMO_TSAN)
+    message(FATAL_ERROR "KAVEMO_FUZZ brings its own sanitizers: leave KAVEMO_SANITIZE and KAVEMO_TSAN off")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# For code built into loadable modules: GCC would make their static objects process-wide unique symbols,
+# which keep a module loaded after it is closed; clang makes none.
+set(KASO_MODULE_COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+
 # Collects the subfolders of DIR that hold a CMakeLists.txt, in name order.
 function(kaso_subdirs dir out)
   file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*)
@@ -38,18 +62,122 @@ function(kaso_subdirs dir out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Test sources are compiled without optimisation in Debug builds, which takes half the time. The code under
+# test keeps the flags of the build type, and the sanitizers check unoptimised code at least as closely.
+set(KASO_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+
 # kaso_test(NAME SOURCES... LIBS ... [THREADED filter]): one GoogleTest program registered with CTest.
 # The tests that the GoogleTest filter THREADED selects run threads; they carry the label "threads", which
 # tools/test.sh runs again under ThreadSanitizer.
+# The target threaded_tests builds every program with such tests.
 function(kaso_test name)
   cmake_parse_arguments(T "" "THREADED" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES KASO_TEST ON)
+  target_compile_options(${name} PRIVATE ${KASO_TEST_COMPILE_OPTIONS})
   # test_main keeps the tests away from the user's own configuration and display.
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_main GTest::gtest GTest::gmock)
   if(T_THREADED)
+    add_dependencies(threaded_tests ${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_THREADED}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_THREADED}" PROPERTIES LABELS threads)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# Sets OUT to TRUE when TARGET links Qt itself or, with TRANSITIVE, through any library it links.
+function(kaso_links_qt target out)
+  cmake_parse_arguments(Q "TRANSITIVE" "" "" ${ARGN})
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  set(seen "")
+  set(found FALSE)
+  while(queue)
+    list(POP_FRONT queue lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(lib MATCHES "^Qt6?::")
+      set(found TRUE)
+      break()
+    endif()
+    if(Q_TRANSITIVE AND TARGET ${lib})
+      get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
+      if(more)
+        list(APPEND queue ${more})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Collects the targets defined in DIR and its subfolders.
+function(kaso_targets_below dir out)
+  get_property(result DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    kaso_targets_below(${sub} more)
+    list(APPEND result ${more})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The Qt headers that user-interface sources commonly include, precompiled once per build.
+set(KASO_QT_PCH_HEADERS <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QDialog> <QGridLayout>
+  <QHeaderView> <QLabel> <QLineEdit> <QPainter> <QPushButton> <QString> <QTableWidget> <QTimer> <QTreeWidget>
+  <QWidget>)
+
+# Gives the test programs and the targets that use Qt precompiled headers: GoogleTest for the tests, the Qt
+# headers above for every target that links Qt itself, both for tests that link Qt. Each kind is compiled
+# once, in a small target with the same flags, and reused by all targets of that kind. Call it at the end
+# of the top-level CMakeLists.txt, when every target exists.
+function(kaso_precompile_headers)
+  kaso_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(is_test ${target} KASO_TEST)
+    if(is_test)
+      # Qt makes its users' code position-independent, so its tests need a header built the same way.
+      kaso_links_qt(${target} qt TRANSITIVE)
+      if(qt)
+        set(donor kaso_pch_qt_test)
+      else()
+        set(donor kaso_pch_test)
+      endif()
+    else()
+      kaso_links_qt(${target} qt)
+      if(NOT qt)
+        continue()
+      endif()
+      set(donor kaso_pch_qt)
+    endif()
+    if(NOT TARGET ${donor})
+      kaso_pch_donor(${donor})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  endforeach()
+endfunction()
+
+# The target NAME that compiles one kind of precompiled header for kaso_precompile_headers.
+function(kaso_pch_donor name)
+  set(source ${CMAKE_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the precompiled header of the target ${name}.\n")
+  if(name STREQUAL "kaso_pch_qt")
+    add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
+  else()
+    # An executable, so that its header fits the flags of the test programs.
+    add_executable(${name} EXCLUDE_FROM_ALL ${source})
+    target_link_libraries(${name} PRIVATE test_main GTest::gtest)
+    target_compile_options(${name} PRIVATE ${KASO_TEST_COMPILE_OPTIONS})
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  endif()
+  if(name MATCHES "_qt")
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    target_precompile_headers(${name} PRIVATE ${KASO_QT_PCH_HEADERS})
   endif()
 endfunction()

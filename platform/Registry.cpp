@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "DebugOutput.h"
 #include "MessageBox.h"
 #include "RegistryText.h"
 #include "RegistryTree.h"
@@ -155,14 +156,17 @@ public:
         const std::string path = Registry::FilePath();
         RegistryKey root;
         std::string problem;
-        if (Load(path, root, problem) == LoadResult::Malformed) {
+        LoadResult loaded = Load(path, root, problem);
+        if (loaded == LoadResult::Malformed) {
             FileLock lock(path + ".lock");
             root = RegistryKey();
-            if (Load(path, root, problem) == LoadResult::Malformed) {
+            loaded = Load(path, root, problem);
+            if (loaded == LoadResult::Malformed) {
                 SetAside(path, problem);
                 root = RegistryKey();
             }
         }
+        Note(loaded, path, problem);
         return fn(std::as_const(root));
     }
 
@@ -182,6 +186,7 @@ public:
         RegistryKey root;
         std::string problem;
         const LoadResult loaded = Load(path, root, problem);
+        Note(loaded, path, problem);
         // Writing now would replace settings that could not be read.
         if (loaded == LoadResult::Unreadable)
             return false;
@@ -194,7 +199,22 @@ public:
     }
 
 private:
+    // Reports a file that cannot be read once, not at every access, and again after it was read in between.
+    void Note(LoadResult loaded, const std::string& path, const std::string& problem)
+    {
+        if (loaded != LoadResult::Unreadable) {
+            m_unreadable.clear();
+            return;
+        }
+        if (m_unreadable == path)
+            return;
+        m_unreadable = path;
+        DebugOutput::Write("Die Registrierungsdatei \"" + path + "\" kann nicht gelesen werden (" + problem +
+                           "); Einstellungen werden nicht gespeichert.\n");
+    }
+
     std::mutex m_mutex;
+    std::string m_unreadable; // the file last reported as unreadable
 };
 
 Store& TheStore()

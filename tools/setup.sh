@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of tools/packages.txt that are missing, the German locale the tests use, and
-# the LAZ decoder laz-perf from the npm registry into build/node_modules.
+# Installs the Debian packages of tools/packages.txt that are missing, and those named as arguments (for a
+# script that needs more than the build and the tests), the German locale the tests use, and the LAZ decoder
+# laz-perf from the npm registry into build/node_modules.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -21,7 +22,7 @@ while read -r pkg; do
      ! grep -qxF "$pkg" <<<"$provided"; then
     missing+=("$pkg")
   fi
-done < "$here/packages.txt"
+done < <(cat "$here/packages.txt"; printf '%s\n' "$@")
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"

@@ -1,28 +1,74 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
 # then runs the tests that start threads again under ThreadSanitizer.
-# KAVEMO_WERROR=ON turns warnings into errors.
+# KAVEMO_WERROR=ON turns warnings into errors. The time of each phase is printed at the end.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$top/tools/setup.sh"
 
+# Wall-clock and processor time of each phase; the processor time of the programs run shows what a phase
+# costs on a machine that other work shares.
+phase_names=()
+phase_wall=()
+phase_cpu=()
+ticks=$(getconf CLK_TCK)
+# Processor time of the finished child processes, in clock ticks.
+child_ticks() {
+  local stat
+  stat=$(</proc/$$/stat)
+  read -r -a stat <<<"${stat##*) }"
+  echo $((stat[13] + stat[14]))
+}
+phase_start=$EPOCHREALTIME
+phase_start_ticks=$(child_ticks)
+# Ends the running phase under the name $1 and starts the next one.
+phase() {
+  local now=$EPOCHREALTIME now_ticks
+  now_ticks=$(child_ticks)
+  phase_names+=("$1")
+  phase_wall+=("$(awk -v a="$phase_start" -v b="$now" 'BEGIN { printf "%.1f", b - a }')")
+  phase_cpu+=("$(awk -v t="$((now_ticks - phase_start_ticks))" -v hz="$ticks" 'BEGIN { printf "%.1f", t / hz }')")
+  phase_start=$now
+  phase_start_ticks=$now_ticks
+}
+report_phases() {
+  local wall=0 cpu=0 i
+  echo "test.sh: time per phase (wall clock, processor time)"
+  for i in "${!phase_names[@]}"; do
+    printf '  %-16s %8.1f s %8.1f s\n' "${phase_names[$i]}" "${phase_wall[$i]}" "${phase_cpu[$i]}"
+    wall=$(awk -v a="$wall" -v b="${phase_wall[$i]}" 'BEGIN { print a + b }')
+    cpu=$(awk -v a="$cpu" -v b="${phase_cpu[$i]}" 'BEGIN { print a + b }')
+  done
+  printf '  %-16s %8.1f s %8.1f s\n' "total" "$wall" "$cpu"
+}
+trap report_phases EXIT
+
+bash "$top/tools/setup.sh"
+phase "setup"
+
+# Line tables (-g1) are all that the sanitizers' reports need, and much cheaper to build than full debug info.
+# The benchmarks are compiled here once (not run), so CI sees them build; tools/run.sh builds them in Release.
 build="$top/build/test"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DKAVEMO_SANITIZE=ON -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+  -DKAVEMO_SANITIZE=ON -DKAVEMO_BENCH=ON -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
+phase "configure"
 cmake --build "$build" --parallel "$(nproc)"
+phase "build"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 (cd "$build" && ctest --output-on-failure --timeout 600 --parallel "$(nproc)")
+phase "tests"
 
-# The tests labelled "threads" run again under ThreadSanitizer, in a second tree that builds only their programs.
+# The tests labelled "threads" run again under ThreadSanitizer, in a second tree that builds only their programs
+# (the target threaded_tests) and what they load.
 tsan="$top/build/tsan"
-tsan_targets=(test_app_instrument test_vemotools test_core_photo)
-cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
   -DKAVEMO_TSAN=ON -DKAVEMO_BENCH=OFF -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
-cmake --build "$tsan" --parallel "$(nproc)" --target "${tsan_targets[@]}"
+phase "tsan configure"
+cmake --build "$tsan" --parallel "$(nproc)" --target threaded_tests
+phase "tsan build"
 
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/support/tsan-qt.supp}"
 # ThreadSanitizer cannot map its shadow memory under some address-space randomisations; run without it
 # where the system allows that.
 norandom=()
@@ -31,3 +77,4 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
 fi
 (cd "$tsan" && "${norandom[@]}" ctest -L threads --no-tests=error --output-on-failure --timeout 600 \
   --parallel "$(nproc)")
+phase "tsan tests"

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
@@ -332,21 +333,31 @@ bool CListCtrlEx::SelectLine(int row, bool select)
     return true;
 }
 
+std::vector<int> CListCtrlEx::SelectedRows() const
+{
+    // From the selection's ranges, without asking the rows' items: those may be gone already when the data
+    // behind the list has just been destroyed and the list is about to be rebuilt.
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
 std::vector<void*> CListCtrlEx::GetSelectedItems() const
 {
-    std::vector<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
     std::vector<void*> items;
-    for (int row : rows)
+    for (int row : SelectedRows())
         items.push_back(GetItemData(row));
     return items;
 }
 
 int CListCtrlEx::GetSelectedCount() const
 {
-    return static_cast<int>(selectionModel()->selectedRows().size());
+    return static_cast<int>(SelectedRows().size());
 }
 
 void* CListCtrlEx::GetFirstSelectedItem() const
@@ -357,8 +368,8 @@ void* CListCtrlEx::GetFirstSelectedItem() const
 
 void CListCtrlEx::RepaintSelectedItems()
 {
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        m_model->RefreshRow(index.row());
+    for (int row : SelectedRows())
+        m_model->RefreshRow(row);
 }
 
 void CListCtrlEx::OptimizeColumn(int column)

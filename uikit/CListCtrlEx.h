@@ -111,6 +111,8 @@ private:
     friend class CListCtrlExDelegate;
     void SortByColumn(int column);
     std::vector<void*> WalkItems();
+    // The selected rows in order.
+    std::vector<int> SelectedRows() const;
     bool IsShown(const void* item) const;
 
     CListCtrlExModel* m_model;

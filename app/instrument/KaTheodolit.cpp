@@ -4,16 +4,9 @@
 #include "drivers/common/VemoApi.h"
 #include "platform/RegisteredMessages.h"
 
+#include "platform/DebugOutput.h"
+
 #include <cstring>
-
-namespace {
-
-KaTheodolitMeasurement* MeasurementOf(std::uintptr_t value)
-{
-    return reinterpret_cast<KaTheodolitMeasurement*>(value);
-}
-
-} // namespace
 
 KaTheodolit::KaTheodolit(CVemoDriver* driver)
     : SerialComm(BufferSize)
@@ -27,7 +20,6 @@ KaTheodolit::KaTheodolit(CVemoDriver* driver)
 KaTheodolit::~KaTheodolit()
 {
     Shutdown();
-    DiscardMeasurements();
 }
 
 std::int32_t KaTheodolit::OnStopEvent(void*)
@@ -64,8 +56,12 @@ std::int32_t KaTheodolit::Connect(const std::wstring& portName)
 {
     if (!OpenComm(portName))
         return -1;
+    if (!ApplyCommState()) {
+        kaplat::DebugOutput::Write("Serial link: the port cannot take its line settings\n");
+        CloseComm();
+        return -1;
+    }
     m_portName = portName;
-    ApplyCommState();
     InitInstrument();
     SetTerminator(m_driver ? m_driver->GetTerminator() : 0);
     DoReadComm();
@@ -100,11 +96,14 @@ std::int32_t KaTheodolit::Shutdown()
     return 0;
 }
 
-void KaTheodolit::SendCommand(std::uint32_t type, void* param)
+bool KaTheodolit::SendCommand(std::uint32_t type, void* param)
 {
+    if (!IsOpen())
+        return false;
     const std::string text = GetControlCommand(type, param);
     if (!text.empty())
         WriteComm(text.c_str());
+    return true;
 }
 
 std::string KaTheodolit::GetControlCommand(std::uint32_t type, void* param) const
@@ -116,10 +115,7 @@ std::string KaTheodolit::GetControlCommand(std::uint32_t type, void* param) cons
 
 std::int32_t KaTheodolit::InitInstrument()
 {
-    if (!IsOpen())
-        return -1;
-    SendCommand(vemo::kInitialise, nullptr);
-    return 0;
+    return SendCommand(vemo::kInitialise, nullptr) ? 0 : -1;
 }
 
 bool KaTheodolit::CanSwitchLaser() const
@@ -141,11 +137,12 @@ std::int32_t KaTheodolit::SetLaser(bool on)
 
 std::int32_t KaTheodolit::PositionTelescope(double a, double b, bool relative)
 {
+    if (!IsOpen())
+        return -1;
     if (!m_driver)
         return 0;
     double values[2] = {a, b};
-    SendCommand(relative ? vemo::kMoveRelative : vemo::kPositionAbsolute, values);
-    return 0;
+    return SendCommand(relative ? vemo::kMoveRelative : vemo::kPositionAbsolute, values) ? 0 : -1;
 }
 
 std::int32_t KaTheodolit::TriggerMeasurement(std::int32_t kind)
@@ -153,21 +150,18 @@ std::int32_t KaTheodolit::TriggerMeasurement(std::int32_t kind)
     static constexpr std::uint32_t Types[] = {vemo::kMeasureAngles, vemo::kMeasureDistance, vemo::kMeasureAll};
     if (kind < MeasureAngles || kind > MeasureAll)
         return -1;
-    SendCommand(Types[kind], nullptr);
-    return 0;
+    return SendCommand(Types[kind], nullptr) ? 0 : -1;
 }
 
 std::int32_t KaTheodolit::StartPowerSearch()
 {
-    SendCommand(vemo::kSearchTarget, nullptr);
-    return 0;
+    return SendCommand(vemo::kSearchTarget, nullptr) ? 0 : -1;
 }
 
 std::int32_t KaTheodolit::SetTracking(bool on)
 {
     std::int32_t value = on ? 1 : 0;
-    SendCommand(vemo::kTargetLock, &value);
-    return 0;
+    return SendCommand(vemo::kTargetLock, &value) ? 0 : -1;
 }
 
 void KaTheodolit::SetMainWindow(kaplat::WindowHandle window)
@@ -201,7 +195,7 @@ kaplat::WindowHandle KaTheodolit::SetReceiver(kaplat::WindowHandle window)
 
 KaTheodolitMeasurement* KaTheodolit::PopMeasurement()
 {
-    return MeasurementOf(m_measurements.Pop());
+    return m_measurements.Pop().release();
 }
 
 std::int32_t KaTheodolit::GetMeasurementCount() const
@@ -211,17 +205,20 @@ std::int32_t KaTheodolit::GetMeasurementCount() const
 
 void KaTheodolit::DiscardMeasurements()
 {
-    while (KaTheodolitMeasurement* measurement = PopMeasurement())
-        delete measurement;
+    m_measurements.Clear();
+}
+
+void KaTheodolit::QueueMeasurement(std::unique_ptr<KaTheodolitMeasurement> measurement)
+{
+    if (!m_measurements.Push(std::move(measurement)))
+        return;
+    if (const kaplat::WindowHandle receiver = m_receiver.load())
+        kaplat::Windows::Post(receiver, m_dataPacketMessage, 0, 0);
 }
 
 void KaTheodolit::QueueMeasurement(KaTheodolitMeasurement* measurement)
 {
-    if (!measurement)
-        return;
-    m_measurements.Push(reinterpret_cast<std::uintptr_t>(measurement));
-    if (const kaplat::WindowHandle receiver = m_receiver.load())
-        kaplat::Windows::Post(receiver, m_dataPacketMessage, 0, 0);
+    QueueMeasurement(std::unique_ptr<KaTheodolitMeasurement>(measurement));
 }
 
 std::int32_t KaTheodolit::OnLineReceived()
@@ -230,16 +227,14 @@ std::int32_t KaTheodolit::OnLineReceived()
     for (std::int32_t c = GetChar(); c >= 0; c = GetChar())
         m_line += static_cast<char>(c);
 
-    auto* measurement = new KaTheodolitMeasurement;
+    auto measurement = std::make_unique<KaTheodolitMeasurement>();
     std::int32_t cursor = 0;
     if (m_driver)
         m_driver->Convert(m_line.c_str(), &measurement->Record(), -1, &cursor);
     const std::uint32_t flags = measurement->Record().flags;
-    if (flags == 0) {
-        delete measurement;
+    if (flags == 0)
         return 0;
-    }
-    QueueMeasurement(measurement);
+    QueueMeasurement(std::move(measurement));
     if (!(flags & vemo::kInstrumentError))
         SendCommand(vemo::kAcknowledge, nullptr);
     return 0;

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -42,7 +43,7 @@ public:
     // The binding is not owned and must outlive the object. Starts the communication thread; the port stays
     // closed.
     explicit KaTheodolit(CVemoDriver* driver);
-    // Ends the communication thread, closes the port and deletes the measurements still queued.
+    // Ends the communication thread and closes the port; the measurements still queued go with the queue.
     ~KaTheodolit() override;
 
     // Loads the driver module: true and observers hear 0, or false and they hear 1. An open port takes the
@@ -53,7 +54,8 @@ public:
     void GetDeviceInfo(DeviceInfo& info) const;
 
     // Opens the port in its own line settings, sends the driver's initialisation, cuts records at the
-    // driver's terminator and starts reading; observers hear 0. -1 when the port cannot be opened.
+    // driver's terminator and starts reading; observers hear 0. -1, with the port closed, when the port
+    // cannot be opened or cannot take those settings.
     std::int32_t Connect(const std::wstring& portName);
     // Closes the port; observers hear 1. Returns 1.
     std::int32_t Disconnect();
@@ -72,10 +74,12 @@ public:
     // 0, or -1 when the driver cannot switch the laser; observers hear 2 (on) or 3 (off).
     std::int32_t SetLaser(bool on);
     bool IsLaserOn() const { return m_laserOn; }
-    // a, b: horizontal direction and zenith angle in gon, or the two motion rates when relative. Returns 0.
+    // a, b: horizontal direction and zenith angle in gon, or the two motion rates when relative. 0, also
+    // without a driver; -1 when the port is closed.
     std::int32_t PositionTelescope(double a, double b, bool relative);
-    // MeasureAngles, MeasureDistance or MeasureAll: 0; -1 for any other kind.
+    // MeasureAngles, MeasureDistance or MeasureAll: 0; -1 for any other kind and when the port is closed.
     std::int32_t TriggerMeasurement(std::int32_t kind);
+    // The target search and the target lock of an instrument with motors: 0; -1 when the port is closed.
     std::int32_t StartPowerSearch();
     std::int32_t SetTracking(bool on);
     // Tells the driver where to send its reports.
@@ -98,11 +102,15 @@ public:
     // Makes window the receiver (null: none) and returns the previous one.
     kaplat::WindowHandle SetReceiver(kaplat::WindowHandle window);
     kaplat::WindowHandle GetReceiver() const { return m_receiver.load(); }
-    // The oldest queued measurement, which the caller then owns; null when none is queued.
+    // The oldest queued measurement, which the caller then owns (and best holds in a std::unique_ptr at
+    // once); null when none is queued.
     KaTheodolitMeasurement* PopMeasurement();
     std::int32_t GetMeasurementCount() const;
     void DiscardMeasurements();
-    // Queues the measurement (taking it over) and posts the data packet message to the receiver, if any.
+    // Queues the measurement and posts the data packet message to the receiver, if any. A null measurement
+    // is not queued.
+    void QueueMeasurement(std::unique_ptr<KaTheodolitMeasurement> measurement);
+    // The same for a measurement made with new, which the queue takes over.
     void QueueMeasurement(KaTheodolitMeasurement* measurement);
 
     // Converts the record that just arrived, queues it and acknowledges it.
@@ -111,8 +119,8 @@ public:
 private:
     std::int32_t OnStopEvent(void*);
     void Notify(std::int32_t code);
-    // Queues the driver's text for the command type when there is one.
-    void SendCommand(std::uint32_t type, void* param);
+    // Queues the driver's text for the command type when there is one; false when the port is closed.
+    bool SendCommand(std::uint32_t type, void* param);
 
     KaVemoOrientation m_orientation;
     CVemoStandpunkt m_station;
@@ -122,7 +130,7 @@ private:
     std::atomic<kaplat::WindowHandle> m_receiver{nullptr};
     std::int32_t m_laserOn = 0;
     std::int32_t m_stopEventIndex = -1;
-    CThreadMessageQueue m_measurements; // KaTheodolitMeasurement pointers, oldest first
+    CThreadMessageQueue<KaTheodolitMeasurement> m_measurements; // oldest first
     std::string m_line;                 // the record being converted, on the communication thread
     std::thread m_thread;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/DebugOutput.h"
 
+#include <memory>
+
 namespace {
 
 using kaplat::PortStatus;
@@ -27,11 +29,6 @@ constexpr ErrorRule ErrorRules[] = {
     {SerialPort::ErrorRxParity, ErrorAction::Purge, SerialComm::LineError::Parity},
     {SerialPort::ErrorTxFull, ErrorAction::None, SerialComm::LineError::TxFull},
 };
-
-std::string* Text(std::uintptr_t value)
-{
-    return reinterpret_cast<std::string*>(value);
-}
 
 } // namespace
 
@@ -88,8 +85,9 @@ std::int32_t SerialComm::WriteComm(const char* text)
 {
     if (!text)
         return 0;
+    auto copy = std::make_unique<std::string>(text);
     std::lock_guard lock(m_writeLock);
-    m_writeQueue.Push(reinterpret_cast<std::uintptr_t>(new std::string(text)));
+    m_writeQueue.Push(std::move(copy));
     DoWriteComm();
     return 0;
 }
@@ -113,7 +111,7 @@ void SerialComm::DoWriteComm()
         return;
     }
     m_writeInFlight = true;
-    const std::string& text = *Text(m_writeQueue.Front());
+    const std::string& text = *m_writeQueue.Front();
     const kaplat::PortResult result = Port().Write(text.data(), text.size(), *done);
     if (result.status == PortStatus::Pending) {
         // The rest goes out while the wait includes the port, which it must look at again.
@@ -140,7 +138,7 @@ std::int32_t SerialComm::OnWriteComplete(void*)
         failed = m_writeFailed || last.status != PortStatus::Ok;
         m_writeInFlight = false;
         m_writeFailed = false;
-        delete Text(m_writeQueue.Pop());
+        m_writeQueue.Pop();
         more = m_writeQueue.GetCount() > 0;
         if (more)
             DoWriteComm();
@@ -157,8 +155,7 @@ void SerialComm::ClearWriteQueue()
         Port().Purge(SerialPort::PurgeTxAbort);
     m_writeInFlight = false;
     m_writeFailed = false;
-    while (const std::uintptr_t text = m_writeQueue.Pop())
-        delete Text(text);
+    m_writeQueue.Clear();
     if (kaplat::Event* done = GetEvent(m_writeEventIndex))
         done->Reset();
 }

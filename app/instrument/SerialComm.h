@@ -91,7 +91,7 @@ private:
 
     // Guards the queue and the state of the text on its way; taken again by the calls it makes.
     mutable std::recursive_mutex m_writeLock;
-    CDataQueue m_writeQueue; // heap std::string copies, oldest first
+    CDataQueue<std::string> m_writeQueue; // copies of the texts, oldest first
     bool m_writeInFlight = false;
     bool m_writeFailed = false; // the text on its way could not be started
 

@@ -224,10 +224,12 @@ void CVemoProject::ReadPointFiles(const std::wstring& cooPath)
             return false;
         }
         std::vector<std::size_t> shortLines;
-        points.ReadFileWhole(file, table, shortLines);
+        const bool readToEnd = points.ReadFileWhole(file, table, shortLines) >= 0;
         for (const std::size_t line : shortLines)
             AddProblem(CVemoProjectProblem::ShortLine, file, line);
-        if (!shortLines.empty())
+        if (!readToEnd)
+            AddProblem(CVemoProjectProblem::PointFileUnreadable, file);
+        if (!shortLines.empty() || !readToEnd)
             m_incompleteFiles.insert(CVemoFileSetWriter::Identity(file));
         return true;
     };

@@ -32,6 +32,8 @@ std::wstring CVemoProjectProblem::Text() const
     case KeptCopy:
         return StringPrintf(L"Die unvollständig gelesene Datei \"%ls\" wurde als \"%ls\" aufbewahrt.", name,
                             detail.c_str());
+    case PointFileUnreadable:
+        return StringPrintf(L"Die Punktdatei \"%ls\" konnte nicht bis zum Ende gelesen werden.", name);
     }
     return {};
 }

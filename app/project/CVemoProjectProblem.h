@@ -17,6 +17,7 @@ struct CVemoProjectProblem {
         CannotWrite,        // a file could not be written; the previous files stay
         CannotKeepCopy,     // no copy of a file read incompletely could be kept; nothing was saved
         KeptCopy,           // the file read incompletely before saving is kept as detail
+        PointFileUnreadable, // reading a point file failed part way; the points read before are kept
     };
 
     Kind kind = CannotOpen;

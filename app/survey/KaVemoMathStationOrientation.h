@@ -37,6 +37,8 @@ public:
     bool WriteReport(const std::wstring& path) const;
 
     const CVemoStandpunkt& GetStation() const { return m_station; }
+    // Copies the station for the next Compute; the result stays until then.
+    void SetStation(const CVemoStandpunkt& station) { m_station = station; }
     const KaVemoOrientation& GetOrientation() const { return m_orientation; }
 
 private:

@@ -76,6 +76,7 @@ void CPropSheetMain::AddPages()
     m_projekt.SetSettings(settings);
     m_projekt.SetProject(m_project);
     m_ebenen.SetProject(m_project);
+    m_ebenen.SetKaVemoIpc(GetKaVemoIpc());
     m_offline.SetProject(m_project);
     m_offline.SetTheodolit(m_instrument);
     m_punkte.SetProject(m_project);

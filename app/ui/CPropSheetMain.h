@@ -54,6 +54,9 @@ public:
 
     CPropPageMessung* GetMessungPage() { return &m_messung; }
     CPropPageAbsteckung* GetAbsteckungPage() { return &m_absteckung; }
+    CPropPagePunkte* GetPunktePage() { return &m_punkte; }
+    CPropPageEbenen* GetEbenenPage() { return &m_ebenen; }
+    CPropPageStandpunkt* GetStandpunktPage() { return &m_standpunkt; }
     // The handle by which the driver and other programs reach the sheet.
     kaplat::WindowHandle GetSafeHwnd() const { return m_window; }
     // A control of the bottom row by its id, null for none.

@@ -5,12 +5,14 @@
 #include "core/container/KaZipArchiveReader.h"
 #include "core/container/KaZipArchiveWriter.h"
 #include "core/container/KaZipResult.h"
+#include "core/logging/KaApplicationLogger.h"
 #include "core/logging/KaProfiler.h"
 #include "core/util/KaFileAccess.h"
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
 #include "core/util/KasoBeep.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -50,6 +52,18 @@ constexpr ResultText kResultTexts[] = {
     {KaZipFlate, L"Internalbug: an internal error during flation"},
 };
 
+// The result of step, or failed with the last result KaZipNoAlloc when memory ran out inside it.
+template <class Step, class Result>
+Result GuardAllocation(std::int32_t& lastResult, Step step, Result failed)
+{
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        lastResult = KaZipNoAlloc;
+        return failed;
+    }
+}
+
 template <class Text>
 Text UpToFirstZero(const Text& text)
 {
@@ -63,31 +77,53 @@ CZipWrapper::CZipWrapper() = default;
 
 CZipWrapper::CZipWrapper(const std::wstring& path, bool write) { SzOpen(path, write); }
 
-CZipWrapper::~CZipWrapper() { SzClose(); }
+CZipWrapper::~CZipWrapper()
+{
+    // Nobody can look at a result here, so a failed write goes to the log.
+    const bool writing = m_zipWriter != nullptr;
+    if (SzClose() || !writing)
+        return;
+    if (m_lastResult == KaZipOk)
+        KaApplicationLogger::Log(2, L"Das Vorschaubild konnte nicht in das Archiv \"%ls\" aufgenommen werden.",
+                                 m_archivePath.c_str());
+    else
+        KaApplicationLogger::Log(2, L"Das Archiv \"%ls\" konnte nicht geschrieben werden:%ls", m_archivePath.c_str(),
+                                 ErrorMsg().c_str());
+}
 
 bool CZipWrapper::SzOpen(const std::wstring& path, bool write)
 {
     if (m_zipWriter || m_zipReader)
         return false;
     m_write = write;
-    m_archivePath = path;
-    if (write) {
-        auto writer = std::make_unique<KaZipArchiveWriter>(kMaxArchiveSize);
-        m_lastResult = writer->GetState();
+    return GuardAllocation(m_lastResult, [&] {
+        m_archivePath = path;
+        if (write) {
+            auto writer = std::make_unique<KaZipArchiveWriter>(kMaxArchiveSize);
+            m_lastResult = writer->GetState();
+            if (m_lastResult != KaZipOk)
+                return false;
+            m_zipWriter = std::move(writer);
+            return true;
+        }
+        auto reader = std::make_unique<KaZipArchiveReader>();
+        m_lastResult = reader->Open(KaResolvePathNoCase(path));
         if (m_lastResult != KaZipOk)
             return false;
-        m_zipWriter = std::move(writer);
+        m_zipReader = std::move(reader);
         return true;
-    }
-    auto reader = std::make_unique<KaZipArchiveReader>();
-    m_lastResult = reader->Open(KaResolvePathNoCase(path));
-    if (m_lastResult != KaZipOk)
-        return false;
-    m_zipReader = std::move(reader);
-    return true;
+    }, false);
 }
 
 bool CZipWrapper::SzAdd(const std::wstring& itemName)
+{
+    const bool added = GuardAllocation(m_lastResult, [&] { return AddItem(itemName); }, false);
+    if (!added)
+        FreeZipData();
+    return added;
+}
+
+bool CZipWrapper::AddItem(const std::wstring& itemName)
 {
     const KaProfiler whole(L"CZipWrapper::SzAdd " + itemName);
     m_itemName = itemName;
@@ -137,21 +173,26 @@ bool CZipWrapper::SzClose()
     FreeZipData();
     bool written = true;
     if (m_zipWriter) {
-        const bool thumbnail = AddThumbnail();
-        m_lastResult = m_zipWriter->Finish();
-        if (m_lastResult == KaZipOk) {
-            KaAsideFile file(KaToNativePath(m_archivePath));
-            const std::vector<unsigned char>& bytes = m_zipWriter->GetMemory();
-            if (!file.IsOpen())
-                m_lastResult = KaZipNoFile;
-            else if (!file.Write(bytes.data(), bytes.size()) || !file.Commit())
-                m_lastResult = KaZipWrite;
-        }
-        written = thumbnail && m_lastResult == KaZipOk;
+        written = GuardAllocation(m_lastResult, [this] { return WriteArchive(); }, false);
         m_zipWriter.reset();
     }
     m_zipReader.reset();
     return written;
+}
+
+bool CZipWrapper::WriteArchive()
+{
+    const bool thumbnail = AddThumbnail();
+    m_lastResult = m_zipWriter->Finish();
+    if (m_lastResult == KaZipOk) {
+        KaAsideFile file(KaToNativePath(m_archivePath));
+        const std::vector<unsigned char>& bytes = m_zipWriter->GetMemory();
+        if (!file.IsOpen())
+            m_lastResult = KaZipNoFile;
+        else if (!file.Write(bytes.data(), bytes.size()) || !file.Commit())
+            m_lastResult = KaZipWrite;
+    }
+    return thumbnail && m_lastResult == KaZipOk;
 }
 
 bool CZipWrapper::AddThumbnail()
@@ -215,15 +256,19 @@ bool CZipWrapper::HasItem(const std::wstring& itemName)
         m_lastResult = KaZipArgs;
         return false;
     }
-    m_lastResult = m_zipReader->Find(itemName, nullptr);
-    return m_lastResult == KaZipOk;
+    return GuardAllocation(m_lastResult, [&] {
+        m_lastResult = m_zipReader->Find(itemName, nullptr);
+        return m_lastResult == KaZipOk;
+    }, false);
 }
 
 void* CZipWrapper::UnzipItem(const std::wstring& itemName, ZIPENTRY* entry)
 {
     FreeZipData();
     ZIPENTRY found;
-    m_lastResult = m_zipReader ? m_zipReader->Find(itemName, &found) : KaZipArgs;
+    m_lastResult = m_zipReader ? GuardAllocation(m_lastResult, [&] { return m_zipReader->Find(itemName, &found); },
+                                                 KaZipNoAlloc)
+                               : KaZipArgs;
     if (entry)
         *entry = found;
     if (m_lastResult != KaZipOk)
@@ -243,7 +288,9 @@ void* CZipWrapper::UnzipItem(int index, ZIPENTRY* entry)
 {
     FreeZipData();
     ZIPENTRY found;
-    m_lastResult = m_zipReader ? m_zipReader->GetEntry(index, &found) : KaZipArgs;
+    m_lastResult = m_zipReader ? GuardAllocation(m_lastResult, [&] { return m_zipReader->GetEntry(index, &found); },
+                                                 KaZipNoAlloc)
+                               : KaZipArgs;
     if (entry)
         *entry = found;
     if (m_lastResult != KaZipOk || index < 0 || !Unpack(found))
@@ -253,10 +300,29 @@ void* CZipWrapper::UnzipItem(int index, ZIPENTRY* entry)
 
 bool CZipWrapper::Unpack(const ZIPENTRY& entry)
 {
-    m_lastResult = Allocate(entry.uncompressedSize) ? m_zipReader->Unpack(entry.index, m_buffer.get(), m_length)
-                                                     : KaZipNoAlloc;
+    FreeZipData();
+    // The buffer grows with the bytes that arrive, never beyond them to the size the archive claims; its room
+    // doubles, so that a large item is copied only a few times.
+    std::size_t room = 0;
+    m_lastResult = m_zipReader->UnpackPieces(entry.index, [&](const unsigned char* piece, std::size_t size) {
+        if (size > room - m_length) {
+            room = std::min<std::size_t>(std::max<std::size_t>(2 * room, m_length + size), entry.uncompressedSize);
+            std::unique_ptr<unsigned char[]> larger(new (std::nothrow) unsigned char[room]);
+            if (!larger)
+                return KaZipNoAlloc;
+            if (m_length > 0)
+                std::memcpy(larger.get(), m_buffer.get(), m_length);
+            m_buffer = std::move(larger);
+        }
+        std::memcpy(m_buffer.get() + m_length, piece, size);
+        m_length += static_cast<std::uint32_t>(size);
+        return KaZipOk;
+    });
+    if (m_lastResult == KaZipOk && !m_buffer && !Allocate(0))
+        m_lastResult = KaZipNoAlloc;
     if (m_lastResult != KaZipOk)
         FreeZipData();
+    m_position = 0;
     return m_lastResult == KaZipOk;
 }
 
@@ -308,7 +374,13 @@ bool CZipWrapper::ReadString(std::string& text)
     const char* start = reinterpret_cast<const char*>(m_buffer.get() + m_position);
     const void* zero = std::memchr(start, 0, left);
     const unsigned int size = zero ? static_cast<unsigned int>(static_cast<const char*>(zero) - start) : left;
-    text.append(start, size);
+    if (!GuardAllocation(m_lastResult, [&] {
+            text.append(start, size);
+            return true;
+        }, false)) {
+        m_position = m_length;
+        return false;
+    }
     m_position += zero ? size + 1 : size;
     return zero != nullptr;
 }
@@ -323,7 +395,13 @@ bool CZipWrapper::ReadString(std::wstring& text)
     unsigned int size = 0;
     while (size < units && (start[2 * size] != 0 || start[2 * size + 1] != 0))
         ++size;
-    text = KaUtf16LeToWide(start, 2 * size);
+    if (!GuardAllocation(m_lastResult, [&] {
+            text = KaUtf16LeToWide(start, 2 * size);
+            return true;
+        }, false)) {
+        m_position = m_length;
+        return false;
+    }
     const bool terminated = size < units;
     m_position = terminated ? m_position + 2 * size + 2 : m_length;
     return terminated;
@@ -365,4 +443,12 @@ bool CZipWrapper::Allocate(std::uint32_t size)
     return true;
 }
 
-void CZipWrapper::RecordUnpackError(const std::wstring& itemName) { m_unpackErrors.push_back({m_lastResult, itemName}); }
+void CZipWrapper::RecordUnpackError(const std::wstring& itemName)
+{
+    // The item's result stays the last result when there is no room to record it.
+    std::int32_t unrecorded = KaZipOk;
+    GuardAllocation(unrecorded, [&] {
+        m_unpackErrors.push_back({m_lastResult, itemName});
+        return true;
+    }, false);
+}

@@ -27,7 +27,7 @@ public:
 
     CZipWrapper();
     CZipWrapper(const std::wstring& path, bool write);
-    // Closes the archive, writing it when it was opened for writing.
+    // Closes the archive, writing it when it was opened for writing; a failed write is logged (level 2).
     virtual ~CZipWrapper();
     CZipWrapper(const CZipWrapper&) = delete;
     CZipWrapper& operator=(const CZipWrapper&) = delete;
@@ -37,7 +37,8 @@ public:
     bool SzOpen(const std::wstring& path, bool write);
     // Adds the bytes WriteZipContent writes, and their checksum, as the item itemName. False, adding
     // nothing, when no archive is open for writing, the writer's two passes differ or the archive
-    // refuses the item.
+    // refuses the item. Running out of memory, here or anywhere in the container, gives false with the
+    // last result KaZipNoAlloc.
     bool SzAdd(const std::wstring& itemName);
     // Writes the archive file (under a temporary name, then renamed over the old one) when writing, and
     // closes. False when the archive or its thumbnail could not be written; a file of that name stays as
@@ -62,7 +63,8 @@ public:
 
     bool HasItem(const std::wstring& itemName);
     // Unpacks the item and checks its trailer; the buffer without the trailer, or null (last result
-    // set; items found but unreadable or corrupt are added to the unpack errors).
+    // set; items found but unreadable or corrupt are added to the unpack errors). The buffer grows with
+    // the bytes the item really holds: an item holding fewer or more than its size is corrupt.
     void* UnzipItem(const std::wstring& itemName, ZIPENTRY* entry = nullptr);
     // Unpacks the item at index whole, without any checksum test; null on failure (last result set).
     void* UnzipItem(int index, ZIPENTRY* entry = nullptr);
@@ -127,6 +129,9 @@ private:
     bool Allocate(std::uint32_t size);
     // The item whole into a new buffer, position 0; sets the last result.
     bool Unpack(const ZIPENTRY& entry);
+    // SzAdd and SzClose without their guard against running out of memory.
+    bool AddItem(const std::wstring& itemName);
+    bool WriteArchive();
     void RecordUnpackError(const std::wstring& itemName);
 
     bool m_overrun = false;

@@ -1,13 +1,17 @@
 #include "core/container/KaLeicaDistoBlk3dCmiUnzipper.h"
 
+#include "core/container/CZipWrapper.h"
 #include "core/container/KaXmlElementText.h"
 #include "core/container/KaZipArchiveReader.h"
+#include "core/logging/KaApplicationLogger.h"
 #include "core/util/KaFileAccess.h"
 #include "core/util/KaPath.h"
 #include "core/util/KaString.h"
 #include "core/util/KaTextCodec.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -22,13 +26,24 @@ bool StaysInside(const std::wstring& relative)
     return std::none_of(parts.begin(), parts.end(), [](const std::wstring& part) { return part == L".."; });
 }
 
-// The text of the description's Name element, read as a 0-terminated UTF-8 text.
+// The text of the description's Name element, the item read as a 0-terminated UTF-8 text. The text is
+// collected as the item arrives, up to its first 0 byte; the rest is read only to check the item.
 std::optional<std::wstring> ReadDescriptionName(KaZipArchiveReader& archive, const ZIPENTRY& entry)
 {
-    std::vector<char> text(entry.uncompressedSize < 1 ? 1001 : std::size_t{entry.uncompressedSize} + 1, '\0');
-    if (archive.Unpack(entry.index, text.data(), entry.uncompressedSize) != KaZipOk)
+    std::string text;
+    bool ended = false;
+    const auto collect = [&](const unsigned char* piece, std::size_t size) {
+        if (!ended) {
+            const auto* begin = reinterpret_cast<const char*>(piece);
+            const auto* zero = static_cast<const char*>(std::memchr(begin, 0, size));
+            ended = zero != nullptr;
+            text.append(begin, ended ? static_cast<std::size_t>(zero - begin) : size);
+        }
+        return KaZipOk;
+    };
+    if (archive.UnpackPieces(entry.index, collect) != KaZipOk)
         return std::nullopt;
-    const auto name = KaXmlElementText(std::string(text.data()), "Name");
+    const auto name = KaXmlElementText(text, "Name");
     if (!name)
         return std::nullopt;
     return string2wstring(*name);
@@ -45,12 +60,23 @@ bool KaLeicaDistoBlk3dCmiUnzipper::UnzipCmiFile()
 {
     if (m_archivePath.empty())
         return false;
+    try {
+        ExtractItems();
+    } catch (const std::bad_alloc&) {
+        KaApplicationLogger::Log(2, L"Das Archiv \"%ls\" konnte nicht ganz gelesen werden:%ls", m_archivePath.c_str(),
+                                 CZipWrapper::ErrorMsg(KaZipNoAlloc).c_str());
+    }
+    return true;
+}
+
+void KaLeicaDistoBlk3dCmiUnzipper::ExtractItems()
+{
     const std::wstring folder = KaGetPath(m_archivePath);
     const std::wstring baseName = KaGetFilenameNoExt(m_archivePath);
 
     KaZipArchiveReader archive;
     if (archive.Open(KaResolvePathNoCase(m_archivePath)) != KaZipOk)
-        return true;
+        return;
     for (int index = 0; index < archive.Count(); ++index) {
         ZIPENTRY entry;
         archive.GetEntry(index, &entry);
@@ -71,5 +97,4 @@ bool KaLeicaDistoBlk3dCmiUnzipper::UnzipCmiFile()
                 m_name = *name;
         }
     }
-    return true;
 }

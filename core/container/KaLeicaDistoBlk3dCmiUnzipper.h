@@ -21,10 +21,13 @@ public:
 protected:
     // False for an empty path; true otherwise, also when the archive could not be read. Streams go to
     // "KASOPLANUM_10/<archive name>/" in the archive's folder; items whose names would lead out of that
-    // folder are left out.
+    // folder are left out. Memory follows what the items really hold; running out of it ends the walk
+    // with a log entry (level 2).
     bool UnzipCmiFile();
 
 private:
+    void ExtractItems();
+
     std::wstring m_archivePath;
     std::vector<std::wstring> m_extractedFiles;
     bool m_foundDescription = false;

@@ -4,13 +4,16 @@
 
 #include <climits>
 #include <memory>
+#include <new>
 
 namespace {
 
 struct Search {
+    XML_Parser parser = nullptr;
     const std::string* name = nullptr;
     int depth = 0;     // nesting inside the element found, 0 outside it
     bool found = false;
+    bool outOfMemory = false;
     std::string text;
 };
 
@@ -35,8 +38,15 @@ void XMLCALL EndElement(void* data, const XML_Char*)
 void XMLCALL CharacterData(void* data, const XML_Char* text, int length)
 {
     auto* search = static_cast<Search*>(data);
-    if (search->depth > 0)
+    if (search->depth == 0)
+        return;
+    // No exception may leave this function: expat, which calls it, is C.
+    try {
         search->text.append(text, static_cast<std::size_t>(length));
+    } catch (const std::bad_alloc&) {
+        search->outOfMemory = true;
+        XML_StopParser(search->parser, XML_FALSE);
+    }
 }
 
 } // namespace
@@ -50,13 +60,14 @@ std::optional<std::string> KaXmlElementText(const std::string& document, const s
     if (!parser)
         return std::nullopt;
     Search search;
+    search.parser = parser.get();
     search.name = &elementName;
     XML_SetUserData(parser.get(), &search);
     XML_SetElementHandler(parser.get(), StartElement, EndElement);
     XML_SetCharacterDataHandler(parser.get(), CharacterData);
     if (XML_Parse(parser.get(), document.data(), static_cast<int>(document.size()), XML_TRUE) != XML_STATUS_OK)
         return std::nullopt;
-    if (!search.found)
+    if (!search.found || search.outOfMemory)
         return std::nullopt;
     return search.text;
 }

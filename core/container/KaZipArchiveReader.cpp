@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -57,6 +58,16 @@ KaZipArchiveReader::~KaZipArchiveReader() { Close(); }
 eKaZipResult KaZipArchiveReader::Open(const std::string& path)
 {
     Close();
+    try {
+        return OpenItems(path);
+    } catch (const std::bad_alloc&) {
+        Close();
+        return KaZipNoAlloc;
+    }
+}
+
+eKaZipResult KaZipArchiveReader::OpenItems(const std::string& path)
+{
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return KaZipNoFile;
@@ -145,57 +156,48 @@ eKaZipResult KaZipArchiveReader::Find(const std::wstring& name, ZIPENTRY* entry)
     return KaZipNotFound;
 }
 
-eKaZipResult KaZipArchiveReader::Unpack(int index, void* buffer, std::uint32_t size)
+eKaZipResult KaZipArchiveReader::UnpackPieces(int index, const Piece& piece)
 {
     const eKaZipResult opened = OpenItem(index);
     if (opened != KaZipOk)
         return opened;
-    if (size != m_items[static_cast<std::size_t>(index)].entry.uncompressedSize || (!buffer && size > 0))
-        return CloseItem(KaZipArgs);
-
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    std::uint32_t done = 0;
-    while (done < size) {
-        const int count = unzReadCurrentFile(m_zip, bytes + done, size - done);
+    try {
+        const std::uint64_t size = m_items[static_cast<std::size_t>(index)].entry.uncompressedSize;
+        std::vector<unsigned char> chunk(kPieceSize);
+        std::uint64_t total = 0;
+        int count;
+        while ((count = unzReadCurrentFile(m_zip, chunk.data(), static_cast<unsigned>(chunk.size()))) > 0) {
+            total += static_cast<std::uint64_t>(count);
+            if (total > size)
+                return CloseItem(KaZipCorrupt);
+            const eKaZipResult taken = piece(chunk.data(), static_cast<std::size_t>(count));
+            if (taken != KaZipOk)
+                return CloseItem(taken);
+        }
         if (count < 0)
             return CloseItem(FromUnzip(count));
-        if (count == 0)
-            return CloseItem(KaZipCorrupt);
-        done += static_cast<std::uint32_t>(count);
+        return CloseItem(total == size ? KaZipOk : KaZipCorrupt);
+    } catch (const std::bad_alloc&) {
+        return CloseItem(KaZipNoAlloc);
     }
-    unsigned char extra;
-    const int more = unzReadCurrentFile(m_zip, &extra, 1);
-    return CloseItem(more == 0 ? KaZipOk : more > 0 ? KaZipCorrupt : FromUnzip(more));
 }
 
 eKaZipResult KaZipArchiveReader::UnpackToFile(int index, const std::string& path)
 {
-    const eKaZipResult opened = OpenItem(index);
-    if (opened != KaZipOk)
-        return opened;
+    if (!m_zip || index < 0 || index >= Count())
+        return KaZipArgs;
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder, ec);
     KaAsideFile file(path);
     if (!file.IsOpen())
-        return CloseItem(KaZipNoFile);
-
-    std::vector<unsigned char> chunk(1 << 16);
-    std::uint64_t total = 0;
-    int count;
-    while ((count = unzReadCurrentFile(m_zip, chunk.data(), static_cast<unsigned>(chunk.size()))) > 0) {
-        total += static_cast<std::uint64_t>(count);
-        if (!file.Write(chunk.data(), static_cast<std::size_t>(count)))
-            return CloseItem(KaZipWrite);
-    }
-    if (count < 0)
-        return CloseItem(FromUnzip(count));
-    if (total != m_items[static_cast<std::size_t>(index)].entry.uncompressedSize)
-        return CloseItem(KaZipCorrupt);
-    const eKaZipResult closed = CloseItem(KaZipOk);
-    if (closed != KaZipOk)
-        return closed;
+        return KaZipNoFile;
+    const eKaZipResult unpacked = UnpackPieces(index, [&file](const unsigned char* piece, std::size_t count) {
+        return file.Write(piece, count) ? KaZipOk : KaZipWrite;
+    });
+    if (unpacked != KaZipOk)
+        return unpacked;
     return file.Commit() ? KaZipOk : KaZipWrite;
 }
 

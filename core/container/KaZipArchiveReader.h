@@ -4,7 +4,9 @@
 #include "core/container/KaZipResult.h"
 #include "core/container/ZIPENTRY.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@ public:
     KaZipArchiveReader& operator=(const KaZipArchiveReader&) = delete;
 
     // Opens the archive at path (native) and lists its items; KaZipNoFile when the file cannot be
-    // opened, KaZipCorrupt when it is no readable archive.
+    // opened, KaZipCorrupt when it is no readable archive, KaZipNoAlloc when memory ran out.
     eKaZipResult Open(const std::string& path);
     void Close();
     bool IsOpen() const { return m_zip != nullptr; }
@@ -27,11 +29,19 @@ public:
     // The first item whose name equals name ignoring letter case.
     eKaZipResult Find(const std::wstring& name, ZIPENTRY* entry) const;
 
-    // Inflates the item into size bytes at buffer; size must be the item's uncompressed size.
-    eKaZipResult Unpack(int index, void* buffer, std::uint32_t size);
+    // Takes one piece of an item; a result other than KaZipOk stops the unpacking with that result.
+    using Piece = std::function<eKaZipResult(const unsigned char* bytes, std::size_t size)>;
+
+    // Inflates the item and hands it to piece as it arrives, at most kPieceSize bytes at a time, so that
+    // memory follows the real data, never the size the archive claims. KaZipCorrupt when the item holds
+    // more or fewer bytes than its uncompressed size or fails its checksum, KaZipNoAlloc when memory ran
+    // out; the pieces handed out before are then no item.
+    eKaZipResult UnpackPieces(int index, const Piece& piece);
     // Inflates the item into the file at path (native), creating its folders; the file is written
     // aside and appears only when the item was read whole and its checksum matched.
     eKaZipResult UnpackToFile(int index, const std::string& path);
+
+    static constexpr std::size_t kPieceSize = 1 << 16;
 
 private:
     struct Item {
@@ -41,6 +51,8 @@ private:
         bool encrypted = false;
     };
 
+    // Open without its guard against running out of memory.
+    eKaZipResult OpenItems(const std::string& path);
     eKaZipResult OpenItem(int index);
     eKaZipResult CloseItem(eKaZipResult result);
 

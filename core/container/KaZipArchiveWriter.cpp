@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 // The growing byte array that minizip writes the archive into.
 struct KaZipArchiveWriter::Memory {
@@ -15,6 +16,7 @@ struct KaZipArchiveWriter::Memory {
     std::uint64_t position = 0;
     std::uint64_t maxSize = 0;
     bool full = false;
+    bool outOfMemory = false;
 };
 
 namespace {
@@ -42,8 +44,14 @@ uLong WriteMemory(voidpf, voidpf stream, const void* buffer, uLong size)
         return 0;
     }
     const std::uint64_t end = memory->position + size;
-    if (end > memory->bytes.size())
-        memory->bytes.resize(end);
+    // No exception may leave this function: minizip, which calls it, is C.
+    try {
+        if (end > memory->bytes.size())
+            memory->bytes.resize(end);
+    } catch (const std::bad_alloc&) {
+        memory->outOfMemory = true;
+        return 0;
+    }
     std::memcpy(memory->bytes.data() + memory->position, buffer, size);
     memory->position = end;
     return size;
@@ -69,7 +77,11 @@ long SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 
 int CloseMemory(voidpf, voidpf) { return 0; }
 
-int ErrorMemory(voidpf, voidpf stream) { return static_cast<Memory*>(stream)->full ? 1 : 0; }
+int ErrorMemory(voidpf, voidpf stream)
+{
+    const auto* memory = static_cast<Memory*>(stream);
+    return memory->full || memory->outOfMemory ? 1 : 0;
+}
 
 // General-purpose flag bit 11: the item name is UTF-8.
 constexpr uLong kUtf8Names = 1u << 11;
@@ -156,7 +168,7 @@ eKaZipResult KaZipArchiveWriter::Finish()
         return m_state == KaZipOk ? KaZipEnded : m_state;
     const int closed = zipClose(m_zip, nullptr);
     m_zip = nullptr;
-    if (closed != ZIP_OK || m_memory->full)
+    if (closed != ZIP_OK || m_memory->full || m_memory->outOfMemory)
         Fail(closed);
     if (m_state != KaZipOk)
         return m_state;
@@ -200,7 +212,9 @@ eKaZipResult KaZipArchiveWriter::End(eKaZipResult result)
 eKaZipResult KaZipArchiveWriter::Fail(int zipError)
 {
     if (m_state == KaZipOk) {
-        if (m_memory->full)
+        if (m_memory->outOfMemory)
+            m_state = KaZipNoAlloc;
+        else if (m_memory->full)
             m_state = KaZipMemorySize;
         else if (zipError == ZIP_PARAMERROR)
             m_state = KaZipArgs;

@@ -102,14 +102,17 @@ int KaLogItemList::Read(KaReaderObject* reader)
 {
     const SuspendedNotifications suspended(*this);
     const KaParser& parser = reader->GetReader()->GetParser();
+    // An entry ends on the brace that closes its images, where no further entry can start.
+    const auto atEnd = [&parser] {
+        const eKaTokentype type = parser.GetToken().GetType();
+        return type == KaTokBlockClose || type == KaTokEOF;
+    };
     try {
-        for (;;)
+        while (!atEnd())
             Add(new KaLogItem(reader));
     } catch (const KaParserStatus&) {
-        // The next entry cannot start at the end of an entry; an entry cut off by the end of the file is
-        // dropped.
-        const eKaTokentype type = parser.GetToken().GetType();
-        if (type != KaTokBlockClose && type != KaTokEOF)
+        // An entry cut off by a brace or by the end of the file is dropped.
+        if (!atEnd())
             throw;
     }
     return 1;

@@ -254,26 +254,28 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<std::
         Add(point);
         ++count;
     }
-    return count;
+    // getline ends at the end of the file and on a read error alike.
+    return std::ferror(file) ? -1 : count;
 }
 
 int KaPointList::Read(KaReaderObject* reader)
 {
     const Table columns(*this);
     KaParser& parser = reader->GetStreamParser().GetParser();
+    // Columns that take no token would never reach the brace: only an empty block reads.
+    if (!TakesTokens(columns)) {
+        parser.GetToken(KaTokBlockClose);
+        return 1;
+    }
     try {
-        // Columns that take no token would never reach the brace: only an empty block reads.
-        if (!TakesTokens(columns)) {
-            parser.GetToken(KaTokBlockClose);
-            return 1;
-        }
-        for (;;)
+        while (parser.GetToken().GetType() != KaTokBlockClose)
             Add(KaPoint(reader, columns));
     } catch (const KaParserStatus&) {
-        if (parser.GetToken().GetType() == KaTokBlockClose)
-            return 1;
-        throw;
+        // A point cut short by the brace is dropped; the block ends there all the same.
+        if (parser.GetToken().GetType() != KaTokBlockClose)
+            throw;
     }
+    return 1;
 }
 
 bool KaPointList::ReadV9(CZipWrapper* zip) { return KaReadListV9(zip, *this, KaPoint::kMinRecordSize); }

@@ -70,7 +70,7 @@ public:
     // characters is taken in pieces. A line gives a point when a field was taken and its id is not 0 or
     // the id column held the number 0. A file whose name differs only in letter case is found too.
     // Returns the number of points appended; 0, and the list unchanged, when the file cannot be opened or
-    // the name is null.
+    // the name is null; -1 when reading failed part way (the points of the lines read before stay).
     int ReadFile(const std::wstring& fileName, const Table& table);
     int ReadFile(const wchar_t* fileName, const Table& table);
     // As ReadFile, but a line that would give a point with fewer fields than the table has columns (a

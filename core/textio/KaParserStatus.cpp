@@ -1,22 +1,37 @@
 #include "core/textio/KaParserStatus.h"
 
-KaParserStatus::~KaParserStatus() = default;
+namespace {
 
-std::wstring GetKaParserStatusText(eKaParserStatus status)
+const char* StatusName(std::int32_t status)
 {
     switch (status) {
     case ParserStatusOK:
-        return L"ParserStatusOK";
+        return "ParserStatusOK";
     case ParserStatusEOF:
-        return L"ParserStatusEOF";
+        return "ParserStatusEOF";
     case ParserErrorStream:
-        return L"ParserErrorStream";
+        return "ParserErrorStream";
     case ParserErrorUnterminatedString:
-        return L"ParserErrorUnterminatedString";
+        return "ParserErrorUnterminatedString";
     case ParserErrorInvalidNumber:
-        return L"ParserErrorInvalidNumber";
+        return "ParserErrorInvalidNumber";
     case ParserErrorNotSpecifiedToken:
-        return L"ParserErrorNotSpecifiedToken";
+        return "ParserErrorNotSpecifiedToken";
     }
-    return L"ParserStatus??";
+    return "ParserStatus??";
+}
+
+} // namespace
+
+KaParserStatus::~KaParserStatus() = default;
+
+const char* KaParserStatus::what() const noexcept
+{
+    return StatusName(m_status);
+}
+
+std::wstring GetKaParserStatusText(eKaParserStatus status)
+{
+    const std::string name = StatusName(status);
+    return std::wstring(name.begin(), name.end());
 }

@@ -4,6 +4,7 @@
 #include "core/KasoExport.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 enum eKaParserStatus : std::int32_t {
@@ -17,12 +18,15 @@ enum eKaParserStatus : std::int32_t {
 
 KASO_API std::wstring GetKaParserStatusText(eKaParserStatus status);
 
-class KASO_API KaParserStatus {
+class KASO_API KaParserStatus : public std::exception {
 public:
     KaParserStatus() = default;
     KaParserStatus(const KaParserStatus&) = default;
     KaParserStatus& operator=(const KaParserStatus&) = default;
-    virtual ~KaParserStatus();
+    ~KaParserStatus() override;
+
+    // The name of the status code, as GetKaParserStatusText gives it.
+    const char* what() const noexcept override;
 
     // Lines read so far; 1 for the first line.
     std::int32_t GetLineNumber() const { return m_line; }

@@ -2,6 +2,8 @@
 #include "core/util/KaTextCodec.h"
 #include "drivers/common/CRegistry.h"
 #include "drivers/common/UnescapeCommandText.h"
+#include "platform/DebugOutput.h"
+#include "platform/ModuleBorder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +20,11 @@ CDriverSettings::CDriverSettings(DriverSettingsLayout layout) : m_layout(std::mo
 
 CDriverSettings::~CDriverSettings()
 {
-    Save();
+    kaplat::CatchAtBorder("driver settings at unload", 0, [this] {
+        if (!Save())
+            kaplat::DebugOutput::Write("Driver settings: cannot save them under " + wstring2string(KeyPath()) + "\n");
+        return 0;
+    });
 }
 
 void CDriverSettings::SetDefaults()
@@ -59,15 +65,18 @@ void CDriverSettings::Load()
     DecodeCommands();
 }
 
-void CDriverSettings::Save() const
+bool CDriverSettings::Save() const
 {
     CRegistry registry;
     const std::wstring key = KeyPath();
-    for (const auto& entry : m_entries)
-        registry.SaveKey(key.c_str(), string2wstring(entry.layout.name).c_str(), string2wstring(entry.text).c_str());
+    bool saved = true;
+    for (const auto& entry : m_entries) {
+        const std::wstring name = string2wstring(entry.layout.name);
+        saved = registry.SaveKey(key.c_str(), name.c_str(), string2wstring(entry.text).c_str()) != 0 && saved;
+    }
     uint8_t device[sizeof(DeviceInfo)];
     std::memcpy(device, &m_device, sizeof device);
-    registry.SaveKey(key.c_str(), L"DEVICEINFO", device, sizeof device);
+    return registry.SaveKey(key.c_str(), L"DEVICEINFO", device, sizeof device) != 0 && saved;
 }
 
 const CDriverSettings::Entry& CDriverSettings::Find(std::string_view name) const

@@ -34,7 +34,8 @@ public:
 
     // Defaults, decoding, the registry, decoding again.
     explicit CDriverSettings(DriverSettingsLayout layout);
-    // Saves.
+    // Saves. A save that fails or throws is reported to the debug output: the module is being unloaded, so
+    // nobody can look at a result and nothing may leave it.
     virtual ~CDriverSettings();
     CDriverSettings(const CDriverSettings&) = delete;
     CDriverSettings& operator=(const CDriverSettings&) = delete;
@@ -43,8 +44,8 @@ public:
     void DecodeCommands();
     // Values that are missing or of another type (or size) keep the current ones; then decodes.
     void Load();
-    // Writes every value, creating the key when it is missing.
-    void Save() const;
+    // Writes every value, creating the key when it is missing; false when a value could not be stored.
+    bool Save() const;
 
     // The text as typed (what the dialog edits) and as sent. An unknown name throws std::out_of_range.
     std::string& Text(std::string_view name);

@@ -104,6 +104,9 @@ enum RecordFlag : uint32_t {
 enum ConvertResult : int32_t {
     kConverted = 1,  // a measurement was produced
     kMoreRecords = 2, // another record follows in the same text
+    // The driver failed inside (the record is all zero, the offset unchanged). Negative, with neither bit
+    // above set, so a caller that only looks at the bits sees no measurement and no further record.
+    kConvertFailed = INT32_MIN,
 };
 
 // A driver stores the instrument's horizontal reading as 5π/2 minus the reading, not reduced to one turn.
@@ -123,7 +126,8 @@ using VemoConfigureFn = int32_t (*)();
 
 // The entry points every driver module exports under these names. vemo_get_device_info returns 0 (-1 for a
 // null record); vemo_get_control_cmd returns null for types 1, 2 and 3 without a param; vemo_convert returns 0
-// for a null text or record and for an offset outside the text.
+// for a null text or record and for an offset outside the text. No exception leaves them: a driver that fails
+// inside gives -1 (device info, configure), null (control command) or kConvertFailed (convert).
 extern "C" {
 __attribute__((visibility("default"))) int32_t vemo_get_device_info(DeviceInfo* info);
 __attribute__((visibility("default"))) const char* vemo_get_control_cmd(uint32_t type, void* param);

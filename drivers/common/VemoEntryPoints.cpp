@@ -1,9 +1,11 @@
 // The four entry points of a driver module, forwarding to the module's protocol object. They guard what the
-// loading program hands over, convert the device values to delivered units and keep the returned text.
+// loading program hands over, convert the device values to delivered units and keep the returned text. No
+// exception leaves them: each returns its failure value instead.
 #include "drivers/common/CDriverSettings.h"
 #include "drivers/common/KaVemoProtocol.h"
 
 #include "core/points/KaCalcResidualMultiline.h"
+#include "platform/ModuleBorder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,30 +29,35 @@ extern "C" int32_t vemo_get_device_info(DeviceInfo* info)
 {
     if (!info)
         return -1;
-    CDriverSettings& settings = KaVemoModuleProtocol().Settings();
-    DeviceInfo delivered = settings.Device();
-    delivered.parallelOffset /= 1000.0;
-    delivered.absDistanceError /= 1000.0;
-    delivered.angleError /= 1000.0;
-    delivered.capabilities |= settings.Capabilities();
-    std::memcpy(info, &delivered, sizeof delivered);
-    return 0;
+    return kaplat::CatchAtBorder("vemo_get_device_info", int32_t{-1}, [info] {
+        CDriverSettings& settings = KaVemoModuleProtocol().Settings();
+        DeviceInfo delivered = settings.Device();
+        delivered.parallelOffset /= 1000.0;
+        delivered.absDistanceError /= 1000.0;
+        delivered.angleError /= 1000.0;
+        delivered.capabilities |= settings.Capabilities();
+        std::memcpy(info, &delivered, sizeof delivered);
+        return int32_t{0};
+    });
 }
 
 extern "C" const char* vemo_get_control_cmd(uint32_t type, void* param)
 {
-    KaVemoProtocol& protocol = KaVemoModuleProtocol();
-    const std::size_t size = std::clamp<std::size_t>(protocol.CommandBufferSize(), 1, kMaxCommandBuffer);
-    g_commandBuffer[size - 1] = '\0';
-    if (NeedsParam(type) && !param)
-        return nullptr;
-    const auto text = protocol.ControlCommand(type, param);
-    if (!text)
-        return nullptr;
-    const std::size_t length = std::min({text->size(), std::strlen(text->c_str()), size - 1});
-    std::memcpy(g_commandBuffer, text->data(), length);
-    g_commandBuffer[length] = '\0';
-    return g_commandBuffer;
+    return kaplat::CatchAtBorder("vemo_get_control_cmd", static_cast<const char*>(nullptr),
+                                 [type, param]() -> const char* {
+        KaVemoProtocol& protocol = KaVemoModuleProtocol();
+        const std::size_t size = std::clamp<std::size_t>(protocol.CommandBufferSize(), 1, kMaxCommandBuffer);
+        g_commandBuffer[size - 1] = '\0';
+        if (NeedsParam(type) && !param)
+            return nullptr;
+        const auto text = protocol.ControlCommand(type, param);
+        if (!text)
+            return nullptr;
+        const std::size_t length = std::min({text->size(), std::strlen(text->c_str()), size - 1});
+        std::memcpy(g_commandBuffer, text->data(), length);
+        g_commandBuffer[length] = '\0';
+        return g_commandBuffer;
+    });
 }
 
 extern "C" int32_t vemo_convert(const char* text, MeasurementRecord* record, int32_t mode, int32_t* offset)
@@ -63,10 +70,19 @@ extern "C" int32_t vemo_convert(const char* text, MeasurementRecord* record, int
     // Inside the text means no terminating NUL before the offset; the offset may stand on the NUL itself.
     if (position < 0 || std::memchr(text, '\0', static_cast<std::size_t>(position)) != nullptr)
         return 0;
-    return KaVemoModuleProtocol().Convert(text, *record, mode, position);
+    const int32_t begin = position;
+    const int32_t result = kaplat::CatchAtBorder("vemo_convert", int32_t{vemo::kConvertFailed}, [&] {
+        return KaVemoModuleProtocol().Convert(text, *record, mode, position);
+    });
+    // A conversion that failed half way leaves no half-filled record and no moved offset behind.
+    if (result == vemo::kConvertFailed) {
+        std::memset(record, 0, sizeof *record);
+        position = begin;
+    }
+    return result;
 }
 
 extern "C" int32_t vemo_configure()
 {
-    return KaVemoModuleProtocol().Configure();
+    return kaplat::CatchAtBorder("vemo_configure", int32_t{-1}, [] { return KaVemoModuleProtocol().Configure(); });
 }

@@ -28,3 +28,10 @@ inline std::vector<std::string> AuditedEntities(const std::string& drawing)
     std::sort(lines.begin(), lines.end());
     return lines;
 }
+
+// Draws the drawing to picture (a PNG) with ezdxf, for a person to look at; a failure is recorded.
+inline void DrawPicture(const std::string& drawing, const std::string& picture)
+{
+    testsupport::ChildProcess draw(PYTHON3, {"-m", "ezdxf", "draw", "-o", picture, drawing}, {false, true});
+    EXPECT_EQ(draw.WaitForExit(), 0) << draw.Output();
+}

@@ -9,6 +9,7 @@
 #include "cadhost/Session.h"
 #include "cadplugin/AcDbConnector.h"
 #include "cadplugin/AcDbLayers.h"
+#include "tests/cadplugin/TestLayer.h"
 #include "cadplugin/KaHostErrorText.h"
 #include "cadplugin/KavDumpModelSpaceHandles.h"
 
@@ -37,18 +38,7 @@ protected:
     // Adds a layer with the states given, by the host's own means.
     AcDbObjectId AddLayer(const wchar_t* name, bool off, bool frozen, bool locked)
     {
-        AcDbLayerTable* table = nullptr;
-        EXPECT_EQ(session.Database()->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* record = new AcDbLayerTableRecord;
-        record->setName(name);
-        record->setIsOff(off);
-        record->setIsFrozen(frozen);
-        record->setIsLocked(locked);
-        AcDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Acad::eOk);
-        record->close();
-        table->close();
-        return id;
+        return AddTestLayer(session.Database(), name, off, frozen, locked);
     }
 
     cadhost::Session session;

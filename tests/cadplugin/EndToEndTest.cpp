@@ -8,6 +8,8 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/TempRegistry.h"
 #include "tests/vemotools/IpcTestRuntime.h"
+#include "platform/Registry.h"
+#include "vemotools/cad/DlgCadStempelBridge.h"
 #include "vemotools/cad/KaCadPointStempelDatabase.h"
 
 #include <gmock/gmock.h>
@@ -86,6 +88,96 @@ TEST(PluginEndToEndTest, PointsFromTheMainProgramGoIntoTheDrawing)
                             "MTEXT 14.100000 23.000000 1.500000 5", "POINT 10.000000 20.000000 1.500000",
                             "POINT 10.000000 20.000000 1.500000", "POINT 14.000000 20.000000 1.500000",
                             "POINT 14.000000 23.000000 1.500000", "POINT 14.000000 23.000000 1.500000"));
+}
+
+TEST(PluginEndToEndTest, RoomMeasuredByTheMainProgramGetsItsAreaPolygon)
+{
+    kasotest::TempRegistry registry;
+    ipctest::IpcRuntime runtime;
+    ScopedTempFolder folder;
+    const std::string drawing = folder.Path("raum.dxf");
+
+    FakeKaVemoProcess main({"--station", "2,2,1.3,1.6"});
+    ASSERT_TRUE(main.WaitUntilListening());
+    ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing}, {true, true});
+    ASSERT_TRUE(kavcad.WaitForText("Command: ")) << kavcad.Output();
+
+    // A room of 4 x 5 m, each wall measured at two points 1.3 m up; each point is sent once its prompt shows.
+    kavcad.Write("KavRaum\n");
+    const char* points[] = {"1 0 1.3", "3 0 1.3", "4 1 1.3", "4 4 1.3", "3 5 1.3", "1 5 1.3", "0 4 1.3", "0 1 1.3"};
+    for (int i = 0; i < 8; ++i) {
+        const std::string prompt =
+            "Messen: Punkt " + std::to_string(i % 2 + 1) + " von Wand " + std::to_string(i / 2 + 1);
+        ASSERT_TRUE(kavcad.WaitForText(prompt)) << kavcad.Output();
+        ASSERT_TRUE(main.Command("point " + std::to_string(i + 1) + " " + points[i]));
+    }
+    ASSERT_TRUE(kavcad.WaitForText("Messen: Punkt 1 von Wand 5")) << kavcad.Output();
+    kavcad.Write("\n");
+    ASSERT_TRUE(kavcad.WaitForText("Messen: Punkt 1 von Wand 5")) << kavcad.Output();
+    kavcad.Write("\n");
+    ASSERT_TRUE(kavcad.WaitForText("Command: "));
+    kavcad.Write("QUIT\n");
+    ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
+
+    const std::vector<std::string> entities = AuditedEntities(drawing);
+    DrawPicture(drawing, std::string(TEST_OUTPUT_DIR) + "/room.png");
+    // The wall lines closed at the corners, the room polygon on the area layer and its area at the mean of the
+    // polygon's five vertices.
+    EXPECT_THAT(entities, ElementsAre(
+        "LINE 0.000000 5.000000 1.300000 0.000000 0.000000 1.300000",
+        "LINE 4.000000 0.000000 1.300000 0.000000 0.000000 1.300000",
+        "LINE 4.000000 0.000000 1.300000 4.000000 5.000000 1.300000",
+        "LINE 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000",
+        "LWPOLYLINE 0_AREA 5 4.000000 0.000000 1.300000 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000 "
+        "0.000000 0.000000 1.300000 4.000000 0.000000 1.300000",
+        "TEXT 2.400000 2.000000 1.300000 0_AREA 20.00"));
+}
+
+TEST(PluginEndToEndTest, StampsAndPointLabelsOfMeasuredPoints)
+{
+    kasotest::TempRegistry registry;
+    ipctest::IpcRuntime runtime;
+    ScopedTempFolder folder;
+    const std::string drawing = folder.Path("stempel.dxf");
+    ASSERT_TRUE(kaplat::Registry::SetText(std::string(DlgCadStempelBridge::kRegistryKeyPrefix) + "1",
+                                          DlgCadStempelBridge::kTokensValue, "Höhe {DZ:2}{NL}Länge {D:2}"));
+
+    FakeKaVemoProcess main({"--station", "0,0,1.5,1.6"});
+    ASSERT_TRUE(main.WaitUntilListening());
+    ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing}, {true, true});
+    ASSERT_TRUE(kavcad.WaitForText("Command: ")) << kavcad.Output();
+
+    // Point labels switched on in the point-number dialog: number and height on the layer "0".
+    kavcad.Write("KavPunktNummerEIN\n");
+    ASSERT_TRUE(kavcad.WaitForText("Property=value, Enter for OK: ")) << kavcad.Output();
+    kavcad.Write("active=1\ntokens=Nr {NR}{NL}Z {Z:2}\nlayer=0\n\n");
+    ASSERT_TRUE(kavcad.WaitForText("Command: ")) << kavcad.Output();
+
+    // Two stamps, each from two points the main program measured.
+    kavcad.Write("KavStempel\n");
+    const char* points[] = {"1 2 1 0", "2 5 5 1.25", "3 8 1 0", "4 8 4 0"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(kavcad.WaitForText(i % 2 ? "Messung 2:" : "Messung 1:")) << kavcad.Output();
+        ASSERT_TRUE(main.Command(std::string("point ") + points[i]));
+        ASSERT_TRUE(kavcad.WaitForText("WCS: ")) << kavcad.Output();
+    }
+    ASSERT_TRUE(kavcad.WaitForText("Messung 1:")) << kavcad.Output();
+    kavcad.Write("\n");
+    ASSERT_TRUE(kavcad.WaitForText("Command: "));
+    kavcad.Write("QUIT\n");
+    ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
+    EXPECT_THAT(kavcad.Output(), ::testing::HasSubstr("WCS: 5.000 5.000 1.250\n"));
+
+    const std::vector<std::string> entities = AuditedEntities(drawing);
+    DrawPicture(drawing, std::string(TEST_OUTPUT_DIR) + "/stamps.png");
+    // The measured points with their labels, and a stamp half-way between the points of each pair.
+    EXPECT_THAT(entities, ElementsAre(
+        "MTEXT 2.000000 1.000000 0.000000 Nr 1\\PZ 0.00",
+        "MTEXT 3.500000 3.000000 0.625000 H\xc3\xb6he 1.25\\PL\xc3\xa4nge 5.00",
+        "MTEXT 5.000000 5.000000 1.250000 Nr 2\\PZ 1.25", "MTEXT 8.000000 1.000000 0.000000 Nr 3\\PZ 0.00",
+        "MTEXT 8.000000 2.500000 0.000000 H\xc3\xb6he 0.00\\PL\xc3\xa4nge 3.00",
+        "MTEXT 8.000000 4.000000 0.000000 Nr 4\\PZ 0.00", "POINT 2.000000 1.000000 0.000000",
+        "POINT 5.000000 5.000000 1.250000", "POINT 8.000000 1.000000 0.000000", "POINT 8.000000 4.000000 0.000000"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 # Prints the model-space entities of a DXF file that the plug-in's tests check, one a line, as a real DXF
-# reader (ezdxf) sees them: "POINT x y z", "LINE x1 y1 z1 x2 y2 z2", "MTEXT x y z text".
+# reader (ezdxf) sees them: "POINT x y z", "LINE x1 y1 z1 x2 y2 z2", "MTEXT x y z text", "TEXT x y z text",
+# "LWPOLYLINE layer n x1 y1 z1 ..." (vertices in world coordinates).
 import sys
 
 import ezdxf
@@ -13,3 +14,10 @@ for entity in doc.modelspace():
         print("LINE %.6f %.6f %.6f %.6f %.6f %.6f" % (tuple(entity.dxf.start) + tuple(entity.dxf.end)))
     elif kind == "MTEXT":
         print("MTEXT %.6f %.6f %.6f %s" % (tuple(entity.dxf.insert) + (entity.text,)))
+    elif kind == "TEXT":
+        insert = entity.ocs().to_wcs(entity.dxf.insert)
+        print("TEXT %.6f %.6f %.6f %s %s" % (tuple(insert) + (entity.dxf.layer, entity.dxf.text)))
+    elif kind == "LWPOLYLINE":
+        points = list(entity.vertices_in_wcs())
+        print("LWPOLYLINE %s %d %s" % (entity.dxf.layer, len(points),
+                                       " ".join("%.6f %.6f %.6f" % tuple(p) for p in points)))

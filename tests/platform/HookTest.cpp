@@ -3,10 +3,11 @@
 #include "platform/MessageBox.h"
 #include "platform/TempFolder.h"
 #include "platform/UrlOpener.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,21 +29,21 @@ TEST(PlatformHooks, MessageBoxDefaultTakesFirstButton)
     EXPECT_EQ(kaplat::MessageBox::Show("text", "caption", kaplat::MessageBox::YesNo), kaplat::MessageBox::IdYes);
 
     unsigned seenType = 0;
-    auto previous = kaplat::MessageBox::SetHandler([&](const std::string&, const std::string&, unsigned type) {
-        seenType = type;
-        return int(kaplat::MessageBox::IdNo);
-    });
+    const testsupport::ScopedGlobal handler(&kaplat::MessageBox::SetHandler,
+                                            [&](const std::string&, const std::string&, unsigned type) {
+                                                seenType = type;
+                                                return int(kaplat::MessageBox::IdNo);
+                                            });
     EXPECT_EQ(kaplat::MessageBox::Show("q", "c", kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion),
               kaplat::MessageBox::IdNo);
     EXPECT_EQ(seenType, unsigned(kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion));
-    kaplat::MessageBox::SetHandler(previous);
 }
 
 TEST(PlatformHooks, BeepWithoutPlayerFails)
 {
     EXPECT_FALSE(kaplat::Beeper::Beep(1000, 25));
     int freq = 0, ms = 0;
-    auto previous = kaplat::Beeper::SetPlayer([&](int f, int d) {
+    const testsupport::ScopedGlobal player(&kaplat::Beeper::SetPlayer, [&](int f, int d) {
         freq = f;
         ms = d;
         return true;
@@ -50,32 +51,24 @@ TEST(PlatformHooks, BeepWithoutPlayerFails)
     EXPECT_TRUE(kaplat::Beeper::Beep(1000, 25));
     EXPECT_EQ(freq, 1000);
     EXPECT_EQ(ms, 25);
-    kaplat::Beeper::SetPlayer(previous);
 }
 
 TEST(PlatformHooks, UrlOpenerPassesAddressUnchanged)
 {
     std::string seen;
-    auto previous = kaplat::UrlOpener::SetOpener([&](const std::string& url) {
+    const testsupport::ScopedGlobal opener(&kaplat::UrlOpener::SetOpener, [&](const std::string& url) {
         seen = url;
         return true;
     });
     EXPECT_TRUE(kaplat::UrlOpener::Open("https://example.invalid/a b;rm -rf"));
     EXPECT_EQ(seen, "https://example.invalid/a b;rm -rf");
     EXPECT_FALSE(kaplat::UrlOpener::Open(""));
-    kaplat::UrlOpener::SetOpener(previous);
 }
 
 TEST(PlatformHooks, TempFolderFollowsTmpdirWithTrailingSeparator)
 {
-    const char* old = std::getenv("TMPDIR");
-    const std::string saved = old ? old : "";
-    setenv("TMPDIR", "/tmp", 1);
+    const ScopedEnvironment tmpdir("TMPDIR", "/tmp");
     EXPECT_EQ(kaplat::TempFolder::Path(), "/tmp/");
-    if (old)
-        setenv("TMPDIR", saved.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/TempRegistry.h"
 
 #include <gtest/gtest.h>
@@ -211,22 +212,29 @@ TEST_F(RegistryFile, MalformedFileIsSetAsideReportedAndReplacedByDefaults)
     EXPECT_EQ(reg.Messages().size(), cases.size() + 1);
 }
 
-TEST_F(RegistryFile, AFileThatCannotBeReadIsNeitherSetAsideNorOverwritten)
+TEST_F(RegistryFile, AFileThatCannotBeReadIsLoggedOnceAndNeitherSetAsideNorOverwritten)
 {
     ASSERT_TRUE(Registry::SetNumber("X", "v", 5));
     const std::string saved = reg.FileText();
+    const testsupport::CapturedDebugOutput output;
     {
         NoFreeDescriptors exhausted;
         EXPECT_FALSE(Registry::GetNumber("X", "v"));
+        EXPECT_FALSE(Registry::GetNumber("X", "v"));
     }
     EXPECT_EQ(reg.FileText(), saved);
+    ASSERT_EQ(output.Writes().size(), 1u);
+    EXPECT_NE(output.Writes()[0].find("\"" + reg.File() + "\" kann nicht gelesen werden"), std::string::npos)
+        << output.Text();
     EXPECT_EQ(Registry::GetNumber("X", "v"), 5u);
 
-    // A folder where the file should be opens but cannot be read.
+    // A folder where the file should be opens but cannot be read; once read again, the file is news again.
     std::filesystem::remove(reg.File());
     std::filesystem::create_directory(reg.File());
     EXPECT_FALSE(Registry::GetNumber("X", "v"));
     EXPECT_FALSE(Registry::SetNumber("X", "w", 1));
+    EXPECT_FALSE(Registry::GetNumber("X", "w"));
+    EXPECT_EQ(output.Writes().size(), 2u) << output.Text();
     EXPECT_TRUE(std::filesystem::is_directory(reg.File()));
     EXPECT_FALSE(std::filesystem::exists(reg.File() + ".bad"));
     EXPECT_TRUE(reg.Messages().empty());

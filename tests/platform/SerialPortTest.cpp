@@ -2,11 +2,13 @@
 #include "platform/SerialPort.h"
 #include "platform/Wait.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/ThreadCpuTime.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -66,13 +68,6 @@ bool WaitDone(Event& done, SerialPort& port, milliseconds timeout)
     }
 }
 
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 std::string Pattern(std::size_t size)
 {
     std::string bytes(size, '\0');
@@ -95,7 +90,8 @@ TEST_F(SerialPortOnPty, BytesPassBothWaysUnchanged)
     EXPECT_EQ(result.status, PortStatus::Ok);
     EXPECT_EQ(result.bytes, out.size());
     EXPECT_TRUE(done.IsSet());
-    EXPECT_EQ(pty.Read(out.size() + 1, milliseconds(300)), out);
+    EXPECT_EQ(pty.Read(out.size(), Patience), out);
+    EXPECT_EQ(pty.Read(1, milliseconds(100)), "");
 }
 
 TEST_F(SerialPortOnPty, QuietLineIsNeitherDataNorHangUp)
@@ -129,6 +125,32 @@ TEST_F(SerialPortOnPty, WriteLargerThanThePtyBufferCompletesThroughTheWait)
     EXPECT_FALSE(other.IsSet());
 }
 
+// The kernel's name for where the thread sleeps, such as "poll_schedule_timeout"; empty when unknown.
+std::string WaitChannel(pid_t thread)
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/wchan");
+    std::string channel;
+    std::getline(file, channel);
+    return channel;
+}
+
+TEST_F(SerialPortOnPty, ClosedWhileAWaitWatchesItThePortOpensAgainAtOnce)
+{
+    Event stop;
+    std::atomic<pid_t> waiter{0};
+    std::thread waiting([&] {
+        waiter = gettid();
+        Wait::ForAny({&stop, &port}, 10000);
+    });
+    // The wait sleeps in poll, which holds the port's file until it returns.
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return waiter != 0 && WaitChannel(waiter).find("poll") != std::string::npos; }, Patience));
+    port.Close();
+    EXPECT_EQ(port.Open(pty.SlavePath()), 0);
+    stop.Set();
+    waiting.join();
+}
+
 TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
 {
     pty.CloseMaster();
@@ -141,9 +163,9 @@ TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
     EXPECT_EQ(port.ClearErrors(), 0u);
 
     Event idle;
-    const double cpuBefore = ThreadCpuMs();
+    const double cpuBefore = testsupport::ThreadCpuMs();
     EXPECT_EQ(Wait::ForAny({&idle, &port}, 300).kind, Kind::TimedOut);
-    EXPECT_LT(ThreadCpuMs() - cpuBefore, 100.0);
+    EXPECT_LT(testsupport::ThreadCpuMs() - cpuBefore, 100.0);
 
     Event done;
     EXPECT_EQ(port.Write("x", 1, done).status, PortStatus::HungUp);
@@ -201,7 +223,8 @@ TEST_F(SerialPortOnPty, PendingWriteEndsWithTheWayTheLineEnds)
         Event done;
         ASSERT_EQ(writer.Write(out.data(), out.size(), done).status, PortStatus::Pending);
         c.end(line, writer);
-        EXPECT_EQ(WaitDone(done, writer, milliseconds(300)), c.signalled);
+        // Long enough for the completion that must come, short enough for the one that must not.
+        EXPECT_EQ(WaitDone(done, writer, c.signalled ? Patience : milliseconds(300)), c.signalled);
         EXPECT_EQ(writer.LastWrite().status, c.status);
         EXPECT_LT(writer.LastWrite().bytes, out.size());
     }

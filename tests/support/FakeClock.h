@@ -3,6 +3,7 @@
 // comes back when it goes.
 
 #include "core/util/KaClock.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <chrono>
 
@@ -10,8 +11,7 @@ namespace testsupport {
 
 class FakeClock {
 public:
-    FakeClock() : m_previous(KaClock::SetSource([this] { return m_now; })) {}
-    ~FakeClock() { KaClock::SetSource(m_previous); }
+    FakeClock() = default;
     FakeClock(const FakeClock&) = delete;
     FakeClock& operator=(const FakeClock&) = delete;
 
@@ -26,7 +26,7 @@ public:
 
 private:
     KaClock::TimePoint m_now{};
-    KaClock::Source m_previous;
+    ScopedGlobal<KaClock::Source> m_source{&KaClock::SetSource, [this] { return m_now; }};
 };
 
 } // namespace testsupport

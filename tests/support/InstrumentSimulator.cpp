@@ -92,13 +92,6 @@ void InstrumentSimulator::SetReading(const Reading& reading)
     m_reading = reading;
 }
 
-void InstrumentSimulator::SetPieces(std::size_t bytes, std::chrono::milliseconds gap)
-{
-    std::lock_guard lock(m_lock);
-    m_pieceBytes = bytes;
-    m_pieceGap = gap;
-}
-
 std::string InstrumentSimulator::Reply(Protocol protocol, Measure measure, const Reading& reading,
                                        std::int32_t transaction)
 {
@@ -248,20 +241,8 @@ void InstrumentSimulator::AnswerTopcon(const std::string& block)
 
 void InstrumentSimulator::Answer(const std::string& reply)
 {
-    std::size_t pieceBytes = 0;
-    std::chrono::milliseconds gap{0};
-    {
-        std::lock_guard lock(m_lock);
-        pieceBytes = m_pieceBytes;
-        gap = m_pieceGap;
-    }
     std::lock_guard lock(m_writeLock);
-    const std::size_t piece = pieceBytes == 0 ? reply.size() : pieceBytes;
-    for (std::size_t at = 0; at < reply.size(); at += piece) {
-        if (at > 0)
-            std::this_thread::sleep_for(gap);
-        m_pty.Write(std::string_view(reply).substr(at, piece), kWritePatience);
-    }
+    m_pty.Write(reply, kWritePatience);
     ++m_answered;
 }
 

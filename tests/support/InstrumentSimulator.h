@@ -42,8 +42,6 @@ public:
     void SetReading(const Reading& reading);
     // The line settings the program put in force on its side.
     bool GetLineSettings(termios& settings) const { return m_pty.GetLineSettings(settings); }
-    // Replies go out in pieces of this many bytes, gap apart; 0 writes each reply at once.
-    void SetPieces(std::size_t bytes, std::chrono::milliseconds gap);
 
     // The reply to a request, as this instrument words it. A GeoCOM reply carries the request's transaction.
     static std::string Reply(Protocol protocol, Measure measure, const Reading& reading, std::int32_t transaction = 1);
@@ -78,8 +76,6 @@ private:
     std::string m_pending; // bytes not yet taken as a request
     Reading m_reading;
     Measure m_topconMeasure = Measure::All; // set by a Topcon "Z" block, carried out by its "C" block
-    std::size_t m_pieceBytes = 0;
-    std::chrono::milliseconds m_pieceGap{0};
     std::mutex m_writeLock;
     std::atomic<int> m_answered{0};
     std::atomic<bool> m_stop{false};

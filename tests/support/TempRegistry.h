@@ -4,6 +4,7 @@
 
 #include "platform/MessageBox.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <fstream>
@@ -19,13 +20,7 @@ public:
         : m_file(m_folder.Path("registry.reg"))
         , m_environment("KAVEMO_REGISTRY", m_file.c_str())
     {
-        m_previousHandler = kaplat::MessageBox::SetHandler([this](const std::string& text, const std::string&, unsigned) {
-            m_messages.push_back(text);
-            return int(kaplat::MessageBox::IdOk);
-        });
     }
-
-    ~TempRegistry() { kaplat::MessageBox::SetHandler(m_previousHandler); }
 
     TempRegistry(const TempRegistry&) = delete;
     TempRegistry& operator=(const TempRegistry&) = delete;
@@ -49,8 +44,12 @@ private:
     ScopedTempFolder m_folder;
     std::string m_file;
     ScopedEnvironment m_environment;
-    kaplat::MessageBox::Handler m_previousHandler;
     std::vector<std::string> m_messages;
+    testsupport::ScopedGlobal<kaplat::MessageBox::Handler> m_handler{
+        &kaplat::MessageBox::SetHandler, [this](const std::string& text, const std::string&, unsigned) {
+            m_messages.push_back(text);
+            return int(kaplat::MessageBox::IdOk);
+        }};
 };
 
 } // namespace kasotest

@@ -1,9 +1,11 @@
 #include "app/instrument/CEvents.h"
 
-#include "platform/DebugOutput.h"
+#include "tests/support/CapturedDebugOutput.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -55,7 +57,7 @@ public:
     std::vector<int> calls;
     int endOn = -1;
     bool endOnTimeout = true;
-    int timeouts = 0;
+    std::atomic<int> timeouts{0};
     int failures = 0;
 };
 
@@ -85,7 +87,7 @@ TEST(CEvents, DispatchesLowestSignalledFirstUntilSomethingEndsTheLoop)
     // Slot 3 lies beyond the slots waited for and stays signalled.
     EXPECT_EQ(events.WaitFirstN(2, 0), CEvents::WaitEndedByTimeout);
     EXPECT_EQ(events.calls, (std::vector<int>{1, 2}));
-    EXPECT_EQ(events.timeouts, 1);
+    EXPECT_EQ(events.timeouts.load(), 1);
 
     events.calls.clear();
     events.SignalEvent(0);
@@ -105,13 +107,14 @@ TEST(CEvents, TimeOutsAreWaitedThroughUnlessTheHandlerEndsTheLoop)
     events.AddHandled();
     events.endOnTimeout = false;
     events.endOn = 0;
+    bool timedOutTwice = false;
     std::thread setter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        timedOutTwice = testsupport::WaitUntil([&] { return events.timeouts >= 2; }, std::chrono::seconds(5));
         events.SignalEvent(0);
     });
     EXPECT_EQ(events.WaitAll(5), CEvents::WaitEndedByEvent);
     setter.join();
-    EXPECT_GT(events.timeouts, 1);
+    EXPECT_TRUE(timedOutTwice);
 }
 
 TEST(CEvents, SlotWithoutHandlerGoesToOnEventAndManualResetStaysSet)
@@ -127,19 +130,18 @@ TEST(CEvents, SlotWithoutHandlerGoesToOnEventAndManualResetStaysSet)
 
 TEST(CEvents, NothingToWaitForIsReportedAndRefused)
 {
-    std::string output;
-    const auto previous = kaplat::DebugOutput::SetSink([&](const std::string& text) { output += text; });
+    testsupport::CapturedDebugOutput output;
     Recorder events;
     EXPECT_EQ(events.WaitAll(0), 0);
     EXPECT_EQ(events.WaitFirstN(0, 0), 0);
-    EXPECT_NE(output.find("No Events to wait for!"), std::string::npos);
+    EXPECT_NE(output.Text().find("No Events to wait for!"), std::string::npos);
     EXPECT_EQ(events.SignalEvent(0), 0);
 
     events.AddHandled();
-    output.clear();
+    output.Clear();
     EXPECT_EQ(events.WaitOne(1, 0), 0);
     EXPECT_EQ(events.WaitOne(-1, 0), 0);
-    EXPECT_NE(output.find("No Events to wait for!"), std::string::npos);
+    EXPECT_NE(output.Text().find("No Events to wait for!"), std::string::npos);
     EXPECT_EQ(events.SignalEvent(-1), 0);
     EXPECT_EQ(events.SignalEvent(6), 0);
 
@@ -147,7 +149,6 @@ TEST(CEvents, NothingToWaitForIsReportedAndRefused)
     EXPECT_EQ(events.WaitFirstN(3, 0), CEvents::WaitEndedByFailure);
     EXPECT_EQ(events.failures, 1);
     EXPECT_TRUE(events.calls.empty());
-    kaplat::DebugOutput::SetSink(previous);
 
     EXPECT_EQ(events.RemoveLastEvent(), 1);
     EXPECT_EQ(events.RemoveLastEvent(), 0);

@@ -3,7 +3,9 @@
 #include "core/util/KaTextCodec.h"
 #include "platform/Registry.h"
 #include "platform/Windows.h"
+#include "tests/support/DriverTestValues.h"
 #include "tests/support/RecordingDispatcher.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TempRegistry.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +52,7 @@ TEST(CVemoDriver, BindsADriverAndForwardsToIt)
     EXPECT_EQ(driver.GetPath(), kTrimble);
     EXPECT_EQ(driver.GetBanner().value_or("").rfind("DrvVemoTrimble [Trimble-M5] Version 1.0.0 ", 0), 0u);
     EXPECT_EQ(driver.GetTerminator(), '\r');
-    EXPECT_EQ(driver.GetCapabilities(), 0x71u);
+    EXPECT_EQ(driver.GetCapabilities(), vemo::kCapLaser | testsupport::kCapAllMeasurements);
     EXPECT_EQ(driver.GetControlCommand(vemo::kMeasureAll, nullptr), "FMS\r");
     EXPECT_EQ(driver.GetControlCommand(vemo::kSearchTarget, nullptr), std::nullopt);
 
@@ -103,7 +105,7 @@ TEST(CVemoDriver, ALoadedDriverReportsToTheMainWindow)
     kasotest::TempRegistry reg;
     testsupport::RecordingDispatcher dispatcher;
     const auto window = kaplat::Windows::Create([](uint32_t, kaplat::WParam, kaplat::LParam) { return kaplat::LParam(1); });
-    const auto previous = kaplat::Windows::SetMainWindow(window);
+    const testsupport::ScopedGlobal mainWindow(&kaplat::Windows::SetMainWindow, window);
 
     CVemoDriver driver(kLeica);
     ASSERT_TRUE(driver.IsValid()) << driver.GetError();
@@ -117,7 +119,6 @@ TEST(CVemoDriver, ALoadedDriverReportsToTheMainWindow)
     EXPECT_EQ(posted[0].message, 0x400u + 123);
     EXPECT_EQ(*reinterpret_cast<const std::wstring*>(posted[0].lParam), L"4711 - Unknown RC code");
 
-    kaplat::Windows::SetMainWindow(previous);
     kaplat::Windows::Destroy(window);
 }
 

@@ -1,15 +1,18 @@
 // The instrument object with the real driver modules against simulated GeoCOM, Trimble M5 and Topcon
 // instruments on a pseudo-terminal.
 #include "InstrumentRig.h"
+#include "ReceivedBytes.h"
 
-#include "platform/DebugOutput.h"
+#include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/InstrumentSimulator.h"
+#include "tests/support/ThreadCpuTime.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cmath>
-#include <ctime>
-#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -189,21 +192,35 @@ public:
 
 TEST(InstrumentLink, RecordsInPiecesOrSeveralToAWriteEachBecomeOneMeasurement)
 {
+    ReceivedBytes received;
     M5Rig rig;
     ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+    received.Watch(rig.instrument);
 
     rig.sim.SetReading({100, 100, 12.345, 1});
-    rig.sim.SetPieces(4, milliseconds(10));
     ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
     ASSERT_TRUE(rig.Deliver(1));
+    received.Sent(M5Rig::Record(1));
+    ASSERT_TRUE(received.WaitUntilTaken(Patience));
 
-    ASSERT_TRUE(rig.sim.Send(M5Rig::Record(2) + M5Rig::Record(3)));
+    // Each piece goes out once the link has taken the one before, so it comes in a read of its own.
+    const std::string record = M5Rig::Record(2);
+    constexpr std::size_t Piece = 4;
+    for (std::size_t at = 0; at < record.size(); at += Piece) {
+        const std::string piece = record.substr(at, Piece);
+        received.Sent(piece);
+        ASSERT_TRUE(rig.sim.Send(piece));
+        ASSERT_TRUE(received.WaitUntilTaken(Patience)) << "piece at " << at;
+    }
+    ASSERT_TRUE(rig.Deliver(1));
+
+    ASSERT_TRUE(rig.sim.Send(M5Rig::Record(3) + M5Rig::Record(4)));
     ASSERT_TRUE(rig.Deliver(2));
-    EXPECT_EQ(rig.TakenPoints(), (std::vector<std::int32_t>{1, 2, 3}));
-    EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rOK\rOK\rOK\r", Patience));
+    EXPECT_EQ(rig.TakenPoints(), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rOK\rOK\rOK\rOK\r", Patience));
     std::this_thread::sleep_for(Quiet);
     EXPECT_EQ(rig.Posted(), 0u);
-    EXPECT_EQ(rig.sim.Received(), "FMS\rOK\rOK\rOK\r");
+    EXPECT_EQ(rig.sim.Received(), "FMS\rOK\rOK\rOK\rOK\r");
 }
 
 TEST(InstrumentLink, GarbageAndRecordsLongerThanTheRingAreDroppedAndTheLinkGoesOn)
@@ -226,58 +243,43 @@ TEST(InstrumentLink, GarbageAndRecordsLongerThanTheRingAreDroppedAndTheLinkGoesO
     EXPECT_EQ(rig.window.taken.size(), 2u);
 }
 
-double ProcessCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 TEST(InstrumentLink, InstrumentThatHangsUpIsReportedWithoutSpinningAndCanBeConnectedAgain)
 {
-    std::mutex outputLock;
-    std::string output;
-    const auto previousSink = kaplat::DebugOutput::SetSink([&](const std::string& text) {
-        std::lock_guard lock(outputLock);
-        output += text;
-    });
-    {
-        M5Rig rig;
-        ASSERT_TRUE(rig.driverLoaded && rig.Connect());
-        ASSERT_TRUE(rig.sim.Send(M5Rig::Record(1) + "For M5|IP 2|Hz"));
-        ASSERT_TRUE(rig.Deliver(1));
-        rig.sim.HangUp();
+    // Declared first, so that the instrument's thread has ended before the capture goes.
+    const testsupport::CapturedDebugOutput output;
+    ReceivedBytes received;
+    M5Rig rig;
+    ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+    received.Watch(rig.instrument);
+    ASSERT_TRUE(rig.sim.Send(M5Rig::Record(1) + "For M5|IP 2|Hz"));
+    ASSERT_TRUE(rig.Deliver(1));
+    rig.sim.HangUp();
 
-        const auto deadline = std::chrono::steady_clock::now() + Patience;
-        while (rig.instrument.GetLineErrorCount(SerialComm::LineError::Io) == 0 &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(milliseconds(5));
-        EXPECT_GT(rig.instrument.GetLineErrorCount(SerialComm::LineError::Io), 0);
-        {
-            std::lock_guard lock(outputLock);
-            EXPECT_NE(output.find("hung up"), std::string::npos) << output;
-        }
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return rig.instrument.GetLineErrorCount(SerialComm::LineError::Io) > 0; }, Patience));
+    EXPECT_NE(output.Text().find("hung up"), std::string::npos) << output.Text();
 
-        // The thread waits quietly; triggers on the lost line are dropped.
-        const double cpu = ProcessCpuMs();
-        EXPECT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
-        std::this_thread::sleep_for(milliseconds(300));
-        EXPECT_LT(ProcessCpuMs() - cpu, 100.0);
-        EXPECT_EQ(rig.Posted(), 0u);
+    // The link's thread waits quietly; triggers on the lost line are dropped.
+    const pthread_t linkThread = received.TakingThread();
+    ASSERT_NE(linkThread, pthread_t{});
+    const double cpu = testsupport::ThreadCpuMs(linkThread);
+    ASSERT_GE(cpu, 0.0);
+    EXPECT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_LT(testsupport::ThreadCpuMs(linkThread) - cpu, 100.0);
+    EXPECT_EQ(rig.Posted(), 0u);
 
-        InstrumentSimulator other(Protocol::TrimbleM5);
-        rig.instrument.Disconnect();
-        ASSERT_TRUE(rig.Connect(other.PortPath()));
-        ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
-        ASSERT_TRUE(rig.Deliver(1));
-        EXPECT_TRUE(other.WaitForReceived("FMS\rOK\r", Patience));
-        EXPECT_EQ(rig.window.taken.size(), 2u);
-        EXPECT_EQ(rig.observer.codes, (std::vector<std::int32_t>{KaTheodolit::NotifyConnected,
-                                                                KaTheodolit::NotifyDisconnected,
-                                                                KaTheodolit::NotifyConnected}));
-        rig.instrument.Disconnect();
-    }
-    kaplat::DebugOutput::SetSink(previousSink);
+    InstrumentSimulator other(Protocol::TrimbleM5);
+    rig.instrument.Disconnect();
+    ASSERT_TRUE(rig.Connect(other.PortPath()));
+    ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
+    ASSERT_TRUE(rig.Deliver(1));
+    EXPECT_TRUE(other.WaitForReceived("FMS\rOK\r", Patience));
+    EXPECT_EQ(rig.window.taken.size(), 2u);
+    EXPECT_EQ(rig.observer.codes, (std::vector<std::int32_t>{KaTheodolit::NotifyConnected,
+                                                            KaTheodolit::NotifyDisconnected,
+                                                            KaTheodolit::NotifyConnected}));
+    rig.instrument.Disconnect();
 }
 
 TEST(InstrumentLink, LeicaGsiRecordsAreAcknowledgedAndReportsGoToTheMainWindow)

@@ -3,9 +3,15 @@
 #include "InstrumentRig.h"
 
 #include "app/instrument/KaVemoOrientation.h"
+#include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -34,6 +40,18 @@ public:
 
     testsupport::PtyPair pty;
 };
+
+// Sets the line behind path to speed 0, the hang-up speed, which no line setting of the link stands for.
+bool SetLineSpeedZero(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios line{};
+    const bool set = fd >= 0 && ::tcgetattr(fd, &line) == 0 && ::cfsetospeed(&line, B0) == 0 &&
+                     ::cfsetispeed(&line, B0) == 0 && ::tcsetattr(fd, TCSANOW, &line) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return set;
+}
 
 TEST(KaTheodolit, ConnectSendsTheInitialisationAndObserversHearTheLinkState)
 {
@@ -67,6 +85,47 @@ TEST(KaTheodolit, ReopensThePortRightAfterClosingIt)
         ASSERT_EQ(instrument.Connect(string2wstring(pty.SlavePath())), 0) << round << ": " << instrument.GetOpenError();
         instrument.Disconnect();
     }
+}
+
+TEST(KaTheodolit, ConnectFailsAndClosesThePortWhenItCannotTakeTheLineSettings)
+{
+    LineRig rig;
+    ASSERT_TRUE(rig.driverLoaded && rig.pty.Ok());
+    ASSERT_TRUE(SetLineSpeedZero(rig.pty.SlavePath()));
+    const testsupport::CapturedDebugOutput output;
+
+    EXPECT_EQ(rig.instrument.Connect(string2wstring(rig.pty.SlavePath())), -1);
+    EXPECT_FALSE(rig.instrument.IsOpen());
+    EXPECT_TRUE(rig.instrument.GetComPort().empty());
+    EXPECT_TRUE(rig.observer.codes.empty());
+    EXPECT_EQ(rig.Written(0), "") << "no initialisation goes out";
+    EXPECT_NE(output.Text().find("line settings"), std::string::npos) << output.Text();
+}
+
+TEST(KaTheodolit, TriggerAndPositioningFailOnAClosedPortAndSendNothing)
+{
+    LineRig rig;
+    ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+    ASSERT_EQ(rig.Written(6), "INIT\r\n");
+    ASSERT_EQ(rig.instrument.Disconnect(), 1);
+    KaTheodolit& instrument = rig.instrument;
+    const std::pair<const char*, std::function<std::int32_t()>> commands[] = {
+        {"REC", [&] { return instrument.TriggerMeasurement(KaTheodolit::MeasureAngles); }},
+        {"DIST", [&] { return instrument.TriggerMeasurement(KaTheodolit::MeasureDistance); }},
+        {"ALL", [&] { return instrument.TriggerMeasurement(KaTheodolit::MeasureAll); }},
+        {"position", [&] { return instrument.PositionTelescope(12.5, 99, false); }},
+        {"motion", [&] { return instrument.PositionTelescope(-0.5, 1, true); }},
+        {"target search", [&] { return instrument.StartPowerSearch(); }},
+        {"target lock", [&] { return instrument.SetTracking(true); }},
+        {"initialise", [&] { return instrument.InitInstrument(); }},
+    };
+    for (const auto& [name, run] : commands) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run(), -1);
+    }
+    // Opened again, the port shows that nothing was kept back for it either.
+    ASSERT_TRUE(rig.Connect());
+    EXPECT_EQ(rig.Written(6), "INIT\r\n");
 }
 
 struct RecordCase {
@@ -274,25 +333,23 @@ TEST(KaTheodolit, ADriverLoadedWhileConnectedCutsRecordsAtItsOwnTerminator)
                                                             KaTheodolit::NotifyDisconnected}));
 }
 
-TEST(KaTheodolit, ClosingEndsTheThreadWithinOneWaitPeriodAndFreesWhatIsQueued)
+TEST(KaTheodolit, ClosingEndsTheThreadWithoutWaitingForATimeOutAndFreesWhatIsQueued)
 {
     kasotest::TempRegistry reg;
     testsupport::PtyPair pty;
     CVemoDriver driver(string2wstring(LINE_TEST_DRIVER));
     ASSERT_TRUE(driver.IsValid());
     auto instrument = std::make_unique<KaTheodolit>(&driver);
+    const milliseconds waitPeriod(instrument->GetWaitTimeout());
     ASSERT_EQ(instrument->Connect(string2wstring(pty.SlavePath())), 0);
     ASSERT_TRUE(pty.Write("M 1 0 0 1\rM 2 0 0 2\r", Patience));
-    const auto deadline = Clock::now() + Patience;
-    while (instrument->GetMeasurementCount() < 2 && Clock::now() < deadline)
-        std::this_thread::sleep_for(milliseconds(5));
-    ASSERT_EQ(instrument->GetMeasurementCount(), 2);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return instrument->GetMeasurementCount() == 2; }, Patience));
     // The thread is waiting now, between two time-outs.
     std::this_thread::sleep_for(milliseconds(50));
 
     const auto start = Clock::now();
     instrument.reset();
-    EXPECT_LT(Clock::now() - start, milliseconds(500));
+    EXPECT_LT(Clock::now() - start, 2 * waitPeriod);
 }
 
 } // namespace

@@ -19,6 +19,7 @@ using std::chrono::milliseconds;
 using LineError = SerialComm::LineError;
 
 constexpr milliseconds Patience(2000);
+constexpr milliseconds Quiet(200);
 
 std::wstring PathOf(const testsupport::PtyPair& pty)
 {
@@ -95,10 +96,11 @@ TEST(SerialComm, SecondTextGoesOutOnlyAfterTheFirstCompleted)
     link.WriteComm(nullptr);
     link.WriteCommChar(0);
     EXPECT_TRUE(link.IsWritePending());
-    EXPECT_EQ(pty.Read(8, milliseconds(200)), "one\r") << "nothing follows until the completion is handled";
+    EXPECT_EQ(pty.Read(4, Patience), "one\r");
+    EXPECT_EQ(pty.Read(1, Quiet), "") << "nothing follows until the completion is handled";
 
     EXPECT_EQ(link.WaitFirstN(link.GetReadEventIndex(), 1000), CEvents::WaitEndedByEvent);
-    EXPECT_EQ(pty.Read(8, milliseconds(200)), "two\r");
+    EXPECT_EQ(pty.Read(4, Patience), "two\r");
     EXPECT_FALSE(link.IsWritePending());
 }
 
@@ -114,7 +116,8 @@ TEST(SerialComm, TextsWrittenWhileClosedAreDropped)
     ASSERT_TRUE(link.OpenComm(PathOf(pty)));
     link.WriteComm("kept\r");
     EXPECT_EQ(link.WaitFirstN(link.GetReadEventIndex(), 1000), CEvents::WaitEndedByEvent);
-    EXPECT_EQ(pty.Read(16, milliseconds(200)), "kept\r");
+    EXPECT_EQ(pty.Read(5, Patience), "kept\r");
+    EXPECT_EQ(pty.Read(1, Quiet), "");
 
     // Closing drops a text that has not gone out yet.
     link.WriteComm("first\r");
@@ -122,7 +125,7 @@ TEST(SerialComm, TextsWrittenWhileClosedAreDropped)
     link.CloseComm();
     EXPECT_FALSE(link.IsWritePending());
     ASSERT_TRUE(link.OpenComm(PathOf(pty)));
-    EXPECT_EQ(pty.Read(64, milliseconds(200)).find("second"), std::string::npos);
+    EXPECT_EQ(pty.Read(64, Quiet).find("second"), std::string::npos);
 }
 
 struct ErrorCase {

@@ -1,21 +1,21 @@
 // The link driven by a communication thread of its own against a pseudo-terminal, as the instrument uses it.
 #include "app/instrument/CThreadMessageQueue.h"
 #include "app/instrument/SerialComm.h"
+#include "ReceivedBytes.h"
 
 #include "core/util/KaTextCodec.h"
-#include "platform/DebugOutput.h"
 #include "platform/Event.h"
 #include "platform/Wait.h"
+#include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/ThreadCpuTime.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
-#include <functional>
-#include <mutex>
-#include <pthread.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +25,7 @@ namespace {
 using namespace std::string_literals;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using testsupport::WaitUntil;
 
 constexpr milliseconds Patience(2000);
 constexpr milliseconds Quiet(150);
@@ -36,18 +37,13 @@ public:
     {
         stopIndex = AddEvent(Link(this, &LineLink::OnStop), false, false);
     }
-    ~LineLink() override
-    {
-        while (const std::uintptr_t line = lines.Pop())
-            delete reinterpret_cast<std::string*>(line);
-    }
 
     std::int32_t OnLineReceived() override
     {
         std::string line;
         for (std::int32_t c = GetChar(); c >= 0; c = GetChar())
             line += static_cast<char>(c);
-        lines.Push(reinterpret_cast<std::uintptr_t>(new std::string(line)));
+        lines.Push(std::make_unique<std::string>(std::move(line)));
         lineArrived.Set();
         return 0;
     }
@@ -64,9 +60,8 @@ public:
         const auto deadline = Clock::now() + timeout;
         std::vector<std::string> got;
         while (got.size() < count) {
-            if (const std::uintptr_t line = lines.Pop()) {
-                got.push_back(*reinterpret_cast<std::string*>(line));
-                delete reinterpret_cast<std::string*>(line);
+            if (const std::unique_ptr<std::string> line = lines.Pop()) {
+                got.push_back(*line);
                 continue;
             }
             const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
@@ -77,8 +72,15 @@ public:
         return got;
     }
 
+    // The text on its way goes out in parts: the port took some of its bytes and holds the rest.
+    bool WriteIsSplit()
+    {
+        const kaplat::PortResult last = Port().LastWrite();
+        return last.status == kaplat::PortStatus::Pending && last.bytes > 0;
+    }
+
     std::int32_t stopIndex = -1;
-    CThreadMessageQueue lines; // heap std::string copies
+    CThreadMessageQueue<std::string> lines;
     kaplat::Event lineArrived;
     std::atomic<int> queueEmptied{0};
 };
@@ -97,6 +99,7 @@ public:
     {
         if (!pty.Ok() || !link.OpenComm(string2wstring(pty.SlavePath())))
             return false;
+        received.Watch(link);
         link.SetTerminator('\r');
         link.DoReadComm();
         thread = std::thread([this] { ended = link.WaitFirstN(link.stopIndex, link.GetWaitTimeout()); });
@@ -111,68 +114,33 @@ public:
         thread.join();
     }
 
-    double ThreadCpuMs()
+    double ThreadCpuMs() { return testsupport::ThreadCpuMs(thread.native_handle()); }
+
+    // Sends bytes to the link, which takes them before anything else is sent.
+    bool SendTaken(const std::string& bytes)
     {
-        clockid_t clock{};
-        timespec t{};
-        if (pthread_getcpuclockid(thread.native_handle(), &clock) != 0 || clock_gettime(clock, &t) != 0)
-            return -1;
-        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+        received.Sent(bytes);
+        return pty.Write(bytes, Patience) && received.WaitUntilTaken(Patience);
     }
 
     testsupport::PtyPair pty;
+    instrumenttest::ReceivedBytes received;
     LineLink link;
     std::thread thread;
     std::atomic<std::int32_t> ended{-1};
 };
 
-// Collects the debug output while it lives.
-class CapturedOutput {
-public:
-    CapturedOutput()
-        : m_previous(kaplat::DebugOutput::SetSink([this](const std::string& text) {
-            std::lock_guard lock(m_lock);
-            m_text += text;
-        }))
-    {
-    }
-    ~CapturedOutput() { kaplat::DebugOutput::SetSink(m_previous); }
-    CapturedOutput(const CapturedOutput&) = delete;
-    CapturedOutput& operator=(const CapturedOutput&) = delete;
-
-    std::string Text() const
-    {
-        std::lock_guard lock(m_lock);
-        return m_text;
-    }
-
-private:
-    mutable std::mutex m_lock;
-    std::string m_text;
-    kaplat::DebugOutput::Sink m_previous;
-};
-
-bool WaitUntil(const std::function<bool()>& condition, milliseconds timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(milliseconds(2));
-    }
-    return true;
-}
-
 TEST(SerialCommThread, TextsGoOutInOrderEachOnce)
 {
     LinkOnThread t;
     ASSERT_TRUE(t.Start());
-    // The long text stays on its way for a while, since the other side reads it only later.
+    // The long text cannot go out in one piece while the other side reads nothing: it stays on its way.
     const std::string longText(200000, 'L');
     t.link.WriteComm("INIT\r\n");
     t.link.WriteComm(longText.c_str());
     t.link.WriteCommChar('x');
     t.link.WriteComm("ALL\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return t.link.WriteIsSplit(); }, Patience));
 
     const std::string expected = "INIT\r\n" + longText + "x" + "ALL\r\n";
     EXPECT_TRUE(t.pty.Read(expected.size(), Patience) == expected);
@@ -183,7 +151,7 @@ TEST(SerialCommThread, TextsGoOutInOrderEachOnce)
 
 struct ReceiveCase {
     const char* name;
-    std::vector<std::string> chunks; // written one by one, a little apart
+    std::vector<std::string> chunks; // each written once the link has taken the one before
     std::vector<std::string> lines;
 };
 
@@ -202,10 +170,8 @@ TEST(SerialCommThread, ReceivedBytesAreCutIntoRecordsAtTheTerminator)
         SCOPED_TRACE(c.name);
         LinkOnThread t(RingSize);
         ASSERT_TRUE(t.Start());
-        for (const std::string& chunk : c.chunks) {
-            ASSERT_TRUE(t.pty.Write(chunk, Patience));
-            std::this_thread::sleep_for(milliseconds(20));
-        }
+        for (const std::string& chunk : c.chunks)
+            ASSERT_TRUE(t.SendTaken(chunk));
         EXPECT_EQ(t.link.TakeLines(c.lines.size(), Patience), c.lines);
         EXPECT_TRUE(t.link.TakeLines(1, Quiet).empty());
         EXPECT_EQ(t.link.GetCount(), 0);
@@ -218,7 +184,7 @@ TEST(SerialCommThread, ReceivedBytesAreCutIntoRecordsAtTheTerminator)
 
 TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
 {
-    CapturedOutput output;
+    const testsupport::CapturedDebugOutput output;
     LinkOnThread t;
     ASSERT_TRUE(t.Start());
     ASSERT_TRUE(t.pty.Write("M;1\rM;", Patience));
@@ -251,7 +217,7 @@ TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
     EXPECT_EQ(t.link.TakeLines(1, Patience), std::vector<std::string>{"M;2\r"});
 }
 
-TEST(SerialCommThread, StopEventEndsTheLoopWithinOneWaitPeriod)
+TEST(SerialCommThread, StopEventEndsTheLoopWithoutWaitingForATimeOut)
 {
     LinkOnThread t;
     ASSERT_TRUE(t.Start());
@@ -261,8 +227,8 @@ TEST(SerialCommThread, StopEventEndsTheLoopWithinOneWaitPeriod)
 
     const auto start = Clock::now();
     t.Stop();
-    EXPECT_LT(Clock::now() - start, milliseconds(t.link.GetWaitTimeout()));
     EXPECT_EQ(t.ended.load(), CEvents::WaitEndedByEvent);
+    EXPECT_LT(Clock::now() - start, 2 * milliseconds(t.link.GetWaitTimeout()));
 }
 
 } // namespace

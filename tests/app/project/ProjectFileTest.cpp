@@ -256,6 +256,20 @@ TEST_F(ProjectFiles, UnknownRecordsAreReportedAndSavedAgain)
     EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"Bau.COO", "Bau.coo2", "Bau.vpx"}));
 }
 
+TEST_F(ProjectFiles, APointFileThatCannotBeReadToItsEndIsReported)
+{
+    SaveSample(5);
+    std::filesystem::remove(Path("Bau.coo2"));
+    // Reading this fails at once, as a damaged disk does.
+    std::filesystem::create_symlink("/proc/self/mem", Path("Bau.coo2"));
+    CVemoProject loaded(&settings);
+    ASSERT_EQ(loaded.Load(WidePath("Bau.vpx").c_str(), true), CVemoProject::LoadOk);
+    EXPECT_EQ(Kinds(loaded), std::vector<Kind>{Kind::PointFileUnreadable});
+    EXPECT_EQ(loaded.GetProblems()[0].Text(),
+              L"Die Punktdatei \"" + WidePath("Bau.coo2") + L"\" konnte nicht bis zum Ende gelesen werden.");
+    EXPECT_EQ(loaded.GetPointList()->Count(), 5);
+}
+
 TEST_F(ProjectFiles, AMissingPartnerFileGivesPointsWithoutNames)
 {
     SaveSample(5);

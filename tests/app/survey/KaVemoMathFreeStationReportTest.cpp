@@ -2,6 +2,7 @@
 
 #include "tests/app/survey/SurveyTestSupport.h"
 #include "tests/support/FixedLocalTime.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,6 @@ void AddExample(KaVemoMathFreeStation& station, double distanceFactor)
     }
     station.SetInstrumentHeight(kIh);
 }
-
-class GlobalLocale {
-public:
-    explicit GlobalLocale(const std::locale& locale) : m_previous(std::locale::global(locale)) {}
-    ~GlobalLocale() { std::locale::global(m_previous); }
-
-private:
-    std::locale m_previous;
-};
 
 TEST(KaVemoMathFreeStationReport, WorkedExampleIn3D)
 {
@@ -119,7 +111,7 @@ TEST(KaVemoMathFreeStationReport, WideValuesNeverRunTogether)
     } catch (const std::runtime_error&) {
         GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
     }
-    const GlobalLocale german(locale);
+    const testsupport::ScopedGlobal<std::locale> german([](std::locale l) { return std::locale::global(l); }, locale);
     KaVemoMathFreeStation station;
     station.AddMeasurement(true, -1234567.891, -7654321.5, -0.000012345678, 1, 1, 10, 1.25, 12345678);
     ASSERT_TRUE(station.WriteReport(folder.WidePath("project.log"), "wide"));

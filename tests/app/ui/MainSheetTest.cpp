@@ -114,10 +114,11 @@ TEST(ProgramRun, StartsShowsTheSheetAndEndsWithItsSettingsSaved)
             });
         }
         if (start == Start::UnpluggedPort) {
-            testsupport::PtyPair unplugged;
-            port = string2wstring(unplugged.SlavePath());
+            // A device that is gone: its path no longer opens. (The path of a pseudo-terminal closed here
+            // would not do: a test running beside this one may be given the same one at once.)
+            port = string2wstring(rig.projects.Path("ttyUSB0"));
             rig.StoreSettings([&](KaVemoAppSettings& s) { s.portName = port; });
-        } // the pseudo-terminal is gone: its path no longer opens
+        }
         CKaVemoQtServices services;
         bool shown = false;
         services.SetSheetHook([&](CPropSheetMain& sheet) {
@@ -296,9 +297,10 @@ TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
         app.GetProject()->GetPointList()->Add(KaPoint(1, 1, 2, 3));
         KaPlane wall;
+        wall.SetId(1);
         wall.B() = 1;
         wall.D() = -4.5;
-        sheet.GetMessungPage()->SetProjectionPlane(&wall);
+        sheet.GetMessungPage()->SetProjectionPlane(app.GetProject()->GetPlaneList()->Add(wall));
         std::atomic<bool> done = false;
         std::thread plugin([&] {
             KasoIpcComm comm(KasoChannelClient);

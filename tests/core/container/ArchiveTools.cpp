@@ -30,6 +30,21 @@ void WriteZip(const std::string& path, const Items& items)
         throw std::runtime_error("cannot close " + path);
 }
 
+std::string ClaimingSize(std::string archive, std::uint32_t size)
+{
+    // Signature of each header and the offset of the uncompressed size in it.
+    const std::pair<std::string, std::size_t> headers[] = {{"PK\x03\x04", 22}, {"PK\x01\x02", 24}};
+    for (const auto& [signature, offset] : headers) {
+        for (std::size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 4)) {
+            if (at + offset + 4 > archive.size())
+                throw std::runtime_error("header cut off");
+            for (std::size_t i = 0; i < 4; ++i)
+                archive[at + offset + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+        }
+    }
+    return archive;
+}
+
 std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

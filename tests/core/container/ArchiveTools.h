@@ -13,6 +13,9 @@ using Items = std::vector<std::pair<std::string, std::string>>;
 // A ZIP archive of deflated items, names and bytes as given.
 void WriteZip(const std::string& path, const Items& items);
 
+// The archive's bytes with every item's uncompressed size, in its local and its central header, set to size.
+std::string ClaimingSize(std::string archive, std::uint32_t size);
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 

@@ -98,6 +98,26 @@ TEST_F(ContainerRead, ACorruptItemIsRecordedAndItsDataNotServed)
     EXPECT_EQ(object.GetName(), L"B");
 }
 
+// The buffer follows the bytes that arrive: an item claiming 4 GiB is refused after its few real bytes.
+TEST_F(ContainerRead, AnItemHoldingMoreOrFewerBytesThanItClaimsIsCorrupt)
+{
+    const std::string item = archive_tools::WithCrc(ObjectRecord(1, "A"));
+    const std::uint32_t size = static_cast<std::uint32_t>(item.size());
+    for (const std::uint32_t claimed : {0xFFFFFFFFu, size + 1, size - 1, 0u}) {
+        SCOPED_TRACE(claimed);
+        MakeArchive({{"Item", item}});
+        archive_tools::WriteBytes(Archive(), archive_tools::ClaimingSize(archive_tools::ReadBytes(Archive()), claimed));
+
+        RecordContainer zip(WideArchive(), false);
+        EXPECT_EQ(zip.UnzipItem(L"Item"), nullptr);
+        EXPECT_EQ(zip.GetLastResult(), KaZipCorrupt);
+        EXPECT_EQ(zip.GetUnpackErrors().size(), 1u);
+        EXPECT_EQ(zip.UnzipItem(0), nullptr);
+        EXPECT_EQ(zip.GetLastResult(), KaZipCorrupt);
+        EXPECT_EQ(zip.ReadBytesLeft(), 0u);
+    }
+}
+
 TEST_F(ContainerRead, DamagedDeflateDataIsACorruptItem)
 {
     std::mt19937 random(4);

@@ -1,18 +1,20 @@
 #include "core/container/CZipWrapper.h"
 #include "core/container/KaZipResult.h"
+#include "core/logging/KaApplicationLogger.h"
+#include "core/logging/KaMasterLogger.h"
 #include "core/objects/KaFlag.h"
 #include "core/objects/KaObject.h"
 #include "core/util/KaTextCodec.h"
-#include "tests/support/ScopedTempFolder.h"
+#include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/support/RecordContainer.h"
+#include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/ScopedGlobal.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include "ArchiveTools.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -203,21 +205,15 @@ TEST_F(ContainerWrite, AFailedSaveLeavesThePreviousFileAsItWas)
 
     // The new archive is larger than the file size the process may write.
     const std::string large = RandomBytes(200000, 2);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 50000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool closed;
     {
+        const ScopedFileSizeLimit limit(50000);
+        ASSERT_TRUE(limit.IsSet());
         RecordContainer zip(WideArchive(), true);
         EXPECT_TRUE(zip.Add(L"New", [&](CZipWrapper& z) { WriteBytesItem(z, large); }));
         closed = zip.SzClose();
         EXPECT_EQ(zip.GetLastResult(), KaZipWrite);
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedHandler);
 
     EXPECT_FALSE(closed);
     EXPECT_EQ(archive_tools::ReadBytes(Archive()), previous);
@@ -230,6 +226,47 @@ TEST_F(ContainerWrite, AFailedSaveLeavesThePreviousFileAsItWas)
     missingFolder.Add(L"Item", [](CZipWrapper& z) { z.WriteValue(1.0); });
     EXPECT_FALSE(missingFolder.SzClose());
     EXPECT_EQ(missingFolder.GetLastResult(), KaZipNoFile);
+}
+
+TEST_F(ContainerWrite, AnArchiveThatCannotBeWrittenWhenItGoesIsLogged)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* thumbnail;
+        std::wstring logged; // empty: nothing
+    };
+    const std::wstring missingFolder = string2wstring(folder.Path("no/such/folder.zip"));
+    const Case cases[] = {
+        {"written", Archive(), nullptr, L""},
+        {"folder missing", folder.Path("no/such/folder.zip"), nullptr,
+         L"Das Archiv \"" + missingFolder + L"\" konnte nicht geschrieben werden:   Error: Couldn't create/open file"},
+        {"thumbnail missing", Archive(), "none.png",
+         L"Das Vorschaubild konnte nicht in das Archiv \"" + WideArchive() + L"\" aufgenommen werden."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingLogger logger(2);
+        KaMasterLogger master;
+        master.SetFormat(L"$mesg");
+        master.AddLogger(&logger);
+        const testsupport::ScopedGlobal registered(&KaApplicationLogger::GetMasterLogger,
+                                                   &KaApplicationLogger::RegisterMasterLogger, &master);
+        const CapturedDebugOutput output; // the log is mirrored there
+        {
+            RecordContainer zip(string2wstring(c.path), true);
+            if (c.thumbnail)
+                zip.SetThumbnail(string2wstring(folder.Path(c.thumbnail)));
+            ASSERT_TRUE(zip.Add(L"Item", [](CZipWrapper& z) { z.WriteValue(1.0); }));
+        }
+        if (c.logged.empty()) {
+            EXPECT_TRUE(logger.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(logger.calls.size(), 1u);
+        EXPECT_EQ(logger.calls[0].level, 2);
+        EXPECT_EQ(logger.calls[0].text, c.logged);
+    }
 }
 
 TEST_F(ContainerWrite, ThumbnailIsAddedWhenTheArchiveCloses)

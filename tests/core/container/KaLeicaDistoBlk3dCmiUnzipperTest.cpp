@@ -92,6 +92,19 @@ TEST_F(CmiUnzipper, ADescriptionWithoutAReadableNameLeavesTheNameEmpty)
     }
 }
 
+// Neither item is read into memory of the size it claims; both are refused once their real bytes end.
+TEST_F(CmiUnzipper, ItemsClaimingFourGigabytesAreRefusedAfterTheirRealBytes)
+{
+    archive_tools::WriteZip(Cmi(), {{"DistoFile.xml", "<Name>x</Name>"}, {"00_InputVideo/stream_0.mp4", "video 0"}});
+    archive_tools::WriteBytes(Cmi(), archive_tools::ClaimingSize(archive_tools::ReadBytes(Cmi()), 0xFFFFFFFFu));
+
+    const KaLeicaDistoBlk3dCmiUnzipper cmi(string2wstring(Cmi()));
+    EXPECT_TRUE(cmi.HasFoundDescription());
+    EXPECT_EQ(cmi.GetName(), L"");
+    EXPECT_TRUE(cmi.GetExtractedFiles().empty());
+    EXPECT_FALSE(fs::exists(Streams() + "stream_0.mp4"));
+}
+
 TEST_F(CmiUnzipper, NoArchiveGivesNothing)
 {
     for (const std::wstring& path : {string2wstring(Cmi()), std::wstring()}) {

@@ -376,8 +376,8 @@ TEST(KaSelftestScanline, LogsAndCountsTheCallbacks)
 
     const std::size_t before = output.Writes().size();
     SelftestKaScanLine();
-    const std::vector<std::string> log(output.Writes().begin() + static_cast<std::ptrdiff_t>(before),
-                                       output.Writes().end());
+    const std::vector<std::string> writes = output.Writes();
+    const std::vector<std::string> log(writes.begin() + static_cast<std::ptrdiff_t>(before), writes.end());
     ASSERT_EQ(log.size(), 2u * (1 + 121 + 2));
     EXPECT_EQ(log[0], "Selftest KaScanline, Test 0 Uhrzeigersinn");
     EXPECT_EQ(log[122], "#Scanlines called 121");

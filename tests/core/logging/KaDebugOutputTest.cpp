@@ -2,6 +2,7 @@
 #include "core/logging/KaMessageErrorBox.h"
 #include "platform/MessageBox.h"
 #include "tests/core/logging/LoggingTestSupport.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -52,15 +53,15 @@ TEST(KaMessageErrorBox, ShowsAnErrorBoxWithOk)
 {
     std::string shown;
     unsigned type = 0xFFFF;
-    auto previous = kaplat::MessageBox::SetHandler([&](const std::string& text, const std::string& caption, unsigned t) {
-        shown = caption + "|" + text;
-        type = t;
-        return int(kaplat::MessageBox::IdOk);
-    });
+    const testsupport::ScopedGlobal handler(
+        &kaplat::MessageBox::SetHandler, [&](const std::string& text, const std::string& caption, unsigned t) {
+            shown = caption + "|" + text;
+            type = t;
+            return int(kaplat::MessageBox::IdOk);
+        });
     EXPECT_TRUE(KaMessageErrorBox(L"Fehler", L"Datei nicht gefunden: ä.txt"));
     EXPECT_EQ(shown, "Fehler|Datei nicht gefunden: ä.txt");
     EXPECT_EQ(type, unsigned(kaplat::MessageBox::Ok | kaplat::MessageBox::IconError));
-    kaplat::MessageBox::SetHandler(previous);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/logging/KaMasterLogger.h"
 #include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ TEST_F(KaKasoDebugLoggerTest, InstallWithoutMasterDoesNothing)
 TEST_F(KaKasoDebugLoggerTest, InstalledLoggerWritesStampedLinesUntilUninstalled)
 {
     KaMasterLogger master;
-    KaApplicationLogger::RegisterMasterLogger(&master);
+    const testsupport::ScopedGlobal registered(&KaApplicationLogger::GetMasterLogger,
+                                               &KaApplicationLogger::RegisterMasterLogger, &master);
 
     InstallKasoDebugLogger();
     ASSERT_TRUE(IsKasoDebugLoggerInstalled());
@@ -77,7 +79,6 @@ TEST_F(KaKasoDebugLoggerTest, InstalledLoggerWritesStampedLinesUntilUninstalled)
         "4 : [14:03:27] InstallKasoDebugLogger()\n"
         "2 : [14:03:27] Lesefehler in a.txt\n"
         "4 : [14:03:27] UninstallKasoDebugLogger()\n");
-    KaApplicationLogger::RegisterMasterLogger(nullptr);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "core/logging/KaProfiler.h"
 #include "core/logging/KaProfilerSum.h"
-#include "core/util/KaClock.h"
 #include "tests/core/logging/LoggingTestSupport.h"
+#include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +10,8 @@
 
 namespace {
 
-// A stopwatch clock that the test moves by hand.
-class ManualClock {
-public:
-    ManualClock() { m_previous = KaClock::SetSource([this] { return m_now; }); }
-    ~ManualClock() { KaClock::SetSource(m_previous); }
-    ManualClock(const ManualClock&) = delete;
-    ManualClock& operator=(const ManualClock&) = delete;
-
-    void Advance(double seconds)
-    {
-        m_now += std::chrono::duration_cast<KaClock::TimePoint::duration>(std::chrono::duration<double>(seconds));
-    }
-
-private:
-    KaClock::TimePoint m_now {};
-    KaClock::Source m_previous;
-};
+using testsupport::FakeClock;
+using Seconds = std::chrono::duration<double>;
 
 TEST(KaProfiler, NestedScopesIndentAndCopiesCount)
 {
@@ -80,21 +65,21 @@ TEST(KaProfiler, LongFormattedNameIsCut)
 
 TEST(KaProfilerSum, ScopesAddTheirTimeToTheirEntryAndDumpInNameOrder)
 {
-    ManualClock clock;
+    FakeClock clock;
     {
         KaProfiler first(std::wstring(L"scope"));
         first.SetProfilerEntry(L"ProfilerTest.B");
-        clock.Advance(1.5);
+        clock.Advance(Seconds(1.5));
     }
     {
         KaProfiler unnamed;
-        clock.Advance(100);
+        clock.Advance(Seconds(100));
     }
     {
         KaProfiler second("scope");
         second.SetProfilerEntry(L"ProfilerTest.B");
         KaProfiler copy(second);
-        clock.Advance(2.0);
+        clock.Advance(Seconds(2.0));
     }
     KaProfilerSum::Add(L"ProfilerTest.A", 0.25);
 

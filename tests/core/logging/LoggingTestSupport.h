@@ -3,29 +3,14 @@
 // logger.
 
 #include "core/logging/KaLogger.h"
-#include "platform/DebugOutput.h"
+#include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/FixedLocalTime.h"
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-class CapturedDebugOutput {
-public:
-    CapturedDebugOutput()
-    {
-        m_previous = kaplat::DebugOutput::SetSink([this](const std::string& text) { m_writes.push_back(text); });
-    }
-    ~CapturedDebugOutput() { kaplat::DebugOutput::SetSink(m_previous); }
-    CapturedDebugOutput(const CapturedDebugOutput&) = delete;
-    CapturedDebugOutput& operator=(const CapturedDebugOutput&) = delete;
-
-    const std::vector<std::string>& Writes() const { return m_writes; }
-
-private:
-    std::vector<std::string> m_writes;
-    kaplat::DebugOutput::Sink m_previous;
-};
+using testsupport::CapturedDebugOutput;
 
 struct LoggedCall {
     std::string operation;

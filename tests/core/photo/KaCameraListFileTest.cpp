@@ -5,11 +5,12 @@
 #include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/core/photo/FileText.h"
 #include "tests/core/photo/CameraSamples.h"
+#include "tests/support/ScopedGlobal.h"
+#include "tests/support/ScopedProcessLocale.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -232,17 +233,17 @@ TEST_F(CameraFile, WriterThatCannotWriteSaysSoAndKeepsTheOldFile)
 
 TEST_F(CameraFile, NumbersAreWrittenWithADotInAGermanLocale)
 {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        FAIL() << "the locale de_DE.UTF-8 is missing: run tools/setup.sh";
-    const std::locale savedGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
     KaCameraList list;
     list.Add(FullCamera(3, KaCameraFisheye, "K", 1.5));
     list.Add(KaCamera(4, 1.5, 0, 0, 0, 0, 0, ""));
-    const bool written = list.WriteFile(WidePath(), false) && list.WriteFile(WidePath("bundle.txt"), true);
-    std::locale::global(savedGlobal);
-    std::setlocale(LC_ALL, saved.c_str());
-    ASSERT_TRUE(written);
+    {
+        const ScopedProcessLocale german("de_DE.UTF-8");
+        if (!german.IsActive())
+            FAIL() << "the locale de_DE.UTF-8 is missing: run tools/setup.sh";
+        const testsupport::ScopedGlobal<std::locale> global(
+            [](const std::locale& locale) { return std::locale::global(locale); }, std::locale("de_DE.UTF-8"));
+        ASSERT_TRUE(list.WriteFile(WidePath(), false) && list.WriteFile(WidePath("bundle.txt"), true));
+    }
     const KaCameraList read(WidePath());
     ExpectSameList(read, list, "German locale");
     const std::string bundle = FileContent(Path("bundle.txt"));

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -216,6 +220,69 @@ TEST_F(KaPointListFile, AFileThatCannotBeOpenedChangesNothing)
     EXPECT_EQ(points.ReadFile(static_cast<const wchar_t*>(nullptr), kKaCooColumns), 0);
     EXPECT_EQ(points.Count(), 1);
     EXPECT_EQ(points.GetMask().Size(), 1);
+}
+
+// Reads a stream of its own, which the public functions open from a name.
+class StreamList : public KaPointList {
+public:
+    using KaPointList::ReadFile;
+};
+
+// A stream that gives text and then, when failAtEnd is set, fails as a damaged disk does.
+std::FILE* TextStream(const std::string& text, bool failAtEnd)
+{
+    struct Source {
+        std::string text;
+        bool fail;
+        std::size_t at = 0;
+    };
+    cookie_io_functions_t io{};
+    io.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+        auto* source = static_cast<Source*>(cookie);
+        if (source->at == source->text.size()) {
+            if (!source->fail)
+                return 0;
+            errno = EIO;
+            return -1;
+        }
+        const std::size_t n = std::min(size, source->text.size() - source->at);
+        std::memcpy(buffer, source->text.data() + source->at, n);
+        source->at += n;
+        return static_cast<ssize_t>(n);
+    };
+    io.close = [](void* cookie) {
+        delete static_cast<Source*>(cookie);
+        return 0;
+    };
+    return fopencookie(new Source{text, failAtEnd}, "r", io);
+}
+
+TEST_F(KaPointListFile, AReadErrorIsReportedAndNotTakenForTheEndOfTheFile)
+{
+    struct Case {
+        const char* name;
+        bool fail;
+        int result;
+    };
+    const Case cases[] = {{"file read to its end", false, 2}, {"read fails after two lines", true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* file = TextStream("1 0 1.5 2 3\n2 0 4 5 6\n", c.fail);
+        ASSERT_NE(file, nullptr);
+        StreamList points;
+        EXPECT_EQ(points.ReadFile(file, kKaCooColumns), c.result);
+        std::fclose(file);
+        ASSERT_EQ(points.Count(), 2) << "the lines read before the failure stay";
+        EXPECT_EQ(points.Last()->GetId(), 2u);
+    }
+
+    // A file whose very first read fails, by name.
+    std::filesystem::create_symlink("/proc/self/mem", folder.Path("unreadable.coo"));
+    KaPointList points;
+    EXPECT_EQ(points.ReadFile(folder.WidePath("unreadable.coo"), kKaCooColumns), -1);
+    std::vector<std::size_t> shortLines;
+    EXPECT_EQ(points.ReadFileWhole(folder.WidePath("unreadable.coo"), kKaCooColumns, shortLines), -1);
+    EXPECT_EQ(points.Count(), 0);
 }
 
 TEST_F(KaPointListFile, AFailedWriteIsReportedAndKeepsTheOldFile)

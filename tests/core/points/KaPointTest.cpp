@@ -1,7 +1,7 @@
 #include "core/points/KaCalcResidualMultiline.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
-#include "platform/DebugOutput.h"
+#include "tests/support/CapturedDebugOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -189,15 +189,13 @@ TEST(KaPoint, CopiesAreUnlinkedAndInitKeepsIdNameAndFlagWord)
 
 TEST(KaPoint, DbgPrintfWritesTheMainMembers)
 {
-    std::vector<std::string> lines;
-    const auto previous = kaplat::DebugOutput::SetSink([&](const std::string& text) { lines.push_back(text); });
+    const testsupport::CapturedDebugOutput output;
     KaPoint point(12, 1.5, -2, 3.25, 3);
     point.SetName(L"B\u00FC");
     point.dz = 0.00005;
     point.DbgPrintf("Title");
     point.DbgPrintf(nullptr);
-    kaplat::DebugOutput::SetSink(previous);
-    EXPECT_EQ(lines, (std::vector<std::string>{
+    EXPECT_EQ(output.Writes(), (std::vector<std::string>{
                          "Title: 12-B\u00FC XY  1.5000 -2.0000 3.2500  0.0000 0.0000 0.0001 ",
                          "12-B\u00FC XY  1.5000 -2.0000 3.2500  0.0000 0.0000 0.0001 ",
                      }));

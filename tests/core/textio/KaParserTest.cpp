@@ -1,9 +1,10 @@
 #include "core/textio/KaParser.h"
+#include "tests/support/ScopedProcessLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
+#include <exception>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -279,13 +280,31 @@ TEST(KaParserStatus, Texts)
     EXPECT_EQ(GetKaParserStatusText(static_cast<eKaParserStatus>(6)), L"ParserStatus??");
 }
 
+TEST(KaParserStatus, IsThrownAsAStandardExceptionThatNamesItsCode)
+{
+    std::istringstream stream("word \"open");
+    KaParser parser;
+    parser.ParseForToken(stream);
+    try {
+        parser.GetTokenInt();
+        FAIL() << "a keyword is no integer";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "ParserErrorNotSpecifiedToken");
+    }
+    try {
+        parser.ParseForToken(stream);
+        FAIL() << "the string is not closed";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "ParserErrorUnterminatedString");
+    }
+}
+
 TEST(KaParser, ReadsNumbersWithAPointInAGermanLocale)
 {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+    const ScopedProcessLocale german("de_DE.UTF-8");
+    if (!german.IsActive())
         GTEST_FAIL() << "the locale de_DE.UTF-8 is missing: run tools/setup.sh";
     EXPECT_EQ(Tokens("1.25 3,5"), (std::vector<Token>{Float("1.25", 1.25), Int("3,5", 3)}));
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 } // namespace

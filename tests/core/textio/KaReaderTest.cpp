@@ -9,6 +9,7 @@
 
 #include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/core/textio/TextFile.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -474,7 +475,8 @@ TEST(KaReader, LogsItsErrorsWithLineAndStatus)
     master.SetFormat(L"$mesg");
     RecordingLogger logger(2);
     master.AddLogger(&logger);
-    KaApplicationLogger::RegisterMasterLogger(&master);
+    const testsupport::ScopedGlobal registered(&KaApplicationLogger::GetMasterLogger,
+                                               &KaApplicationLogger::RegisterMasterLogger, &master);
 
     const TextFile file("OTHER { }\n\n\n\n\n\n\n\n\n\n\nVALUE 2.5\n", "100%d.vpx");
     KaReader reader(file.WidePath());
@@ -482,7 +484,6 @@ TEST(KaReader, LogsItsErrorsWithLineAndStatus)
     targets.Register(reader);
     reader.DoProcess(true);
     reader.LogErrorsToApplicationLogger();
-    KaApplicationLogger::RegisterMasterLogger(nullptr);
 
     ASSERT_EQ(logger.calls.size(), 3u);
     EXPECT_EQ(logger.calls[0].text, L"2 Read Error(s) in " + file.WidePath() + L":");
@@ -498,12 +499,12 @@ TEST(KaReader, LogsNothingWithoutErrors)
     KaMasterLogger master;
     RecordingLogger logger(4);
     master.AddLogger(&logger);
-    KaApplicationLogger::RegisterMasterLogger(&master);
+    const testsupport::ScopedGlobal registered(&KaApplicationLogger::GetMasterLogger,
+                                               &KaApplicationLogger::RegisterMasterLogger, &master);
     const TextFile file("VALUE 1");
     KaReader reader(file.WidePath());
     reader.DoProcess(true);
     reader.LogErrorsToApplicationLogger();
-    KaApplicationLogger::RegisterMasterLogger(nullptr);
     EXPECT_TRUE(logger.calls.empty());
 }
 

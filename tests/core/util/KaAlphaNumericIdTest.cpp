@@ -1,6 +1,7 @@
 #include "core/util/KaAlphaNumericId.h"
 #include "core/util/KasoBeep.h"
 #include "platform/Beeper.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST(KasoBeep, SoundsThroughThePlatformBeeper)
 {
     EXPECT_FALSE(KasoBeep(1000, 25)); // no player installed
     int frequency = 0, duration = 0;
-    auto previous = kaplat::Beeper::SetPlayer([&](int f, int d) {
+    const testsupport::ScopedGlobal player(&kaplat::Beeper::SetPlayer, [&](int f, int d) {
         frequency = f;
         duration = d;
         return true;
@@ -100,7 +101,6 @@ TEST(KasoBeep, SoundsThroughThePlatformBeeper)
     EXPECT_TRUE(KasoBeep(1000, 25));
     EXPECT_EQ(frequency, 1000);
     EXPECT_EQ(duration, 25);
-    kaplat::Beeper::SetPlayer(previous);
 }
 
 } // namespace

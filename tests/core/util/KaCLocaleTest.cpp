@@ -2,6 +2,7 @@
 #include "core/util/KaNumberText.h"
 #include "core/util/KaString.h"
 #include "core/util/KaStringPrintf.h"
+#include "tests/support/ScopedProcessLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,16 @@ class GermanLocale : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = std::setlocale(LC_ALL, nullptr);
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        if (!m_locale.IsActive())
             FAIL() << "the locale de_DE.UTF-8 is missing: run tools/setup.sh";
     }
 
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, m_saved.c_str());
-        EXPECT_EQ(uselocale(nullptr), LC_GLOBAL_LOCALE);
-    }
+    void TearDown() override { EXPECT_EQ(uselocale(nullptr), LC_GLOBAL_LOCALE); }
 
     static std::string OneAndAHalf() { return StringPrintf("%.1f", 1.5); }
 
 private:
-    std::string m_saved;
+    const ScopedProcessLocale m_locale{"de_DE.UTF-8"};
 };
 
 TEST_F(GermanLocale, CScopeSwitchesOnlyTheCallingThread)

@@ -2,6 +2,7 @@
 #include "core/util/KaDifftime.h"
 #include "core/util/KaHourMinSec.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,25 @@ TEST(KaDifftime, FlagsAndRecords)
     EXPECT_TRUE(watch.IsRunning());
 }
 
-TEST(KaDifftime, RealClockMovesForward)
+TEST(KaDifftime, RealClockIsTheMonotonicClockAndMovesForward)
 {
+    // Each reading lies between the steady clock's times taken around the start and around the reading.
+    const auto beforeStart = steady_clock::now();
     KaDifftime watch;
-    EXPECT_GE(watch.CurrentValue(), 0.0);
+    const auto afterStart = steady_clock::now();
+    const auto seconds = [](steady_clock::duration d) { return duration<double>(d).count(); };
+    double last = 0;
+    for (const auto pause : {20ms, 30ms}) {
+        const auto from = steady_clock::now();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return steady_clock::now() - from >= pause; }, 5s));
+        const auto beforeReading = steady_clock::now();
+        const double reading = watch.CurrentValue();
+        const auto afterReading = steady_clock::now();
+        EXPECT_GE(reading, seconds(beforeReading - afterStart));
+        EXPECT_LE(reading, seconds(afterReading - beforeStart));
+        EXPECT_GT(reading, last);
+        last = reading;
+    }
 }
 
 TEST(KaHourMinSec, SplitsSeconds)

@@ -1,9 +1,9 @@
+#include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/TempRegistry.h"
 
 #include "core/util/KaHelpSites.h"
 #include "core/util/KaVemoHelp.h"
 #include "core/util/KasoHelp.h"
-#include "platform/DebugOutput.h"
 #include "platform/Registry.h"
 #include "platform/UrlOpener.h"
 
@@ -176,10 +176,9 @@ TEST_F(KasoHelpTest, OpeningGoesThroughTheUrlOpener)
 
     // A browser that cannot be started is noted in the debug output.
     RecordingUrlOpener failing(false);
-    std::vector<std::string> debug;
-    const auto previous = kaplat::DebugOutput::SetSink([&](const std::string& text) { debug.push_back(text); });
+    const testsupport::CapturedDebugOutput output;
     KaVemoHelp::OpenHelpWebsite(Lang::English);
-    kaplat::DebugOutput::SetSink(previous);
+    const std::vector<std::string> debug = output.Writes();
     ASSERT_EQ(failing.urls.size(), 1u);
     ASSERT_EQ(debug.size(), 1u);
     EXPECT_NE(debug[0].find("https://help.dravenko.de/kavemo/en/"), std::string::npos);

@@ -85,7 +85,7 @@ TEST_F(DriverSettings, StoredRecordIsTakenWholeAndDefaultsCanKeepItsReservedByte
 {
     DeviceInfo stored{};
     stored.reserved[0] = 0xAB;
-    stored.capabilities = 0x100;
+    stored.capabilities = vemo::kCapRemoteControl;
     stored.parallelOffset = 5;
     stored.terminator = 'x';
     ASSERT_TRUE(registry.SaveKey(kKey, L"DEVICEINFO", reinterpret_cast<const uint8_t*>(&stored), sizeof stored));

@@ -1,11 +1,14 @@
 #include "drivers/common/CRegistry.h"
 #include "drivers/common/KaVemoModule.h"
+#include "tests/support/CapturedDebugOutput.h"
+#include "tests/support/DriverTestValues.h"
 #include "tests/support/TempRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -105,7 +108,8 @@ TEST_F(DriverModule, DeliversDeviceValuesInMetresAndGonAndKeepsTheStoredRecord)
         EXPECT_EQ(info.terminator, '\n');
         EXPECT_EQ(info.reserved[127], 0x5A);
         // Stored bits stay; the configured texts add laser, ACK (a lone backslash counts), REC, DIST, ALL.
-        EXPECT_EQ(info.capabilities, 0x100u | 0x01 | 0x08 | 0x10 | 0x20 | 0x40);
+        EXPECT_EQ(info.capabilities, vemo::kCapRemoteControl | vemo::kCapLaser | vemo::kCapAcknowledge |
+                                          testsupport::kCapAllMeasurements);
     }
     EXPECT_EQ(driver.GetDeviceInfo()(nullptr), -1);
 
@@ -144,7 +148,7 @@ TEST_F(DriverModule, CommandTextsAreCutToTheBufferAndUnknownOrParameterlessTypes
 
 TEST_F(DriverModule, ConvertStoresTheHorizontalAngleConventionAndWalksRecords)
 {
-    EXPECT_EQ(vemo::HzFromReading(0), 7.853981633974483);
+    EXPECT_EQ(vemo::HzFromReading(0), testsupport::kHzOfReadingZero);
     EXPECT_DOUBLE_EQ(vemo::HzFromReading(M_PI / 2), 2 * M_PI);
 
     MeasurementRecord record;
@@ -153,7 +157,7 @@ TEST_F(DriverModule, ConvertStoresTheHorizontalAngleConventionAndWalksRecords)
     int32_t offset = 0;
     EXPECT_EQ(driver.Convert()(text, &record, -1, &offset), vemo::kConverted | vemo::kMoreRecords);
     EXPECT_EQ(record.flags, 0x0Eu);
-    EXPECT_EQ(double(record.hz), 7.853981633974483);
+    EXPECT_EQ(double(record.hz), testsupport::kHzOfReadingZero);
     EXPECT_DOUBLE_EQ(double(record.v), M_PI / 2);
     EXPECT_DOUBLE_EQ(double(record.slopeDistance), 12.345);
     EXPECT_EQ(record.pointNumber, 0);
@@ -163,6 +167,64 @@ TEST_F(DriverModule, ConvertStoresTheHorizontalAngleConventionAndWalksRecords)
     EXPECT_DOUBLE_EQ(double(record.hz), 2 * M_PI);
     EXPECT_EQ(offset, 23);
     EXPECT_EQ(driver.Convert()(text, &record, -1, nullptr), vemo::kConverted | vemo::kMoreRecords);
+}
+
+TEST_F(DriverModule, SettingsThatCannotBeSavedAtUnloadAreReported)
+{
+    testsupport::CapturedDebugOutput output;
+    // A folder where the registry file should be: nothing can be stored.
+    std::filesystem::remove(reg.File());
+    ASSERT_TRUE(std::filesystem::create_directory(reg.File()));
+    EXPECT_TRUE(driver.Unload());
+    EXPECT_NE(output.Text().find("Driver settings: cannot save them under "
+                                 "Software\\Dravenko\\KaVemoV9\\Drivers\\TestDriver\n"),
+              std::string::npos)
+        << output.Text();
+
+    // With a usable registry the next unload saves and says nothing.
+    std::filesystem::remove(reg.File());
+    ASSERT_TRUE(driver.Load(TEST_DRIVER));
+    output.Clear();
+    EXPECT_TRUE(driver.Unload());
+    EXPECT_EQ(output.Text(), "");
+    uint32_t values = 0;
+    EXPECT_TRUE(registry.HasEntries(kKey, nullptr, &values));
+    EXPECT_EQ(values, 8u);
+}
+
+TEST_F(DriverModule, AFailureInsideTheDriverIsReturnedAndReportedAndTheModuleGoesOn)
+{
+    testsupport::CapturedDebugOutput output;
+    struct Case {
+        const char* text;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"throw", "vemo_convert: the reply cannot be converted\n"},
+        {"throw int", "vemo_convert: an exception of unknown type\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        output.Clear();
+        MeasurementRecord record;
+        std::memset(&record, 0xFF, sizeof record);
+        int32_t offset = 0;
+        const int32_t result = driver.Convert()(c.text, &record, -1, &offset);
+        EXPECT_EQ(result, vemo::kConvertFailed);
+        EXPECT_EQ(result & (vemo::kConverted | vemo::kMoreRecords), 0) << "no record and none to follow";
+        EXPECT_EQ(record.flags, 0u);
+        EXPECT_EQ(double(record.hz), 0.0);
+        EXPECT_EQ(offset, 0);
+        EXPECT_EQ(output.Text(), c.reported);
+    }
+    output.Clear();
+    EXPECT_EQ(Command(4711), std::nullopt);
+    EXPECT_EQ(output.Text(), "vemo_get_control_cmd: no text for this command\n");
+
+    // The module still works.
+    MeasurementRecord record;
+    EXPECT_EQ(driver.Convert()("0 100 12.345;", &record, -1, nullptr), vemo::kConverted);
+    EXPECT_EQ(Command(vemo::kMeasureAll), "FMS\r");
 }
 
 TEST_F(DriverModule, ConvertRefusesMissingArgumentsAndOffsetsOutsideTheText)

@@ -1,5 +1,6 @@
 // Driver module built only for the tests: command texts like the Trimble M5 build and replies of the form
-// "<Hz gon> <V gon> <SD m>;", several to a text. Its configure entry stands in for the settings dialog.
+// "<Hz gon> <V gon> <SD m>;", several to a text. Its configure entry stands in for the settings dialog. It fails
+// inside on purpose for the texts "throw" and "throw int" and for command type kThrowingCommand.
 #include "drivers/common/CDriverSettings.h"
 #include "drivers/common/KaVemoProtocol.h"
 
@@ -7,8 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
+
+constexpr uint32_t kThrowingCommand = 4711;
 
 DriverSettingsLayout TestLayout()
 {
@@ -60,6 +64,8 @@ public:
         }
         case vemo::kVersionBanner:
             return "DrvVemoTest Version 1.2.3 (C) Dravenko.";
+        case kThrowingCommand:
+            throw std::logic_error("no text for this command");
         default:
             return ConfiguredCommand(m_settings, type, param);
         }
@@ -68,6 +74,14 @@ public:
     int32_t Convert(const char* text, MeasurementRecord& record, int32_t, int32_t& offset) override
     {
         const char* p = text + offset;
+        if (std::strcmp(p, "throw") == 0 || std::strcmp(p, "throw int") == 0) {
+            // Half a record and a moved offset are left behind, as by a parser that gives up half way.
+            record.flags = vemo::kHasHz;
+            ++offset;
+            if (std::strcmp(p, "throw int") == 0)
+                throw 42;
+            throw std::runtime_error("the reply cannot be converted");
+        }
         double hz = 0, v = 0, sd = 0;
         if (!ReadNumber(p, hz) || !ReadNumber(p, v) || !ReadNumber(p, sd) || *(p = SkipBlanks(p)) != ';')
             return 0;

@@ -1,7 +1,9 @@
 #include "core/util/KaClock.h"
 #include "drivers/common/CRegistry.h"
 #include "drivers/common/KaVemoModule.h"
+#include "tests/support/DriverTestValues.h"
 #include "tests/support/RecordingDispatcher.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TempRegistry.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,7 @@ TEST_F(LeicaDriver, RequestTextOfEveryCommandType)
 TEST_F(LeicaDriver, JoystickStartsStopsAndThrottlesSpeedChanges)
 {
     auto now = KaClock::Now();
-    const auto previous = KaClock::SetSource([&now] { return now; });
+    const testsupport::ScopedGlobal clock(&KaClock::SetSource, KaClock::Source([&now] { return now; }));
     EXPECT_EQ(Move(0, 0), "%R1Q,6002,1:0\r\n%R1Q,6001,2:2\r\n");
     EXPECT_EQ(Move(0.5, 0), "%R1Q,6001,3:1\r\n%R1Q,6004,4:0.39500,0.00000\r\n");
     EXPECT_EQ(Move(0.5, 0), "");
@@ -88,7 +90,6 @@ TEST_F(LeicaDriver, JoystickStartsStopsAndThrottlesSpeedChanges)
     EXPECT_EQ(Move(0, 0), "%R1Q,6002,1:0\r\n%R1Q,6001,2:2\r\n");
     // A new motion starts the controller again and sends its speed at once.
     EXPECT_EQ(Move(0, 0.1), "%R1Q,6001,3:1\r\n%R1Q,6004,4:0.00000,0.07900\r\n");
-    KaClock::SetSource(previous);
 }
 
 TEST_F(LeicaDriver, MeasurementReplyBecomesARecordAndReturnCodesGoToTheReportWindow)
@@ -105,7 +106,7 @@ TEST_F(LeicaDriver, MeasurementReplyBecomesARecordAndReturnCodesGoToTheReportWin
     EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n");
     EXPECT_EQ(Convert("%R1P,0,1:0,0.5,1.5,12.345,2\r\n"), vemo::kConverted);
     EXPECT_EQ(record.flags, 0x0Eu);
-    EXPECT_DOUBLE_EQ(double(record.hz), 7.853981633974483 - 0.5);
+    EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - 0.5);
     EXPECT_DOUBLE_EQ(double(record.slopeDistance), 12.345);
     EXPECT_EQ(Command(vemo::kAcknowledge), "");
 
@@ -177,7 +178,7 @@ TEST_F(LeicaDriver, DeviceInfoAndSettingsKeptInTheRegistry)
 {
     DeviceInfo info{};
     ASSERT_EQ(driver.GetDeviceInfo()(&info), 0);
-    EXPECT_EQ(info.capabilities, 0x1FBu);
+    EXPECT_EQ(info.capabilities, testsupport::kCapEverything & ~uint32_t(vemo::kCapReserved));
     EXPECT_EQ(info.terminator, '\r');
     ASSERT_TRUE(driver.Unload());
 
@@ -186,7 +187,7 @@ TEST_F(LeicaDriver, DeviceInfoAndSettingsKeptInTheRegistry)
     ASSERT_TRUE(registry.HasEntries(kKey, nullptr, &values));
     EXPECT_EQ(values, 19u);
     DeviceInfo stored{};
-    stored.capabilities = 0x04;
+    stored.capabilities = vemo::kCapReserved;
     stored.parallelOffset = 5;
     stored.absDistanceError = 3;
     stored.relDistanceErrorPpm = 2;
@@ -197,7 +198,7 @@ TEST_F(LeicaDriver, DeviceInfoAndSettingsKeptInTheRegistry)
 
     ASSERT_TRUE(driver.Load(LEICA_DRIVER)) << driver.Error();
     ASSERT_EQ(driver.GetDeviceInfo()(&info), 0);
-    EXPECT_EQ(info.capabilities, 0x1FFu);
+    EXPECT_EQ(info.capabilities, testsupport::kCapEverything);
     EXPECT_DOUBLE_EQ(double(info.parallelOffset), 0.005);
     EXPECT_DOUBLE_EQ(double(info.absDistanceError), 0.003);
     EXPECT_DOUBLE_EQ(double(info.relDistanceErrorPpm), 2);

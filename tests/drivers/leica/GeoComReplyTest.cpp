@@ -2,6 +2,7 @@
 #include "drivers/leica/CGeoComInterpreter.h"
 #include "drivers/leica/CGeoComReporter.h"
 #include "drivers/leica/GeoComReply.h"
+#include "tests/support/DriverTestValues.h"
 #include "tests/support/RecordingDispatcher.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_F(ReplyToRecord, MeasurementReplyGivesTheRecordOfItsDistanceMode)
         EXPECT_EQ(pending.Peek(id), 0) << mode;
         if (!flags)
             continue;
-        EXPECT_DOUBLE_EQ(double(record.hz), 7.853981633974483 - 0.5) << mode;
+        EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - 0.5) << mode;
         EXPECT_DOUBLE_EQ(double(record.v), 1.5) << mode;
         EXPECT_DOUBLE_EQ(double(record.slopeDistance), flags & vemo::kHasSlopeDistance ? 12.345 : 0) << mode;
     }

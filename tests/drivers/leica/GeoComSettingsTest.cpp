@@ -1,5 +1,6 @@
 #include "drivers/common/CRegistry.h"
 #include "drivers/leica/CGeoComSettings.h"
+#include "tests/support/DriverTestValues.h"
 #include "tests/support/TempRegistry.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ TEST_F(GeoComSettings, DefaultsAndWhatTheyDecodeTo)
         EXPECT_EQ(settings.WordIndex(field), index) << CGeoComSettings::FieldName(field);
     EXPECT_EQ(settings.AcknowledgeText(), "?\n\r");
     EXPECT_EQ(settings.Device().terminator, '\r');
-    EXPECT_EQ(settings.Capabilities(), 0x1FBu);
+    EXPECT_EQ(settings.Capabilities(), testsupport::kCapEverything & ~uint32_t(vemo::kCapReserved));
     const char* names[] = {"R_FIX", "B_BACK", "B_FORW", "OML", "OML01", "OML02", "PP", "NP"};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(settings.FindLogicalSubcode(names[i]), i);

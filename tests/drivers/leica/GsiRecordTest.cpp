@@ -1,5 +1,6 @@
 #include "drivers/leica/CGeoComSettings.h"
 #include "drivers/leica/GsiRecordParser.h"
+#include "tests/support/DriverTestValues.h"
 #include "tests/support/TempRegistry.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST_F(GsiRecord, Gsi8RecordFromTheInstrument)
     EXPECT_EQ(offset, int32_t(text.size()));
     EXPECT_EQ(record.flags, 0x0Fu);
     EXPECT_EQ(record.pointNumber, 123);
-    EXPECT_DOUBLE_EQ(double(record.hz), 7.853981633974483 - 123.45678 * kGon);
+    EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - 123.45678 * kGon);
     EXPECT_DOUBLE_EQ(double(record.v), 90 * kGon);
     EXPECT_DOUBLE_EQ(double(record.slopeDistance), 12.345);
     EXPECT_EQ(record.code1, 0);
@@ -66,7 +67,7 @@ TEST_F(GsiRecord, Gsi16RecordReadsItsFirstWordAfterTheStarAndFillsEveryField)
     EXPECT_EQ(Parse(text, offset), vemo::kConverted);
     EXPECT_EQ(record.flags, 0xFFu);
     EXPECT_EQ(record.pointNumber, 4711);
-    EXPECT_DOUBLE_EQ(double(record.hz), 7.853981633974483 - 123.45678 * kGon);
+    EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - 123.45678 * kGon);
     EXPECT_DOUBLE_EQ(double(record.v), -90 * kGon);
     EXPECT_DOUBLE_EQ(double(record.slopeDistance), 1.23456);
     EXPECT_DOUBLE_EQ(double(record.reflectorHeight), 1.5);
@@ -106,7 +107,7 @@ TEST_F(GsiRecord, AnyFieldMetTwiceEndsTheRecord)
     EXPECT_EQ(record.flags, 0x0Au);
     EXPECT_EQ(Parse(text, offset), vemo::kConverted);
     EXPECT_EQ(offset, int32_t(text.size()));
-    EXPECT_DOUBLE_EQ(double(record.hz), 7.853981633974483 - 200 * kGon);
+    EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - 200 * kGon);
 }
 
 TEST_F(GsiRecord, SkipsWordsOfUnknownLengthOrUnusableUnitAndUnconfiguredIndices)

@@ -1,5 +1,6 @@
 #include "drivers/common/CRegistry.h"
 #include "platform/Registry.h"
+#include "tests/support/DriverTestValues.h"
 #include "tests/support/LoadedDriver.h"
 #include "tests/support/TempRegistry.h"
 
@@ -56,7 +57,7 @@ TEST_F(TopconModule, SendsItsDefaultBlocksAndDerivesItsCapabilities)
     EXPECT_EQ(banner.back(), '.');
 
     const DeviceInfo info = driver.Info();
-    EXPECT_EQ(info.capabilities, 0x58u);
+    EXPECT_EQ(info.capabilities, vemo::kCapAcknowledge | vemo::kCapMeasureAngles | vemo::kCapMeasureAll);
     EXPECT_EQ(info.terminator, '\r');
 }
 
@@ -114,7 +115,8 @@ TEST_F(TopconModule, PositioningTextsGiveTheirCapabilityButAreNotSent)
     ASSERT_TRUE(registry.SaveKey(kKey, L"LASERON", L"L1\\r"));
     ASSERT_TRUE(registry.SaveKey(kKey, L"GETMEASDIST", L"D\\r"));
     driver.Load();
-    EXPECT_EQ(driver.Info().capabilities, 0x58u | 0x02 | 0x01 | 0x20);
+    EXPECT_EQ(driver.Info().capabilities, vemo::kCapAcknowledge | vemo::kCapPositioning | vemo::kCapLaser |
+                                              testsupport::kCapAllMeasurements);
     double target[2] = {100, 100};
     EXPECT_EQ(driver.Command(vemo::kPositionAbsolute, target), std::nullopt);
     EXPECT_EQ(driver.Command(vemo::kMoveRelative, target), std::nullopt);

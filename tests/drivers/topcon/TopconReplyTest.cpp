@@ -1,4 +1,5 @@
 #include "drivers/topcon/TopconReply.h"
+#include "tests/support/DriverTestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST(TopconReply, ReadsFramesByTheirUnitLetters)
         int32_t offset = 5;
         EXPECT_EQ(ConvertTopconReply(c.text.c_str(), record, offset), c.flags ? 1 : 0);
         EXPECT_EQ(record.flags, c.flags);
-        EXPECT_DOUBLE_EQ(double(record.hz), c.flags ? 7.853981633974483 - c.hzReading : 0);
+        EXPECT_DOUBLE_EQ(double(record.hz), c.flags ? testsupport::kHzOfReadingZero - c.hzReading : 0);
         EXPECT_DOUBLE_EQ(double(record.v), c.v);
         EXPECT_NEAR(double(record.slopeDistance), c.slopeDistance, 1e-12);
         EXPECT_EQ(record.pointNumber, 0);
@@ -90,10 +91,10 @@ TEST(TopconReply, StoresTheHorizontalReadingByTheRecordConvention)
     MeasurementRecord record;
     int32_t offset = 0;
     ASSERT_EQ(ConvertTopconReply(kFrame.c_str(), record, offset), 1);
-    EXPECT_DOUBLE_EQ(double(record.hz), 5 * M_PI / 2 - M_PI / 4);
+    EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - M_PI / 4);
     const std::string negative = DistanceFrame('?', "000012345", 'm', "0900000", '-', "0450000", 'd');
     ASSERT_EQ(ConvertTopconReply(negative.c_str(), record, offset), 1);
-    EXPECT_DOUBLE_EQ(double(record.hz), 5 * M_PI / 2 + M_PI / 4);
+    EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero + M_PI / 4);
 }
 
 // The offset counts on from its value: the characters before the frame, then the position of the frame's

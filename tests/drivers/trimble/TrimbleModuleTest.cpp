@@ -1,6 +1,7 @@
 #include "core/util/KaTextCodec.h"
 #include "drivers/common/CRegistry.h"
 #include "platform/Registry.h"
+#include "tests/support/DriverTestValues.h"
 #include "tests/support/LoadedDriver.h"
 #include "tests/support/TempRegistry.h"
 
@@ -30,11 +31,11 @@ struct Build {
 
 const Build kBuilds[] = {
     {"M5", DRV_TRIMBLE, "Software\\Dravenko\\KaVemoV9\\Drivers\\Trimble", "DrvVemoTrimble [Trimble-M5] Version 1.0.0 ",
-     "?\r\n", "FMW\r", "FMD\r", "FMS\r", 0x71, '\r',
+     "?\r\n", "FMW\r", "FMD\r", "FMS\r", vemo::kCapLaser | testsupport::kCapAllMeasurements, '\r',
      {L"", L"?\\r\\n", L"?\\r\\n", L"", L"FMW\\r", L"FMD\\r", L"FMS\\r"},
      "For M5|IP 1001|Hz 100.0000 gon|V1 100.0000 gon|SD 12.345", "7=100.0000\r\n8=100.0000\r\n9=12.345>"},
     {"Geodimeter", DRV_TRIMBLE_GEODIMETER, "Software\\Dravenko\\KaVemoV9\\Drivers\\TrimbleGeodimeter",
-     "DrvVemoTrimble [Trimble-Geodimeter] Version 1.0.1 ", "", "", "TG<\r", "", 0x20, '>',
+     "DrvVemoTrimble [Trimble-Geodimeter] Version 1.0.1 ", "", "", "TG<\r", "", vemo::kCapMeasureDistance, '>',
      {L"", L"", L"", L"", L"", L"TG<\\r", L""}, "7=100.0000\r\n8=100.0000\r\n9=12.345>",
      "For M5|IP 1001|Hz 100.0000 gon|V1 100.0000 gon|SD 12.345"},
 };
@@ -119,7 +120,9 @@ TEST_P(TrimbleModule, SavesEveryValueAtUnloadAndReadsThemAtLoad)
     EXPECT_EQ(driver.Command(vemo::kLaser, &off), "L0\r");
     EXPECT_EQ(driver.Command(vemo::kMeasureAll), "");
     const DeviceInfo info = driver.Info();
-    EXPECT_EQ(info.capabilities, (build.capabilities | 0x100 | 0x08 | 0x01) & ~0x40u);
+    EXPECT_EQ(info.capabilities,
+              (build.capabilities | vemo::kCapRemoteControl | vemo::kCapAcknowledge | vemo::kCapLaser) &
+                  ~uint32_t(vemo::kCapMeasureAll));
     EXPECT_EQ(info.terminator, '\n');
     EXPECT_DOUBLE_EQ(double(info.absDistanceError), 0.003);
 }
@@ -132,7 +135,7 @@ TEST_P(TrimbleModule, ConvertsTheRepliesOfItsBuildAndLeavesTheOffset)
     EXPECT_EQ(driver.Convert(build.reply, record, &offset), 1);
     EXPECT_EQ(offset, 3);
     EXPECT_EQ(record.flags & 0x0Eu, 0x0Eu);
-    EXPECT_DOUBLE_EQ(double(record.hz), 2 * M_PI);
+    EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - M_PI / 2);
     EXPECT_DOUBLE_EQ(double(record.v), M_PI / 2);
     EXPECT_DOUBLE_EQ(double(record.slopeDistance), 12.345);
 

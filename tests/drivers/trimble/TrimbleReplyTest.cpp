@@ -1,6 +1,7 @@
 #include "core/util/KaCLocale.h"
 #include "drivers/trimble/CTrimbleGeodimeterInterpreter.h"
 #include "drivers/trimble/CTrimbleM5Interpreter.h"
+#include "tests/support/DriverTestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ void Check(const CTrimbleReply& reply, const Case& c)
     EXPECT_EQ(reply.Fill(record), e.flags != 0 ? 1 : 0);
     EXPECT_EQ(record.flags, e.flags);
     EXPECT_EQ(record.pointNumber, e.pointNumber);
-    EXPECT_DOUBLE_EQ(double(record.hz), e.flags & vemo::kHasHz ? 7.853981633974483 - e.hzReading : 0);
+    EXPECT_DOUBLE_EQ(double(record.hz), e.flags & vemo::kHasHz ? testsupport::kHzOfReadingZero - e.hzReading : 0);
     EXPECT_DOUBLE_EQ(double(record.v), e.v);
     EXPECT_DOUBLE_EQ(double(record.slopeDistance), e.slopeDistance);
     EXPECT_DOUBLE_EQ(double(record.instrumentHeight), e.instrumentHeight);

@@ -1,3 +1,0 @@
-#include "app/instrument/CMessageNode.h"
-
-CMessageNode::~CMessageNode() = default;

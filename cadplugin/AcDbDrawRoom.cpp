@@ -1,0 +1,54 @@
+#include "cadplugin/AcDbDrawRoom.h"
+
+#include "cadhost/AcDbPolyline.h"
+#include "cadhost/AcDbText.h"
+#include "cadplugin/AcDbConnector.h"
+#include "cadplugin/AcDbLayers.h"
+#include "core/geometry/KaCenterPoint3d.h"
+#include "core/util/KaStringPrintf.h"
+
+#include <string>
+
+namespace {
+
+const std::wstring kAreaSuffix = L"_AREA";
+
+} // namespace
+
+AcDbDrawRoom::AcDbDrawRoom(const AcDbMakePolyLines& joiner) { Append(joiner, true, true); }
+
+bool AcDbDrawRoom::AppendPolyline(AcDbConnector& connector, AcDbPolyline* polyline)
+{
+    KaCenterPoint3d centre;
+    for (unsigned int i = 0; i < polyline->numVerts(); ++i) {
+        AcGePoint3d p;
+        if (polyline->getPointAt(i, p) == Acad::eOk)
+            centre.Add(p.x, p.y, p.z, 1);
+    }
+    double area = 0.0;
+    polyline->getArea(area);
+    const std::wstring label = StringPrintf(L"%.2f", area);
+
+    AcDbObjectId layer;
+    AcDbMakeAreaLayer(layer, connector.GetDatabase());
+    if (!layer.isNull())
+        polyline->setLayer(layer);
+    connector.Append(polyline);
+
+    // Height 0: the host gives the text the drawing's text size.
+    auto* text = new AcDbText(AcGePoint3d(centre.x(), centre.y(), centre.z()), label.c_str(), AcDbObjectId::kNull,
+                              0.0, 0.0);
+    if (!layer.isNull())
+        text->setLayer(layer);
+    connector.Append(text);
+    return true;
+}
+
+bool AcDbMakeAreaLayer(AcDbObjectId& id, AcDbDatabase* database)
+{
+    std::wstring name = AcDbCurrentLayerName();
+    if (name.size() < kAreaSuffix.size() || name.compare(name.size() - kAreaSuffix.size(), kAreaSuffix.size(),
+                                                         kAreaSuffix) != 0)
+        name += kAreaSuffix;
+    return AcDbCreateLayer(id, database, name, L"CONTINUOUS", 2);
+}

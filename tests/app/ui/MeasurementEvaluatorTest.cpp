@@ -1,0 +1,370 @@
+// The measurement page's logic: numbering, the three modes, offsets, projection with its side test, code,
+// the queue while no station is oriented.
+
+#include "app/instrument/CVemoDriver.h"
+#include "app/instrument/KaTheodolit.h"
+#include "app/project/KaVemoAppSettings.h"
+#include "app/ui/MeasurementEvaluator.h"
+#include "core/geometry/KaPlane.h"
+#include "core/geometry/KaPoint3d.h"
+#include "core/points/KaPoint.h"
+#include "core/points/KaPointList.h"
+#include "drivers/common/VemoApi.h"
+#include "platform/Beeper.h"
+#include "tests/app/survey/SurveyTestSupport.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace survey_test;
+
+KaPlane Plane(double a, double b, double c, double d)
+{
+    KaPlane plane;
+    plane.A() = a;
+    plane.B() = b;
+    plane.C() = c;
+    plane.D() = d;
+    return plane;
+}
+
+// An instrument without driver or port, the evaluator on it, and what it hands to the project and the plug-in.
+class Evaluator : public testing::Test {
+protected:
+    Evaluator()
+    {
+        m_previousBeeper = kaplat::Beeper::SetPlayer([this](int hz, int ms) {
+            beeps.push_back(std::to_string(hz) + "/" + std::to_string(ms));
+            return true;
+        });
+        settings.logFileName = folder.WidePath("log.csv");
+        auto& hooks = evaluator.GetHooks();
+        hooks.addToProject = [this](const KaPoint& point) {
+            auto copy = std::make_unique<KaPoint>(point);
+            if (copy->GetId() == 0)
+                copy->SetId(project.GetFreeId(0));
+            const unsigned id = copy->GetId();
+            project.Add(copy.release());
+            return id;
+        };
+        hooks.sendToCad = [this](const KaPoint& point) { cad.push_back(point); };
+        hooks.askKeepFarPoint = [this](const std::wstring& text) {
+            questions.push_back(text);
+            return keepFarPoint;
+        };
+        hooks.forward = [this](const KaTheodolitMeasurement& m) { forwarded.push_back(m.Record().pointNumber); };
+        Orient(CVemoStandpunkt(L"S1", kTrueX, kTrueY, kTrueZ, kIh), kTruePhi);
+    }
+    ~Evaluator() override
+    {
+        instrument.Shutdown();
+        kaplat::Beeper::SetPlayer(m_previousBeeper);
+    }
+
+    void Orient(const CVemoStandpunkt& station, double phi)
+    {
+        instrument.SetStation(station);
+        instrument.SetOrientation(KaVemoOrientation(phi, 1, 0, true));
+    }
+    void Queue(std::uint32_t flags, double hz, double v, double d, std::int32_t number = 0)
+    {
+        auto* m = new KaTheodolitMeasurement;
+        m->Record().flags = flags;
+        m->Record().hz = hz;
+        m->Record().v = v;
+        m->Record().slopeDistance = d;
+        m->Record().pointNumber = number;
+        instrument.QueueMeasurement(m);
+    }
+    // Queues, evaluates and, when a point came out, handles it.
+    std::optional<KaPoint> Measure(std::uint32_t flags, double hz, double v, double d, std::int32_t number = 0)
+    {
+        Queue(flags, hz, v, d, number);
+        KaPoint point;
+        if (!evaluator.EvaluateMeasurement(point))
+            return std::nullopt;
+        evaluator.HandleMeasuredPoint(point);
+        return point;
+    }
+
+    static constexpr std::uint32_t kAll = vemo::kHasPointNumber | vemo::kHasHz | vemo::kHasV | vemo::kHasSlopeDistance;
+
+    ScopedTempFolder folder;
+    KaVemoAppSettings settings;
+    CVemoDriver driver;
+    KaTheodolit instrument{&driver};
+    MeasurementEvaluator evaluator{&instrument, &settings};
+    kasotest::ScriptedMessageBoxes boxes;
+    KaPointList project;
+    std::vector<KaPoint> cad;
+    std::vector<std::wstring> questions;
+    std::vector<std::string> beeps;
+    std::vector<std::int32_t> forwarded;
+    bool keepFarPoint = true;
+
+private:
+    kaplat::Beeper::Player m_previousBeeper;
+};
+
+TEST_F(Evaluator, PolarPointsOfTheWorkedExampleGoToTheProjectAndThePlugin)
+{
+    evaluator.GetFields().reflectorHeight = kReflector;
+    for (const ControlPoint& p : kControlPoints) {
+        const Observation o = ObserveControlPoint(p);
+        const auto point = Measure(kAll, o.hz, o.v, o.d, static_cast<std::int32_t>(p.id));
+        ASSERT_TRUE(point) << p.id;
+        EXPECT_EQ(point->GetId(), p.id);
+        EXPECT_NEAR(point->x, p.x, 1e-9);
+        EXPECT_NEAR(point->y, p.y, 1e-9);
+        EXPECT_NEAR(point->z, p.z, 1e-9);
+    }
+    EXPECT_EQ(project.Count(), 3);
+    ASSERT_EQ(cad.size(), 3u);
+    EXPECT_EQ(cad[1].GetId(), 2u);
+    EXPECT_NEAR(cad[1].y, 260, 1e-9);
+    EXPECT_EQ(beeps, (std::vector<std::string>(3, "1000/25")));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Point numbers: the instrument's or the page's running number.
+TEST_F(Evaluator, NumbersTheMeasurements)
+{
+    struct Case {
+        bool manual;
+        unsigned field;
+        std::vector<std::int32_t> instrumentNumbers; // 0: the record has none
+        std::vector<unsigned> ids;                   // in the project
+        unsigned fieldAfter;
+    };
+    const Case cases[] = {
+        {true, 17, {5, 0, 9}, {17, 18, 19}, 20},
+        {false, 17, {5, 9}, {5, 9}, 9},
+        {false, 3, {0}, {1}, 0}, // no number: the project's next free id; the field shows 0
+    };
+    for (const Case& c : cases) {
+        project.Destroy();
+        evaluator.GetFields().manualId = c.manual;
+        evaluator.GetFields().nextId = c.field;
+        std::vector<unsigned> ids;
+        for (const std::int32_t number : c.instrumentNumbers) {
+            const std::uint32_t flags = number ? kAll : kAll & ~vemo::kHasPointNumber;
+            ASSERT_TRUE(Measure(flags, 0.5, 1.5, 10, number));
+            ids.push_back(cad.back().GetId());
+        }
+        EXPECT_EQ(ids, c.ids) << c.manual << " " << c.field;
+        EXPECT_EQ(evaluator.GetFields().nextId, c.fieldAfter) << c.manual << " " << c.field;
+    }
+}
+
+// The three modes against the worked examples; the messages of the cases that give no point.
+TEST_F(Evaluator, ComputesByTheSelectedMode)
+{
+    const KaPlane wallX10 = Plane(1, 0, 0, -10);
+    const KaPlane wallX10Long = Plane(2, 0, 0, -20);
+    const KaPlane floorZ5 = Plane(0, 0, 1, -5);
+    const std::string cannot = "Mit den gegebenen Messwerten kann die Berechnung nicht durchgeführt werden.";
+    const std::string error = "Bei der Berechnung ist ein Fehler aufgetreten.";
+    struct Case {
+        const char* name;
+        int mode;
+        const KaPlane* plane;
+        bool plane2D;
+        std::uint32_t flags;
+        std::optional<KaPoint3d> expected;
+        std::string message; // empty: none
+    };
+    const Case cases[] = {
+        {"polar", 0, nullptr, false, kAll, KaPoint3d(10, 0, 1.5), ""},
+        {"polar without distance", 0, nullptr, false, kAll & ~vemo::kHasSlopeDistance, std::nullopt, cannot},
+        {"plane", 1, &wallX10, false, vemo::kHasHz | vemo::kHasV, KaPoint3d(10, 0, 1.5), ""},
+        {"plane, any normal length", 1, &wallX10Long, false, vemo::kHasHz | vemo::kHasV, KaPoint3d(10, 0, 1.5), ""},
+        {"plane, 2D", 1, &wallX10, true, kAll, KaPoint3d(0, 1.5, 0), ""},
+        {"plane parallel to the ray", 1, &floorZ5, false, kAll, std::nullopt, error},
+        {"no plane selected", 1, nullptr, false, kAll, std::nullopt, cannot},
+        {"plane without V", 1, &wallX10, false, vemo::kHasHz, std::nullopt, cannot},
+        {"forward intersection", 2, nullptr, false, kAll, std::nullopt, ""},
+        {"no mode", 7, nullptr, false, kAll, std::nullopt, cannot},
+    };
+    // Worked example F: a horizontal sight along the x axis from (0, 0, 0) with ih 1.5.
+    Orient(CVemoStandpunkt(L"F", 0, 0, 0, 1.5), 0);
+    for (const Case& c : cases) {
+        auto& fields = evaluator.GetFields();
+        fields.mode = c.mode;
+        fields.intersectionPlane = c.plane;
+        fields.intersection2D = c.plane2D;
+        const std::size_t boxesBefore = boxes.Boxes().size();
+        const std::size_t beepsBefore = beeps.size();
+        Queue(c.flags, 0, kPi / 2, 10, 4);
+        KaPoint point;
+        const bool computed = evaluator.EvaluateMeasurement(point);
+        EXPECT_EQ(computed, c.expected.has_value()) << c.name;
+        if (computed) {
+            EXPECT_NEAR(point.x, c.expected->x(), 1e-9) << c.name;
+            EXPECT_NEAR(point.y, c.expected->y(), 1e-9) << c.name;
+            EXPECT_NEAR(point.z, c.expected->z(), 1e-9) << c.name;
+            EXPECT_EQ(point.GetId(), 4u) << c.name;
+        }
+        EXPECT_EQ(beeps.size(), beepsBefore + 1) << c.name << ": every evaluated measurement beeps";
+        if (c.message.empty()) {
+            EXPECT_EQ(boxes.Boxes().size(), boxesBefore) << c.name;
+        } else {
+            ASSERT_EQ(boxes.Boxes().size(), boxesBefore + 1) << c.name;
+            EXPECT_EQ(boxes.Boxes().back().text, c.message) << c.name;
+        }
+        EXPECT_EQ(instrument.GetMeasurementCount(), 0) << c.name << ": the measurement is used up";
+    }
+    EXPECT_EQ(forwarded, (std::vector<std::int32_t>{4})) << "mode 2 hands the measurement on";
+}
+
+TEST_F(Evaluator, MissingValuesStillNumberAndLogTheMeasurement)
+{
+    settings.writeLogFile = true;
+    auto& fields = evaluator.GetFields();
+    fields.manualId = true;
+    fields.nextId = 30;
+    Queue(kAll & ~vemo::kHasSlopeDistance, 1, 1.5, 0, 2);
+    KaPoint point;
+    EXPECT_FALSE(evaluator.EvaluateMeasurement(point));
+    EXPECT_EQ(fields.nextId, 31u);
+    EXPECT_EQ(Lines(ReadFile(folder.Path("log.csv"))).size(), 1u);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(Evaluator, AddsTheOffsetsToComputedPoints)
+{
+    Orient(CVemoStandpunkt(L"F", 0, 0, 0, 1.5), 0);
+    auto& fields = evaluator.GetFields();
+    fields.offsetX = 0.1;
+    fields.offsetY = -0.2;
+    fields.offsetZ = 0.3;
+    const auto point = Measure(kAll, 0, kPi / 2, 10, 1);
+    ASSERT_TRUE(point);
+    EXPECT_NEAR(point->x, 10.1, 1e-9);
+    EXPECT_NEAR(point->y, -0.2, 1e-9);
+    EXPECT_NEAR(point->z, 1.8, 1e-9);
+}
+
+TEST_F(Evaluator, InstrumentErrorsEmptyQueuesAndNoOrientationGiveNoPoint)
+{
+    KaPoint point;
+    EXPECT_FALSE(evaluator.EvaluateMeasurement(point)) << "empty queue";
+    Queue(vemo::kInstrumentError, 0, 0, 0);
+    EXPECT_FALSE(evaluator.EvaluateMeasurement(point));
+    EXPECT_TRUE(beeps.empty()) << "an error record is dropped silently";
+    EXPECT_TRUE(Measure(kAll | vemo::kInstrumentError, 0.5, 1.5, 10, 1)) << "values beside an error are evaluated";
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// A measurement that arrives while no station is oriented stays queued until one is.
+TEST_F(Evaluator, MeasurementWaitsInTheQueueWhileNoStationIsOriented)
+{
+    instrument.ResetOrientation();
+    Queue(kAll, 0, kPi / 2, 10, 8);
+    KaPoint point;
+    EXPECT_FALSE(evaluator.EvaluateMeasurement(point));
+    EXPECT_EQ(instrument.GetMeasurementCount(), 1);
+    EXPECT_TRUE(beeps.empty());
+    EXPECT_FALSE(MeasurementEvaluator(nullptr, &settings).EvaluateMeasurement(point)) << "no instrument";
+
+    Orient(CVemoStandpunkt(L"F", 0, 0, 0, 1.5), 0);
+    ASSERT_TRUE(evaluator.EvaluateMeasurement(point));
+    EXPECT_EQ(point.GetId(), 8u);
+    EXPECT_NEAR(point.x, 10, 1e-9);
+    EXPECT_EQ(instrument.GetMeasurementCount(), 0);
+}
+
+// Projection onto a plane with the limit: the question shows the distance signed by the side of the point,
+// judged with the unit normal, so a plane written with a long normal gives the same sign.
+TEST_F(Evaluator, AsksBeforeKeepingAPointFarFromItsProjectionPlane)
+{
+    const KaPlane unit = Plane(1, 0, 0, -10);
+    const KaPlane longNormal = Plane(10, 0, 0, -100);
+    struct Case {
+        const KaPlane* plane;
+        double x;          // the measured point's x; the plane is x = 10, its normal points to +x
+        bool check;        // "Max. Fehler" on
+        bool keep;         // the answer
+        const wchar_t* shown; // the distance in the question, null: none asked
+    };
+    const Case cases[] = {
+        {&unit, 9.98, true, true, L"-0.020"},
+        {&unit, 10.02, true, true, L"0.020"},
+        {&longNormal, 9.98, true, true, L"-0.020"},
+        {&longNormal, 10.02, true, true, L"0.020"},
+        {&unit, 10.005, true, true, nullptr}, // within the limit
+        {&unit, 250, false, true, nullptr},   // no limit
+        {&unit, 9.5, true, false, L"-0.500"}, // No drops the point
+    };
+    for (const Case& c : cases) {
+        auto& fields = evaluator.GetFields();
+        fields.projectionPlane = c.plane;
+        fields.maxErrorCheck = c.check;
+        fields.maxError = 0.01;
+        keepFarPoint = c.keep;
+        questions.clear();
+        cad.clear();
+        project.Destroy();
+        const bool kept = evaluator.HandleMeasuredPoint(KaPoint(3, c.x, 2, 1));
+        EXPECT_EQ(kept, c.keep) << c.x;
+        if (c.shown) {
+            ASSERT_EQ(questions.size(), 1u) << c.x;
+            EXPECT_NE(questions[0].find(std::wstring(L"Abstand: ") + c.shown + L"\n"), std::wstring::npos)
+                << c.x << " " << std::string(questions[0].begin(), questions[0].end());
+        } else {
+            EXPECT_TRUE(questions.empty()) << c.x;
+        }
+        if (!c.keep) {
+            EXPECT_TRUE(cad.empty());
+            EXPECT_EQ(project.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(cad.size(), 1u);
+        EXPECT_NEAR(cad[0].x, 10, 1e-12) << "the plug-in gets the projected point";
+        ASSERT_NE(project.Find(3u), nullptr);
+        EXPECT_EQ(project.Find(3u)->x, c.x) << "the project keeps the measured point";
+    }
+}
+
+TEST_F(Evaluator, ProjectionIn2DSendsPlaneCoordinatesAndKeepsTheMeasuredPoint)
+{
+    const KaPlane wall = Plane(1, 0, 0, -10);
+    auto& fields = evaluator.GetFields();
+    fields.projectionPlane = &wall;
+    fields.projection2D = true;
+    project.Add(KaPoint(1, 0, 0, 0));
+    ASSERT_TRUE(evaluator.HandleMeasuredPoint(KaPoint(0, 10.3, 4, 2.5)));
+    ASSERT_EQ(project.Count(), 2);
+    const KaPoint* stored = project.Find(2u);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->x, 10.3);
+    ASSERT_EQ(cad.size(), 1u);
+    EXPECT_EQ(cad[0].GetId(), 2u) << "under the id the project gave";
+    // The wall's own system: x along world y, y along world z (arbitrary-axis rule of (1, 0, 0)).
+    EXPECT_NEAR(cad[0].x, 4, 1e-12);
+    EXPECT_NEAR(cad[0].y, 2.5, 1e-12);
+    EXPECT_EQ(cad[0].z, 0);
+}
+
+TEST_F(Evaluator, GivesBothPointsTheControlCode)
+{
+    const std::pair<const char*, short> cases[] = {{" N ", 0}, {"XY ", 3}, {"  Z", 4}, {"XYZ", 7}};
+    const KaPlane wall = Plane(1, 0, 0, -10);
+    evaluator.GetFields().projectionPlane = &wall;
+    unsigned id = 1;
+    for (const auto& [code, flags] : cases) {
+        evaluator.GetFields().code = code;
+        ASSERT_TRUE(evaluator.HandleMeasuredPoint(KaPoint(id, 10, 0, 0)));
+        EXPECT_EQ(project.Find(id)->GetControlFlags(), flags) << code;
+        EXPECT_EQ(cad.back().GetControlFlags(), flags) << code;
+        ++id;
+    }
+}
+
+} // namespace

@@ -1,0 +1,401 @@
+// The pages in the running program with the instrument simulator, a real driver module and a CAD plug-in peer
+// on its own thread: measurements triggered on the sheet become project points, log lines and point messages.
+
+#include "tests/app/ui/AppRig.h"
+
+#include "app/instrument/KaTheodolit.h"
+#include "app/ui/CKaVemoQtServices.h"
+#include "app/ui/CDlgDefineVemoSip.h"
+#include "app/ui/CPropSheetMain.h"
+#include "core/geometry/KaPlane.h"
+#include "core/geometry/KaPlaneList.h"
+#include "tests/app/survey/SurveyTestSupport.h"
+#include "tests/support/InstrumentSimulator.h"
+#include "tests/support/ModalDialog.h"
+#include "uikit/CListCtrlEx.h"
+#include "uikit/KaQtPlatform.h"
+#include "vemotools/CVemoStandpunktList.h"
+#include "vemotools/ReadCooOrGSIFile.h"
+#include "vemotools/ipc/KasoIpcComm.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <poll.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using apptest::AppRig;
+using testsupport::InstrumentSimulator;
+using namespace survey_test;
+
+constexpr int kPatienceMs = 10000;
+
+double ReadingGon(double hz)
+{
+    double reading = std::fmod(500 - hz * 200 / kPi, 400);
+    return reading < 0 ? reading + 400 : reading;
+}
+
+InstrumentSimulator::Reading ToReading(const Observation& o)
+{
+    return {ReadingGon(o.hz), o.v * 200 / kPi, o.d, 0};
+}
+
+// The CAD plug-in: connects to the program and records the points it receives, on a thread of its own.
+class PluginPeer : public LinkHdl {
+public:
+    PluginPeer()
+        : m_thread([this] {
+            KasoIpcComm comm(KasoChannelClient);
+            comm.SetLink(KasoLinkCoord, Link(this, &PluginPeer::OnCoord));
+            m_connected = comm.IsConnected();
+            while (!m_stop) {
+                pollfd ready{comm.GetDescriptor(), POLLIN, 0};
+                if (::poll(&ready, 1, 20) == 1)
+                    comm.DispatchReady();
+            }
+        })
+    {
+    }
+    ~PluginPeer()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    std::vector<KaPoint> Points() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_points;
+    }
+    std::size_t Count() const { return Points().size(); }
+
+private:
+    std::int32_t OnCoord(void* endpoint)
+    {
+        KaPoint point;
+        if (!static_cast<KasoIpcComm*>(endpoint)->GetRecKaPoint(point))
+            return 0;
+        std::lock_guard lock(m_lock);
+        m_points.push_back(point);
+        return 1;
+    }
+
+    mutable std::mutex m_lock;
+    std::vector<KaPoint> m_points;
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_connected = false;
+    std::thread m_thread;
+};
+
+class PagesEndToEnd : public testing::Test {
+protected:
+    PagesEndToEnd()
+    {
+        rig.StoreSettings([&](KaVemoAppSettings& s) {
+            s.portName = string2wstring(sim.PortPath());
+            s.driverPath = L"" DRV_LEICA;
+            s.writeLogFile = true;
+            s.logFileName = rig.projects.WidePath("measurements.csv");
+            s.manualId = true;
+            s.pointId = 101;
+            s.autoSave = false;
+        });
+    }
+
+    // Runs the program with the station of the worked example oriented; the script ends the sheet.
+    void Run(const std::function<void(CKaVemoApp&, CPropSheetMain&)>& script)
+    {
+        CKaVemoApp app(services);
+        bool ran = false;
+        services.SetSheetHook([&](CPropSheetMain& sheet) {
+            ran = true;
+            app.GetTheodolit()->SetStation(CVemoStandpunkt(L"S1", kTrueX, kTrueY, kTrueZ, kIh));
+            app.GetTheodolit()->SetOrientation(KaVemoOrientation(kTruePhi, 1, 0, true));
+            script(app, sheet);
+            rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
+            sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
+            if (sheet.isVisible()) {
+                ADD_FAILURE() << "the sheet stayed open";
+                sheet.EndDialog(ETSLayoutPropertySheet::IdCancel);
+            }
+        });
+        app.InitInstance();
+        EXPECT_TRUE(ran);
+    }
+
+    KaQtPlatform platform{"KaVemo"};
+    AppRig rig;
+    InstrumentSimulator sim{InstrumentSimulator::Protocol::GeoCom};
+    CKaVemoQtServices services;
+};
+
+// REC cuts the sight with a plane (it has no distance), DIST and ALL measure polar; each becomes the control
+// point of the worked example under the page's running number, one log line and one point for the plug-in.
+TEST_F(PagesEndToEnd, RecDistAndAllBecomeProjectPointsLogLinesAndPluginPoints)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        PluginPeer plugin;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
+        CPropPageMessung* page = sheet.GetMessungPage();
+        ASSERT_EQ(app.GetTheodolit()->GetReceiver(), page->GetReceiverHandle());
+        KaPlane wall;
+        wall.SetId(1);
+        wall.A() = 1;
+        wall.D() = -kControlPoints[0].x;
+        app.GetProject()->GetPlaneList()->Add(wall);
+        page->SetReflectorHeight(kReflector);
+        KaPointList* points = app.GetProject()->GetPointList();
+
+        struct Step {
+            int button;
+            int mode;
+            const ControlPoint& target;
+            double reflector; // what the sight aims at above the point
+        };
+        const Step steps[] = {
+            {CPropSheetMain::IdRec, 1, kControlPoints[0], 0},
+            {CPropSheetMain::IdDist, 0, kControlPoints[1], kReflector},
+            {CPropSheetMain::IdAll, 0, kControlPoints[2], kReflector},
+        };
+        int count = 0;
+        for (const Step& step : steps) {
+            static_cast<QAbstractButton*>(page->GetControl(step.mode == 1 ? CPropPageMessung::IdModePlane
+                                                                           : CPropPageMessung::IdModePolar))
+                ->click();
+            const ControlPoint& p = step.target;
+            sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, step.reflector)));
+            static_cast<QAbstractButton*>(sheet.GetControl(step.button))->click();
+            ++count;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == std::size_t(count); }, kPatienceMs))
+                << "button " << step.button << ", boxes: " << rig.Entries("box").size() << ", points "
+                << points->Count() << ", connected " << app.GetIpc()->IsConnected() << " send "
+                << int(app.GetIpc()->GetLastSendResult());
+            const unsigned id = 100u + unsigned(count);
+            const KaPoint* stored = points->Find(id);
+            ASSERT_NE(stored, nullptr) << id;
+            EXPECT_NEAR(stored->x, p.x, 1e-3) << id;
+            EXPECT_NEAR(stored->y, p.y, 1e-3) << id;
+            EXPECT_NEAR(stored->z, p.z, 1e-3) << id;
+            const KaPoint sent = plugin.Points().back();
+            EXPECT_EQ(sent.GetId(), id);
+            EXPECT_NEAR(sent.x, p.x, 1e-3) << id;
+            EXPECT_NEAR(sent.z, p.z, 1e-3) << id;
+        }
+        EXPECT_EQ(points->Count(), 3);
+        EXPECT_TRUE(rig.Entries("box").empty());
+        EXPECT_EQ(Lines(ReadFile(rig.projects.Path("measurements.csv"))).size(), 3u);
+    });
+    EXPECT_EQ(rig.StoredSettings().pointId, 104u) << "the next number is kept";
+}
+
+// The stake-out page turns the instrument with the reading of the worked example, brought into one turn
+// (1098 gon before), and shows the differences of a check measurement to the target.
+TEST_F(PagesEndToEnd, StakeOutPointsTheInstrumentAndShowsTheCheckMeasurement)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit* instrument = app.GetTheodolit();
+        instrument->SetStation(CVemoStandpunkt(L"S2", 0, 0, 0, 0));
+        instrument->SetOrientation(KaVemoOrientation(399 * kGon, 1, 0, true));
+        const double direction = -199 * kGon;
+        app.GetProject()->GetPointList()->Add(KaPoint(1, 5, 5, 0));
+        app.GetProject()->GetPointList()->Add(KaPoint(7, 10 * std::cos(direction), 10 * std::sin(direction), 0))
+            ->SetFlag(4);
+        CPropPageAbsteckung* page = sheet.GetAbsteckungPage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        ASSERT_EQ(page->GetStakeOutList()->Count(), 1) << "the active point";
+        EXPECT_EQ(instrument->GetReceiver(), page->GetReceiverHandle());
+
+        sim.ClearReceived();
+        auto* list = static_cast<CListCtrlEx*>(page->GetControl(CPropPageAbsteckung::IdList));
+        list->SelectLine(0, true);
+        EXPECT_NEAR(page->GetHorizontalAngleGon(), 298, 1e-9);
+        EXPECT_NEAR(page->GetVerticalAngleGon(), 100, 1e-9);
+        EXPECT_TRUE(sim.WaitForReceived(":4.680973,1.570796,0,0,0", std::chrono::milliseconds(kPatienceMs)))
+            << sim.Received();
+        EXPECT_EQ(static_cast<QLineEdit*>(page->GetControl(CPropPageAbsteckung::IdHz))->text(), "298.0000 [gon]");
+
+        sim.SetReading({298, 100, 10.02, 0});
+        static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll))->click();
+        const KaPoint* target = page->GetStakeOutList()->First();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->dx != 0; }, kPatienceMs));
+        // The reply carries the angles in radian to six decimals.
+        EXPECT_NEAR(target->dx, 0.02 * std::cos(direction), 1e-5);
+        EXPECT_NEAR(target->dy, 0.02 * std::sin(direction), 1e-5);
+        EXPECT_NEAR(target->dz, 0, 1e-5);
+        EXPECT_EQ(static_cast<QLineEdit*>(page->GetControl(CPropPageAbsteckung::IdDx))->text(),
+                  QString::asprintf("%.4f [m]", 0.02 * std::cos(direction)));
+        EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2) << "a check measurement stores no point";
+
+        ASSERT_TRUE(sheet.SetActivePage(sheet.GetMessungPage()));
+        EXPECT_EQ(instrument->GetReceiver(), sheet.GetMessungPage()->GetReceiverHandle());
+    });
+}
+
+// A coordinate file of 100000 points imports into the project, fills the list (rows asked on demand) and
+// saves again; the selection text follows the marks.
+TEST_F(PagesEndToEnd, PointsPageImportsListsAndSavesAHundredThousandPoints)
+{
+    const std::wstring source = rig.projects.WidePath("big.coo");
+    {
+        // Number, control digits, x, y, z.
+        std::ofstream big(wstring2string(source));
+        for (unsigned id = 1; id <= 100000; ++id)
+            big << id << " 0 " << id * 0.01 << ' ' << 5000 - id * 0.02 << " 0.5\n";
+        ASSERT_TRUE(big.good());
+    }
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        rig.chosenFile = source;
+        page->OnImportCoo();
+        KaPointList* points = app.GetProject()->GetPointList();
+        ASSERT_EQ(points->Count(), 100000);
+        auto* list = static_cast<CListCtrlEx*>(page->GetControl(CPropPagePunkte::IdList));
+        EXPECT_EQ(list->GetItemCount(), 100000);
+        EXPECT_EQ(list->model()->index(99999, 0).data().toString(), "100000");
+
+        auto* selection = static_cast<QLineEdit*>(page->GetControl(CPropPagePunkte::IdSelection));
+        selection->setText("3, 99999");
+        EXPECT_TRUE(points->Find(99999u)->IsFlagSet(4));
+        EXPECT_EQ(selection->text(), "3, 99999") << "the typed text stays";
+
+        const std::wstring saved = rig.projects.WidePath("saved.coo");
+        rig.chosenFile = saved;
+        page->OnSaveAs();
+        KaPointList back;
+        EXPECT_TRUE(ReadCooOrGSIFile(saved, back));
+        EXPECT_EQ(back.Count(), 100000);
+    });
+}
+
+// F13: turning the instrument towards a point needs an orientation; without one the page says so and sends
+// nothing.
+TEST_F(PagesEndToEnd, PointsPagePositionsTheInstrumentOnlyWhenOriented)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit* instrument = app.GetTheodolit();
+        instrument->SetStation(CVemoStandpunkt(L"S2", 0, 0, 0, 0));
+        app.GetProject()->GetPointList()->Add(KaPoint(7, 0, 10, 0));
+        app.GetProject()->GetPointList()->Add(KaPoint(8, 5, 10, 0));
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        auto* list = static_cast<CListCtrlEx*>(page->GetControl(CPropPagePunkte::IdList));
+        list->SelectLine(0, true);
+        list->SelectLine(1, true);
+        {
+            const std::unique_ptr<QMenu> menu(page->CreateOptionsMenu());
+            const QList<QAction*> actions = menu->actions();
+            ASSERT_EQ(actions.size(), 7);
+            EXPECT_FALSE(actions[4]->isEnabled()) << "two rows selected";
+            EXPECT_FALSE(actions[6]->isEnabled());
+        }
+        list->SelectLine(1, false);
+        sim.ClearReceived();
+        page->OnPositionInstrument();
+        ASSERT_EQ(rig.Entries("box Es ist kein Standpunkt aktiv").size(), 1u);
+
+        instrument->SetOrientation(KaVemoOrientation(0, 1, 0, true));
+        page->OnPositionInstrument();
+        EXPECT_TRUE(sim.WaitForReceived(":6.283185,1.570796,0,0,0", std::chrono::milliseconds(kPatienceMs)))
+            << sim.Received();
+        EXPECT_EQ(sim.Received().find("9027"), sim.Received().rfind("9027")) << "one command only";
+
+        page->OnTakeAsStation();
+        const CVemoStandpunkt* station = app.GetProject()->GetStationList()->First();
+        ASSERT_NE(station, nullptr);
+        EXPECT_EQ(station->GetName(), L"7");
+        EXPECT_EQ(station->GetY(), 10);
+        EXPECT_EQ(sheet.GetActivePage(), sheet.GetStandpunktPage());
+    });
+}
+
+// A plane defined from two points measured with DIST and one picked in CAD while the dialog runs: the points
+// join the project from 10000 on, the fitted plane shows on the planes page and in the measurement page's
+// plane boxes, and closing the dialog clears every "used" mark and gives the receiver back.
+TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasurementPages)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit* instrument = app.GetTheodolit();
+        KaPointList* points = app.GetProject()->GetPointList();
+        points->Add(KaPoint(1, 0, 0, 0))->SetFlag(4);
+        CPropPageMessung* measurement = sheet.GetMessungPage();
+        static_cast<QAbstractButton*>(measurement->GetControl(CPropPageMessung::IdModePolar))->click();
+        measurement->SetReflectorHeight(kReflector);
+        CPropPageEbenen* page = sheet.GetEbenenPage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+
+        kasotest::WithModalDialog([&] { page->OnDefinePlane(); }, [&](QDialog& dialog) {
+            auto& define = dynamic_cast<CDlgDefineVemoSip&>(dialog);
+            EXPECT_EQ(instrument->GetReceiver(), define.GetReceiverHandle());
+            for (int i = 0; i < 2; ++i) {
+                sim.SetReading(ToReading(ObserveControlPoint(kControlPoints[std::size_t(i)])));
+                static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdDist))->click();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 2 + i; }, kPatienceMs)) << i;
+            }
+            const ControlPoint& picked = kControlPoints[2];
+            std::atomic<bool> sent = false;
+            std::thread plugin([&] {
+                KasoIpcComm comm(KasoChannelClient);
+                sent = comm.SendMessageW(KaPoint(77, picked.x, picked.y, picked.z));
+            });
+            const bool arrived = QTest::qWaitFor([&] { return points->Count() == 4; }, kPatienceMs);
+            plugin.join();
+            ASSERT_TRUE(arrived);
+            EXPECT_TRUE(sent);
+            for (unsigned id = 10000; id <= 10002; ++id) {
+                const KaPoint* p = points->Find(id);
+                ASSERT_NE(p, nullptr) << id;
+                EXPECT_TRUE(p->IsFlagSet(4)) << id;
+                const ControlPoint& c = kControlPoints[id - 10000];
+                EXPECT_NEAR(p->x, c.x, 1e-3) << id;
+                EXPECT_NEAR(p->z, c.z, 1e-3) << id;
+            }
+            points->Find(1u)->ClearFlag(4);
+            static_cast<QLineEdit*>(define.GetControl(CDlgDefineSip::IdName))->setText("Wand");
+            for (auto* button : dialog.findChildren<QPushButton*>())
+                if (button->text() == "OK")
+                    button->click();
+            EXPECT_FALSE(dialog.isVisible());
+        });
+
+        KaPlaneList* planes = app.GetProject()->GetPlaneList();
+        ASSERT_EQ(planes->Count(), 1);
+        const KaPlane* plane = planes->First();
+        EXPECT_EQ(plane->GetName(), L"Wand");
+        for (const ControlPoint& c : kControlPoints)
+            EXPECT_NEAR(plane->Dist(c.x, c.y, c.z), 0, 1e-3);
+        auto* list = static_cast<CListCtrlEx*>(page->GetControl(CPropPageEbenen::IdList));
+        ASSERT_EQ(list->GetItemCount(), 1);
+        EXPECT_EQ(list->model()->index(0, 1).data().toString(), "Wand");
+        for (int id : {CPropPageMessung::IdIntersectionPlane, CPropPageMessung::IdProjectionPlane}) {
+            auto* combo = static_cast<QComboBox*>(measurement->GetControl(id));
+            ASSERT_EQ(combo->count(), 1) << id;
+            EXPECT_TRUE(combo->itemText(0).contains("Wand")) << id;
+        }
+        for (KaPoint* p = points->First(); p; p = p->Next())
+            EXPECT_FALSE(p->IsFlagSet(4)) << p->GetId();
+        EXPECT_EQ(instrument->GetReceiver(), measurement->GetReceiverHandle());
+        EXPECT_TRUE(rig.Entries("box").empty());
+    });
+}
+
+} // namespace

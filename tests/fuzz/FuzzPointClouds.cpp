@@ -1,0 +1,66 @@
+// Harnesses of the point-cloud files: the own file, the LAS reader and the PTS, XYZ and PLY imports. The LAZ
+// path hands the file to a decoder process and is left out.
+
+#include "tests/fuzz/FuzzTarget.h"
+#include "tests/fuzz/FuzzWorkspace.h"
+
+#include "core/pointcloud/KaPointCloudContainer.h"
+#include "core/pointcloud/KaPointCloudReadResult.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Byte of the LAS header whose two high bits mark compressed (LAZ) point records.
+constexpr std::size_t kLasFormatByte = 104;
+
+using Import = bool (KaPointCloudContainer::*)(const std::wstring&, KaPointCloudReadResult&);
+
+// The bytes as the file name, read into a container by import.
+void ImportFile(const char* name, const std::uint8_t* data, std::size_t size, Import import)
+{
+    const FuzzWorkspace& workspace = FuzzWorkspace::Get();
+    workspace.Write(name, data, size);
+    KaPointCloudContainer clouds;
+    KaPointCloudReadResult result;
+    (clouds.*import)(workspace.WidePath(name), result);
+}
+
+} // namespace
+
+KAVEMO_FUZZ_TARGET(pointcloud_own)
+{
+    ImportFile("fuzz.kaptc", data, size, &KaPointCloudContainer::Read);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(pointcloud_las)
+{
+    if (size > kLasFormatByte && (data[kLasFormatByte] & 0xC0) != 0 && (data[kLasFormatByte] & 0xC0) != 0xC0)
+        return 0;
+    ImportFile("fuzz.las", data, size, &KaPointCloudContainer::ReadLasLazFile);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(pointcloud_pts)
+{
+    ImportFile("fuzz.pts", data, size, &KaPointCloudContainer::ReadPtsFile);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(pointcloud_xyz)
+{
+    ImportFile("fuzz.xyz", data, size, &KaPointCloudContainer::ReadXYZFile);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(pointcloud_ply)
+{
+    std::istringstream stream(std::string(reinterpret_cast<const char*>(data), size));
+    KaPointCloudContainer clouds;
+    clouds.ObsolteReadPlyFile(stream);
+    return 0;
+}

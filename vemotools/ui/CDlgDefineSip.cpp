@@ -1,0 +1,88 @@
+#include "vemotools/ui/CDlgDefineSip.h"
+
+#include "core/geometry/KaPlaneList.h"
+#include "core/points/KaPointList.h"
+#include "core/util/KaTextCodec.h"
+#include "platform/MessageBox.h"
+#include "vemotools/KaSipDefinition.h"
+#include "vemotools/ui/CCoordListCtrl.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Number, name, the "used" check, x, y, z and the residual.
+constexpr int kColumns[] = {1, 2, 115, 10, 11, 12, 16, 0};
+
+} // namespace
+
+CDlgDefineSip::CDlgDefineSip(QWidget* parent, int mode)
+    : ETSLayoutDialog(parent)
+    , m_mode(mode)
+{
+}
+
+CDlgDefineSip::~CDlgDefineSip()
+{
+    if (m_points)
+        m_points->SetCoordList(nullptr, false);
+}
+
+QWidget* CDlgDefineSip::GetControl(int id) const
+{
+    return findChild<QWidget*>(QString::number(id));
+}
+
+bool CDlgDefineSip::OnInitDialog()
+{
+    setWindowTitle(QString::fromUtf8("Ebene definieren"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QString::fromUtf8("Punkte der Ebene (gemessene Punkte kommen hinzu):"), this));
+    m_points = new CCoordListCtrl(this);
+    m_points->setObjectName(QString::number(IdPoints));
+    m_points->SetCoordList(GetPointList(), true);
+    m_points->SetFormat(kColumns);
+    m_points->DoInitialUpdate();
+    m_points->OptimizeColumn(-1);
+    layout->addWidget(m_points, 1);
+
+    auto* nameRow = new QHBoxLayout;
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QString::number(IdName));
+    auto* label = new QLabel(QString::fromUtf8("&Name:"), this);
+    label->setBuddy(m_name);
+    nameRow->addWidget(label);
+    nameRow->addWidget(m_name, 1);
+    layout->addLayout(nameRow);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Abbrechen"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(560, 400);
+    return ETSLayoutDialog::OnInitDialog();
+}
+
+void CDlgDefineSip::OnOK()
+{
+    KaPointList* points = GetPointList();
+    KaPlaneList* planes = GetPlaneList();
+    if (!points || !planes)
+        return;
+    KaPlaneList scratch;
+    KaPlane* plane = KaSipDefinition::FitActivePoints(*points, m_mode == 1 ? *planes : scratch,
+                                                      m_name->text().toStdWString(), m_fit);
+    if (!plane) {
+        kaplat::MessageBox::Show(wstring2string(KaSipDefinition::StatusText(m_fit.GetKaPlaneStatus())), "KaVemo",
+                                 kaplat::MessageBox::IconWarning);
+        return;
+    }
+    m_newPlane = m_mode == 1 ? plane : nullptr;
+    ETSLayoutDialog::OnOK();
+}
