@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Times the project's ".coo" reading and writing beside numpy, pandas and the from_chars/to_chars limit.
+"""Times the project's ".coo" reading and writing beside numpy, pandas and the from_chars/to_chars limit,
+and its record container beside zlib inflating and deflating the same bytes.
 
 Run with the system Python from the worktree: python3 bench/compare_files.py [build/release]
 It makes the one-million-point file with the project's writer (bench_coo_file), times everything in one
@@ -28,14 +29,15 @@ def median_seconds(action):
     return statistics.median(times)
 
 
-def project_times(build, path):
-    program = os.path.join(build, "bin", "bench_coo_file")
+def project_times(build, name, path=None):
+    program = os.path.join(build, "bin", name)
     if not os.path.exists(program):
-        program = os.path.join(build, "bench", "bench_coo_file")
+        program = os.path.join(build, "bench", name)
+    environment = dict(os.environ, KASO_COO_FILE=path) if path else os.environ
     output = subprocess.run(
         [program, "--benchmark_format=json", f"--benchmark_repetitions={REPEATS}",
          "--benchmark_report_aggregates_only=true"],
-        env=dict(os.environ, KASO_COO_FILE=path), check=True, capture_output=True, text=True).stdout
+        env=environment, check=True, capture_output=True, text=True).stdout
     times = {}
     for run in json.loads(output)["benchmarks"]:
         if run.get("aggregate_name") == "median":
@@ -48,7 +50,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="kaso-compare-")
     path = os.path.join(folder, "points.coo")
     try:
-        project = project_times(build, path)
+        project = project_times(build, "bench_coo_file", path)
         loaded = [None]
         numpy_read = median_seconds(lambda: loaded.__setitem__(0, numpy.loadtxt(path)))
         pandas_read = median_seconds(
@@ -61,6 +63,7 @@ def main():
             os.remove(os.path.join(folder, name))
         os.rmdir(folder)
 
+    container = project_times(build, "bench_container")
     read, write = project["ReadCoo"], project["WriteCoo"]
     read_limit, write_limit = project["ReadCooLimit"], project["WriteCooLimit"]
     print(f"uptime: {os.popen('uptime').read().strip()}")
@@ -71,6 +74,8 @@ def main():
         ("coo read", read, "from_chars limit", read_limit),
         ("coo write", write, "pandas to_csv", pandas_write),
         ("coo write", write, "to_chars limit", write_limit),
+        ("record read", container["ContainerRead"], "zlib inflate", container["ZlibInflate"]),
+        ("record write", container["ContainerWrite"], "zlib deflate", container["ZlibDeflate"]),
     ]
     for operation, mine, peer, theirs in rows:
         print(f"{operation:<14}{mine:>9.3f}s{peer:>24} {theirs:>8.3f}s{mine / theirs:>7.2f}x")

@@ -19,8 +19,15 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
+
+// Bytes of the record's fields after the flag word: photo and camera number, control flags, nine
+// doubles, three floats, spare word, image count and colour.
+constexpr unsigned int kFixedRecordSize = 4 + 4 + 2 + 9 * 8 + 3 * 4 + 2 + 2 + 4;
+// Id, the terminator of an empty name and the flag word come before them.
+static_assert(KaPoint::kMinRecordSize == 4 + 2 + 4 + kFixedRecordSize);
 
 constexpr const char* kControlXYZ[] = {" N ", "X  ", " Y ", "XY ", "  Z", "X Z", " YZ", "XYZ"};
 constexpr const char* kControl123[] = {"  0", "  1", "  2", " 12", "  3", " 13", " 23", "123"};
@@ -263,12 +270,35 @@ bool KaPoint::WriteV9(CZipWrapper* zip) const
 
 bool KaPoint::ReadV9(CZipWrapper* zip)
 {
-    return zip && KaObject::ReadV9(zip) && KaFlag::ReadV9(zip) && zip->ReadValue(m_photoNumber)
-           && zip->ReadValue(m_cameraNumber) && zip->ReadValue(m_controlFlags) && zip->ReadValue(x)
-           && zip->ReadValue(y) && zip->ReadValue(z) && zip->ReadValue(dx) && zip->ReadValue(dy)
-           && zip->ReadValue(dz) && zip->ReadValue(r1) && zip->ReadValue(r2) && zip->ReadValue(r3)
-           && zip->ReadValue(vx) && zip->ReadValue(vy) && zip->ReadValue(vz) && zip->ReadValue(m_spare)
-           && zip->ReadValue(m_imageCount) && zip->ReadValue(m_color);
+    if (!zip || !KaObject::ReadV9(zip) || !KaFlag::ReadV9(zip))
+        return false;
+    // The fields after the flag word in one piece when the record holds them all, else one by one.
+    if (zip->ReadBytesLeft() < kFixedRecordSize)
+        return zip->ReadValue(m_photoNumber) && zip->ReadValue(m_cameraNumber) && zip->ReadValue(m_controlFlags)
+               && zip->ReadValue(x) && zip->ReadValue(y) && zip->ReadValue(z) && zip->ReadValue(dx)
+               && zip->ReadValue(dy) && zip->ReadValue(dz) && zip->ReadValue(r1) && zip->ReadValue(r2)
+               && zip->ReadValue(r3) && zip->ReadValue(vx) && zip->ReadValue(vy) && zip->ReadValue(vz)
+               && zip->ReadValue(m_spare) && zip->ReadValue(m_imageCount) && zip->ReadValue(m_color);
+    unsigned char bytes[kFixedRecordSize];
+    if (zip->Read(reinterpret_cast<char*>(bytes), kFixedRecordSize) != kFixedRecordSize)
+        return false;
+    const unsigned char* at = bytes;
+    const auto take = [&at](auto& field) {
+        field = KaFromLittleEndian<std::remove_reference_t<decltype(field)>>(at);
+        at += sizeof(field);
+    };
+    take(m_photoNumber);
+    take(m_cameraNumber);
+    take(m_controlFlags);
+    for (double* field : {&x, &y, &z, &dx, &dy, &dz, &r1, &r2, &r3})
+        take(*field);
+    take(vx);
+    take(vy);
+    take(vz);
+    take(m_spare);
+    take(m_imageCount);
+    take(m_color);
+    return true;
 }
 
 std::ios_base::fmtflags KaPoint::AppendText(std::string& out, const TKaFormatTable<eKaPointRWMask>& table) const

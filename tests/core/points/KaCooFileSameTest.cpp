@@ -1,8 +1,10 @@
+#include "core/container/KaCalcCRC32.h"
 #include "core/points/KaPointList.h"
 #include "core/points/KaPointRWMask.h"
 #include "core/util/KaNumberText.h"
 
 #include "tests/core/points/PointSamples.h"
+#include "tests/support/RecordContainer.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +14,8 @@
 #include <string>
 #include <vector>
 
-// The coordinate file's bytes and values pinned on a varied list, so that faster writing and reading
-// cannot change them.
+// The coordinate file's and the binary record's bytes and values pinned on a varied list, so that faster
+// writing and reading cannot change them.
 
 namespace {
 
@@ -137,5 +139,60 @@ TEST(KaCooFileSame, ReadsNumbersAsTheCLocaleParserDoes)
         EXPECT_EQ(point->x, expected);
         EXPECT_EQ(point->y, expected);
         EXPECT_EQ(point->z, expected);
+    }
+}
+
+TEST(KaCooFileSame, BinaryRecordKeepsItsBytesAndValues)
+{
+    ScopedTempFolder folder;
+    KaPointList points = VariedPoints();
+    points.Add(FullPoint(7, L""));
+    {
+        RecordContainer zip(folder.WidePath("points.zip"), true);
+        ASSERT_TRUE(zip.Add(L"Points", [&](CZipWrapper& z) { points.WriteV9(&z); }));
+        ASSERT_TRUE(zip.SzClose());
+    }
+    RecordContainer zip(folder.WidePath("points.zip"), false);
+    const auto* bytes = static_cast<const unsigned char*>(zip.UnzipItem(L"Points"));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(zip.ReadBytesLeft(), 876u);
+    EXPECT_EQ(KaCalcCRC32().Crc(bytes, zip.ReadBytesLeft()), 0x64DB2540u);
+
+    KaPointList read;
+    ASSERT_TRUE(read.ReadV9(&zip));
+    EXPECT_TRUE(zip.Eof());
+    ExpectSameList(read, points);
+    const KaPoint* expected = points.First();
+    for (const KaPoint* point = read.First(); point; point = point->NextConst(), expected = expected->NextConst())
+        EXPECT_EQ(point->GetSpare(), expected->GetSpare());
+}
+
+// Lines are read in large pieces: lines across their borders, a line longer than a piece, line ends of
+// both kinds and a last line without one read as single lines do.
+TEST(KaCooFileSame, LinesAcrossReadPiecesReadWhole)
+{
+    const eKaPointRWMask columns[] = {KaPointRWId, KaPointRWName, KaPointRWX, KaPointRWY, KaPointRWZ, KaPointRWEnd};
+    const std::size_t longLine = 3u << 20;
+    std::string file;
+    const int kLines = 60000;
+    for (int id = 1; id <= kLines; ++id) {
+        const std::size_t nameLength = id == kLines / 2 ? longLine : static_cast<std::size_t>(id % 53);
+        file += std::to_string(id) + " \"" + std::string(nameLength, static_cast<char>('a' + id % 26)) + "\" "
+                + std::to_string(id) + ".5 -" + std::to_string(id) + " 1e" + std::to_string(id % 300);
+        if (id < kLines)
+            file += id % 3 == 0 ? "\r\n" : "\n";
+    }
+    ScopedTempFolder folder;
+    std::ofstream(folder.Path("pieces.coo"), std::ios::binary) << file;
+    KaPointList read;
+    ASSERT_EQ(read.ReadFile(folder.WidePath("pieces.coo"), columns), kLines);
+    int id = 1;
+    for (const KaPoint* point = read.First(); point; point = point->NextConst(), ++id) {
+        const std::size_t nameLength = id == kLines / 2 ? longLine : static_cast<std::size_t>(id % 53);
+        ASSERT_EQ(point->GetId(), static_cast<unsigned int>(id));
+        ASSERT_EQ(point->GetName(), std::wstring(nameLength, static_cast<wchar_t>('a' + id % 26)));
+        ASSERT_EQ(point->x, id + 0.5);
+        ASSERT_EQ(point->y, -id);
+        ASSERT_EQ(point->z, KaAtof(("1e" + std::to_string(id % 300)).c_str()));
     }
 }
