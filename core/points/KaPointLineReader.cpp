@@ -2,8 +2,8 @@
 
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointTextFields.h"
+#include "core/util/KaCutToken.h"
 #include "core/util/KaNumberText.h"
-#include "core/util/KaString.h"
 
 #include <array>
 #include <charconv>
@@ -15,15 +15,13 @@ namespace {
 
 constexpr char kQuote = '"';
 
-// Characters that end a field: blank, tab, semicolon, comma and the end of the line.
+// Characters that end a field: blank, tab, semicolon and comma.
 constexpr std::array<bool, 256> kFieldEnd = [] {
     std::array<bool, 256> table{};
-    for (const char c : std::string_view(" \t;,\0", 5))
+    for (const char c : std::string_view(" \t;,"))
         table[static_cast<unsigned char>(c)] = true;
     return table;
 }();
-
-bool IsSeparator(char c) { return c != '\0' && kFieldEnd[static_cast<unsigned char>(c)]; }
 
 // A number as strtod reads it in the "C" locale; from_chars gives the same value wherever it takes the whole field.
 double ReadNumber(const char* field)
@@ -38,35 +36,8 @@ double ReadNumber(const char* field)
 
 char* KaPointLineReader::NextField()
 {
-    char* at = m_next;
-    if (at == nullptr)
-        return nullptr;
-    while (IsSeparator(*at))
-        ++at;
-    m_next = at;
-    if (*at == '\0')
-        return nullptr;
-    if (*at == kQuote) {
-        char* field = at + 1;
-        char* close = std::strchr(field, kQuote);
-        if (close == nullptr) {
-            m_next = field + std::strlen(field);
-            return field;
-        }
-        *close = '\0';
-        m_next = close + 1;
-        // The character after the closing quote is dropped, whatever it is.
-        if (*m_next != '\0')
-            *m_next++ = '\0';
-        return field;
-    }
-    char* field = at;
-    while (!kFieldEnd[static_cast<unsigned char>(*at)])
-        ++at;
-    if (*at != '\0')
-        *at++ = '\0';
-    m_next = at;
-    return field;
+    // The character after a closing quote is dropped, whatever it is.
+    return KaCutToken(m_next, [](char c) { return kFieldEnd[static_cast<unsigned char>(c)]; }, kQuote);
 }
 
 int KaPointLineReader::Read(char* line, KaPoint& point)
