@@ -5,7 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <vector>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -31,11 +35,22 @@ const KaPointList& Points()
 // The ".coo" file in the temporary folder, removed at exit.
 class CooFile {
 public:
-    CooFile() : m_path(kaplat::TempFolder::Path() + "kaso-coo-bench-" + std::to_string(::getpid()) + ".coo") {}
-    ~CooFile() { std::remove(m_path.c_str()); }
+    // KASO_COO_FILE names a file to keep for other readers (bench/compare_files.py).
+    CooFile()
+        : m_keep(std::getenv("KASO_COO_FILE") != nullptr),
+          m_path(m_keep ? std::getenv("KASO_COO_FILE")
+                        : kaplat::TempFolder::Path() + "kaso-coo-bench-" + std::to_string(::getpid()) + ".coo")
+    {
+    }
+    ~CooFile()
+    {
+        if (!m_keep)
+            std::remove(m_path.c_str());
+    }
     CooFile(const CooFile&) = delete;
     CooFile& operator=(const CooFile&) = delete;
 
+    const std::string& Path() const { return m_path; }
     std::wstring WidePath() const { return string2wstring(m_path); }
     std::int64_t Size() const
     {
@@ -45,6 +60,7 @@ public:
     }
 
 private:
+    bool m_keep;
     std::string m_path;
 };
 
@@ -87,5 +103,74 @@ void ReadCoo(benchmark::State& state)
     SetRates(state, File().Size());
 }
 BENCHMARK(ReadCoo)->Unit(benchmark::kMillisecond);
+
+// The limit of writing: the same columns formatted with std::to_chars into one buffer, written and synced.
+void WriteCooLimit(benchmark::State& state)
+{
+    const KaPointList& points = Points();
+    const std::string path = File().Path() + ".limit";
+    for (auto _ : state) {
+        std::string text;
+        const auto put = [&text](std::size_t width, auto value, auto... format) {
+            char digits[32];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value, format...).ptr;
+            const auto size = static_cast<std::size_t>(end - digits);
+            text += ' ';
+            text.append(size < width ? width - size : 0, ' ');
+            text.append(digits, size);
+        };
+        for (const KaPoint* point = points.First(); point; point = point->NextConst()) {
+            put(10, point->GetId());
+            put(4, point->GetControlFlags());
+            put(21, point->x, std::chars_format::general, 16);
+            put(21, point->y, std::chars_format::general, 16);
+            put(21, point->z, std::chars_format::general, 16);
+            text += '\n';
+        }
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0)
+            state.SkipWithError("the file could not be written");
+        if (fd >= 0)
+            ::close(fd);
+    }
+    std::remove(path.c_str());
+    SetRates(state, File().Size());
+}
+BENCHMARK(WriteCooLimit)->Unit(benchmark::kMillisecond);
+
+// The limit of reading: the file read whole and every number converted with std::from_chars.
+void ReadCooLimit(benchmark::State& state)
+{
+    if (Points().WriteFile(File().WidePath()) != 1)
+        state.SkipWithError("the file could not be written");
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(File().Path().c_str(), "rb");
+        std::string text(static_cast<std::size_t>(File().Size()), '\0');
+        const bool read = file && std::fread(text.data(), 1, text.size(), file) == text.size();
+        if (file)
+            std::fclose(file);
+        if (!read)
+            state.SkipWithError("the file could not be read");
+        std::vector<double> values;
+        values.reserve(5 * kPoints);
+        const char* at = text.data();
+        const char* end = at + text.size();
+        while (at < end) {
+            while (at < end && (*at == ' ' || *at == '\n'))
+                ++at;
+            double value = 0;
+            const auto result = std::from_chars(at, end, value);
+            if (result.ec != std::errc())
+                break;
+            values.push_back(value);
+            at = result.ptr;
+        }
+        if (values.size() != 5u * kPoints)
+            state.SkipWithError("the file did not read whole");
+        benchmark::DoNotOptimize(values.data());
+    }
+    SetRates(state, File().Size());
+}
+BENCHMARK(ReadCooLimit)->Unit(benchmark::kMillisecond);
 
 } // namespace

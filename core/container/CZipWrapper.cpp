@@ -12,7 +12,10 @@
 #include "core/util/KaTextCodec.h"
 #include "core/util/KasoBeep.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -21,6 +24,8 @@
 namespace {
 
 constexpr std::uint32_t kTrailerSize = 4;
+// The CRC-32 of any bytes followed by their own CRC-32, least significant byte first.
+constexpr std::uint32_t kCrcResidue = 0x2144DF1C;
 
 struct ResultText {
     std::int32_t code;
@@ -51,6 +56,20 @@ constexpr ResultText kResultTexts[] = {
     {KaZipNoChange, L"Internalbug: tried to change mind, but not allowed"},
     {KaZipFlate, L"Internalbug: an internal error during flation"},
 };
+
+// Memory for size bytes, freed with std::free. A large block is aligned to and advised for huge pages, so
+// that one page fault fills 2 MiB instead of 4 KiB.
+unsigned char* AllocateBytes(std::size_t size)
+{
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (size < 2 * kHugePage)
+        return static_cast<unsigned char*>(std::malloc(size == 0 ? 1 : size));
+    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* bytes = std::aligned_alloc(kHugePage, rounded);
+    if (bytes)
+        ::madvise(bytes, rounded, MADV_HUGEPAGE);
+    return static_cast<unsigned char*>(bytes);
+}
 
 // The result of step, or failed with the last result KaZipNoAlloc when memory ran out inside it.
 template <class Step, class Result>
@@ -273,7 +292,7 @@ void* CZipWrapper::UnzipItem(const std::wstring& itemName, ZIPENTRY* entry)
         *entry = found;
     if (m_lastResult != KaZipOk)
         return nullptr;
-    if (Unpack(found) && !CheckCurrentItemCRC()) {
+    if (Unpack(found) && !CutCheckedTrailer(found)) {
         FreeZipData();
         m_lastResult = KaZipCorrupt;
     }
@@ -301,23 +320,19 @@ void* CZipWrapper::UnzipItem(int index, ZIPENTRY* entry)
 bool CZipWrapper::Unpack(const ZIPENTRY& entry)
 {
     FreeZipData();
-    // The buffer grows with the bytes that arrive, never beyond them to the size the archive claims; its room
-    // doubles, so that a large item is copied only a few times.
+    std::size_t unpacked = 0;
     std::size_t room = 0;
-    m_lastResult = m_zipReader->UnpackPieces(entry.index, [&](const unsigned char* piece, std::size_t size) {
-        if (size > room - m_length) {
-            room = std::min<std::size_t>(std::max<std::size_t>(2 * room, m_length + size), entry.uncompressedSize);
-            std::unique_ptr<unsigned char[]> larger(new (std::nothrow) unsigned char[room]);
-            if (!larger)
-                return KaZipNoAlloc;
-            if (m_length > 0)
-                std::memcpy(larger.get(), m_buffer.get(), m_length);
-            m_buffer = std::move(larger);
-        }
-        std::memcpy(m_buffer.get() + m_length, piece, size);
-        m_length += static_cast<std::uint32_t>(size);
-        return KaZipOk;
-    });
+    m_lastResult = m_zipReader->UnpackInto(entry.index, [this, &room](std::size_t size) -> unsigned char* {
+        unsigned char* grown = AllocateBytes(size);
+        if (!grown)
+            return nullptr;
+        if (room > 0)
+            std::memcpy(grown, m_buffer.get(), room);
+        m_buffer.reset(grown);
+        room = size;
+        return grown;
+    }, unpacked);
+    m_length = static_cast<std::uint32_t>(unpacked);
     if (m_lastResult == KaZipOk && !m_buffer && !Allocate(0))
         m_lastResult = KaZipNoAlloc;
     if (m_lastResult != KaZipOk)
@@ -335,6 +350,16 @@ bool CZipWrapper::CheckCurrentItemCRC()
     if (KaCalcCRC32().Crc(m_buffer.get(), size) != stored)
         return false;
     m_length = size;
+    return true;
+}
+
+bool CZipWrapper::CutCheckedTrailer(const ZIPENTRY& entry)
+{
+    // Unpacking has checked the bytes, trailer included, against the archive's CRC-32; that CRC is the
+    // residue exactly when the trailer is the CRC-32 of the bytes before it, so they are not summed again.
+    if (!m_buffer || m_length < kTrailerSize || entry.crc != kCrcResidue)
+        return false;
+    m_length -= kTrailerSize;
     return true;
 }
 
@@ -417,25 +442,22 @@ std::wstring CZipWrapper::ErrorMsg(int code)
     return message;
 }
 
-const unsigned char* CZipWrapper::Take(std::uint32_t size)
+const unsigned char* CZipWrapper::Refuse()
 {
     if (m_write) {
         KasoBeep(1000, 100);
         return nullptr;
     }
-    if (!m_buffer || ReadBytesLeft() < size) {
-        m_position = m_length;
-        return nullptr;
-    }
-    const unsigned char* bytes = m_buffer.get() + m_position;
-    m_position += size;
-    return bytes;
+    m_position = m_length;
+    return nullptr;
 }
+
+void CZipWrapper::FreeBytes::operator()(unsigned char* bytes) const { std::free(bytes); }
 
 bool CZipWrapper::Allocate(std::uint32_t size)
 {
     FreeZipData();
-    m_buffer.reset(new (std::nothrow) unsigned char[size == 0 ? 1 : size]);
+    m_buffer.reset(AllocateBytes(size));
     if (!m_buffer)
         return false;
     m_length = size;

@@ -111,7 +111,11 @@ protected:
     bool m_write = false;
     std::unique_ptr<KaZipArchiveWriter> m_zipWriter;
     std::unique_ptr<KaZipArchiveReader> m_zipReader;
-    std::unique_ptr<unsigned char[]> m_buffer;
+    // Held by malloc or aligned_alloc.
+    struct FreeBytes {
+        void operator()(unsigned char* bytes) const;
+    };
+    std::unique_ptr<unsigned char[], FreeBytes> m_buffer;
     std::uint32_t m_length = 0;
     std::uint32_t m_position = 0;
     bool m_counting = true;
@@ -125,10 +129,22 @@ protected:
 private:
     // size bytes at the position, which moves past them; null, with the position at the end, when
     // fewer are left or nothing can be read.
-    const unsigned char* Take(std::uint32_t size);
+    const unsigned char* Take(std::uint32_t size)
+    {
+        if (m_write || !m_buffer || ReadBytesLeft() < size)
+            return Refuse();
+        const unsigned char* bytes = m_buffer.get() + m_position;
+        m_position += size;
+        return bytes;
+    }
+    // Take's answer when nothing can be read: null, a beep on a container opened for writing.
+    const unsigned char* Refuse();
     bool Allocate(std::uint32_t size);
-    // The item whole into a new buffer, position 0; sets the last result.
+    // The item whole into a new buffer, position 0; sets the last result. The bytes have passed the
+    // archive's checksum when it succeeds.
     bool Unpack(const ZIPENTRY& entry);
+    // After Unpack: true, cutting the trailer off, when it is the CRC-32 of the bytes before it.
+    bool CutCheckedTrailer(const ZIPENTRY& entry);
     // SzAdd and SzClose without their guard against running out of memory.
     bool AddItem(const std::wstring& itemName);
     bool WriteArchive();

@@ -102,6 +102,7 @@ eKaZipResult KaZipArchiveReader::OpenItems(const std::string& path)
         item.entry.creationTime = item.entry.modificationTime;
         item.entry.compressedSize = ClampSize(info.compressed_size);
         item.entry.uncompressedSize = ClampSize(info.uncompressed_size);
+        item.entry.crc = static_cast<std::uint32_t>(info.crc);
         item.directoryPosition = position.pos_in_zip_directory;
         item.fileNumber = position.num_of_file;
         item.encrypted = (info.flag & 1) != 0;
@@ -177,6 +178,44 @@ eKaZipResult KaZipArchiveReader::UnpackPieces(int index, const Piece& piece)
         if (count < 0)
             return CloseItem(FromUnzip(count));
         return CloseItem(total == size ? KaZipOk : KaZipCorrupt);
+    } catch (const std::bad_alloc&) {
+        return CloseItem(KaZipNoAlloc);
+    }
+}
+
+eKaZipResult KaZipArchiveReader::UnpackInto(int index, const Grow& grow, std::size_t& unpacked)
+{
+    unpacked = 0;
+    const eKaZipResult opened = OpenItem(index);
+    if (opened != KaZipOk)
+        return opened;
+    try {
+        const std::uint64_t size = m_items[static_cast<std::size_t>(index)].entry.uncompressedSize;
+        unsigned char* memory = nullptr;
+        std::size_t room = 0;
+        int count;
+        do {
+            if (unpacked == room && room < size) {
+                // Doubling, from one piece up to the size the item claims.
+                room = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(2 * room, kPieceSize), size));
+                memory = grow(room);
+                if (!memory)
+                    return CloseItem(KaZipNoAlloc);
+            }
+            // A byte beyond the size the item claims goes to a spare one, to be seen.
+            unsigned char spare = 0;
+            const std::size_t free = room - unpacked;
+            unsigned char* into = free > 0 ? memory + unpacked : &spare;
+            const auto ask = static_cast<unsigned>(std::clamp<std::size_t>(free, 1, std::numeric_limits<int>::max()));
+            count = unzReadCurrentFile(m_zip, into, ask);
+            if (count > 0 && free == 0)
+                return CloseItem(KaZipCorrupt);
+            if (count > 0)
+                unpacked += static_cast<std::size_t>(count);
+        } while (count > 0);
+        if (count < 0)
+            return CloseItem(FromUnzip(count));
+        return CloseItem(unpacked == size ? KaZipOk : KaZipCorrupt);
     } catch (const std::bad_alloc&) {
         return CloseItem(KaZipNoAlloc);
     }

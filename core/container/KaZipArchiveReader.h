@@ -37,6 +37,13 @@ public:
     // more or fewer bytes than its uncompressed size or fails its checksum, KaZipNoAlloc when memory ran
     // out; the pieces handed out before are then no item.
     eKaZipResult UnpackPieces(int index, const Piece& piece);
+    // Gives memory for the first size bytes of an item, those that came before kept at its start; null
+    // when there is no room.
+    using Grow = std::function<unsigned char*(std::size_t size)>;
+
+    // Inflates the item straight into the memory grow gives, which grows with the bytes that arrive as
+    // in UnpackPieces; unpacked is the number of bytes that arrived. The same results as UnpackPieces.
+    eKaZipResult UnpackInto(int index, const Grow& grow, std::size_t& unpacked);
     // Inflates the item into the file at path (native), creating its folders; the file is written
     // aside and appears only when the item was read whole and its checksum matched.
     eKaZipResult UnpackToFile(int index, const std::string& path);

@@ -14,4 +14,6 @@ struct ZIPENTRY {
     std::time_t modificationTime = 0;
     std::uint32_t compressedSize = 0;
     std::uint32_t uncompressedSize = 0;
+    // CRC-32 of the uncompressed bytes, as the archive's directory gives it.
+    std::uint32_t crc = 0;
 };

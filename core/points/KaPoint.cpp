@@ -13,11 +13,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <ios>
+#include <locale>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
+
+// Bytes of the record's fields after the flag word: photo and camera number, control flags, nine
+// doubles, three floats, spare word, image count and colour.
+constexpr unsigned int kFixedRecordSize = 4 + 4 + 2 + 9 * 8 + 3 * 4 + 2 + 2 + 4;
+// Id, the terminator of an empty name and the flag word come before them.
+static_assert(KaPoint::kMinRecordSize == 4 + 2 + 4 + kFixedRecordSize);
 
 constexpr const char* kControlXYZ[] = {" N ", "X  ", " Y ", "XY ", "  Z", "X Z", " YZ", "XYZ"};
 constexpr const char* kControl123[] = {"  0", "  1", "  2", " 12", "  3", " 13", " 23", "123"};
@@ -42,23 +52,49 @@ short ControlBit(char c)
     }
 }
 
-using Manipulator = std::ostream& (*)(std::ostream&);
-
 // Significant digits of numbers in the text forms.
 constexpr int kDigits = 16;
 
-void PutNumber(std::ostream& os, Manipulator column, double value)
+// One blank, then text right-aligned in width characters: the stream's w.. columns.
+void PutRight(std::string& out, std::size_t width, std::string_view text)
+{
+    out += ' ';
+    if (text.size() < width)
+        out.append(width - text.size(), ' ');
+    out += text;
+}
+
+// One blank, then text left-aligned in width characters.
+void PutLeft(std::string& out, std::size_t width, std::string_view text)
+{
+    out += ' ';
+    out += text;
+    if (text.size() < width)
+        out.append(width - text.size(), ' ');
+}
+
+void PutNumber(std::string& out, std::size_t width, double value)
 {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, kDigits);
-    os << column << std::string_view(text, static_cast<std::size_t>(result.ptr - text));
+    PutRight(out, width, std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 
-void PutInteger(std::ostream& os, Manipulator column, std::int64_t value)
+void PutInteger(std::string& out, std::size_t width, std::int64_t value)
 {
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    os << column << std::string_view(text, static_cast<std::size_t>(result.ptr - text));
+    PutRight(out, width, std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
+}
+
+// The object form as the block writer puts it, in a right-aligned column of 10.
+void PutObject(std::string& out, const KaObject& object)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << p16 << w8;
+    object.Write(text);
+    out += text.str();
 }
 
 // Throws the parser status when the current token is a brace or the end of the file, where a column
@@ -234,103 +270,144 @@ bool KaPoint::WriteV9(CZipWrapper* zip) const
 
 bool KaPoint::ReadV9(CZipWrapper* zip)
 {
-    return zip && KaObject::ReadV9(zip) && KaFlag::ReadV9(zip) && zip->ReadValue(m_photoNumber)
-           && zip->ReadValue(m_cameraNumber) && zip->ReadValue(m_controlFlags) && zip->ReadValue(x)
-           && zip->ReadValue(y) && zip->ReadValue(z) && zip->ReadValue(dx) && zip->ReadValue(dy)
-           && zip->ReadValue(dz) && zip->ReadValue(r1) && zip->ReadValue(r2) && zip->ReadValue(r3)
-           && zip->ReadValue(vx) && zip->ReadValue(vy) && zip->ReadValue(vz) && zip->ReadValue(m_spare)
-           && zip->ReadValue(m_imageCount) && zip->ReadValue(m_color);
+    if (!zip || !KaObject::ReadV9(zip) || !KaFlag::ReadV9(zip))
+        return false;
+    // The fields after the flag word in one piece when the record holds them all, else one by one.
+    if (zip->ReadBytesLeft() < kFixedRecordSize)
+        return zip->ReadValue(m_photoNumber) && zip->ReadValue(m_cameraNumber) && zip->ReadValue(m_controlFlags)
+               && zip->ReadValue(x) && zip->ReadValue(y) && zip->ReadValue(z) && zip->ReadValue(dx)
+               && zip->ReadValue(dy) && zip->ReadValue(dz) && zip->ReadValue(r1) && zip->ReadValue(r2)
+               && zip->ReadValue(r3) && zip->ReadValue(vx) && zip->ReadValue(vy) && zip->ReadValue(vz)
+               && zip->ReadValue(m_spare) && zip->ReadValue(m_imageCount) && zip->ReadValue(m_color);
+    unsigned char bytes[kFixedRecordSize];
+    if (zip->Read(reinterpret_cast<char*>(bytes), kFixedRecordSize) != kFixedRecordSize)
+        return false;
+    const unsigned char* at = bytes;
+    const auto take = [&at](auto& field) {
+        field = KaFromLittleEndian<std::remove_reference_t<decltype(field)>>(at);
+        at += sizeof(field);
+    };
+    take(m_photoNumber);
+    take(m_cameraNumber);
+    take(m_controlFlags);
+    for (double* field : {&x, &y, &z, &dx, &dy, &dz, &r1, &r2, &r3})
+        take(*field);
+    take(vx);
+    take(vy);
+    take(vz);
+    take(m_spare);
+    take(m_imageCount);
+    take(m_color);
+    return true;
+}
+
+std::ios_base::fmtflags KaPoint::AppendText(std::string& out, const TKaFormatTable<eKaPointRWMask>& table) const
+{
+    std::ios_base::fmtflags adjust = {};
+    for (int i = 0; table[i] != KaPointRWEnd; ++i) {
+        switch (table[i]) {
+        case KaPointRWId:
+            PutInteger(out, 10, GetId());
+            break;
+        case KaPointRWName:
+            PutLeft(out, 21, KaQuotedPointName(GetName()));
+            adjust = std::ios_base::left;
+            continue;
+            break;
+        case KaPointRWFlag:
+            PutInteger(out, 21, static_cast<std::uint32_t>(GetFlag()));
+            break;
+        case KaPointRWControl123:
+            PutRight(out, 4, GetControlFlagsAs123());
+            break;
+        case KaPointRWControlNumber:
+            PutInteger(out, 4, m_controlFlags);
+            break;
+        case KaPointRWObject:
+            PutObject(out, KaObject(0, GetName()));
+            break;
+        case KaPointRWPhoto:
+            PutInteger(out, 10, m_photoNumber);
+            break;
+        case KaPointRWCamera:
+            PutInteger(out, 10, m_cameraNumber);
+            break;
+        case KaPointRWX:
+            PutNumber(out, 21, x);
+            break;
+        case KaPointRWY:
+            PutNumber(out, 21, y);
+            break;
+        case KaPointRWZ:
+            PutNumber(out, 21, z);
+            break;
+        case KaPointRWDx:
+        case KaPointRWSx:
+            PutNumber(out, 24, dx);
+            break;
+        case KaPointRWDy:
+        case KaPointRWSy:
+            PutNumber(out, 24, dy);
+            break;
+        case KaPointRWDz:
+        case KaPointRWSz:
+            PutNumber(out, 24, dz);
+            break;
+        case KaPointRWDs:
+            PutNumber(out, 24, std::sqrt(dx * dx + dy * dy + dz * dz));
+            break;
+        case KaPointRWRedu1:
+        case KaPointRWResidualX:
+            PutNumber(out, 24, r1);
+            break;
+        case KaPointRWRedu2:
+        case KaPointRWResidualY:
+            PutNumber(out, 24, r2);
+            break;
+        case KaPointRWRedu3:
+        case KaPointRWResidualZ:
+            PutNumber(out, 24, r3);
+            break;
+        case KaPointRWColor:
+            PutInteger(out, 21, m_color);
+            break;
+        case KaPointRWImageCount:
+            PutInteger(out, 10, m_imageCount);
+            break;
+        case KaPointRWVx:
+            PutNumber(out, 21, vx);
+            break;
+        case KaPointRWVy:
+            PutNumber(out, 21, vy);
+            break;
+        case KaPointRWVz:
+            PutNumber(out, 21, vz);
+            break;
+        case KaPointRWZero:
+            PutInteger(out, 8, 0);
+            break;
+        default:
+            continue;
+        }
+        adjust = std::ios_base::right;
+    }
+    return adjust;
 }
 
 std::ostream& KaPoint::Write(std::ostream& os, const TKaFormatTable<eKaPointRWMask>& table) const
 {
-    os << p16;
-    for (int i = 0; table[i] != KaPointRWEnd; ++i) {
-        switch (table[i]) {
-        case KaPointRWId:
-            PutInteger(os, w8, GetId());
-            break;
-        case KaPointRWName:
-            os << w16 << left << KaQuotedPointName(GetName());
-            break;
-        case KaPointRWFlag:
-            PutInteger(os, w16, static_cast<std::uint32_t>(GetFlag()));
-            break;
-        case KaPointRWControl123:
-            os << w4 << GetControlFlagsAs123();
-            break;
-        case KaPointRWControlNumber:
-            PutInteger(os, w4, m_controlFlags);
-            break;
-        case KaPointRWObject:
-            os << w8;
-            KaObject(0, GetName()).Write(os);
-            break;
-        case KaPointRWPhoto:
-            PutInteger(os, w8, m_photoNumber);
-            break;
-        case KaPointRWCamera:
-            PutInteger(os, w8, m_cameraNumber);
-            break;
-        case KaPointRWX:
-            PutNumber(os, w16, x);
-            break;
-        case KaPointRWY:
-            PutNumber(os, w16, y);
-            break;
-        case KaPointRWZ:
-            PutNumber(os, w16, z);
-            break;
-        case KaPointRWDx:
-        case KaPointRWSx:
-            PutNumber(os, w19, dx);
-            break;
-        case KaPointRWDy:
-        case KaPointRWSy:
-            PutNumber(os, w19, dy);
-            break;
-        case KaPointRWDz:
-        case KaPointRWSz:
-            PutNumber(os, w19, dz);
-            break;
-        case KaPointRWDs:
-            PutNumber(os, w19, std::sqrt(dx * dx + dy * dy + dz * dz));
-            break;
-        case KaPointRWRedu1:
-        case KaPointRWResidualX:
-            PutNumber(os, w19, r1);
-            break;
-        case KaPointRWRedu2:
-        case KaPointRWResidualY:
-            PutNumber(os, w19, r2);
-            break;
-        case KaPointRWRedu3:
-        case KaPointRWResidualZ:
-            PutNumber(os, w19, r3);
-            break;
-        case KaPointRWColor:
-            PutInteger(os, w16, m_color);
-            break;
-        case KaPointRWImageCount:
-            PutInteger(os, w8, m_imageCount);
-            break;
-        case KaPointRWVx:
-            PutNumber(os, w16, vx);
-            break;
-        case KaPointRWVy:
-            PutNumber(os, w16, vy);
-            break;
-        case KaPointRWVz:
-            PutNumber(os, w16, vz);
-            break;
-        case KaPointRWZero:
-            PutInteger(os, w6, 0);
-            break;
-        default:
-            break;
-        }
-    }
+    std::string text;
+    const std::ios_base::fmtflags adjust = AppendText(text, table);
+    os.write(text.data(), static_cast<std::streamsize>(text.size()));
+    SetStreamAsWritten(os, adjust);
     return os;
+}
+
+void KaPoint::SetStreamAsWritten(std::ostream& os, std::ios_base::fmtflags adjust)
+{
+    os << p16;
+    if (adjust)
+        os.setf(adjust, std::ios_base::adjustfield);
 }
 
 int KaPoint::Read(char* line, const TKaFormatTable<eKaPointRWMask>& table)

@@ -6,7 +6,9 @@
 #include "core/objects/TKaFlagListnode.h"
 
 #include <cstdint>
+#include <ios>
 #include <iosfwd>
+#include <string>
 
 class CZipWrapper;
 class KaPhoto;
@@ -108,6 +110,11 @@ public:
     // Sets precision 16 and writes each column after its manipulator; numbers in the shortest of fixed
     // and exponent notation with 16 significant digits, whatever the stream's locale. No line end.
     std::ostream& Write(std::ostream& os, const TKaFormatTable<eKaPointRWMask>& table) const;
+    // The bytes Write puts, appended to out; returns the alignment Write leaves on the stream, none when
+    // no column was written.
+    std::ios_base::fmtflags AppendText(std::string& out, const TKaFormatTable<eKaPointRWMask>& table) const;
+    // Leaves os as Write leaves it: precision 16 and the alignment AppendText returned.
+    static void SetStreamAsWritten(std::ostream& os, std::ios_base::fmtflags adjust);
     // A line of a coordinate file, which it changes (see KaPointLineReader); the number of fields taken.
     int Read(char* line, const TKaFormatTable<eKaPointRWMask>& table);
     // Block text form: the tokens of the columns, starting with the reader's current token and reading

@@ -2,21 +2,50 @@
 
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointTextFields.h"
+#include "core/util/KaCutToken.h"
 #include "core/util/KaNumberText.h"
-#include "core/util/KaString.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
-constexpr const char* kSeparators = " \t;,";
 constexpr char kQuote = '"';
 
+// Characters that end a field: blank, tab, semicolon and comma.
+constexpr std::array<bool, 256> kFieldEnd = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view(" \t;,"))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+// A number as strtod reads it in the "C" locale; from_chars gives the same value wherever it takes the whole field.
+double ReadNumber(const char* field)
+{
+    const char* end = field + std::strlen(field);
+    double value = 0;
+    const auto [stop, error] = std::from_chars(field, end, value);
+    return error == std::errc() && stop == end ? value : KaAtof(field);
+}
+
 } // namespace
+
+char* KaPointLineReader::NextField()
+{
+    // The character after a closing quote is dropped, whatever it is.
+    return KaCutToken(m_next, [](char c) { return kFieldEnd[static_cast<unsigned char>(c)]; }, kQuote);
+}
 
 int KaPointLineReader::Read(char* line, KaPoint& point)
 {
     m_numericId = false;
     int taken = 0;
-    char* field = strstok(line, kSeparators, kQuote);
+    m_next = line;
+    char* field = NextField();
     for (int i = 0; field && m_table[i] != KaPointRWEnd; ++i) {
         switch (m_table[i]) {
         case KaPointRWId:
@@ -40,7 +69,7 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
             break;
         case KaPointRWObject:
             // The object form is an id, always 0, then the name.
-            if (const char* name = strstok(nullptr, kSeparators, kQuote)) {
+            if (const char* name = NextField()) {
                 ++taken;
                 point.SetName(KaPointNameFromText(name, true));
             }
@@ -52,37 +81,37 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
             point.SetCameraNumber(KaLow32(field));
             break;
         case KaPointRWX:
-            point.x = KaAtof(field);
+            point.x = ReadNumber(field);
             break;
         case KaPointRWY:
-            point.y = KaAtof(field);
+            point.y = ReadNumber(field);
             break;
         case KaPointRWZ:
-            point.z = KaAtof(field);
+            point.z = ReadNumber(field);
             break;
         case KaPointRWDx:
         case KaPointRWSx:
-            point.dx = KaAtof(field);
+            point.dx = ReadNumber(field);
             break;
         case KaPointRWDy:
         case KaPointRWSy:
-            point.dy = KaAtof(field);
+            point.dy = ReadNumber(field);
             break;
         case KaPointRWDz:
         case KaPointRWSz:
-            point.dz = KaAtof(field);
+            point.dz = ReadNumber(field);
             break;
         case KaPointRWRedu1:
         case KaPointRWResidualX:
-            point.r1 = KaAtof(field);
+            point.r1 = ReadNumber(field);
             break;
         case KaPointRWRedu2:
         case KaPointRWResidualY:
-            point.r2 = KaAtof(field);
+            point.r2 = ReadNumber(field);
             break;
         case KaPointRWRedu3:
         case KaPointRWResidualZ:
-            point.r3 = KaAtof(field);
+            point.r3 = ReadNumber(field);
             break;
         case KaPointRWColor:
             point.SetColor(KaLow32(field));
@@ -91,20 +120,20 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
             point.SetImageCount(static_cast<short>(KaLow32(field)));
             break;
         case KaPointRWVx:
-            point.vx = static_cast<float>(KaAtof(field));
+            point.vx = static_cast<float>(ReadNumber(field));
             break;
         case KaPointRWVy:
-            point.vy = static_cast<float>(KaAtof(field));
+            point.vy = static_cast<float>(ReadNumber(field));
             break;
         case KaPointRWVz:
-            point.vz = static_cast<float>(KaAtof(field));
+            point.vz = static_cast<float>(ReadNumber(field));
             break;
         default:
             // Written only, skipped or unknown: the field is passed over.
             break;
         }
         ++taken;
-        field = strstok(nullptr, kSeparators, kQuote);
+        field = NextField();
     }
     return taken;
 }

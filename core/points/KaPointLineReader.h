@@ -17,6 +17,10 @@ public:
     bool HasNumericId() const { return m_numericId; }
 
 private:
+    // The next field from where the last one ended, cut out of the line; null at the line's end.
+    char* NextField();
+
     const TKaFormatTable<eKaPointRWMask>& m_table;
     bool m_numericId = false;
+    char* m_next = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "core/textio/KaStreamParser.h"
 #include "core/textio/KaWriter.h"
 #include "core/util/KaFileAccess.h"
+#include "core/util/KaLineChunkReader.h"
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
 
@@ -20,6 +21,8 @@
 #include <cstring>
 #include <locale>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -161,11 +164,27 @@ const KaPointList::Table& KaPointList::SetMask(const Table& table)
 
 std::ostream& KaPointList::Write(std::ostream& os) const
 {
+    if (IsEmpty())
+        return os;
+    // The line end with the writer's indentation, taken once: the stream is written in large pieces.
+    std::ostringstream lineEnd;
+    lineEnd << Kaendl;
+    const std::string separator = lineEnd.str();
+    constexpr std::size_t kPiece = 1 << 16;
+    std::string text;
+    text.reserve(kPiece + 1024);
+    std::ios_base::fmtflags adjust = {};
     for (const KaPoint* point = First(); point; point = point->NextConst()) {
         if (point != First())
-            os << Kaendl;
-        point->Write(os, *this);
+            text += separator;
+        adjust = point->AppendText(text, *this);
+        if (text.size() >= kPiece) {
+            os.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
     }
+    os.write(text.data(), static_cast<std::streamsize>(text.size()));
+    KaPoint::SetStreamAsWritten(os, adjust);
     return os;
 }
 
@@ -215,29 +234,31 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<std::
     SetMask(table);
     KaPointLineReader reader(GetMask());
     // Whole lines: a line cut in pieces would give a point its first part and read the rest as points.
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    const std::unique_ptr<char*, void (*)(char**)> release(&buffer, [](char** held) { std::free(*held); });
+    KaLineChunkReader lines(file);
     const int columns = GetMask().Size();
+    std::unique_ptr<KaPoint> point;
     int count = 0;
-    for (std::size_t line = 1; ::getline(&buffer, &capacity, file) >= 0; ++line) {
-        char* text = buffer;
+    std::size_t line = 1;
+    for (char* text = lines.Next(); text; text = lines.Next(), ++line) {
         if (line == 1 && std::string_view(text).starts_with(kUtf8Mark))
             text += kUtf8Mark.size();
         CutLineEnd(text);
-        KaPoint point;
-        const int taken = reader.Read(text, point);
-        if (taken == 0 || (point.GetId() == 0 && !reader.HasNumericId()))
+        // The point is read straight into its node; a line that gives none leaves the node for the next.
+        if (point)
+            *point = KaPoint();
+        else
+            point = std::make_unique<KaPoint>();
+        const int taken = reader.Read(text, *point);
+        if (taken == 0 || (point->GetId() == 0 && !reader.HasNumericId()))
             continue;
         if (shortLines && taken < columns) {
             shortLines->push_back(line);
             continue;
         }
-        Add(point);
+        Add(point.release());
         ++count;
     }
-    // getline ends at the end of the file and on a read error alike.
-    return std::ferror(file) ? -1 : count;
+    return lines.Failed() ? -1 : count;
 }
 
 int KaPointList::Read(KaReaderObject* reader)

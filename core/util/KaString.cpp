@@ -1,6 +1,7 @@
 #include "KaString.h"
 
 #include "KaStringPrintf.h"
+#include "core/util/KaCutToken.h"
 
 #include <algorithm>
 #include <clocale>
@@ -288,40 +289,12 @@ std::string elitoa10(double value, int decimals)
 char* strstok(char* text, const char* delimiters, char quote)
 {
     thread_local char* next = nullptr;
-    char* at = text != nullptr ? text : next;
-    if (at == nullptr)
-        return nullptr;
+    if (text != nullptr)
+        next = text;
     const auto isDelimiter = [delimiters](char c) {
-        return c != '\0' && delimiters != nullptr && std::strchr(delimiters, c) != nullptr;
+        return delimiters != nullptr && std::strchr(delimiters, c) != nullptr;
     };
-
-    while (isDelimiter(*at))
-        ++at;
-    next = at;
-    if (*at == '\0')
-        return nullptr;
-
-    if (*at == quote) {
-        char* token = at + 1;
-        char* close = std::strchr(token, quote);
-        if (close == nullptr) {
-            next = token + std::strlen(token);
-            return token;
-        }
-        *close = '\0';
-        next = close + 1;
-        if (*next != '\0')
-            *next++ = '\0';
-        return token;
-    }
-
-    char* token = at;
-    while (*at != '\0' && !isDelimiter(*at))
-        ++at;
-    if (*at != '\0')
-        *at++ = '\0';
-    next = at;
-    return token;
+    return KaCutToken(next, isDelimiter, quote);
 }
 
 double RoundValue(double value, double step, int mode)

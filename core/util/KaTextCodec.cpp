@@ -195,12 +195,25 @@ std::string KaWideToUtf16Le(std::wstring_view text)
 
 std::wstring KaUtf16LeToWide(const void* bytes, std::size_t byteCount)
 {
+    // Decoded in place, as KaUtf16ToWide decodes the units.
     const auto* p = static_cast<const unsigned char*>(bytes);
-    std::u16string units;
-    units.reserve(byteCount / 2);
-    for (std::size_t i = 0; i + 1 < byteCount; i += 2)
-        units += static_cast<char16_t>(p[i] | (p[i + 1] << 8));
-    return KaUtf16ToWide(units);
+    const std::size_t units = byteCount / 2;
+    const auto unit = [p](std::size_t i) { return static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8)); };
+    std::wstring out(units, L'\0');
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t u = unit(i);
+        if (!IsSurrogate(u)) {
+            out[size++] = static_cast<wchar_t>(u);
+        } else if (u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+            out[size++] = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else {
+            out[size++] = static_cast<wchar_t>(kReplacement);
+        }
+    }
+    out.resize(size);
+    return out;
 }
 
 std::size_t KaUtf16Length(std::wstring_view text)

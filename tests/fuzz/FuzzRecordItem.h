@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 class FuzzRecordItem : public CZipWrapper {
 public:
@@ -17,7 +19,10 @@ public:
     void Rewind()
     {
         m_write = false;
-        m_buffer = std::make_unique<unsigned char[]>(m_size == 0 ? 1 : m_size);
+        // The container frees its buffer with std::free.
+        m_buffer.reset(static_cast<unsigned char*>(std::malloc(m_size == 0 ? 1 : m_size)));
+        if (!m_buffer)
+            throw std::bad_alloc();
         if (m_size > 0)
             std::memcpy(m_buffer.get(), m_data, m_size);
         m_length = static_cast<std::uint32_t>(m_size);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
-#include <new>
 
 std::optional<std::vector<unsigned char>> KaIpcRecordBuffer::Write(const Writer& write)
 {
@@ -14,7 +14,7 @@ std::optional<std::vector<unsigned char>> KaIpcRecordBuffer::Write(const Writer&
     if (!write(&buffer))
         return std::nullopt;
     const std::uint32_t size = buffer.m_counted;
-    buffer.m_buffer.reset(new (std::nothrow) unsigned char[size == 0 ? 1 : size]);
+    buffer.m_buffer.reset(static_cast<unsigned char*>(std::malloc(size == 0 ? 1 : size)));
     if (!buffer.m_buffer)
         return std::nullopt;
     buffer.m_length = size;
@@ -31,7 +31,7 @@ bool KaIpcRecordBuffer::ReadWhole(std::span<const unsigned char> bytes, const Re
         return false;
     KaIpcRecordBuffer buffer;
     const auto size = static_cast<std::uint32_t>(bytes.size());
-    buffer.m_buffer.reset(new (std::nothrow) unsigned char[size == 0 ? 1 : size]);
+    buffer.m_buffer.reset(static_cast<unsigned char*>(std::malloc(size == 0 ? 1 : size)));
     if (!buffer.m_buffer)
         return false;
     std::copy(bytes.begin(), bytes.end(), buffer.m_buffer.get());
