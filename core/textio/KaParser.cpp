@@ -29,6 +29,7 @@ KaParser::KaParser()
     m_lookup.SetFlags('"', KaChQuote);
     m_lookup.SetFlags('{', KaChBlockOpen);
     m_lookup.SetFlags('}', KaChBlockClose);
+    UpdateWordClasses();
 }
 
 KaParser::KaParser(const KaParser& other)
@@ -50,21 +51,28 @@ KaParser::~KaParser() = default;
 
 void KaParser::CopyFrom(const KaParser& other)
 {
-    const char* const source = other.m_line.data();
-    const auto inside = [source, this](const char* p) { return p >= source && p < source + m_line.size(); };
-    // Positions in the other parser's line point into this one's.
-    const auto mapped = [source, this](const char* p) { return m_line.data() + (p - source); };
+    const char* const source = other.m_buffer.data();
+    const std::size_t size = other.m_buffer.size();
+    // Positions in the other parser's buffer point into this one's.
+    const auto mapped = [source, size, this](const char* p) -> char* {
+        return p && p >= source && p <= source + size ? m_buffer.data() + (p - source) : nullptr;
+    };
 
-    m_line = other.m_line;
-    m_tokenStart = inside(other.m_tokenStart) ? mapped(other.m_tokenStart) : nullptr;
-    m_position = inside(other.m_position) ? mapped(other.m_position) : nullptr;
+    m_buffer = other.m_buffer;
+    m_next = mapped(other.m_next);
+    m_end = mapped(other.m_end);
+    m_streamEnded = other.m_streamEnded;
+    m_streamFailed = other.m_streamFailed;
+    m_tokenStart = mapped(other.m_tokenStart);
+    m_position = mapped(other.m_position);
     m_held = other.m_held;
     m_decPoint = other.m_decPoint;
     m_lookup = other.m_lookup;
+    m_wordClasses = other.m_wordClasses;
     m_status = other.m_status;
     m_token = other.m_token;
-    if (inside(m_token.m_text))
-        m_token.m_text = mapped(m_token.m_text);
+    if (char* text = mapped(m_token.m_text))
+        m_token.m_text = text;
     m_skipNextParse = other.m_skipNextParse;
     m_openBlocks = other.m_openBlocks;
 }
@@ -74,40 +82,100 @@ std::istream& KaParser::ParseForToken(std::istream& stream)
     while (!Tokenize()) {
         if (m_position)
             continue;
-        if (stream.fail()) {
-            if (stream.bad() || !stream.eof())
+        if (!ReadLine(stream)) {
+            if (m_streamFailed)
                 Throw(ParserErrorStream);
             SetToken(KaTokEOF, kBlank);
             m_status.m_status = ParserStatusEOF;
-            continue;
         }
-        ReadLine(stream);
     }
     return stream;
 }
 
-void KaParser::ReadLine(std::istream& stream)
+bool KaParser::ReadLine(std::istream& stream)
 {
-    stream.getline(m_line.data(), static_cast<std::streamsize>(m_line.size()));
-    ++m_status.m_line;
     m_tokenStart = m_position = nullptr;
-    if (stream.fail() && !stream.eof())
-        return; // longer than the buffer: reported as a stream error
-    std::streamsize length = stream.gcount();
-    if (!stream.eof() && length > 0)
-        --length; // the line feed
-    if (length > 0 && m_line[static_cast<std::size_t>(length - 1)] == '\r')
-        m_line[static_cast<std::size_t>(--length)] = '\0';
-    if (length >= static_cast<std::streamsize>(LineBufferSize)) {
-        stream.setstate(std::ios::badbit);
-        return;
+    if (m_streamFailed)
+        return false;
+    if (m_next == m_end && !m_streamEnded && stream.fail()) {
+        // Failed before this parser read from it: no line is counted.
+        m_streamFailed = stream.bad() || !stream.eof();
+        return false;
     }
-    m_tokenStart = m_position = m_line.data();
+    ++m_status.m_line;
+    char* newline = nullptr;
+    for (;;) {
+        if (m_next != m_end)
+            newline = static_cast<char*>(std::memchr(m_next, '\n', static_cast<std::size_t>(m_end - m_next)));
+        if (newline || m_streamEnded || static_cast<std::size_t>(m_end - m_next) > LineBufferSize)
+            break;
+        ReadAhead(stream);
+    }
+    if (m_streamFailed || (!newline && m_next == m_end))
+        return false;
+
+    std::size_t length = static_cast<std::size_t>((newline ? newline : m_end) - m_next);
+    if (length > 0 && m_next[length - 1] == '\r')
+        --length;
+    if (length >= LineBufferSize) {
+        m_streamFailed = true;
+        stream.setstate(std::ios::badbit);
+        return false;
+    }
+    m_next[length] = '\0';
+    m_tokenStart = m_position = m_next;
+    m_next = newline ? newline + 1 : m_end;
+    return true;
+}
+
+bool KaParser::ReadAhead(std::istream& stream)
+{
+    constexpr std::size_t kPiece = std::size_t{64} * 1024;
+    if (m_buffer.empty()) {
+        // A line that is not yet whole stays unread when the next piece comes, so the longest one fits.
+        m_buffer.resize(kPiece + LineBufferSize + 2);
+        m_next = m_end = m_buffer.data();
+    }
+    const auto unread = static_cast<std::size_t>(m_end - m_next);
+    std::memmove(m_buffer.data(), m_next, unread);
+    m_next = m_buffer.data();
+    m_end = m_next + unread;
+    const std::size_t room = m_buffer.size() - 1 - unread;
+    stream.read(m_end, static_cast<std::streamsize>(room));
+    const auto got = static_cast<std::size_t>(stream.gcount());
+    m_end += got;
+    *m_end = '\0';
+    if (got < room) {
+        m_streamEnded = true;
+        m_streamFailed = stream.bad();
+    }
+    return got > 0;
 }
 
 void KaParser::SkipLine()
 {
+    // A character held for the dropped line must not land in the next one.
+    m_held = 0;
     m_position = nullptr;
+}
+
+void KaParser::UpdateWordClasses()
+{
+    for (int i = 0; i < 256; ++i) {
+        const char c = static_cast<char>(i);
+        std::uint8_t word = 0;
+        if (c == '\0' || Is(c, KaChSeparator | KaChComment | KaChQuote | KaChBlockOpen | KaChBlockClose))
+            word = kWordEnd;
+        else if (c == m_decPoint)
+            word = kWordDecPoint;
+        else if (IsAsciiDigit(c))
+            word = kWordDigit;
+        else if (c == 'e' || c == 'E')
+            word = kWordExponent;
+        else if (IsAsciiLetter(c))
+            word = kWordLetter;
+        m_wordClasses[static_cast<unsigned char>(c)] = word;
+    }
 }
 
 bool KaParser::Tokenize()
@@ -160,15 +228,22 @@ bool KaParser::Tokenize()
         int letters = 0;
         bool floating = false;
         char* p = word;
-        for (; *p && !Is(*p, KaChSeparator | KaChComment | KaChQuote | KaChBlockOpen | KaChBlockClose); ++p) {
-            if (*p == m_decPoint) {
+        for (;; ++p) {
+            const std::uint8_t type = m_wordClasses[static_cast<unsigned char>(*p)];
+            if (type == 0)
+                continue;
+            if (type & kWordEnd)
+                break;
+            if (type & kWordDecPoint) {
                 *p = '.';
                 floating = true;
-            } else if (IsAsciiDigit(*p)) {
+            } else if (type & kWordDigit) {
                 ++digits;
-            } else if ((*p == 'e' || *p == 'E') && digits > 0) {
-                floating = true;
-            } else if (IsAsciiLetter(*p)) {
+            } else if (type & kWordLetter) {
+                ++letters;
+            } else if (digits > 0) {
+                floating = true; // exponent
+            } else {
                 ++letters;
             }
         }
@@ -190,7 +265,7 @@ bool KaParser::Tokenize()
             SetToken(KaTokOther, word);
         } else if (floating) {
             SetToken(KaTokFloat, word);
-            SetFloatToken();
+            SetFloatToken(p);
         } else {
             SetToken(KaTokInt, word);
             SetIntToken();
@@ -228,13 +303,13 @@ void KaParser::SetIntToken()
         m_token.m_float = KaAtof(m_token.m_text);
 }
 
-void KaParser::SetFloatToken()
+void KaParser::SetFloatToken(const char* end)
 {
     // from_chars reads what atof reads, faster, except a leading "+" and what is out of range.
     const char* text = m_token.m_text;
     if (*text == '+' && text[1] != '-' && text[1] != '+')
         ++text;
-    const std::from_chars_result result = std::from_chars(text, text + std::strlen(text), m_token.m_float);
+    const std::from_chars_result result = std::from_chars(text, end, m_token.m_float);
     if (result.ec != std::errc())
         m_token.m_float = KaAtof(m_token.m_text);
 }
@@ -263,6 +338,7 @@ void KaParser::SetCommentChar(char c, bool on)
     } else {
         m_lookup.ClearFlags(c, KaChComment);
     }
+    UpdateWordClasses();
 }
 
 void KaParser::SetTokenseperator(char c, bool on)
@@ -273,10 +349,12 @@ void KaParser::SetTokenseperator(char c, bool on)
     } else {
         m_lookup.ClearFlags(c, KaChSeparator);
     }
+    UpdateWordClasses();
 }
 
 void KaParser::SetDecPoint(char c)
 {
     m_lookup.ClearFlags(c, KaChSeparator | KaChComment);
     m_decPoint = c;
+    UpdateWordClasses();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Lexical layer of the block text format: cuts an 8-bit stream into tokens, one line at a time.
+// Lexical layer of the block text format: cuts an 8-bit stream into tokens, one line at a time. The stream
+// is read ahead in large pieces: give a parser one stream, and read that stream through the parser only.
 
 #include "core/KasoExport.h"
 #include "core/textio/KaChLookup.h"
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <vector>
 
 class KASO_API KaParser {
 public:
@@ -55,17 +57,39 @@ public:
     void SetDecPoint(char c);
 
 private:
+    // What a byte is to a word: its end, or a part that decides the word's type.
+    enum : std::uint8_t {
+        kWordEnd = 1,
+        kWordDigit = 2,
+        kWordLetter = 4,
+        kWordExponent = 8, // "e" or "E": a letter before the first digit
+        kWordDecPoint = 16,
+    };
+
     bool Tokenize();
-    void ReadLine(std::istream& stream);
+    // Makes the next line the current one; false at the end of the stream or on a stream error, which
+    // m_streamFailed then tells.
+    bool ReadLine(std::istream& stream);
+    // Appends the next piece of the stream to the unread bytes; false when nothing more came.
+    bool ReadAhead(std::istream& stream);
     bool Is(char c, std::int32_t flags) const { return (m_lookup.GetFlags(c) & flags) != 0; }
+    void UpdateWordClasses();
     void SetToken(eKaTokentype type, char* text);
     void SetIntToken();
-    void SetFloatToken();
+    void SetFloatToken(const char* end);
     [[noreturn]] void Throw(eKaParserStatus status);
     void CopyFrom(const KaParser& other);
 
-    // One byte more than a line needs, for the carriage return of a CRLF line.
-    std::array<char, LineBufferSize + 1> m_line{};
+    // The bytes read ahead: lines already read, the current line (terminated by a null character in place
+    // of its line end) and the unread bytes from m_next to m_end, which a null character follows. Empty
+    // until the first read.
+    std::vector<char> m_buffer;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    // The last read from the stream came up short: nothing follows m_end.
+    bool m_streamEnded = false;
+    // A line too long, or the stream failed: nothing more is read.
+    bool m_streamFailed = false;
     char* m_tokenStart = nullptr;
     // Null when the current line is used up.
     char* m_position = nullptr;
@@ -73,6 +97,7 @@ private:
     char m_held = 0;
     char m_decPoint = '.';
     KaChLookup m_lookup;
+    std::array<std::uint8_t, 256> m_wordClasses{};
     KaParserStatus m_status;
     KaParserToken m_token;
     bool m_skipNextParse = false;

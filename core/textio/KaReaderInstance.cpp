@@ -16,6 +16,14 @@ void KaReaderInstance::SetReader(KaReader* reader)
         object->m_reader = reader;
 }
 
+void KaReaderInstance::ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare)
+{
+    while (KaReaderObject* object = m_objects.SubtractFirst()) {
+        object->Unregister();
+        spare.Add(object);
+    }
+}
+
 KaReaderObject* KaReaderInstance::Find(const char* keyword) const
 {
     for (KaReaderObject* object = m_objects.First(); object; object = static_cast<KaReaderObject*>(object->Next())) {

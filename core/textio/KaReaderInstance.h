@@ -3,6 +3,7 @@
 
 #include "core/KasoExport.h"
 #include "core/objects/KaListnode.h"
+#include "core/objects/TKaBaseListHeader.h"
 #include "core/objects/TKaListHeader.h"
 #include "core/textio/KaReaderObject.h"
 
@@ -20,6 +21,8 @@ public:
 
     // The first object registered with keyword, or null.
     KaReaderObject* Find(const char* keyword) const;
+    // Unregisters the objects in the order they were registered and hands them to spare, for reuse.
+    void ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare);
 
 private:
     TKaListHeader<KaReaderObject> m_objects;

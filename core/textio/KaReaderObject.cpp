@@ -89,9 +89,15 @@ KaReaderObject& KaReaderObject::operator=(const KaReaderObject& other)
 
 KaReaderObject::~KaReaderObject()
 {
+    Unregister();
+}
+
+void KaReaderObject::Unregister()
+{
     // Only the registered copy reports its end; the caller's original never took part in a walk.
     if (m_reader && m_destroyed.IsSet())
         m_destroyed.Call(this);
+    m_reader = nullptr;
 }
 
 int KaReaderObject::DoProcess()

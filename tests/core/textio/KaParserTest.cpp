@@ -251,6 +251,20 @@ TEST(KaParser, SkipLineAndSkipFlag)
     EXPECT_TRUE(parser.IsSkipNextParse());
 }
 
+TEST(KaParser, SkippedLineLeavesTheNextLineWhole)
+{
+    // Each word ends at a character that the parser holds back for the next token of its line.
+    for (const char* first : {"abc{ x", "abc\"s\"", "abc}", "abc;comment"}) {
+        KaParser parser;
+        std::istringstream stream(std::string(first) + "\nnext 1");
+        parser.ParseForToken(stream);
+        EXPECT_STREQ(parser.GetToken().GetString(), "abc");
+        parser.SkipLine();
+        parser.ParseForToken(stream);
+        EXPECT_EQ(Current(parser), Kw("next")) << first;
+    }
+}
+
 TEST(KaParser, CopyGoesOnFromTheSamePlace)
 {
     KaParser parser;
