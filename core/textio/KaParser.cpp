@@ -164,7 +164,11 @@ void KaParser::UpdateWordClasses()
     for (int i = 0; i < 256; ++i) {
         const char c = static_cast<char>(i);
         std::uint8_t word = 0;
-        if (c == '\0' || Is(c, KaChSeparator | KaChComment | KaChQuote | KaChBlockOpen | KaChBlockClose))
+        if (c == '\0')
+            word = kWordEnd;
+        else if (Is(c, KaChSeparator))
+            word = kWordEnd | kWordSeparator;
+        else if (Is(c, KaChComment | KaChQuote | KaChBlockOpen | KaChBlockClose))
             word = kWordEnd;
         else if (c == m_decPoint)
             word = kWordDecPoint;
@@ -188,20 +192,19 @@ bool KaParser::Tokenize()
         *m_position = m_held;
         m_held = 0;
     }
-    while (*m_position && Is(*m_position, KaChSeparator))
+    while (m_wordClasses[static_cast<unsigned char>(*m_position)] & kWordSeparator)
         ++m_position;
     const char c = *m_position;
-    if (c == '\0') {
+    m_tokenStart = m_position;
+    if (!(m_wordClasses[static_cast<unsigned char>(c)] & kWordEnd)) {
+        Word();
+    } else if (c == '\0') {
         m_tokenStart = m_position = nullptr;
         return false;
-    }
-    if (Is(c, KaChComment)) {
+    } else if (Is(c, KaChComment)) {
         SkipLine();
         return false;
-    }
-    m_tokenStart = m_position;
-
-    if (Is(c, KaChQuote)) {
+    } else if (Is(c, KaChQuote)) {
         char* const text = m_position + 1;
         char* end = text;
         while (*end && !Is(*end, KaChQuote))
@@ -214,7 +217,7 @@ bool KaParser::Tokenize()
         *end = '\0';
         m_position = end + 1;
         SetToken(KaTokString, text);
-    } else if (Is(c, KaChBlockOpen | KaChBlockClose)) {
+    } else {
         const bool open = Is(c, KaChBlockOpen);
         ++m_position;
         SetToken(open ? KaTokBlockOpen : KaTokBlockClose, kBlank);
@@ -222,57 +225,53 @@ bool KaParser::Tokenize()
             ++m_openBlocks;
         else if (m_openBlocks > 0)
             --m_openBlocks;
-    } else {
-        char* const word = m_position;
-        int digits = 0;
-        int letters = 0;
-        bool floating = false;
-        char* p = word;
-        for (;; ++p) {
-            const std::uint8_t type = m_wordClasses[static_cast<unsigned char>(*p)];
-            if (type == 0)
-                continue;
-            if (type & kWordEnd)
-                break;
-            if (type & kWordDecPoint) {
-                *p = '.';
-                floating = true;
-            } else if (type & kWordDigit) {
-                ++digits;
-            } else if (type & kWordLetter) {
-                ++letters;
-            } else if (digits > 0) {
-                floating = true; // exponent
-            } else {
-                ++letters;
-            }
-        }
-        if (*p == '\0') {
-            m_position = p;
-        } else if (Is(*p, KaChSeparator)) {
-            *p = '\0';
-            m_position = p + 1;
-        } else {
-            m_held = *p;
-            *p = '\0';
-            m_position = p;
-        }
-        if (letters > 0) {
-            SetToken(KaTokKeyword, word);
-            if (!IsAsciiLetter(*word))
-                Throw(ParserErrorInvalidNumber);
-        } else if (digits == 0) {
-            SetToken(KaTokOther, word);
-        } else if (floating) {
-            SetToken(KaTokFloat, word);
-            SetFloatToken(p);
-        } else {
-            SetToken(KaTokInt, word);
-            SetIntToken();
-        }
     }
     ++m_status.m_token;
     return true;
+}
+
+void KaParser::Word()
+{
+    char* const word = m_position;
+    std::uint8_t seen = 0;
+    char* p = word;
+    for (;; ++p) {
+        const std::uint8_t type = m_wordClasses[static_cast<unsigned char>(*p)];
+        if (!(type & (kWordEnd | kWordDecPoint | kWordExponent))) {
+            seen |= type;
+        } else if (type & kWordEnd) {
+            break;
+        } else if (type & kWordDecPoint) {
+            *p = '.';
+            seen |= kWordFloating;
+        } else {
+            // An exponent after a digit; before one, a letter.
+            seen |= (seen & kWordDigit) ? kWordFloating : kWordLetter;
+        }
+    }
+    if (*p == '\0') {
+        m_position = p;
+    } else if (m_wordClasses[static_cast<unsigned char>(*p)] & kWordSeparator) {
+        *p = '\0';
+        m_position = p + 1;
+    } else {
+        m_held = *p;
+        *p = '\0';
+        m_position = p;
+    }
+    if (seen & kWordLetter) {
+        SetToken(KaTokKeyword, word);
+        if (!IsAsciiLetter(*word))
+            Throw(ParserErrorInvalidNumber);
+    } else if (!(seen & kWordDigit)) {
+        SetToken(KaTokOther, word);
+    } else if (seen & kWordFloating) {
+        SetToken(KaTokFloat, word);
+        SetFloatToken(p);
+    } else {
+        SetToken(KaTokInt, word);
+        SetIntToken();
+    }
 }
 
 void KaParser::SetToken(eKaTokentype type, char* text)

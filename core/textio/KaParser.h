@@ -64,9 +64,13 @@ private:
         kWordLetter = 4,
         kWordExponent = 8, // "e" or "E": a letter before the first digit
         kWordDecPoint = 16,
+        kWordSeparator = 32,
+        kWordFloating = 64, // only in what a word was seen to hold
     };
 
     bool Tokenize();
+    // Reads the word at m_position as a keyword, a number or another token.
+    void Word();
     // Makes the next line the current one; false at the end of the stream or on a stream error, which
     // m_streamFailed then tells.
     bool ReadLine(std::istream& stream);

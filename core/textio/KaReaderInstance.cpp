@@ -26,8 +26,16 @@ void KaReaderInstance::ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare)
 
 KaReaderObject* KaReaderInstance::Find(const char* keyword) const
 {
+    if (!keyword)
+        return nullptr;
     for (KaReaderObject* object = m_objects.First(); object; object = static_cast<KaReaderObject*>(object->Next())) {
-        if (object->IsKeyword(keyword))
+        const char* a = object->m_keyword;
+        const char* b = keyword;
+        while (*a && *a == *b) {
+            ++a;
+            ++b;
+        }
+        if (*a == *b)
             return object;
     }
     return nullptr;

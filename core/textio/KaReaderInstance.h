@@ -4,7 +4,6 @@
 #include "core/KasoExport.h"
 #include "core/objects/KaListnode.h"
 #include "core/objects/TKaBaseListHeader.h"
-#include "core/objects/TKaListHeader.h"
 #include "core/textio/KaReaderObject.h"
 
 class KaReader;
@@ -15,7 +14,7 @@ public:
     KaReaderInstance(const KaReaderInstance& other);
     ~KaReaderInstance() override;
 
-    TKaListHeader<KaReaderObject>& GetObjects() { return m_objects; }
+    TKaBaseListHeader<KaReaderObject>& GetObjects() { return m_objects; }
     KaReader* GetReader() const { return m_reader; }
     void SetReader(KaReader* reader);
 
@@ -25,6 +24,6 @@ public:
     void ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare);
 
 private:
-    TKaListHeader<KaReaderObject> m_objects;
+    TKaBaseListHeader<KaReaderObject> m_objects;
     KaReader* m_reader;
 };

@@ -18,8 +18,9 @@ KaReaderObject::KaReaderObject(const char* keyword, void* target, std::int32_t t
     : m_target(target)
     , m_type(type)
 {
-    if (keyword)
-        std::strncpy(m_keyword, keyword, KeywordSize - 1);
+    // The rest of m_keyword stays zero.
+    for (std::size_t i = 0; keyword && i < KeywordSize - 1 && keyword[i]; ++i)
+        m_keyword[i] = keyword[i];
 }
 
 KaReaderObject::KaReaderObject(const Link& link)
