@@ -2,6 +2,7 @@
 
 #include "core/util/KaNumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <system_error>
@@ -55,20 +56,22 @@ void KaParser::CopyFrom(const KaParser& other)
     const std::size_t size = other.m_buffer.size();
     // Positions in the other parser's buffer point into this one's.
     const auto mapped = [source, size, this](const char* p) -> char* {
-        return p && p >= source && p <= source + size ? m_buffer.data() + (p - source) : nullptr;
+        return p && p >= source && p < source + size ? m_buffer.data() + (p - source) : nullptr;
     };
 
     m_buffer = other.m_buffer;
-    m_next = mapped(other.m_next);
+    m_lineStart = mapped(other.m_lineStart);
+    m_whole = mapped(other.m_whole);
+    m_checked = mapped(other.m_checked);
     m_end = mapped(other.m_end);
     m_streamEnded = other.m_streamEnded;
     m_streamFailed = other.m_streamFailed;
-    m_tokenStart = mapped(other.m_tokenStart);
     m_position = mapped(other.m_position);
     m_held = other.m_held;
     m_decPoint = other.m_decPoint;
     m_lookup = other.m_lookup;
     m_wordClasses = other.m_wordClasses;
+    m_crClass = other.m_crClass;
     m_status = other.m_status;
     m_token = other.m_token;
     if (char* text = mapped(m_token.m_text))
@@ -79,52 +82,127 @@ void KaParser::CopyFrom(const KaParser& other)
 
 std::istream& KaParser::ParseForToken(std::istream& stream)
 {
-    while (!Tokenize()) {
-        if (m_position)
-            continue;
-        if (!ReadLine(stream)) {
-            if (m_streamFailed)
-                Throw(ParserErrorStream);
-            SetToken(KaTokEOF, kBlank);
-            m_status.m_status = ParserStatusEOF;
-        }
+    if (m_status.m_status == ParserStatusEOF)
+        return stream;
+    if (m_streamFailed)
+        Throw(ParserErrorStream);
+    bool more = m_position || BeginLine(stream, nullptr);
+    if (m_held) {
+        *m_position = m_held;
+        m_held = 0;
     }
+    while (more) {
+        while (m_wordClasses[static_cast<unsigned char>(*m_position)] & kWordSeparator)
+            ++m_position;
+        char* const p = m_position;
+        unsigned type = m_wordClasses[static_cast<unsigned char>(*p)];
+        if (type & kCarriageReturn)
+            type = IsLineEndCr(p) ? unsigned{kWordEnd | kLineEnd} : unsigned{m_crClass};
+        if (!(type & kWordEnd)) {
+            Word();
+            break;
+        }
+        if (type & kLineEnd) {
+            more = NextLine(stream);
+            continue;
+        }
+        if (Is(*p, KaChComment)) {
+            SkipLine();
+            continue;
+        }
+        if (Is(*p, KaChQuote)) {
+            char* const text = p + 1;
+            char* end = text;
+            for (;; ++end) {
+                const char c = *end;
+                if (c == '\n' || c == '\0' || Is(c, KaChQuote) || (c == '\r' && IsLineEndCr(end)))
+                    break;
+            }
+            if (!Is(*end, KaChQuote)) {
+                // The line end stays for the next token.
+                if (*end != '\0') {
+                    m_held = *end;
+                    *end = '\0';
+                }
+                m_position = end;
+                SetToken(KaTokString, text);
+                Throw(ParserErrorUnterminatedString);
+            }
+            *end = '\0';
+            m_position = end + 1;
+            SetToken(KaTokString, text);
+            break;
+        }
+        const bool open = Is(*p, KaChBlockOpen);
+        ++m_position;
+        SetToken(open ? KaTokBlockOpen : KaTokBlockClose, kBlank);
+        if (open)
+            ++m_openBlocks;
+        else if (m_openBlocks > 0)
+            --m_openBlocks;
+        break;
+    }
+    if (!more) {
+        if (m_streamFailed)
+            Throw(ParserErrorStream);
+        SetToken(KaTokEOF, kBlank);
+        m_status.m_status = ParserStatusEOF;
+        return stream;
+    }
+    ++m_status.m_token;
     return stream;
 }
 
-bool KaParser::ReadLine(std::istream& stream)
+bool KaParser::NextLine(std::istream& stream)
 {
-    m_tokenStart = m_position = nullptr;
-    if (m_streamFailed)
-        return false;
-    if (m_next == m_end && !m_streamEnded && stream.fail()) {
+    char* const end = *m_position == '\n' ? m_position : LineEnd(m_position);
+    if (end != m_end)
+        return BeginLine(stream, end + 1);
+    // The end of the stream. As with a line-by-line read, the read that finds nothing more counts as a
+    // line, unless the last line is empty: then it was that read.
+    if (m_lineStart != m_end) {
+        ++m_status.m_line;
+        m_lineStart = m_end;
+    }
+    m_position = m_end;
+    return false;
+}
+
+bool KaParser::BeginLine(std::istream& stream, char* start)
+{
+    if (!start && stream.fail()) {
         // Failed before this parser read from it: no line is counted.
         m_streamFailed = stream.bad() || !stream.eof();
         return false;
     }
     ++m_status.m_line;
-    char* newline = nullptr;
-    for (;;) {
-        if (m_next != m_end)
-            newline = static_cast<char*>(std::memchr(m_next, '\n', static_cast<std::size_t>(m_end - m_next)));
-        if (newline || m_streamEnded || static_cast<std::size_t>(m_end - m_next) > LineBufferSize)
-            break;
+    m_lineStart = start;
+    while (m_lineStart == m_whole && !m_streamEnded) {
         ReadAhead(stream);
+        if (m_lineStart == m_whole && !m_streamEnded && static_cast<std::size_t>(m_end - m_lineStart) > LineBufferSize)
+            break; // too long
     }
-    if (m_streamFailed || (!newline && m_next == m_end))
+    if (m_streamFailed)
         return false;
+    m_position = m_lineStart;
 
-    std::size_t length = static_cast<std::size_t>((newline ? newline : m_end) - m_next);
-    if (length > 0 && m_next[length - 1] == '\r')
+    // Checked in pieces: no line that starts before the last line feed of a piece is too long.
+    if (m_lineStart < m_checked)
+        return true;
+    const std::size_t piece = std::min(LineBufferSize, static_cast<std::size_t>(m_end - m_lineStart));
+    if (const void* last = ::memrchr(m_lineStart, '\n', piece)) {
+        m_checked = static_cast<char*>(const_cast<void*>(last)) + 1;
+        return true;
+    }
+    const char* const end = LineEnd(m_lineStart);
+    auto length = static_cast<std::size_t>(end - m_lineStart);
+    if (length > 0 && m_lineStart[length - 1] == '\r')
         --length;
     if (length >= LineBufferSize) {
         m_streamFailed = true;
         stream.setstate(std::ios::badbit);
         return false;
     }
-    m_next[length] = '\0';
-    m_tokenStart = m_position = m_next;
-    m_next = newline ? newline + 1 : m_end;
     return true;
 }
 
@@ -132,15 +210,15 @@ bool KaParser::ReadAhead(std::istream& stream)
 {
     constexpr std::size_t kPiece = std::size_t{64} * 1024;
     if (m_buffer.empty()) {
-        // A line that is not yet whole stays unread when the next piece comes, so the longest one fits.
+        // The unread part of a line stays when the next piece comes, so the longest line fits.
         m_buffer.resize(kPiece + LineBufferSize + 2);
-        m_next = m_end = m_buffer.data();
+        m_lineStart = m_whole = m_checked = m_end = m_buffer.data();
     }
-    const auto unread = static_cast<std::size_t>(m_end - m_next);
-    std::memmove(m_buffer.data(), m_next, unread);
-    m_next = m_buffer.data();
-    m_end = m_next + unread;
-    const std::size_t room = m_buffer.size() - 1 - unread;
+    const auto kept = static_cast<std::size_t>(m_end - m_lineStart);
+    std::memmove(m_buffer.data(), m_lineStart, kept);
+    m_lineStart = m_checked = m_buffer.data();
+    m_end = m_lineStart + kept;
+    const std::size_t room = m_buffer.size() - 1 - kept;
     stream.read(m_end, static_cast<std::streamsize>(room));
     const auto got = static_cast<std::size_t>(stream.gcount());
     m_end += got;
@@ -149,14 +227,31 @@ bool KaParser::ReadAhead(std::istream& stream)
         m_streamEnded = true;
         m_streamFailed = stream.bad();
     }
+    if (m_streamEnded) {
+        m_whole = m_end;
+    } else {
+        const void* last = ::memrchr(m_lineStart, '\n', static_cast<std::size_t>(m_end - m_lineStart));
+        m_whole = last ? static_cast<char*>(const_cast<void*>(last)) + 1 : m_lineStart;
+    }
     return got > 0;
+}
+
+char* KaParser::LineEnd(char* p) const
+{
+    auto* newline = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(m_end - p)));
+    return newline ? newline : m_end;
 }
 
 void KaParser::SkipLine()
 {
-    // A character held for the dropped line must not land in the next one.
-    m_held = 0;
-    m_position = nullptr;
+    if (!m_position)
+        return;
+    // A character held back may be the line end itself.
+    if (m_held) {
+        *m_position = m_held;
+        m_held = 0;
+    }
+    m_position = LineEnd(m_position);
 }
 
 void KaParser::UpdateWordClasses()
@@ -164,8 +259,8 @@ void KaParser::UpdateWordClasses()
     for (int i = 0; i < 256; ++i) {
         const char c = static_cast<char>(i);
         std::uint8_t word = 0;
-        if (c == '\0')
-            word = kWordEnd;
+        if (c == '\0' || c == '\n')
+            word = kWordEnd | kLineEnd;
         else if (Is(c, KaChSeparator))
             word = kWordEnd | kWordSeparator;
         else if (Is(c, KaChComment | KaChQuote | KaChBlockOpen | KaChBlockClose))
@@ -178,68 +273,33 @@ void KaParser::UpdateWordClasses()
             word = kWordExponent;
         else if (IsAsciiLetter(c))
             word = kWordLetter;
+        if (c == '\r') {
+            m_crClass = word;
+            word |= kWordEnd | kCarriageReturn;
+        }
         m_wordClasses[static_cast<unsigned char>(c)] = word;
     }
-}
-
-bool KaParser::Tokenize()
-{
-    if (m_status.m_status == ParserStatusEOF)
-        return true;
-    if (!m_position)
-        return false;
-    if (m_held) {
-        *m_position = m_held;
-        m_held = 0;
-    }
-    while (m_wordClasses[static_cast<unsigned char>(*m_position)] & kWordSeparator)
-        ++m_position;
-    const char c = *m_position;
-    m_tokenStart = m_position;
-    if (!(m_wordClasses[static_cast<unsigned char>(c)] & kWordEnd)) {
-        Word();
-    } else if (c == '\0') {
-        m_tokenStart = m_position = nullptr;
-        return false;
-    } else if (Is(c, KaChComment)) {
-        SkipLine();
-        return false;
-    } else if (Is(c, KaChQuote)) {
-        char* const text = m_position + 1;
-        char* end = text;
-        while (*end && !Is(*end, KaChQuote))
-            ++end;
-        if (*end == '\0') {
-            SkipLine();
-            SetToken(KaTokString, text);
-            Throw(ParserErrorUnterminatedString);
-        }
-        *end = '\0';
-        m_position = end + 1;
-        SetToken(KaTokString, text);
-    } else {
-        const bool open = Is(c, KaChBlockOpen);
-        ++m_position;
-        SetToken(open ? KaTokBlockOpen : KaTokBlockClose, kBlank);
-        if (open)
-            ++m_openBlocks;
-        else if (m_openBlocks > 0)
-            --m_openBlocks;
-    }
-    ++m_status.m_token;
-    return true;
 }
 
 void KaParser::Word()
 {
     char* const word = m_position;
-    std::uint8_t seen = 0;
+    unsigned seen = 0;
     char* p = word;
     for (;; ++p) {
-        const std::uint8_t type = m_wordClasses[static_cast<unsigned char>(*p)];
+        unsigned type = m_wordClasses[static_cast<unsigned char>(*p)];
         if (!(type & (kWordEnd | kWordDecPoint | kWordExponent))) {
             seen |= type;
-        } else if (type & kWordEnd) {
+            continue;
+        }
+        if (type & kCarriageReturn) {
+            type = IsLineEndCr(p) ? unsigned{kWordEnd} : unsigned{m_crClass};
+            if (!(type & (kWordEnd | kWordDecPoint | kWordExponent))) {
+                seen |= type;
+                continue;
+            }
+        }
+        if (type & kWordEnd) {
             break;
         } else if (type & kWordDecPoint) {
             *p = '.';
@@ -249,12 +309,14 @@ void KaParser::Word()
             seen |= (seen & kWordDigit) ? kWordFloating : kWordLetter;
         }
     }
+    const unsigned end = m_wordClasses[static_cast<unsigned char>(*p)];
     if (*p == '\0') {
         m_position = p;
-    } else if (m_wordClasses[static_cast<unsigned char>(*p)] & kWordSeparator) {
+    } else if ((end & kWordSeparator) && !((end & kCarriageReturn) && IsLineEndCr(p))) {
         *p = '\0';
         m_position = p + 1;
     } else {
+        // A class character or the line end: back in place for the next token.
         m_held = *p;
         *p = '\0';
         m_position = p;

@@ -265,6 +265,15 @@ TEST(KaParser, SkippedLineLeavesTheNextLineWhole)
     }
 }
 
+TEST(KaParser, NullCharacterEndsItsLineAndCarriageReturnOnlyEndsOneAtItsEnd)
+{
+    EXPECT_EQ(Tokens(std::string("a\0b c\nd", 8)), (std::vector<Token>{Kw("a"), Kw("d")}));
+    EXPECT_EQ(Tokens("a\rb c\r\n\"s\r\n12\r"), (std::vector<Token>{Kw("a\rb"), Kw("c"), Status(ParserErrorUnterminatedString), Int("12", 12)}));
+    KaParser separator;
+    separator.SetTokenseperator('\r', true);
+    EXPECT_EQ(Tokens("a\rb\r\nc", separator), (std::vector<Token>{Kw("a"), Kw("b"), Kw("c")}));
+}
+
 TEST(KaParser, CopyGoesOnFromTheSamePlace)
 {
     KaParser parser;
