@@ -25,8 +25,8 @@ public:
     virtual ~Link();
 
     // 0 when unbound, else the function's result.
-    std::int32_t Call(void* argument) const;
-    int IsSet() const;
+    std::int32_t Call(void* argument) const { return IsSet() ? (m_object->*m_function)(argument) : 0; }
+    int IsSet() const { return m_object && m_function ? 1 : 0; }
     int operator!() const { return !IsSet(); }
 
 private:

@@ -336,12 +336,6 @@ void KaParser::Word()
     }
 }
 
-void KaParser::SetToken(eKaTokentype type, char* text)
-{
-    m_token.m_type = type;
-    m_token.m_text = text;
-}
-
 void KaParser::SetIntToken()
 {
     // As atoi reads it: a sign, then the digits up to the first other character.

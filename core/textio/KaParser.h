@@ -88,7 +88,11 @@ private:
     char* LineEnd(char* p) const;
     bool Is(char c, std::int32_t flags) const { return (m_lookup.GetFlags(c) & flags) != 0; }
     void UpdateWordClasses();
-    void SetToken(eKaTokentype type, char* text);
+    void SetToken(eKaTokentype type, char* text)
+    {
+        m_token.m_type = type;
+        m_token.m_text = text;
+    }
     void SetIntToken();
     void SetFloatToken(const char* end);
     [[noreturn]] void Throw(eKaParserStatus status);

@@ -90,7 +90,8 @@ KaReaderObject& KaReaderObject::operator=(const KaReaderObject& other)
 
 KaReaderObject::~KaReaderObject()
 {
-    Unregister();
+    if (m_reader)
+        Unregister();
 }
 
 void KaReaderObject::Unregister()
