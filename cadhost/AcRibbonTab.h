@@ -3,6 +3,8 @@
 
 #include "cadhost/AcRibbonPanel.h"
 
+#include <algorithm>
+
 class AcRibbonTab {
 public:
     const std::wstring& id() const { return m_id; }
@@ -17,6 +19,16 @@ public:
         return m_panels.back().get();
     }
     const std::vector<std::unique_ptr<AcRibbonPanel>>& panels() const { return m_panels; }
+    // Deletes that panel of this tab; false when the tab does not hold it.
+    bool removePanel(const AcRibbonPanel* panel)
+    {
+        const auto found =
+            std::find_if(m_panels.begin(), m_panels.end(), [&](const auto& held) { return held.get() == panel; });
+        if (found == m_panels.end())
+            return false;
+        m_panels.erase(found);
+        return true;
+    }
 
 private:
     std::wstring m_id;

@@ -208,6 +208,9 @@ void FormCommand(Session& session)
                                                   : form->Set(answer.substr(0, eq), answer.substr(eq + 1));
         if (!ok)
             session.Print(L"*Invalid* " + answer + L"\n");
+        // What an action typed goes to the request that the form interrupted.
+        if (ok && eq == std::wstring::npos && !session.Queue().Empty())
+            return;
         // The form may have gone with its command.
         form = session.FindForm(name);
         if (!form)

@@ -3,8 +3,8 @@
 //   LINE (points until Enter), POINT, LAYER (New/Set/On/Off/Freeze/Thaw/Lock/Unlock, then a name),
 //   UCS (World, or Normal: a world origin and a normal), REDRAW (removes temporary vectors), LIST, SAVE and
 //   OPEN (a DXF path), RIBBON (Show, Click id, Select id index, Text id text), FORM (a form's name, then
-//   "property=value" or action answers until Enter), ARX (?: the loaded modules, Load: a module file, Unload: a
-//   module by name), QUIT.
+//   "property=value" or action answers until Enter, or until an action typed into the command line), ARX (?: the
+//   loaded modules, Load: a module file, Unload: a module by name), QUIT.
 // Points are typed in the current UCS.
 
 #include "cadhost/CadhostExport.h"

@@ -79,14 +79,14 @@ bool AcDbIsFrozenOrInInvisibleLayer(const AcDbEntity* entity)
     return hidden;
 }
 
-std::size_t AcDbCollectLayerNames(std::vector<std::wstring>& names)
+bool AcDbForEachLayer(const std::function<void(const AcDbLayerTableRecord&)>& visit)
 {
     AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
     if (!database)
-        return 0;
+        return false;
     AcDbLayerTable* layers = nullptr;
     if (database->getLayerTable(layers, AcDb::kForRead) != Acad::eOk)
-        return names.size();
+        return false;
     AcDbLayerTableIterator* iterator = nullptr;
     if (layers->newIterator(iterator) == Acad::eOk) {
         const std::unique_ptr<AcDbLayerTableIterator> owned(iterator);
@@ -94,10 +94,18 @@ std::size_t AcDbCollectLayerNames(std::vector<std::wstring>& names)
             AcDbLayerTableRecord* record = nullptr;
             if (iterator->getRecord(record, AcDb::kForRead) != Acad::eOk)
                 continue;
-            names.push_back(record->name());
+            visit(*record);
             record->close();
         }
     }
     layers->close();
+    return true;
+}
+
+std::size_t AcDbCollectLayerNames(std::vector<std::wstring>& names)
+{
+    if (!AcDbForEachLayer([&names](const AcDbLayerTableRecord& layer) { names.push_back(layer.name()); }) &&
+        !acdbHostApplicationServices()->workingDatabase())
+        return 0;
     return names.size();
 }

@@ -3,8 +3,10 @@
 
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbEntity.h"
+#include "cadhost/AcDbLayerTableRecord.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ std::wstring AcDbCurrentLayerName();
 // True when the entity's layer is frozen, off or locked. False, with a message, when the entity has no layer
 // or the layer cannot be opened.
 bool AcDbIsFrozenOrInInvisibleLayer(const AcDbEntity* entity);
+// Calls visit for each layer of the working database, in table order (each opened for reading meanwhile); false
+// without a working database or when its layer table cannot be opened.
+bool AcDbForEachLayer(const std::function<void(const AcDbLayerTableRecord&)>& visit);
 // Appends the names of the working database's layers in table order; returns the array's size. Without a
 // working database the array stays as it is and 0 is returned.
 std::size_t AcDbCollectLayerNames(std::vector<std::wstring>& names);

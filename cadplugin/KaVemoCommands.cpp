@@ -8,21 +8,13 @@
 #include "cadplugin/KaVemoCommandTable.h"
 #include "cadplugin/KaVemoPluginStrings.h"
 #include "cadplugin/KasoPointTransferReactor.h"
+#include "cadplugin/KavDrawOpeningCommand.h"
 #include "cadplugin/KavDrawRoomCommand.h"
 #include "cadplugin/KavDumpModelSpaceHandles.h"
 #include "cadplugin/KavStampCommand.h"
 #include "core/util/KaStringPrintf.h"
 
 #include <string>
-
-namespace {
-
-void NotInThisBuild(const wchar_t* command)
-{
-    KaHostPrintf(L"\n%ls: in dieser Version nicht verfügbar.\n", command);
-}
-
-} // namespace
 
 void KavHelp()
 {
@@ -70,8 +62,8 @@ void KavemoMarker() {}
 void KavStamp() { KavStampCommand(1); }
 void KavStamp2() { KavStampCommand(2); }
 void KavStamp3() { KavStampCommand(3); }
-void KavDrawDoor() { NotInThisBuild(L"KavDrawDoor"); }
-void KavDrawWindow() { NotInThisBuild(L"KavDrawWindow"); }
+void KavDrawDoor() { KavDrawDoorCommand(); }
+void KavDrawWindow() { KavDrawWindowCommand(); }
 void KavDrawRoom() { KavDrawRoomCommand(); }
 void KavDrawRoomLine() { KavDrawRoomLineCommand(); }
 

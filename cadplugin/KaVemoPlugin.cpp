@@ -3,6 +3,7 @@
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcedFunctions.h"
 #include "cadplugin/KaHostPrintf.h"
+#include "cadplugin/KaRibbonBuilder.h"
 #include "cadplugin/KaVemoAutoCad.h"
 #include "cadplugin/KaVemoCommandTable.h"
 #include "cadplugin/KaVemoPluginStrings.h"
@@ -77,6 +78,7 @@ void KaVemoPluginInit(KaVemoAutoCad& controller)
     RegisterCommands();
     DefineLispFunctions();
     controller.Reconnect();
+    KaRibbonCreate();
     KasoPointTransferReactor::Install(controller.StampDatabase());
 }
 

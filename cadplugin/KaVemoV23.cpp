@@ -1,7 +1,8 @@
 // The module KaVemoV23 that the CAD host loads: its exported entry points and its application object, which
-// owns the controller from the first start until the module is released.
+// owns the controller and the ribbon from the first start until the module is released.
 
 #include "cadhost/AcadTypes.h"
+#include "cadplugin/KaRibbonBuilder.h"
 #include "cadplugin/KaVemoAutoCad.h"
 #include "cadplugin/KaVemoPlugin.h"
 #include "core/logging/KaDebugOutput.h"
@@ -28,6 +29,9 @@ public:
         if (!m_controller)
             m_controller = std::make_unique<KaVemoAutoCad>();
         KaVemoAutoCad::SetInstance(m_controller.get());
+        if (!m_ribbon)
+            m_ribbon = std::make_unique<KaRibbonBuilder>(*m_controller);
+        KaRibbonBuilder::SetInstance(m_ribbon.get());
         KaVemoPluginInit(*m_controller);
         return AcRx::kRetOK;
     }
@@ -40,6 +44,7 @@ public:
 
 private:
     std::unique_ptr<KaVemoAutoCad> m_controller;
+    std::unique_ptr<KaRibbonBuilder> m_ribbon; // shows the controller's heights and stamps: goes first
 };
 
 CKaVemoApp g_app;

@@ -68,22 +68,75 @@ set(KASO_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
 
 # kaso_test(NAME SOURCES... LIBS ... [THREADED filter]): one GoogleTest program registered with CTest.
 # The tests that the GoogleTest filter THREADED selects run threads; they carry the label "threads", which
-# tools/test.sh runs again under ThreadSanitizer.
-# The target threaded_tests builds every program with such tests.
+# tools/test.sh runs again under ThreadSanitizer. The target threaded_tests builds every program with such
+# tests; in the ThreadSanitizer tree a program is built only from the sources that hold its threaded tests.
+# Each program runs as one process: starting a sanitized program that loads Qt costs more than most tests.
 function(kaso_test name)
   cmake_parse_arguments(T "" "THREADED" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  set(sources ${T_SOURCES})
+  if(KAVEMO_TSAN AND T_THREADED)
+    kaso_threaded_sources(sources "${T_THREADED}" ${T_SOURCES})
+  endif()
+  add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES KASO_TEST ON)
   target_compile_options(${name} PRIVATE ${KASO_TEST_COMPILE_OPTIONS})
   # test_main keeps the tests away from the user's own configuration and display.
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_main GTest::gtest GTest::gmock)
   if(T_THREADED)
     add_dependencies(threaded_tests ${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_THREADED}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_THREADED}" PROPERTIES LABELS threads)
+    if(NOT KAVEMO_TSAN)
+      add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${T_THREADED})
+    endif()
+    add_test(NAME ${name}_threads COMMAND ${name} --gtest_filter=${T_THREADED})
+    set_tests_properties(${name}_threads PROPERTIES LABELS threads)
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    add_test(NAME ${name} COMMAND ${name})
   endif()
+endfunction()
+
+# Sets OUT to those of the SOURCES that define a test the GoogleTest FILTER selects, or no test at all.
+function(kaso_threaded_sources out filter)
+  string(REPLACE ":" ";" patterns "${filter}")
+  set(regexes "")
+  foreach(pattern ${patterns})
+    # Test names hold letters, digits, "_" and "/" only; "." is the one character to escape.
+    string(REPLACE "." "\\." regex "${pattern}")
+    string(REPLACE "*" ".*" regex "${regex}")
+    string(REPLACE "?" "." regex "${regex}")
+    list(APPEND regexes "^${regex}$")
+  endforeach()
+  set(result "")
+  set(found FALSE)
+  foreach(source ${ARGN})
+    file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/${source} tests
+         REGEX "^[ \t]*(TYPED_)?TEST(_F|_P)?[ \t]*\\([ \t]*[A-Za-z0-9_]+[ \t]*,[ \t]*[A-Za-z0-9_]+")
+    if(NOT tests)
+      list(APPEND result ${source})
+      continue()
+    endif()
+    foreach(test ${tests})
+      string(REGEX MATCH "\\([ \t]*([A-Za-z0-9_]+)[ \t]*,[ \t]*([A-Za-z0-9_]+)" unused "${test}")
+      # Parameterised tests carry a prefix and a suffix in their full names.
+      set(names "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}" "p/${CMAKE_MATCH_1}.${CMAKE_MATCH_2}/0")
+      set(selected FALSE)
+      foreach(testname ${names})
+        foreach(regex ${regexes})
+          if(testname MATCHES "${regex}")
+            set(selected TRUE)
+          endif()
+        endforeach()
+      endforeach()
+      if(selected)
+        list(APPEND result ${source})
+        set(found TRUE)
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "No source of ${CMAKE_CURRENT_SOURCE_DIR} defines a test that '${filter}' selects")
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 # Sets OUT to TRUE when TARGET links Qt itself or, with TRANSITIVE, through any library it links.

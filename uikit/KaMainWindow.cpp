@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -23,4 +24,15 @@ QWidget* KaMainWindow::Set(QWidget* window)
     QWidget* previous = Window().data();
     Window() = window;
     return previous;
+}
+
+void KaMainWindow::SetStaysOnTop(QWidget* window, bool on)
+{
+    if (!window)
+        return;
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, on);
 }

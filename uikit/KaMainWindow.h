@@ -11,4 +11,7 @@ public:
     static QWidget* Get();
     // Returns the window it replaced.
     static QWidget* Set(QWidget* window);
+    // Keeps window above the other windows or not. Unlike QWidget::setWindowFlag the window is not hidden
+    // on the way, so a modal dialog that runs goes on running.
+    static void SetStaysOnTop(QWidget* window, bool on);
 };

@@ -70,10 +70,7 @@ void CKaVemoQtServices::DestroyMainSheet()
 void CKaVemoQtServices::ResolveConflicts(KaCooListUpdateHelper& helper)
 {
     QWidget* main = KaMainWindow::Get();
-    if (main) {
-        main->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        main->show();
-    }
+    KaMainWindow::SetStaysOnTop(main, true);
     KaSystemSound::Play("SystemExclamation");
     DoDlgCoordUpdateKaVemo(main, &helper);
 }

@@ -69,14 +69,14 @@ QWidget* CPropPageAbsteckung::GetControl(int id) const
 bool CPropPageAbsteckung::OnInitDialog()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* stack = new QStackedLayout;
+    m_stack = new QStackedLayout;
     m_view = new CCooOpenGLCtrl(this);
     m_view->setObjectName(QString::number(IdView));
     m_list = new CCoordListCtrl(this);
     m_list->setObjectName(QString::number(IdList));
-    stack->addWidget(m_list);
-    stack->addWidget(m_view);
-    layout->addLayout(stack, 1);
+    m_stack->addWidget(m_list);
+    m_stack->addWidget(m_view);
+    layout->addLayout(m_stack, 1);
 
     const int ids[] = {IdHz, IdV, IdDistance, IdDx, IdDy, IdDz, IdReflectorHeight, IdLongitudinalOffset};
     const std::uint32_t labels[] = {kCtrlStakeHz, kCtrlStakeV,  kCtrlStakeDistance,  kCtrlStakeDx,
@@ -160,8 +160,7 @@ void CPropPageAbsteckung::DoDataExchange(KaDataExchange& dx)
 
 void CPropPageAbsteckung::ShowGraphic(bool graphic)
 {
-    m_view->setVisible(graphic);
-    m_list->setVisible(!graphic);
+    m_stack->setCurrentWidget(graphic ? static_cast<QWidget*>(m_view) : m_list);
     if (graphic)
         m_view->GetPainter().CalcBoundingBoxCenterAndObjectSizes();
     else

@@ -23,6 +23,7 @@ class CKaVemoIpc;
 class KaTheodolit;
 class QLineEdit;
 class QRadioButton;
+class QStackedLayout;
 
 class CPropPageAbsteckung : public ETSLayoutPropertyPage, public CVirtualVemoProject, public LinkHdl {
 public:
@@ -104,6 +105,7 @@ private:
 
     CCooOpenGLCtrl* m_view = nullptr;
     CCoordListCtrl* m_list = nullptr;
+    QStackedLayout* m_stack = nullptr; // the list or the view, filling the page
     QLineEdit* m_fields[8] = {};
     QRadioButton* m_showList = nullptr;
     QRadioButton* m_showGraphic = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "uikit/KaFileDialog.h"
+#include "uikit/KaMainWindow.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -256,13 +257,8 @@ void CPropPageEinstellungen::OnAlwaysOnTop()
     const bool on = m_alwaysOnTop->isChecked();
     if (m_settings)
         m_settings->alwaysOnTop = on;
-    QWidget* main = window();
-    if (main && main != this) {
-        const bool visible = main->isVisible();
-        main->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        if (visible)
-            main->show();
-    }
+    if (QWidget* main = window(); main && main != this)
+        KaMainWindow::SetStaysOnTop(main, on);
 }
 
 void CPropPageEinstellungen::OnWriteLogfile()

@@ -3,6 +3,7 @@
 #include "app/instrument/KaTheodolit.h"
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
+#include "app/ui/CDlgVws.h"
 #include "app/ui/CKaVemoApp.h"
 #include "app/ui/KaVemoPageStrings.h"
 #include "core/geometry/KaPlaneList.h"
@@ -11,6 +12,8 @@
 #include "core/util/KaStringPrintf.h"
 #include "core/util/KaVemoHelp.h"
 #include "uikit/CStaticEx.h"
+#include "uikit/ETSLayoutPropertySheet.h"
+#include "uikit/KaMainWindow.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
 #include "vemotools/ui/CSipListComboBox.h"
 
@@ -85,10 +88,16 @@ CPropPageMessung::CPropPageMessung()
         if (CKaVemoIpc* ipc = GetKaVemoIpc())
             ipc->SendMessageW(point);
     };
+    hooks.forward = [this](const KaTheodolitMeasurement& measurement) {
+        if (m_intersection)
+            m_intersection->AddMeasurement(measurement);
+    };
+    hooks.askKeepFarPoint = [this](const std::wstring& text) { return AskKeepFarPoint(text); };
 }
 
 CPropPageMessung::~CPropPageMessung()
 {
+    delete m_intersection.data();
     RemoveFromNotifyParent();
     kaplat::Windows::Destroy(m_window);
 }
@@ -97,6 +106,11 @@ void CPropPageMessung::SetTheodolit(KaTheodolit* instrument)
 {
     m_instrument = instrument;
     m_evaluator.SetTheodolit(instrument);
+}
+
+CDlgVws* CPropPageMessung::GetIntersectionWindow() const
+{
+    return m_intersection.data();
 }
 
 QWidget* CPropPageMessung::GetControl(int id) const
@@ -188,6 +202,11 @@ bool CPropPageMessung::OnInitDialog()
     connect(m_intersection2D, &QCheckBox::clicked, this, [this] { OnIntersection2DCheck(); });
     connect(m_maxErrorCheck, &QCheckBox::clicked, this, [this] { UpdateMaxErrorControls(); });
     connect(m_reflectorHeight, &QLineEdit::textEdited, this, [this] { OnReflectorHeightEdited(); });
+
+    // The forward intersection window lives hidden beside the sheet until its mode is chosen.
+    m_intersection = new CDlgVws(GetSheet(), m_instrument);
+    m_intersection->CreateWindow();
+    m_intersection->SetResultLink(Link(this, &CPropPageMessung::OnIntersectionPoint));
 
     // The page takes the measurements for good; other measuring windows borrow them while they are active.
     if (m_instrument)
@@ -301,6 +320,31 @@ void CPropPageMessung::SetMode(int mode)
     m_reflectorHeight->setEnabled(mode == MeasurementEvaluator::ModePolar);
     m_longitudinalOffset->setEnabled(mode == MeasurementEvaluator::ModePolar);
     m_modeForward->setChecked(mode == MeasurementEvaluator::ModeForward);
+    ShowIntersectionWindow(IsActive());
+}
+
+void CPropPageMessung::ShowIntersectionWindow(bool pageShown)
+{
+    if (!m_intersection)
+        return;
+    if (pageShown && m_evaluator.GetFields().mode == MeasurementEvaluator::ModeForward) {
+        m_intersection->show();
+        m_intersection->raise();
+    } else {
+        m_intersection->hide();
+    }
+}
+
+bool CPropPageMessung::AskKeepFarPoint(const std::wstring& text)
+{
+    QWidget* main = KaMainWindow::Get() ? KaMainWindow::Get() : window();
+    KaMainWindow::SetStaysOnTop(main, true);
+    const bool keep = MeasurementEvaluator::AskKeepFarPointBox(text);
+    const KaVemoAppSettings* settings = GetProject() ? GetProject()->GetSettings() : nullptr;
+    KaMainWindow::SetStaysOnTop(main, settings && settings->alwaysOnTop);
+    if (m_intersection && m_intersection->isVisible())
+        m_intersection->raise();
+    return keep;
 }
 
 void CPropPageMessung::OnProjectionCheck()
@@ -377,7 +421,16 @@ bool CPropPageMessung::OnSetActive()
 {
     m_help.SetActive();
     ShowStation();
+    ShowIntersectionWindow(true);
     return ETSLayoutPropertyPage::OnSetActive();
+}
+
+bool CPropPageMessung::OnKillActive()
+{
+    if (!ETSLayoutPropertyPage::OnKillActive())
+        return false;
+    ShowIntersectionWindow(false);
+    return true;
 }
 
 void CPropPageMessung::ShowStation()
@@ -410,6 +463,7 @@ void CPropPageMessung::OnDestroy()
             settings->maxErrorProj = fields.maxError;
         }
     }
+    delete m_intersection.data();
     ETSLayoutPropertyPage::OnDestroy();
 }
 

@@ -3,17 +3,22 @@
 // MeasurementEvaluator) and holds the options for it: mode, reflector height, planes for the intersection and
 // the projection, offsets, numbering and code. It is the instrument's receiver of last resort from its first
 // showing on, answers the plug-in's current-plane request with its projection plane and takes the reflector
-// height the plug-in sends. User-interface thread only.
+// height the plug-in sends. It owns the forward intersection window, which it shows while that mode is chosen
+// and the page is the active one, and which keeps its directions while hidden. User-interface thread only.
 
 #include "app/project/CVirtualVemoProject.h"
 #include "app/ui/MeasurementEvaluator.h"
 #include "core/objects/KaObserver.h"
+#include "core/objects/LinkHdl.h"
 #include "core/util/KaVemoHelp.h"
 #include "platform/Windows.h"
 #include "uikit/ETSLayoutPropertyPage.h"
 
+#include <QPointer>
+
 #include <cstdint>
 
+class CDlgVws;
 class CSipListComboBox;
 class CStaticEx;
 class KaPlane;
@@ -24,7 +29,8 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
-class CPropPageMessung : public ETSLayoutPropertyPage, public CVirtualVemoProject, public KaObserver {
+class CPropPageMessung : public ETSLayoutPropertyPage, public CVirtualVemoProject, public KaObserver,
+                         public LinkHdl {
 public:
     enum ControlId : int {
         IdModePolar = 1103,
@@ -80,9 +86,12 @@ public:
     // The forward intersection's result Link: the point goes on as a measured one (without the offsets).
     std::int32_t OnIntersectionPoint(void* point);
     MeasurementEvaluator& GetEvaluator() { return m_evaluator; }
+    // The forward intersection window; null before the page was shown and after it went.
+    CDlgVws* GetIntersectionWindow() const;
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
+    bool OnKillActive() override;
     void OnDestroy() override;
     // The project's plane list changed.
     void Notify(KaNotifyEvent* event) override;
@@ -98,6 +107,10 @@ private:
     void OnProjection2DCheck();
     void OnIntersection2DCheck();
     void UpdateMaxErrorControls();
+    // Shows the forward intersection window while that mode is chosen on the page the user sees.
+    void ShowIntersectionWindow(bool pageShown);
+    // Question 126 with the main window kept on top while it is asked.
+    bool AskKeepFarPoint(const std::wstring& text);
     void OnReflectorHeightEdited();
     void ReadFields();
     void ShowStation();
@@ -105,6 +118,7 @@ private:
 
     KaTheodolit* m_instrument = nullptr;
     MeasurementEvaluator m_evaluator;
+    QPointer<CDlgVws> m_intersection; // owned; the pointer clears should the sheet delete it first
     KaVemoHelp m_help;
     kaplat::WindowHandle m_window = nullptr;
     bool m_initialized = false;

@@ -80,14 +80,14 @@ bool CPropPagePunkte::OnInitDialog()
     top->addWidget(m_selection, 1);
     top->addWidget(m_options);
     layout->addLayout(top);
-    auto* stack = new QStackedLayout;
+    m_stack = new QStackedLayout;
     m_list = new CCoordListCtrl(this);
     m_list->setObjectName(QString::number(IdList));
     m_view = new CCooOpenGLCtrl(this);
     m_view->setObjectName(QString::number(IdView));
-    stack->addWidget(m_list);
-    stack->addWidget(m_view);
-    layout->addLayout(stack, 1);
+    m_stack->addWidget(m_list);
+    m_stack->addWidget(m_view);
+    layout->addLayout(m_stack, 1);
 
     KaPointList* points = GetProject() ? GetProject()->GetPointList() : nullptr;
     const int unit = GetProject() ? GetProject()->GetLengthUnit() : kUnitMetres;
@@ -133,8 +133,7 @@ QMenu* CPropPagePunkte::CreateOptionsMenu()
 
 void CPropPagePunkte::ShowGraphic(bool graphic)
 {
-    m_view->setVisible(graphic);
-    m_list->setVisible(!graphic);
+    m_stack->setCurrentWidget(graphic ? static_cast<QWidget*>(m_view) : m_list);
     if (graphic)
         m_view->GetPainter().CalcBoundingBoxCenterAndObjectSizes();
 }

@@ -21,6 +21,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QStackedLayout;
 
 class CPropPagePunkte : public ETSLayoutPropertyPage, public CVirtualVemoProject, public KaObserver, public LinkHdl {
 public:
@@ -76,6 +77,7 @@ private:
     bool m_updating = false;
     CCooOpenGLCtrl* m_view = nullptr;
     CCoordListCtrl* m_list = nullptr;
+    QStackedLayout* m_stack = nullptr; // the list or the view, filling the page
     QLineEdit* m_selection = nullptr;
     QPushButton* m_options = nullptr;
     QRadioButton* m_showList = nullptr;

@@ -4,20 +4,13 @@
 
 void KaReceiverTakeOver::Take(KaTheodolit* instrument, kaplat::WindowHandle window)
 {
-    if (!instrument || m_taken)
+    if (!instrument || m_token.IsHeld())
         return;
-    m_instrument = instrument;
-    m_previous = instrument->SetReceiver(window);
-    m_taken = true;
+    m_token = TakeReceiver(*instrument, window);
     instrument->DiscardMeasurements();
 }
 
 void KaReceiverTakeOver::Restore()
 {
-    if (!m_taken)
-        return;
-    m_instrument->SetReceiver(m_previous);
-    m_taken = false;
-    m_previous = nullptr;
-    m_instrument = nullptr;
+    m_token.Release();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Makes a window the instrument's receiver of measurements for a while and gives the receiver before it back;
-// measurements queued when taking over are dropped. User-interface thread only.
+// measurements queued when taking over are dropped. It holds a token of the receiver's override stack (see
+// KaVemoHandOver), so it may go before or after the station windows that take the receiver the same way.
+// User-interface thread only.
 
+#include "app/ui/KaVemoHandOver.h"
 #include "platform/Windows.h"
 
 class KaTheodolit;
@@ -12,9 +15,8 @@ public:
     void Take(KaTheodolit* instrument, kaplat::WindowHandle window);
     // The receiver before the take-over becomes the receiver again; nothing when none was taken.
     void Restore();
+    bool IsTaken() const { return m_token.IsHeld(); }
 
 private:
-    KaTheodolit* m_instrument = nullptr;
-    kaplat::WindowHandle m_previous = nullptr;
-    bool m_taken = false;
+    KaReceiverToken m_token;
 };

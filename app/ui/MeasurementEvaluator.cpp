@@ -148,12 +148,7 @@ bool MeasurementEvaluator::HandleMeasuredPoint(const KaPoint& point)
                 const std::wstring value = StringPrintf(L"%.3f", signedDistance);
                 if (const auto at = text.find(L"%1"); at != std::wstring::npos)
                     text.replace(at, 2, value);
-                const bool keep = m_hooks.askKeepFarPoint
-                                      ? m_hooks.askKeepFarPoint(text)
-                                      : kaplat::MessageBox::Show(wstring2string(text), "",
-                                                                 kaplat::MessageBox::YesNo |
-                                                                     kaplat::MessageBox::IconInformation) ==
-                                            kaplat::MessageBox::IdYes;
+                const bool keep = m_hooks.askKeepFarPoint ? m_hooks.askKeepFarPoint(text) : AskKeepFarPointBox(text);
                 if (!keep)
                     return false;
             }
@@ -184,6 +179,13 @@ double MeasurementEvaluator::SignedProjectionDistance(const KaPoint& measured, c
                        (measured.z - projected.z) / distance);
     const KaVector3d sum(n.x() + v.x(), n.y() + v.y(), n.z() + v.z());
     return sum.Norm() < 1.0 ? -distance : distance;
+}
+
+bool MeasurementEvaluator::AskKeepFarPointBox(const std::wstring& text)
+{
+    return kaplat::MessageBox::Show(wstring2string(text), "",
+                                    kaplat::MessageBox::YesNo | kaplat::MessageBox::IconInformation) ==
+           kaplat::MessageBox::IdYes;
 }
 
 void MeasurementEvaluator::ToPlaneCoordinates(KaPoint& point, const KaPlane& plane)

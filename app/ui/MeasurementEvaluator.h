@@ -74,6 +74,8 @@ public:
     static double SignedProjectionDistance(const KaPoint& measured, const KaPoint& projected, const KaPlane& plane);
     // point in the plane's own system (arbitrary-axis rule of its normal), z set to 0.
     static void ToPlaneCoordinates(KaPoint& point, const KaPlane& plane);
+    // Question 126 in a message box (Yes and No, information icon); true for Yes.
+    static bool AskKeepFarPointBox(const std::wstring& text);
 
 private:
     int Compute(const KaTheodolitMeasurement& measurement, KaPoint& point);

@@ -1,11 +1,13 @@
 // The controller against the stand-in main program in a process of its own: points pushed into a running
 // command, requests answered while they are sent, picked points and block points, the measure trigger and the
-// reflector height.
+// reflector height, also from the ribbon.
 
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPoint.h"
+#include "cadhost/AcRibbonPaletteSet.h"
 #include "cadhost/AcedFunctions.h"
 #include "cadplugin/KaHostInput.h"
+#include "cadplugin/KaRibbonBuilder.h"
 #include "tests/cadhost/DemoDrawing.h"
 #include "tests/cadhost/TestCommand.h"
 #include "tests/cadplugin/PluginFixture.h"
@@ -160,6 +162,61 @@ TEST_F(IpcControllerTest, MeasureTriggerAndReflectorHeights)
     // A height typed in the plug-in goes over; the one shown did not.
     EXPECT_TRUE(Controller().SendReflHeight(1.75));
     EXPECT_EQ(main.NextLine(), "received height 1.75");
+}
+
+// The height typed into the ribbon's box reaches the main program, with a decimal point or comma; text that is
+// no number sends nothing and the box shows the last height again.
+TEST_F(IpcControllerTest, RibbonHeightBoxSendsTheTypedHeight)
+{
+    FakeKaVemoProcess main;
+    KaRibbonBuilder ribbon(Controller());
+    KaRibbonBuilder::SetInstance(&ribbon);
+    Connect(main);
+    ASSERT_TRUE(main.WaitForLine("sent station 1"));
+    AcRibbonPaletteSet& palette = *acedRibbonPaletteSet(false);
+    const AcRibbonItem& box = *palette.ribbonControl()->findItem(ribbon.HeightBoxId());
+    const struct {
+        std::wstring typed;
+        const char* received; // null: nothing sent
+        std::wstring shown;
+    } cases[] = {
+        {L"1,25", "received height 1.25", L"1.250 m"},
+        {L"abc", nullptr, L"1.250 m"},
+        {L"", nullptr, L"1.250 m"},
+        {L"1.25", "received height 1.25", L"1.250 m"},
+        {L"1,2,5", nullptr, L"1.250 m"},
+        {L"nan", nullptr, L"1.250 m"},
+        {L"2.5m", "received height 2.5", L"2.500 m"},
+        {L"2,5 mm", nullptr, L"2.500 m"},
+        {L" m", nullptr, L"2.500 m"},
+        {L" 1.5 m ", "received height 1.5", L"1.500 m"},
+        {L"0,75", "received height 0.75", L"0.750 m"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(palette.type(ribbon.HeightBoxId(), c.typed));
+        if (c.received) {
+            EXPECT_EQ(main.NextLine(), c.received) << wstring2string(c.typed);
+        }
+        EXPECT_EQ(box.value(), c.shown) << wstring2string(c.typed);
+    }
+}
+
+TEST_F(IpcControllerTest, RibbonTogglesActAtOnceAndSpringBack)
+{
+    FakeKaVemoProcess main;
+    KaRibbonBuilder ribbon(Controller());
+    KaRibbonBuilder::SetInstance(&ribbon);
+    Connect(main);
+    AcRibbonPaletteSet& palette = *acedRibbonPaletteSet(false);
+    session.Execute({L"RIBBON", L"Click", L"KAV_ALL"});
+    EXPECT_TRUE(main.WaitForLine("received measure"));
+    EXPECT_FALSE(palette.ribbonControl()->findItem(L"KAV_ALL")->isChecked());
+
+    // Connected again, the height still goes over.
+    session.Execute({L"RIBBON", L"Click", L"KAV_DoStart"});
+    EXPECT_FALSE(palette.ribbonControl()->findItem(L"KAV_DoStart")->isChecked());
+    ASSERT_TRUE(palette.type(ribbon.HeightBoxId(), L"1,5"));
+    EXPECT_TRUE(main.WaitForLine("received height 1.5"));
 }
 
 } // namespace

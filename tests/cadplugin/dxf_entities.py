@@ -1,6 +1,7 @@
 # Prints the model-space entities of a DXF file that the plug-in's tests check, one a line, as a real DXF
 # reader (ezdxf) sees them: "POINT x y z", "LINE x1 y1 z1 x2 y2 z2", "MTEXT x y z text", "TEXT x y z text",
-# "LWPOLYLINE layer n x1 y1 z1 ..." (vertices in world coordinates).
+# "LWPOLYLINE layer n x1 y1 z1 ...", "POLYLINE layer n x1 y1 z1 ..." (vertices in world coordinates),
+# "ARC layer cx cy cz r sx sy sz ex ey ez" (centre, radius, start and end point in world coordinates).
 import sys
 
 import ezdxf
@@ -21,3 +22,12 @@ for entity in doc.modelspace():
         points = list(entity.vertices_in_wcs())
         print("LWPOLYLINE %s %d %s" % (entity.dxf.layer, len(points),
                                        " ".join("%.6f %.6f %.6f" % tuple(p) for p in points)))
+    elif kind == "POLYLINE":
+        points = [entity.ocs().to_wcs(p) if entity.is_2d_polyline else p for p in entity.points()]
+        print("POLYLINE %s %d %s" % (entity.dxf.layer, len(points),
+                                     " ".join("%.6f %.6f %.6f" % tuple(p) for p in points)))
+    elif kind == "ARC":
+        ocs = entity.ocs()
+        print("ARC %s %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f" % (
+            (entity.dxf.layer,) + tuple(ocs.to_wcs(entity.dxf.center)) + (entity.dxf.radius,) +
+            tuple(entity.start_point) + tuple(entity.end_point)))

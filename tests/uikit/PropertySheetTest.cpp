@@ -1,5 +1,6 @@
 #include "uikit/ETSLayoutPropertyPage.h"
 #include "uikit/ETSLayoutPropertySheet.h"
+#include "uikit/KaMainWindow.h"
 
 #include "tests/support/ModalDialog.h"
 
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,26 @@ TEST(PropertySheet, TheCloseBoxAsksAndKeysPassTheSheetFirst)
     });
     EXPECT_EQ(result, ETSLayoutPropertySheet::IdCancel);
     EXPECT_EQ(std::count(log.begin(), log.end(), "close box"), 2);
+}
+
+// Putting the main window on top and back must not hide it: a modal dialog that was hidden would stop running.
+TEST(MainWindow, StaysOnTopWhileAModalDialogGoesOnRunning)
+{
+    QDialog dialog;
+    bool stillRunning = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        KaMainWindow::SetStaysOnTop(&dialog, true);
+        EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(dialog.isVisible());
+        QTimer::singleShot(0, &dialog, [&] {
+            stillRunning = true;
+            KaMainWindow::SetStaysOnTop(&dialog, false);
+            dialog.done(7);
+        });
+    });
+    EXPECT_EQ(dialog.exec(), 7);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 } // namespace

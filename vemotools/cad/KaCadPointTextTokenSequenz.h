@@ -34,6 +34,9 @@ public:
     std::wstring GetAsTokenText() const;
     const std::vector<Token>& Tokens() const { return m_tokens; }
     bool Empty() const { return m_tokens.empty(); }
+    // Whether labels of this sequence are drawn at all (on when made); not part of the text form.
+    bool IsOn() const { return m_on; }
+    void SetOn(bool on) { m_on = on; }
 
     // The text form kept as a registry value; reading a missing value leaves the sequence as it is (false).
     bool ReadFromRegistry(const std::string& key, const std::string& value);
@@ -41,4 +44,5 @@ public:
 
 private:
     std::vector<Token> m_tokens;
+    bool m_on = true;
 };

@@ -50,6 +50,7 @@ protected:
 
 TEST_F(IpcHandlers, AnswerWithThePointsTheStationAndNoPlane)
 {
+    std::string seen;
     rig.StoreSettings([&](KaVemoAppSettings& s) {
         s.portName = string2wstring(rig.port.SlavePath());
         s.driverPath = L"" LINE_TEST_DRIVER;
@@ -85,15 +86,16 @@ TEST_F(IpcHandlers, AnswerWithThePointsTheStationAndNoPlane)
             EXPECT_TRUE(comm.SendMessageMeasureALL());
             EXPECT_TRUE(comm.SendMessageReflektorHeight(1.75));
         });
+        // The instrument's thread sends the command while the program runs; ending the program first would
+        // drop it.
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (seen.find("ALL\r\n") == std::string::npos && std::chrono::steady_clock::now() < end)
+            seen += rig.port.ReadSome(100ms);
         return int(ETSLayoutPropertySheet::IdCancel);
     };
     CKaVemoApp app(rig.services);
     app.InitInstance();
 
-    std::string seen;
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (seen.find("ALL\r\n") == std::string::npos && std::chrono::steady_clock::now() < end)
-        seen += rig.port.ReadSome(100ms);
     EXPECT_NE(seen.find("ALL\r\n"), std::string::npos) << "the plug-in's ALL reached the instrument";
 }
 

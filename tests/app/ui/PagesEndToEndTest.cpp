@@ -6,9 +6,12 @@
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/CKaVemoQtServices.h"
 #include "app/ui/CDlgDefineVemoSip.h"
+#include "app/ui/CDlgVws.h"
+#include "app/ui/CFSParameterListCtrl.h"
 #include "app/ui/CPropSheetMain.h"
 #include "core/geometry/KaPlane.h"
 #include "core/geometry/KaPlaneList.h"
+#include "platform/Registry.h"
 #include "tests/app/survey/SurveyTestSupport.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/ModalDialog.h"
@@ -23,6 +26,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -35,7 +39,9 @@
 #include <fstream>
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,9 +57,9 @@ double ReadingGon(double hz)
     return reading < 0 ? reading + 400 : reading;
 }
 
-InstrumentSimulator::Reading ToReading(const Observation& o)
+InstrumentSimulator::Reading ToReading(const Observation& o, int number = 0)
 {
-    return {ReadingGon(o.hz), o.v * 200 / kPi, o.d, 0};
+    return {ReadingGon(o.hz), o.v * 200 / kPi, o.d, number};
 }
 
 // The CAD plug-in: connects to the program and records the points it receives, on a thread of its own.
@@ -104,11 +110,13 @@ private:
 
 class PagesEndToEnd : public testing::Test {
 protected:
-    PagesEndToEnd()
+    explicit PagesEndToEnd(InstrumentSimulator::Protocol protocol = InstrumentSimulator::Protocol::GeoCom,
+                           const wchar_t* driver = L"" DRV_LEICA)
+        : sim(protocol)
     {
         rig.StoreSettings([&](KaVemoAppSettings& s) {
             s.portName = string2wstring(sim.PortPath());
-            s.driverPath = L"" DRV_LEICA;
+            s.driverPath = driver;
             s.writeLogFile = true;
             s.logFileName = rig.projects.WidePath("measurements.csv");
             s.manualId = true;
@@ -140,7 +148,7 @@ protected:
 
     KaQtPlatform platform{"KaVemo"};
     AppRig rig;
-    InstrumentSimulator sim{InstrumentSimulator::Protocol::GeoCom};
+    InstrumentSimulator sim;
     CKaVemoQtServices services;
 };
 
@@ -396,6 +404,113 @@ TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasure
         EXPECT_EQ(instrument->GetReceiver(), measurement->GetReceiverHandle());
         EXPECT_TRUE(rig.Entries("box").empty());
     });
+}
+
+// Forward intersection with an instrument that numbers its sightings: point 5 sighted with REC from the
+// oriented station and, after a second set-up, from another becomes one project point with the sighted
+// coordinates (its code, no offsets), a log line per sighting and one point for the plug-in, projected onto a
+// wall 1 m off after question 126, asked with the main window on top. Mode changes and page changes hide the
+// window and keep its directions and the receiver; it goes with the sheet.
+class ForwardIntersectionEndToEnd : public PagesEndToEnd {
+protected:
+    ForwardIntersectionEndToEnd() : PagesEndToEnd(InstrumentSimulator::Protocol::TrimbleM5, L"" DRV_TRIMBLE)
+    {
+        kaplat::Registry::SetText("Software\\Dravenko\\KaVemoV9\\Drivers\\Trimble", "ACK", "OK\\r");
+    }
+};
+
+TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointForThePlugin)
+{
+    ASSERT_TRUE(sim.Ok());
+    const ControlPoint target{5, 150, 210, 51};
+    const CVemoStandpunkt second(L"S2", 160, 150, 48, 1.5);
+    const double secondPhi = 0.3;
+    QPointer<CDlgVws> window;
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        PluginPeer plugin;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
+        KaTheodolit* instrument = app.GetTheodolit();
+        CPropPageMessung* page = sheet.GetMessungPage();
+        auto* manual = static_cast<QCheckBox*>(page->GetControl(CPropPageMessung::IdManualId));
+        manual->click(); // the instrument's numbers, so both sightings carry 5
+        ASSERT_FALSE(manual->isChecked());
+        static_cast<QComboBox*>(page->GetControl(CPropPageMessung::IdCode))->setCurrentIndex(3); // "XY "
+        static_cast<QLineEdit*>(page->GetControl(CPropPageMessung::IdOffsetX))->setText("1.000000 m");
+        KaPlane wall;
+        wall.SetId(1);
+        wall.A() = 1;
+        wall.D() = -(target.x - 1);
+        page->SetProjectionPlane(app.GetProject()->GetPlaneList()->Add(wall));
+        ASSERT_NE(page->GetProjectionPlane(), nullptr);
+        static_cast<QAbstractButton*>(page->GetControl(CPropPageMessung::IdMaxErrorCheck))->click();
+        window = page->GetIntersectionWindow();
+        ASSERT_FALSE(window.isNull());
+        EXPECT_FALSE(window->isVisible());
+        auto* forward = static_cast<QAbstractButton*>(page->GetControl(CPropPageMessung::IdModeForward));
+        auto* polar = static_cast<QAbstractButton*>(page->GetControl(CPropPageMessung::IdModePolar));
+        forward->click();
+        EXPECT_TRUE(window->isVisible());
+        auto* rec = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdRec));
+        ASSERT_TRUE(rec->isEnabled());
+
+        sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, target.x, target.y, target.z, 0), 5));
+        rec->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetList(0)->GetItemCount() == 1; }, kPatienceMs));
+        EXPECT_EQ(plugin.Count(), 0u);
+
+        instrument->SetStation(second);
+        instrument->SetOrientation(KaVemoOrientation(secondPhi, 1, 0, true));
+        EXPECT_EQ(window->Logic().GetCurrentSlot(), 1);
+        sim.SetReading(ToReading(Observe(second.GetX(), second.GetY(), second.GetZ(), second.GetInstrumentHeight(),
+                                         secondPhi, target.x, target.y, target.z, 0),
+                                 5));
+        std::vector<std::string> questions;
+        const kaplat::MessageBox::Handler previous = kaplat::MessageBox::SetHandler(
+            [&](const std::string& text, const std::string&, unsigned) {
+                const bool onTop = sheet.windowFlags() & Qt::WindowStaysOnTopHint;
+                questions.push_back(text + (onTop && sheet.isVisible() ? " (on top)" : ""));
+                return int(kaplat::MessageBox::IdYes);
+            });
+        rec->click();
+        const bool arrived = QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPatienceMs);
+        kaplat::MessageBox::SetHandler(previous);
+        ASSERT_TRUE(arrived) << "boxes: " << rig.Entries("box").size();
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find("Abstand: 1.000\n"), std::string::npos) << questions[0];
+        EXPECT_NE(questions[0].find("(on top)"), std::string::npos);
+        EXPECT_FALSE(sheet.windowFlags() & Qt::WindowStaysOnTopHint) << "\"AlwaysOnTop\" is off";
+        EXPECT_TRUE(sheet.isVisible());
+        const KaPoint* stored = app.GetProject()->GetPointList()->Find(5u);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_NEAR(stored->x, target.x, 2e-3) << "no offsets for intersected points";
+        EXPECT_NEAR(stored->y, target.y, 2e-3);
+        EXPECT_NEAR(stored->z, target.z, 2e-3);
+        EXPECT_EQ(stored->GetControlFlags(), 3) << "the page's code";
+        const KaPoint sent = plugin.Points().front();
+        EXPECT_EQ(sent.GetId(), 5u);
+        EXPECT_NEAR(sent.x, target.x - 1, 2e-3) << "projected onto the wall";
+        EXPECT_NEAR(sent.y, target.y, 2e-3);
+        EXPECT_NEAR(sent.z, target.z, 2e-3);
+        EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 1);
+        EXPECT_EQ(Lines(ReadFile(rig.projects.Path("measurements.csv"))).size(), 2u);
+        EXPECT_TRUE(rig.Entries("box").empty());
+
+        polar->click();
+        EXPECT_FALSE(window->isVisible());
+        forward->click();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->GetList(0)->GetItemCount(), 1) << "the directions stay while hidden";
+        EXPECT_EQ(window->GetList(1)->GetItemCount(), 1);
+        EXPECT_EQ(instrument->GetReceiver(), page->GetReceiverHandle());
+
+        ASSERT_TRUE(sheet.SetActivePage(sheet.GetAbsteckungPage()));
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(instrument->GetReceiver(), sheet.GetAbsteckungPage()->GetReceiverHandle());
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(instrument->GetReceiver(), page->GetReceiverHandle());
+    });
+    EXPECT_TRUE(window.isNull()) << "the window went with the page";
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/KaPointingValues.h"
 #include "app/ui/KaPointsPageLogic.h"
+#include "app/ui/KaReceiverTakeOver.h"
+#include "app/ui/KaVemoHandOver.h"
 #include "app/ui/KaStakeOutLogic.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
@@ -197,6 +199,49 @@ TEST(PointsPageLogic, ReceivedPointsAreNumberedBehindTheProject)
     KaPointList empty;
     KaPointsPageLogic::RenumberReceived(received, empty);
     EXPECT_EQ(received.First()->GetId(), 1u);
+}
+
+// The measurement page keeps the receiver; a modeless station window (a token) and the stake-out page or the
+// plane definition dialog (a take-over) borrow it and go in either order, also while the other is still
+// there: the one left holds it, and at the end the measurement page has it again.
+TEST_F(PagesLogic, TakeOversAndStationWindowsGiveTheReceiverBackInAnyOrder)
+{
+    int windows[3] = {};
+    auto page = reinterpret_cast<kaplat::WindowHandle>(&windows[0]);
+    auto station = reinterpret_cast<kaplat::WindowHandle>(&windows[1]);
+    auto stakeOut = reinterpret_cast<kaplat::WindowHandle>(&windows[2]);
+    instrument.SetReceiver(page);
+    for (const bool stationFirst : {true, false}) {
+        for (const bool stationGoesFirst : {true, false}) {
+            const std::string what = std::string(stationFirst ? "station window opened first" : "page first") +
+                                     (stationGoesFirst ? ", station window goes first" : ", page goes first");
+            KaReceiverToken token;
+            KaReceiverTakeOver takeOver;
+            if (stationFirst)
+                token = TakeReceiver(instrument, station);
+            takeOver.Take(&instrument, stakeOut);
+            if (!stationFirst)
+                token = TakeReceiver(instrument, station);
+            EXPECT_EQ(instrument.GetReceiver(), stationFirst ? stakeOut : station) << what;
+            if (stationGoesFirst) {
+                token.Release();
+                EXPECT_EQ(instrument.GetReceiver(), stakeOut) << what;
+                takeOver.Restore();
+            } else {
+                takeOver.Restore();
+                EXPECT_EQ(instrument.GetReceiver(), station) << what;
+                token.Release();
+            }
+            EXPECT_EQ(instrument.GetReceiver(), page) << what;
+            EXPECT_FALSE(takeOver.IsTaken()) << what;
+        }
+    }
+    {
+        KaReceiverTakeOver leftBehind;
+        leftBehind.Take(&instrument, stakeOut);
+    }
+    EXPECT_EQ(instrument.GetReceiver(), page) << "a take-over that goes gives the receiver back";
+    instrument.SetReceiver(nullptr);
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 // The plane definition of the main program: numbering of the points measured for a plane, and what closing the
-// dialog gives back.
+// dialog gives back. The list and 3D view of the points, stake-out and planes pages.
 
+#include "app/project/CVemoProject.h"
+#include "app/project/KaVemoAppSettings.h"
 #include "app/ui/CDlgDefineVemoSip.h"
+#include "app/ui/CPropPageAbsteckung.h"
+#include "app/ui/CPropPageEbenen.h"
+#include "app/ui/CPropPagePunkte.h"
 #include "app/ui/KaPlanesPageLogic.h"
 
 #include "core/geometry/KaPlaneList.h"
@@ -11,7 +16,11 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
 
 #include <vector>
 
@@ -102,6 +111,46 @@ TEST(PlanesDefineDialog, ClosingClearsEveryUsedMarkAndGivesTheCoordinateLinkBack
             << "the Link bound before is back";
     }
     EXPECT_EQ(before.calls, 2);
+}
+
+// Each page switches between its list and its 3D view; whichever shows fills the same area of the page.
+TEST(PageViews, ListAndViewEachFillThePage)
+{
+    KaVemoAppSettings settings;
+    CVemoProject project(&settings);
+    project.GetPointList()->Add(KaPoint(1, 0, 0, 0));
+    project.GetPointList()->Add(KaPoint(2, 10, 5, 1));
+    CPropPagePunkte points;
+    CPropPageAbsteckung stakeOut;
+    CPropPageEbenen planes;
+    struct Case {
+        const char* name;
+        ETSLayoutPropertyPage* page;
+        CVirtualVemoProject* projectOf;
+    };
+    const Case cases[] = {{"points", &points, &points}, {"stake-out", &stakeOut, &stakeOut}, {"planes", &planes, &planes}};
+    constexpr int kListId = 1088, kViewId = 1086, kShowListId = 1100, kShowGraphicId = 1099;
+    for (const Case& c : cases) {
+        c.projectOf->SetProject(&project);
+        c.page->OnInitDialog();
+        c.page->resize(640, 480);
+        c.page->show();
+        QCoreApplication::processEvents();
+        auto* list = c.page->findChild<QWidget*>(QString::number(kListId));
+        auto* view = c.page->findChild<QWidget*>(QString::number(kViewId));
+        ASSERT_TRUE(list && view) << c.name;
+        const QRect area = list->geometry();
+        EXPECT_GT(area.height(), 240) << c.name;
+        c.page->findChild<QAbstractButton*>(QString::number(kShowGraphicId))->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view->isVisible()) << c.name;
+        EXPECT_FALSE(list->isVisible()) << c.name;
+        EXPECT_EQ(view->geometry(), area) << c.name;
+        c.page->findChild<QAbstractButton*>(QString::number(kShowListId))->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(list->isVisible()) << c.name;
+        EXPECT_EQ(list->geometry(), area) << c.name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,312 @@
+// Doors and windows: the two commands with typed points and the measuring dialog (the host's form), the symbols
+// and labels they draw, the widths and heights they measure, and their settings in the registry.
+
+#include "cadhost/AcDb3dPolyline.h"
+#include "cadhost/AcDbArc.h"
+#include "cadhost/AcDbLayerTableRecord.h"
+#include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbMText.h"
+#include "cadplugin/AcDbConnector.h"
+#include "cadplugin/AcDbDrawDoor.h"
+#include "cadplugin/AcDbDrawWindow.h"
+#include "cadplugin/AcDbLayerCombo.h"
+#include "cadplugin/KaArchToolRegistry.h"
+#include "cadplugin/KaComboBox.h"
+#include "platform/Registry.h"
+#include "tests/cadplugin/PluginFixture.h"
+#include "tests/cadplugin/TestLayer.h"
+#include "tests/support/ScopedProcessLocale.h"
+#include "tests/vemotools/RecordingSpawner.h"
+#include "vemotools/ipc/KaIpcMessageId.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using Segment = std::pair<AcGePoint3d, AcGePoint3d>;
+
+constexpr double kPi = std::numbers::pi;
+
+class OpeningTest : public PluginTest {
+protected:
+    OpeningTest()
+    {
+        StartPlugin();
+        Controller().Endpoint().SetSpawner(std::make_unique<ipctest::RecordingSpawner>(m_started));
+    }
+
+    void SetStation(double x, double y, double z)
+    {
+        ASSERT_TRUE(Deliver(KaIpcStation, KaIpcCodec::Encode(KaVemoIpcStationPoint{x, y, z, 1.6})));
+    }
+    void AddWall(const AcGePoint3d& a, const AcGePoint3d& b)
+    {
+        AcDbConnector connector;
+        ASSERT_TRUE(connector.Append(new AcDbLine(a, b)));
+    }
+    // The lines of model space, each with its ends in the order of the smaller point first.
+    std::vector<Segment> Lines() const
+    {
+        std::vector<Segment> lines;
+        for (const AcDbLine* line : Entities<AcDbLine>()) {
+            Segment ends{line->startPoint(), line->endPoint()};
+            if (std::make_pair(ends.second.x, ends.second.y) < std::make_pair(ends.first.x, ends.first.y))
+                std::swap(ends.first, ends.second);
+            lines.push_back(ends);
+        }
+        return lines;
+    }
+    static std::optional<std::string> Setting(const char* name)
+    {
+        return kaplat::Registry::GetText(KaArchToolRegistry::kKey, name);
+    }
+
+private:
+    std::vector<std::string> m_started;
+};
+
+::testing::AssertionResult HasLine(const std::vector<Segment>& lines, AcGePoint3d a, AcGePoint3d b)
+{
+    if (std::make_pair(b.x, b.y) < std::make_pair(a.x, a.y))
+        std::swap(a, b);
+    for (const Segment& line : lines)
+        if (line.first.isEqualTo(a) && line.second.isEqualTo(b))
+            return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << "no line (" << a.x << "," << a.y << ")-(" << b.x << "," << b.y
+                                                 << ") among";
+    for (const Segment& line : lines)
+        failure << " (" << line.first.x << "," << line.first.y << ")-(" << line.second.x << "," << line.second.y
+                << ")";
+    return failure;
+}
+
+TEST_F(OpeningTest, DoorInTheMiddleOfAWallHingedLeftOrRight)
+{
+    // Each case on a wall of its own, 10 m apart, the station in front of both.
+    const struct {
+        const wchar_t* left;
+        double y; // of the wall
+        AcGePoint3d leafStart, leafEnd, centre;
+        double startAngle, endAngle;
+    } cases[] = {
+        {L"left=1", 0, {1.5, 0, 0}, {1.5, -1, 0}, {1.5, 0, 0}, 3 * kPi / 2, 0},
+        {L"left=0", 10, {2.5, 9, 0}, {2.5, 10, 0}, {2.5, 10, 0}, kPi, 3 * kPi / 2},
+    };
+    SetStation(2, -3, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left);
+        const auto onWall = [&c](const AcGePoint3d& p) { return p.y > c.y - 1.5 && p.y < c.y + 1.5; };
+        AddWall({0, c.y, 0}, {4, c.y, 0});
+        const std::wstring point = L"2," + std::to_wstring(c.y + 0.5);
+        session.Execute({L"KavTüre", L"'FORM", L"door", L"mode=1", c.left, L"", point, L"^C"});
+
+        EXPECT_THAT(session.Transcript(), HasSubstr(L"\nTüre messen [Breite/Unten/Oben]"));
+        std::vector<Segment> lines;
+        for (const Segment& line : Lines())
+            if (onWall(line.first))
+                lines.push_back(line);
+        // The wall cut with a 1 m gap centred on the foot, the leaf on the station's side.
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_TRUE(HasLine(lines, {0, c.y, 0}, {1.5, c.y, 0}));
+        EXPECT_TRUE(HasLine(lines, {2.5, c.y, 0}, {4, c.y, 0}));
+        EXPECT_TRUE(HasLine(lines, c.leafStart, c.leafEnd));
+        std::vector<const AcDbArc*> arcs;
+        for (const AcDbArc* arc : Entities<AcDbArc>())
+            if (onWall(arc->center()))
+                arcs.push_back(arc);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(arcs[0]->center().isEqualTo(c.centre));
+        EXPECT_DOUBLE_EQ(arcs[0]->radius(), 1.0);
+        EXPECT_NEAR(arcs[0]->startAngle(), c.startAngle, 1e-12);
+        EXPECT_NEAR(arcs[0]->endAngle(), c.endAngle, 1e-12);
+        std::vector<const AcDbMText*> labels;
+        for (const AcDbMText* text : Entities<AcDbMText>())
+            if (onWall(text->location()))
+                labels.push_back(text);
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(std::wstring(labels[0]->contents()), L"B 1.00\\PH 2.00");
+        EXPECT_TRUE(labels[0]->location().isEqualTo({1.625, c.y + 1, 0}));
+        EXPECT_EQ(Setting("DoorLeft"), std::optional<std::string>(c.left[5] == L'1' ? "1" : "0"));
+        EXPECT_EQ(session.FindForm(L"door"), nullptr);
+    }
+}
+
+TEST_F(OpeningTest, WindowBetweenTwoMeasuredJambs)
+{
+    SetStation(2, -3, 0);
+    AddWall({0, 0, 0}, {4, 0, 0});
+    AddWall({4, 0, 0}, {4, 3, 0});
+    // Two points on different walls are both dropped; then the first point draws nothing, the second cuts.
+    session.Execute({L"KavFenster", L"'FORM", L"window", L"mode=3", L"", L"1,0.1", L"4.1,1", L"1.2,0.1", L"^C"});
+    EXPECT_THAT(session.Transcript(), HasSubstr(L"Fehler: Auf 2 verschiedene Wände gemessen!\n"));
+    EXPECT_EQ(Entities<AcDbLine>().size(), 2u);
+    EXPECT_TRUE(Entities<AcDb3dPolyline>().empty());
+
+    session.Execute({L"KavFenster", L"1.2,0.1", L"2.4,-0.1", L"^C"});
+    const std::vector<Segment> lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(HasLine(lines, {0, 0, 0}, {1.2, 0, 0}));
+    EXPECT_TRUE(HasLine(lines, {2.4, 0, 0}, {4, 0, 0}));
+    const std::vector<const AcDb3dPolyline*> outlines = Entities<AcDb3dPolyline>();
+    ASSERT_EQ(outlines.size(), 2u);
+    const std::vector<std::vector<AcGePoint3d>> expected = {
+        {{1.2, 0, 0}, {1.2, 0.1, 0}, {1.3, 0.1, 0}, {1.3, 0.2, 0}},
+        {{2.4, 0, 0}, {2.4, 0.1, 0}, {2.3, 0.1, 0}, {2.3, 0.2, 0}},
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(outlines[i]->numVerts(), 4);
+        EXPECT_EQ(outlines[i]->polyType(), AcDb::k3dSimplePoly);
+        EXPECT_FALSE(outlines[i]->isClosed());
+        for (int v = 0; v < 4; ++v)
+            EXPECT_TRUE(outlines[i]->vertexAt(v).isEqualTo(expected[i][static_cast<std::size_t>(v)])) << i << v;
+    }
+    const std::vector<const AcDbMText*> labels = Entities<AcDbMText>();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(std::wstring(labels[0]->contents()), L"B 1.20\\PH 1.00\\PBr 1.00");
+    EXPECT_TRUE(labels[0]->location().isEqualTo({1.35, -0.12, 0}));
+    // The measured width is kept.
+    EXPECT_EQ(Setting("WindowWidth"), std::optional<std::string>("1.2"));
+}
+
+TEST_F(OpeningTest, WidthAndHeightsMeasuredByKeyword)
+{
+    SetStation(2, -3, 0);
+    AddWall({0, 0, 0}, {6, 0, 0});
+    AddWall({6, 0, 0}, {6, 4, 0});
+    // Two points on different walls keep the width and ask again.
+    session.Execute({L"KavTüre", L"Breite", L"1,0.1", L"6.1,1", L"Abbrechen", L"^C"});
+    EXPECT_EQ(Setting("DoorWidth"), std::optional<std::string>("1"));
+    EXPECT_TRUE(Entities<AcDbArc>().empty());
+    session.Execute({L"KavTüre",
+                     // Two points on one wall give the width.
+                     L"Breite", L"1,0.1", L"1.8,-0.1",
+                     // Heights from the points' z.
+                     L"_bottom", L"3,3,0.05", L"Oben", L"3,3,2.1",
+                     // A width request left by its keyword.
+                     L"_width", L"Abbrechen", L"2,0.2", L"^C"});
+    const std::wstring& transcript = session.Transcript();
+    EXPECT_THAT(transcript, HasSubstr(L"\nBreite messen\nMessung:  [Abbrechen]"));
+    EXPECT_THAT(transcript, HasSubstr(L"\nSchwellenhöhe messen [Abbrechen]"));
+    EXPECT_THAT(transcript, HasSubstr(L"\nTürhöhe messen [Abbrechen]"));
+    EXPECT_EQ(Setting("DoorWidth"), std::optional<std::string>("0.8"));
+    EXPECT_EQ(Setting("DoorBottom"), std::optional<std::string>("0.05"));
+    EXPECT_EQ(Setting("DoorTop"), std::optional<std::string>("2.1"));
+    const std::vector<const AcDbMText*> labels = Entities<AcDbMText>();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(std::wstring(labels[0]->contents()), L"B 0.80\\PH 2.05");
+    EXPECT_TRUE(HasLine(Lines(), {2, 0, 0}, {2, -0.8, 0}));
+}
+
+TEST_F(OpeningTest, NoWallOrNoRoomInTheWallLeavesTheDrawingAsItIs)
+{
+    SetStation(2, -3, 0);
+    AddWall({0, 0, 0}, {4, 0, 0});
+    AddWall({10, 0, 0}, {10.5, 0, 0});
+    session.Execute({L"KavTüre", L"-2,0.1", L"10.2,0.1", L"3.5,0.1", L"^C"});
+    // Beside every wall, on a wall shorter than the door, and reaching past the wall's end.
+    const std::wstring& transcript = session.Transcript();
+    const std::wstring noWall = L"Fehler: Kann keine Wand finden!";
+    std::size_t messages = 0;
+    for (std::size_t at = transcript.find(noWall); at != std::wstring::npos; at = transcript.find(noWall, at + 1))
+        ++messages;
+    EXPECT_EQ(messages, 3u);
+    const std::vector<Segment> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(HasLine(lines, {0, 0, 0}, {4, 0, 0}));
+    EXPECT_TRUE(HasLine(lines, {10, 0, 0}, {10.5, 0, 0}));
+    EXPECT_TRUE(Entities<AcDbArc>().empty());
+    EXPECT_TRUE(Entities<AcDbMText>().empty());
+}
+
+TEST_F(OpeningTest, LabelSwitchedOffAndANewLayerTypedIntoTheDialog)
+{
+    SetStation(2, -3, 0);
+    AddWall({0, 0, 0}, {4, 0, 0});
+    session.Execute({L"KavTüre", L"'FORM", L"door", L"label=0", L"layer=Türen", L"", L"1,0.1", L"^C"});
+    EXPECT_THAT(session.Transcript(), HasSubstr(L"KASOPLANUM: Create Layer: Türen\n"));
+    EXPECT_TRUE(Entities<AcDbMText>().empty());
+    ASSERT_EQ(Entities<AcDbArc>().size(), 1u);
+    const AcDbArc* swing = Entities<AcDbArc>()[0];
+    EXPECT_EQ(swing->layerName(), L"Türen");
+    const auto* layer = AcDbLayerTableRecord::cast(session.Database()->peekObject(swing->layerId()));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->color().colorIndex(), 7);
+    EXPECT_EQ(kaplat::Registry::GetText(KaArchToolRegistry::kDoorLabelKey, KaArchToolRegistry::kOnValue),
+              std::optional<std::string>("0"));
+
+    // The choice is kept for the next run: still no label; the dialog's "end" ends the command.
+    session.Execute({L"KavTüre", L"2.5,0.1", L"'FORM", L"door", L"end"});
+    EXPECT_TRUE(Entities<AcDbMText>().empty());
+    EXPECT_EQ(Entities<AcDbArc>().size(), 2u);
+    EXPECT_EQ(session.FindForm(L"door"), nullptr);
+    EXPECT_THAT(session.Transcript(), Not(HasSubstr(L"Input ended")));
+}
+
+TEST_F(OpeningTest, DialogActionsTypeTheMeasuringSteps)
+{
+    SetStation(2, -3, 0);
+    AddWall({0, 0, 0}, {6, 0, 0});
+    // "width" at the main request opens the width request; "measure" leaves it again.
+    session.Execute({L"KavFenster", L"'FORM", L"window", L"width", L"'FORM", L"window", L"measure", L"'FORM",
+                     L"window", L"top", L"0,0,2.4", L"^C"});
+    const std::wstring& transcript = session.Transcript();
+    EXPECT_THAT(transcript, HasSubstr(L"\nBreite messen\nMessung:  [Abbrechen]"));
+    EXPECT_THAT(transcript, HasSubstr(L"\nFensterhöhe messen [Abbrechen]"));
+    EXPECT_EQ(Setting("WindowTop"), std::optional<std::string>("2.4"));
+    EXPECT_EQ(Setting("WindowWidth"), std::optional<std::string>("1"));
+}
+
+TEST_F(OpeningTest, SettingsReadBackWhateverTheLocaleAndUnreadableOnesAreMissing)
+{
+    {
+        const ScopedProcessLocale german("de_DE.UTF-8");
+        ASSERT_TRUE(german.IsActive());
+        AcDbDrawDoor door;
+        door.width = 0.85;
+        door.hingedLeft = 0;
+        ASSERT_TRUE(door.SaveSettings());
+    }
+    EXPECT_EQ(Setting("DoorWidth"), std::optional<std::string>("0.85"));
+    ASSERT_TRUE(kaplat::Registry::SetText(KaArchToolRegistry::kKey, "DoorTop", "2,1"));
+    ASSERT_TRUE(kaplat::Registry::SetText(KaArchToolRegistry::kKey, "WindowA", "x"));
+    ASSERT_TRUE(kaplat::Registry::SetText(KaArchToolRegistry::kKey, "WindowWidth", "0"));
+    ASSERT_TRUE(kaplat::Registry::SetText(KaArchToolRegistry::kKey, "WindowC", "0.25"));
+    AcDbDrawDoor door;
+    door.ReadSettings();
+    EXPECT_DOUBLE_EQ(door.width, 0.85);
+    EXPECT_DOUBLE_EQ(door.top, 2.0);
+    EXPECT_EQ(door.hingedLeft, 0);
+    AcDbDrawWindow window;
+    window.ReadSettings();
+    EXPECT_DOUBLE_EQ(window.a, 0.1);
+    EXPECT_DOUBLE_EQ(window.width, 1.0);
+    EXPECT_DOUBLE_EQ(window.c, 0.25);
+    EXPECT_TRUE(window.label.IsOn());
+}
+
+TEST_F(OpeningTest, LayerComboListsTheNamedLayersAndSelectsTheCurrentOne)
+{
+    AddTestLayer(session.Database(), L"Wände", false, false, false);
+    KaComboBox combo;
+    AcDbFillLayerCombo(&combo);
+    ASSERT_EQ(combo.Entries().size(), 2u); // "0" and the new one
+    EXPECT_EQ(combo.Entries()[1].text, L"Wände");
+    EXPECT_EQ(combo.GetWindowText(), L"0");
+    EXPECT_EQ(AcDbLayerFromCombo(&combo), session.Database()->clayer());
+    combo.SetWindowText(L"Wände");
+    EXPECT_EQ(static_cast<std::uint64_t>(AcDbLayerFromCombo(&combo).asOldId()), combo.Entries()[1].data);
+    AcDbFillLayerCombo(nullptr);
+    EXPECT_TRUE(AcDbLayerFromCombo(nullptr).isNull());
+}
+
+} // namespace
