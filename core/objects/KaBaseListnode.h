@@ -12,7 +12,7 @@ public:
     // A copy is not linked; assignment keeps the node's own links.
     KaBaseListnode(const KaBaseListnode&) {}
     KaBaseListnode& operator=(const KaBaseListnode&) { return *this; }
-    virtual ~KaBaseListnode();
+    virtual ~KaBaseListnode() = default;
 
     // Always 1.
     virtual int Compare(const KaBaseListnode* other) const;

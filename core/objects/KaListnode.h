@@ -10,14 +10,18 @@
 
 class KASO_API KaListnode : public KaBaseListnode, public KaObject, public LinkHdl {
 public:
-    KaListnode();
+    KaListnode() = default;
     explicit KaListnode(unsigned int id);
     explicit KaListnode(const std::wstring& name);
     KaListnode(unsigned int id, const std::wstring& name);
-    KaListnode(const KaListnode& other);
+    KaListnode(const KaListnode& other) = default;
     // Assigns id and name; the links stay.
-    KaListnode& operator=(const KaListnode& other);
-    ~KaListnode() override;
+    KaListnode& operator=(const KaListnode& other)
+    {
+        KaObject::operator=(other);
+        return *this;
+    }
+    ~KaListnode() override = default;
 
     // Negative when this id is the greater one (ids compare unsigned).
     virtual int Compare(const KaListnode* other) const;

@@ -11,19 +11,11 @@
 #include <ostream>
 #include <string_view>
 
-KaObject::KaObject() = default;
-
 KaObject::KaObject(unsigned int id) : m_id(id) {}
 
 KaObject::KaObject(const std::wstring& name) : m_name(name) {}
 
 KaObject::KaObject(unsigned int id, const std::wstring& name) : m_id(id), m_name(name) {}
-
-KaObject::KaObject(const KaObject& other) = default;
-
-KaObject& KaObject::operator=(const KaObject& other) = default;
-
-KaObject::~KaObject() = default;
 
 int KaObject::Compare(const KaObject* other) const
 {

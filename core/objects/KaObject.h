@@ -11,13 +11,13 @@ class KaReaderObject;
 
 class KASO_API KaObject {
 public:
-    KaObject();
+    KaObject() = default;
     explicit KaObject(unsigned int id);
     explicit KaObject(const std::wstring& name);
     KaObject(unsigned int id, const std::wstring& name);
-    KaObject(const KaObject& other);
-    KaObject& operator=(const KaObject& other);
-    virtual ~KaObject();
+    KaObject(const KaObject& other) = default;
+    KaObject& operator=(const KaObject& other) = default;
+    virtual ~KaObject() = default;
 
     // Negative when this id is the greater one (ids compare unsigned).
     virtual int Compare(const KaObject* other) const;

@@ -39,6 +39,7 @@ public:
         auto item = std::make_unique<T>(value);
         if (m_count >= Capacity())
             Reallocate(2 * m_count);
+        Allocate();
         std::move_backward(m_items.begin() + index, m_items.begin() + m_count, m_items.begin() + m_count + 1);
         m_items[index] = std::move(item);
         ++m_count;
@@ -93,7 +94,7 @@ public:
 
     int Size() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
-    int Capacity() const { return static_cast<int>(m_items.size()); }
+    int Capacity() const { return m_capacity; }
 
 protected:
     static constexpr int kDefaultCapacity = 256;
@@ -177,20 +178,22 @@ protected:
 
     void Swap(int i, int j) { std::swap(m_items[i], m_items[j]); }
 
-    // Deletes every element and starts again with the given capacity (at least 1) and null entries.
+    // Deletes every element and starts again with the given capacity (at least 1) and null entries, which
+    // the first insertion allocates: most arrays (the observers of a list) stay empty.
     void Init(int capacity)
     {
         m_items.clear();
-        m_items.resize(static_cast<std::size_t>(std::max(capacity, 1)));
+        m_capacity = std::max(capacity, 1);
         m_count = 0;
     }
 
     // Keeps the first min(old, new) entries; the others are null. Never below 1 entry.
     void Reallocate(int capacity)
     {
-        const int size = std::max(capacity, 1);
-        m_items.resize(static_cast<std::size_t>(size));
-        m_count = std::min(m_count, size);
+        m_capacity = std::max(capacity, 1);
+        if (!m_items.empty())
+            m_items.resize(static_cast<std::size_t>(m_capacity));
+        m_count = std::min(m_count, m_capacity);
     }
 
 private:
@@ -211,13 +214,23 @@ private:
         return -1;
     }
 
+    void Allocate()
+    {
+        if (m_items.empty())
+            m_items.resize(static_cast<std::size_t>(m_capacity));
+    }
+
     void CopyElements(const TKaArray& other)
     {
+        if (other.m_count > 0)
+            Allocate();
         for (int i = 0; i < other.m_count; ++i)
             m_items[i] = std::make_unique<T>(*other.m_items[i]);
         m_count = other.m_count;
     }
 
+    // Empty, or m_capacity entries.
     std::vector<std::unique_ptr<T>> m_items;
+    int m_capacity = 1;
     int m_count = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/util/KaNumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <system_error>
@@ -29,6 +30,7 @@ KaParser::KaParser()
     m_lookup.SetFlags('"', KaChQuote);
     m_lookup.SetFlags('{', KaChBlockOpen);
     m_lookup.SetFlags('}', KaChBlockClose);
+    UpdateWordClasses();
 }
 
 KaParser::KaParser(const KaParser& other)
@@ -50,160 +52,288 @@ KaParser::~KaParser() = default;
 
 void KaParser::CopyFrom(const KaParser& other)
 {
-    const char* const source = other.m_line.data();
-    const auto inside = [source, this](const char* p) { return p >= source && p < source + m_line.size(); };
-    // Positions in the other parser's line point into this one's.
-    const auto mapped = [source, this](const char* p) { return m_line.data() + (p - source); };
+    const char* const source = other.m_buffer.data();
+    const std::size_t size = other.m_buffer.size();
+    // Positions in the other parser's buffer point into this one's.
+    const auto mapped = [source, size, this](const char* p) -> char* {
+        return p && p >= source && p < source + size ? m_buffer.data() + (p - source) : nullptr;
+    };
 
-    m_line = other.m_line;
-    m_tokenStart = inside(other.m_tokenStart) ? mapped(other.m_tokenStart) : nullptr;
-    m_position = inside(other.m_position) ? mapped(other.m_position) : nullptr;
+    m_buffer = other.m_buffer;
+    m_lineStart = mapped(other.m_lineStart);
+    m_whole = mapped(other.m_whole);
+    m_checked = mapped(other.m_checked);
+    m_end = mapped(other.m_end);
+    m_streamEnded = other.m_streamEnded;
+    m_streamFailed = other.m_streamFailed;
+    m_position = mapped(other.m_position);
     m_held = other.m_held;
     m_decPoint = other.m_decPoint;
     m_lookup = other.m_lookup;
+    m_wordClasses = other.m_wordClasses;
+    m_crClass = other.m_crClass;
     m_status = other.m_status;
     m_token = other.m_token;
-    if (inside(m_token.m_text))
-        m_token.m_text = mapped(m_token.m_text);
+    if (char* text = mapped(m_token.m_text))
+        m_token.m_text = text;
     m_skipNextParse = other.m_skipNextParse;
     m_openBlocks = other.m_openBlocks;
 }
 
 std::istream& KaParser::ParseForToken(std::istream& stream)
 {
-    while (!Tokenize()) {
-        if (m_position)
-            continue;
-        if (stream.fail()) {
-            if (stream.bad() || !stream.eof())
-                Throw(ParserErrorStream);
-            SetToken(KaTokEOF, kBlank);
-            m_status.m_status = ParserStatusEOF;
-            continue;
-        }
-        ReadLine(stream);
-    }
-    return stream;
-}
-
-void KaParser::ReadLine(std::istream& stream)
-{
-    stream.getline(m_line.data(), static_cast<std::streamsize>(m_line.size()));
-    ++m_status.m_line;
-    m_tokenStart = m_position = nullptr;
-    if (stream.fail() && !stream.eof())
-        return; // longer than the buffer: reported as a stream error
-    std::streamsize length = stream.gcount();
-    if (!stream.eof() && length > 0)
-        --length; // the line feed
-    if (length > 0 && m_line[static_cast<std::size_t>(length - 1)] == '\r')
-        m_line[static_cast<std::size_t>(--length)] = '\0';
-    if (length >= static_cast<std::streamsize>(LineBufferSize)) {
-        stream.setstate(std::ios::badbit);
-        return;
-    }
-    m_tokenStart = m_position = m_line.data();
-}
-
-void KaParser::SkipLine()
-{
-    m_position = nullptr;
-}
-
-bool KaParser::Tokenize()
-{
     if (m_status.m_status == ParserStatusEOF)
-        return true;
-    if (!m_position)
-        return false;
+        return stream;
+    if (m_streamFailed)
+        Throw(ParserErrorStream);
+    bool more = m_position || BeginLine(stream, nullptr);
     if (m_held) {
         *m_position = m_held;
         m_held = 0;
     }
-    while (*m_position && Is(*m_position, KaChSeparator))
-        ++m_position;
-    const char c = *m_position;
-    if (c == '\0') {
-        m_tokenStart = m_position = nullptr;
-        return false;
-    }
-    if (Is(c, KaChComment)) {
-        SkipLine();
-        return false;
-    }
-    m_tokenStart = m_position;
-
-    if (Is(c, KaChQuote)) {
-        char* const text = m_position + 1;
-        char* end = text;
-        while (*end && !Is(*end, KaChQuote))
-            ++end;
-        if (*end == '\0') {
-            SkipLine();
-            SetToken(KaTokString, text);
-            Throw(ParserErrorUnterminatedString);
+    while (more) {
+        while (m_wordClasses[static_cast<unsigned char>(*m_position)] & kWordSeparator)
+            ++m_position;
+        char* const p = m_position;
+        unsigned type = m_wordClasses[static_cast<unsigned char>(*p)];
+        if (type & kCarriageReturn)
+            type = IsLineEndCr(p) ? unsigned{kWordEnd | kLineEnd} : unsigned{m_crClass};
+        if (!(type & kWordEnd)) {
+            Word();
+            break;
         }
-        *end = '\0';
-        m_position = end + 1;
-        SetToken(KaTokString, text);
-    } else if (Is(c, KaChBlockOpen | KaChBlockClose)) {
-        const bool open = Is(c, KaChBlockOpen);
+        if (type & kLineEnd) {
+            more = NextLine(stream);
+            continue;
+        }
+        if (Is(*p, KaChComment)) {
+            SkipLine();
+            continue;
+        }
+        if (Is(*p, KaChQuote)) {
+            char* const text = p + 1;
+            char* end = text;
+            for (;; ++end) {
+                const char c = *end;
+                if (c == '\n' || c == '\0' || Is(c, KaChQuote) || (c == '\r' && IsLineEndCr(end)))
+                    break;
+            }
+            if (!Is(*end, KaChQuote)) {
+                // The line end stays for the next token.
+                if (*end != '\0') {
+                    m_held = *end;
+                    *end = '\0';
+                }
+                m_position = end;
+                SetToken(KaTokString, text);
+                Throw(ParserErrorUnterminatedString);
+            }
+            *end = '\0';
+            m_position = end + 1;
+            SetToken(KaTokString, text);
+            break;
+        }
+        const bool open = Is(*p, KaChBlockOpen);
         ++m_position;
         SetToken(open ? KaTokBlockOpen : KaTokBlockClose, kBlank);
         if (open)
             ++m_openBlocks;
         else if (m_openBlocks > 0)
             --m_openBlocks;
-    } else {
-        char* const word = m_position;
-        int digits = 0;
-        int letters = 0;
-        bool floating = false;
-        char* p = word;
-        for (; *p && !Is(*p, KaChSeparator | KaChComment | KaChQuote | KaChBlockOpen | KaChBlockClose); ++p) {
-            if (*p == m_decPoint) {
-                *p = '.';
-                floating = true;
-            } else if (IsAsciiDigit(*p)) {
-                ++digits;
-            } else if ((*p == 'e' || *p == 'E') && digits > 0) {
-                floating = true;
-            } else if (IsAsciiLetter(*p)) {
-                ++letters;
-            }
-        }
-        if (*p == '\0') {
-            m_position = p;
-        } else if (Is(*p, KaChSeparator)) {
-            *p = '\0';
-            m_position = p + 1;
-        } else {
-            m_held = *p;
-            *p = '\0';
-            m_position = p;
-        }
-        if (letters > 0) {
-            SetToken(KaTokKeyword, word);
-            if (!IsAsciiLetter(*word))
-                Throw(ParserErrorInvalidNumber);
-        } else if (digits == 0) {
-            SetToken(KaTokOther, word);
-        } else if (floating) {
-            SetToken(KaTokFloat, word);
-            SetFloatToken();
-        } else {
-            SetToken(KaTokInt, word);
-            SetIntToken();
-        }
+        break;
+    }
+    if (!more) {
+        if (m_streamFailed)
+            Throw(ParserErrorStream);
+        SetToken(KaTokEOF, kBlank);
+        m_status.m_status = ParserStatusEOF;
+        return stream;
     }
     ++m_status.m_token;
+    return stream;
+}
+
+bool KaParser::NextLine(std::istream& stream)
+{
+    char* const end = *m_position == '\n' ? m_position : LineEnd(m_position);
+    if (end != m_end)
+        return BeginLine(stream, end + 1);
+    // The end of the stream. As with a line-by-line read, the read that finds nothing more counts as a
+    // line, unless the last line is empty: then it was that read.
+    if (m_lineStart != m_end) {
+        ++m_status.m_line;
+        m_lineStart = m_end;
+    }
+    m_position = m_end;
+    return false;
+}
+
+bool KaParser::BeginLine(std::istream& stream, char* start)
+{
+    if (!start && stream.fail()) {
+        // Failed before this parser read from it: no line is counted.
+        m_streamFailed = stream.bad() || !stream.eof();
+        return false;
+    }
+    ++m_status.m_line;
+    m_lineStart = start;
+    while (m_lineStart == m_whole && !m_streamEnded) {
+        ReadAhead(stream);
+        if (m_lineStart == m_whole && !m_streamEnded && static_cast<std::size_t>(m_end - m_lineStart) > LineBufferSize)
+            break; // too long
+    }
+    if (m_streamFailed)
+        return false;
+    m_position = m_lineStart;
+
+    // Checked in pieces: no line that starts before the last line feed of a piece is too long.
+    if (m_lineStart < m_checked)
+        return true;
+    const std::size_t piece = std::min(LineBufferSize, static_cast<std::size_t>(m_end - m_lineStart));
+    if (const void* last = ::memrchr(m_lineStart, '\n', piece)) {
+        m_checked = static_cast<char*>(const_cast<void*>(last)) + 1;
+        return true;
+    }
+    const char* const end = LineEnd(m_lineStart);
+    auto length = static_cast<std::size_t>(end - m_lineStart);
+    if (length > 0 && m_lineStart[length - 1] == '\r')
+        --length;
+    if (length >= LineBufferSize) {
+        m_streamFailed = true;
+        stream.setstate(std::ios::badbit);
+        return false;
+    }
     return true;
 }
 
-void KaParser::SetToken(eKaTokentype type, char* text)
+bool KaParser::ReadAhead(std::istream& stream)
 {
-    m_token.m_type = type;
-    m_token.m_text = text;
+    constexpr std::size_t kPiece = std::size_t{64} * 1024;
+    if (m_buffer.empty()) {
+        // The unread part of a line stays when the next piece comes, so the longest line fits.
+        m_buffer.resize(kPiece + LineBufferSize + 2);
+        m_lineStart = m_whole = m_checked = m_end = m_buffer.data();
+    }
+    const auto kept = static_cast<std::size_t>(m_end - m_lineStart);
+    std::memmove(m_buffer.data(), m_lineStart, kept);
+    m_lineStart = m_checked = m_buffer.data();
+    m_end = m_lineStart + kept;
+    const std::size_t room = m_buffer.size() - 1 - kept;
+    stream.read(m_end, static_cast<std::streamsize>(room));
+    const auto got = static_cast<std::size_t>(stream.gcount());
+    m_end += got;
+    *m_end = '\0';
+    if (got < room) {
+        m_streamEnded = true;
+        m_streamFailed = stream.bad();
+    }
+    if (m_streamEnded) {
+        m_whole = m_end;
+    } else {
+        const void* last = ::memrchr(m_lineStart, '\n', static_cast<std::size_t>(m_end - m_lineStart));
+        m_whole = last ? static_cast<char*>(const_cast<void*>(last)) + 1 : m_lineStart;
+    }
+    return got > 0;
+}
+
+char* KaParser::LineEnd(char* p) const
+{
+    auto* newline = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(m_end - p)));
+    return newline ? newline : m_end;
+}
+
+void KaParser::SkipLine()
+{
+    if (!m_position)
+        return;
+    // A character held back may be the line end itself.
+    if (m_held) {
+        *m_position = m_held;
+        m_held = 0;
+    }
+    m_position = LineEnd(m_position);
+}
+
+void KaParser::UpdateWordClasses()
+{
+    for (int i = 0; i < 256; ++i) {
+        const char c = static_cast<char>(i);
+        std::uint8_t word = 0;
+        if (c == '\0' || c == '\n')
+            word = kWordEnd | kLineEnd;
+        else if (Is(c, KaChSeparator))
+            word = kWordEnd | kWordSeparator;
+        else if (Is(c, KaChComment | KaChQuote | KaChBlockOpen | KaChBlockClose))
+            word = kWordEnd;
+        else if (c == m_decPoint)
+            word = kWordDecPoint;
+        else if (IsAsciiDigit(c))
+            word = kWordDigit;
+        else if (c == 'e' || c == 'E')
+            word = kWordExponent;
+        else if (IsAsciiLetter(c))
+            word = kWordLetter;
+        if (c == '\r') {
+            m_crClass = word;
+            word |= kWordEnd | kCarriageReturn;
+        }
+        m_wordClasses[static_cast<unsigned char>(c)] = word;
+    }
+}
+
+void KaParser::Word()
+{
+    char* const word = m_position;
+    unsigned seen = 0;
+    char* p = word;
+    for (;; ++p) {
+        unsigned type = m_wordClasses[static_cast<unsigned char>(*p)];
+        if (!(type & (kWordEnd | kWordDecPoint | kWordExponent))) {
+            seen |= type;
+            continue;
+        }
+        if (type & kCarriageReturn) {
+            type = IsLineEndCr(p) ? unsigned{kWordEnd} : unsigned{m_crClass};
+            if (!(type & (kWordEnd | kWordDecPoint | kWordExponent))) {
+                seen |= type;
+                continue;
+            }
+        }
+        if (type & kWordEnd) {
+            break;
+        } else if (type & kWordDecPoint) {
+            *p = '.';
+            seen |= kWordFloating;
+        } else {
+            // An exponent after a digit; before one, a letter.
+            seen |= (seen & kWordDigit) ? kWordFloating : kWordLetter;
+        }
+    }
+    const unsigned end = m_wordClasses[static_cast<unsigned char>(*p)];
+    if (*p == '\0') {
+        m_position = p;
+    } else if ((end & kWordSeparator) && !((end & kCarriageReturn) && IsLineEndCr(p))) {
+        *p = '\0';
+        m_position = p + 1;
+    } else {
+        // A class character or the line end: back in place for the next token.
+        m_held = *p;
+        *p = '\0';
+        m_position = p;
+    }
+    if (seen & kWordLetter) {
+        SetToken(KaTokKeyword, word);
+        if (!IsAsciiLetter(*word))
+            Throw(ParserErrorInvalidNumber);
+    } else if (!(seen & kWordDigit)) {
+        SetToken(KaTokOther, word);
+    } else if (seen & kWordFloating) {
+        SetToken(KaTokFloat, word);
+        SetFloatToken(p);
+    } else {
+        SetToken(KaTokInt, word);
+        SetIntToken();
+    }
 }
 
 void KaParser::SetIntToken()
@@ -228,13 +358,13 @@ void KaParser::SetIntToken()
         m_token.m_float = KaAtof(m_token.m_text);
 }
 
-void KaParser::SetFloatToken()
+void KaParser::SetFloatToken(const char* end)
 {
     // from_chars reads what atof reads, faster, except a leading "+" and what is out of range.
     const char* text = m_token.m_text;
     if (*text == '+' && text[1] != '-' && text[1] != '+')
         ++text;
-    const std::from_chars_result result = std::from_chars(text, text + std::strlen(text), m_token.m_float);
+    const std::from_chars_result result = std::from_chars(text, end, m_token.m_float);
     if (result.ec != std::errc())
         m_token.m_float = KaAtof(m_token.m_text);
 }
@@ -263,6 +393,7 @@ void KaParser::SetCommentChar(char c, bool on)
     } else {
         m_lookup.ClearFlags(c, KaChComment);
     }
+    UpdateWordClasses();
 }
 
 void KaParser::SetTokenseperator(char c, bool on)
@@ -273,10 +404,12 @@ void KaParser::SetTokenseperator(char c, bool on)
     } else {
         m_lookup.ClearFlags(c, KaChSeparator);
     }
+    UpdateWordClasses();
 }
 
 void KaParser::SetDecPoint(char c)
 {
     m_lookup.ClearFlags(c, KaChSeparator | KaChComment);
     m_decPoint = c;
+    UpdateWordClasses();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Lexical layer of the block text format: cuts an 8-bit stream into tokens, one line at a time.
+// Lexical layer of the block text format: cuts an 8-bit stream into tokens, one line at a time. The stream
+// is read ahead in large pieces: give a parser one stream, and read that stream through the parser only.
 
 #include "core/KasoExport.h"
 #include "core/textio/KaChLookup.h"
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <vector>
 
 class KASO_API KaParser {
 public:
@@ -55,24 +57,68 @@ public:
     void SetDecPoint(char c);
 
 private:
-    bool Tokenize();
-    void ReadLine(std::istream& stream);
+    // What a byte is to the tokenizer: the end of a word, or a part that decides the word's type.
+    enum : unsigned {
+        kWordEnd = 1,
+        kWordDigit = 2,
+        kWordLetter = 4,
+        kWordExponent = 8, // "e" or "E": a letter before the first digit
+        kWordDecPoint = 16,
+        kWordSeparator = 32,
+        kLineEnd = 64, // a line feed or a null character
+        // Ends the line right before a line feed or at the end of the stream; elsewhere what its flags say.
+        kCarriageReturn = 128,
+        kWordFloating = 256, // only in what a word was seen to hold
+    };
+
+    // Reads the word at m_position as a keyword, a number or another token.
+    void Word();
+    // Starts the line that follows the line end at m_position; false at the end of the stream or on a
+    // stream error, which m_streamFailed then tells.
+    bool NextLine(std::istream& stream);
+    // Makes the line at start the current one, reading on from the stream until it is whole; false as
+    // NextLine.
+    bool BeginLine(std::istream& stream, char* start);
+    // Appends the next piece of the stream to the bytes from m_lineStart on, which move to the front of the
+    // buffer; false when nothing more came.
+    bool ReadAhead(std::istream& stream);
+    // Whether the carriage return at p ends its line.
+    bool IsLineEndCr(const char* p) const { return p[1] == '\n' || (p + 1 == m_end && m_streamEnded); }
+    // The end of the line that holds p: its line feed, the carriage return before it or a null character.
+    char* LineEnd(char* p) const;
     bool Is(char c, std::int32_t flags) const { return (m_lookup.GetFlags(c) & flags) != 0; }
-    void SetToken(eKaTokentype type, char* text);
+    void UpdateWordClasses();
+    void SetToken(eKaTokentype type, char* text)
+    {
+        m_token.m_type = type;
+        m_token.m_text = text;
+    }
     void SetIntToken();
-    void SetFloatToken();
+    void SetFloatToken(const char* end);
     [[noreturn]] void Throw(eKaParserStatus status);
     void CopyFrom(const KaParser& other);
 
-    // One byte more than a line needs, for the carriage return of a CRLF line.
-    std::array<char, LineBufferSize + 1> m_line{};
-    char* m_tokenStart = nullptr;
-    // Null when the current line is used up.
+    // The bytes read ahead, which a null character follows at m_end: the current line from m_lineStart on,
+    // tokens of it already cut off by null characters, and the lines after it. Lines before m_whole end
+    // with a line feed; lines before m_checked are known to be short enough. Empty until the first read.
+    std::vector<char> m_buffer;
+    char* m_lineStart = nullptr;
+    char* m_whole = nullptr;
+    char* m_checked = nullptr;
+    char* m_end = nullptr;
+    // The last read from the stream came up short: nothing follows m_end.
+    bool m_streamEnded = false;
+    // A line too long, or the stream failed: nothing more is read.
+    bool m_streamFailed = false;
+    // Where the next token is looked for; null before the first line.
     char* m_position = nullptr;
     // A class character that ended a word and was overwritten by the word's terminator.
     char m_held = 0;
     char m_decPoint = '.';
     KaChLookup m_lookup;
+    std::array<std::uint8_t, 256> m_wordClasses{};
+    // The class of a carriage return that does not end its line.
+    std::uint8_t m_crClass = 0;
     KaParserStatus m_status;
     KaParserToken m_token;
     bool m_skipNextParse = false;

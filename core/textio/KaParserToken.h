@@ -27,7 +27,7 @@ public:
     const char* GetString() const { return m_text; }
     // The number an integer or float token stands for, also where an integer does not fit 32 bits; 0.0
     // for every other type.
-    double GetNumber() const;
+    double GetNumber() const { return m_type == KaTokInt || m_type == KaTokFloat ? m_float : 0.0; }
 
 private:
     friend class KaParser;

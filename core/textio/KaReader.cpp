@@ -82,7 +82,12 @@ void KaReader::TakeOver(KaReader& other)
 
 KaReaderObject* KaReader::RegisterObject(KaReaderObject& object)
 {
-    KaReaderObject* copy = m_current->GetObjects().Add(new KaReaderObject(object));
+    KaReaderObject* copy = m_spareObjects.SubtractLast();
+    if (copy)
+        *copy = object;
+    else
+        copy = new KaReaderObject(object);
+    m_current->GetObjects().Add(copy);
     copy->m_reader = this;
     return copy;
 }
@@ -113,13 +118,16 @@ int KaReader::ParserError()
 
 void KaReader::NewInstance()
 {
-    m_current = m_levels.Add(new KaReaderInstance(this));
+    KaReaderInstance* level = m_spareLevels.SubtractLast();
+    m_current = m_levels.Add(level ? level : new KaReaderInstance(this));
 }
 
 void KaReader::ReleaseInstance()
 {
-    if (m_levels.CountMoreThan(1)) {
-        delete m_levels.Subtract(m_current);
+    if (m_levels.First() != m_levels.Last()) {
+        KaReaderInstance* level = m_levels.Subtract(m_current);
+        level->ReleaseObjects(m_spareObjects);
+        m_spareLevels.Add(level);
         m_current = m_levels.Last();
     }
 }

@@ -4,7 +4,7 @@
 
 #include "core/KasoExport.h"
 #include "core/objects/Link.h"
-#include "core/objects/TKaListHeader.h"
+#include "core/objects/TKaBaseListHeader.h"
 #include "core/textio/KaParser.h"
 #include "core/textio/KaReaderError.h"
 #include "core/textio/KaReaderInstance.h"
@@ -81,8 +81,11 @@ private:
     KaParser m_parser;
     bool m_skipUnknown = true;
     bool m_simpleMode = false;
-    TKaListHeader<KaReaderInstance> m_levels;
+    TKaBaseListHeader<KaReaderInstance> m_levels;
     KaReaderInstance* m_current = nullptr;
+    // Released levels and objects, kept for reuse: a record does not allocate its level and keywords anew.
+    TKaBaseListHeader<KaReaderInstance> m_spareLevels;
+    TKaBaseListHeader<KaReaderObject> m_spareObjects;
     Link m_unknownTokenHandler;
     Link m_parserErrorHandler;
     KaReaderErrorList m_errors;

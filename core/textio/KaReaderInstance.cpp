@@ -16,10 +16,26 @@ void KaReaderInstance::SetReader(KaReader* reader)
         object->m_reader = reader;
 }
 
+void KaReaderInstance::ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare)
+{
+    while (KaReaderObject* object = m_objects.SubtractFirst()) {
+        object->Unregister();
+        spare.Add(object);
+    }
+}
+
 KaReaderObject* KaReaderInstance::Find(const char* keyword) const
 {
+    if (!keyword)
+        return nullptr;
     for (KaReaderObject* object = m_objects.First(); object; object = static_cast<KaReaderObject*>(object->Next())) {
-        if (object->IsKeyword(keyword))
+        const char* a = object->m_keyword;
+        const char* b = keyword;
+        while (*a && *a == *b) {
+            ++a;
+            ++b;
+        }
+        if (*a == *b)
             return object;
     }
     return nullptr;

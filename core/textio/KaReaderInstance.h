@@ -3,7 +3,7 @@
 
 #include "core/KasoExport.h"
 #include "core/objects/KaListnode.h"
-#include "core/objects/TKaListHeader.h"
+#include "core/objects/TKaBaseListHeader.h"
 #include "core/textio/KaReaderObject.h"
 
 class KaReader;
@@ -14,14 +14,16 @@ public:
     KaReaderInstance(const KaReaderInstance& other);
     ~KaReaderInstance() override;
 
-    TKaListHeader<KaReaderObject>& GetObjects() { return m_objects; }
+    TKaBaseListHeader<KaReaderObject>& GetObjects() { return m_objects; }
     KaReader* GetReader() const { return m_reader; }
     void SetReader(KaReader* reader);
 
     // The first object registered with keyword, or null.
     KaReaderObject* Find(const char* keyword) const;
+    // Unregisters the objects in the order they were registered and hands them to spare, for reuse.
+    void ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare);
 
 private:
-    TKaListHeader<KaReaderObject> m_objects;
+    TKaBaseListHeader<KaReaderObject> m_objects;
     KaReader* m_reader;
 };

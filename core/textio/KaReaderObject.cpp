@@ -18,8 +18,9 @@ KaReaderObject::KaReaderObject(const char* keyword, void* target, std::int32_t t
     : m_target(target)
     , m_type(type)
 {
-    if (keyword)
-        std::strncpy(m_keyword, keyword, KeywordSize - 1);
+    // The rest of m_keyword stays zero.
+    for (std::size_t i = 0; keyword && i < KeywordSize - 1 && keyword[i]; ++i)
+        m_keyword[i] = keyword[i];
 }
 
 KaReaderObject::KaReaderObject(const Link& link)
@@ -89,9 +90,16 @@ KaReaderObject& KaReaderObject::operator=(const KaReaderObject& other)
 
 KaReaderObject::~KaReaderObject()
 {
+    if (m_reader)
+        Unregister();
+}
+
+void KaReaderObject::Unregister()
+{
     // Only the registered copy reports its end; the caller's original never took part in a walk.
     if (m_reader && m_destroyed.IsSet())
         m_destroyed.Call(this);
+    m_reader = nullptr;
 }
 
 int KaReaderObject::DoProcess()

@@ -65,6 +65,8 @@ protected:
 
 private:
     KaReaderObject(const char* keyword, void* target, std::int32_t type);
+    // Ends the registration: a registered object calls its destruction Link, once.
+    void Unregister();
 
     KaReader* m_reader = nullptr;
     char m_keyword[KeywordSize] = {};

@@ -251,6 +251,29 @@ TEST(KaParser, SkipLineAndSkipFlag)
     EXPECT_TRUE(parser.IsSkipNextParse());
 }
 
+TEST(KaParser, SkippedLineLeavesTheNextLineWhole)
+{
+    // Each word ends at a character that the parser holds back for the next token of its line.
+    for (const char* first : {"abc{ x", "abc\"s\"", "abc}", "abc;comment"}) {
+        KaParser parser;
+        std::istringstream stream(std::string(first) + "\nnext 1");
+        parser.ParseForToken(stream);
+        EXPECT_STREQ(parser.GetToken().GetString(), "abc");
+        parser.SkipLine();
+        parser.ParseForToken(stream);
+        EXPECT_EQ(Current(parser), Kw("next")) << first;
+    }
+}
+
+TEST(KaParser, NullCharacterEndsItsLineAndCarriageReturnOnlyEndsOneAtItsEnd)
+{
+    EXPECT_EQ(Tokens(std::string("a\0b c\nd", 8)), (std::vector<Token>{Kw("a"), Kw("d")}));
+    EXPECT_EQ(Tokens("a\rb c\r\n\"s\r\n12\r"), (std::vector<Token>{Kw("a\rb"), Kw("c"), Status(ParserErrorUnterminatedString), Int("12", 12)}));
+    KaParser separator;
+    separator.SetTokenseperator('\r', true);
+    EXPECT_EQ(Tokens("a\rb\r\nc", separator), (std::vector<Token>{Kw("a"), Kw("b"), Kw("c")}));
+}
+
 TEST(KaParser, CopyGoesOnFromTheSamePlace)
 {
     KaParser parser;
