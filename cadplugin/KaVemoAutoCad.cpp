@@ -25,7 +25,7 @@
 
 namespace {
 
-KaVemoAutoCad*& Installed()
+KaVemoAutoCad*& InstalledPlugin()
 {
     static KaVemoAutoCad* controller = nullptr;
     return controller;
@@ -70,22 +70,22 @@ KaVemoAutoCad::~KaVemoAutoCad()
     if (m_watch)
         cadhost::UnwatchFd(m_watch);
     m_ipc.Terminate();
-    if (Installed() == this)
-        Installed() = nullptr;
+    if (InstalledPlugin() == this)
+        InstalledPlugin() = nullptr;
 }
 
 KaVemoAutoCad& KaVemoAutoCad::Instance()
 {
-    assert(Installed() && "no controller installed");
-    return *Installed();
+    assert(InstalledPlugin() && "no controller installed");
+    return *InstalledPlugin();
 }
 
-bool KaVemoAutoCad::HasInstance() { return Installed() != nullptr; }
+bool KaVemoAutoCad::HasInstance() { return InstalledPlugin() != nullptr; }
 
 KaVemoAutoCad* KaVemoAutoCad::SetInstance(KaVemoAutoCad* controller)
 {
-    KaVemoAutoCad* before = Installed();
-    Installed() = controller;
+    KaVemoAutoCad* before = InstalledPlugin();
+    InstalledPlugin() = controller;
     return before;
 }
 

@@ -9,6 +9,13 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ccache_launcher})
 endif()
 
+# Each target compiles its sources in batches (one translation unit per batch): most of a source's compile time
+# goes to the headers it shares with its neighbours. Every build, the release build too, is built this way,
+# so the tests check the code that ships.
+option(KAVEMO_UNITY "Compile the sources of each target in batches" ON)
+set(CMAKE_UNITY_BUILD ${KAVEMO_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+
 add_compile_options(-Wall -Wextra)
 if(KAVEMO_WERROR)
   # A precompiled header that does not fit a target's flags is only slower, not wrong: the compiler reads

@@ -6,7 +6,7 @@
 
 namespace {
 
-kaplat::Hook<KaSystemSound::Player>& Hook()
+kaplat::Hook<KaSystemSound::Player>& PlayerHook()
 {
     static kaplat::Hook<KaSystemSound::Player> hook;
     return hook;
@@ -16,7 +16,7 @@ kaplat::Hook<KaSystemSound::Player>& Hook()
 
 void KaSystemSound::Play(const std::string& alias)
 {
-    if (const Player player = Hook().Get())
+    if (const Player player = PlayerHook().Get())
         player(alias);
     else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::beep();
@@ -24,5 +24,5 @@ void KaSystemSound::Play(const std::string& alias)
 
 KaSystemSound::Player KaSystemSound::SetPlayer(Player player)
 {
-    return Hook().Set(std::move(player));
+    return PlayerHook().Set(std::move(player));
 }

@@ -12,12 +12,12 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kRadToGon = 200 / kPi;
+constexpr double kRadToGonFree = 200 / kPi;
 // Below these the fit has no extent or no scale.
 constexpr double kMinSpread = 1e-9;
 constexpr double kMinScale = 1e-9;
-constexpr int kIdColumn = 8;
-constexpr int kColumn = 12;
+constexpr int kFreeIdColumn = 8;
+constexpr int kFreeColumn = 12;
 constexpr int kScaleColumn = 8;
 
 // A usable measurement reduced to the instrument's horizontal system.
@@ -154,24 +154,24 @@ bool KaVemoMathFreeStation::WriteReport(const std::wstring& path, const std::str
     log.WriteEndOfLine();
 
     log.WriteEndOfLine();
-    log << std::setw(kIdColumn) << "Id";
+    log << std::setw(kFreeIdColumn) << "Id";
     for (const char* head : {"x [m]", "y [m]", "z [m]", "Dist", "V [gon]", "H [gon]", "H Refl [m]", "dx [mm]",
                              "dy [mm]"})
-        log.WriteField(head, kColumn);
+        log.WriteField(head, kFreeColumn);
     if (!m_twoD)
-        log.WriteField("dz [mm]", kColumn);
+        log.WriteField("dz [mm]", kFreeColumn);
 
     for (const KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->NextConst()) {
         if (!m->IsUsed())
             continue;
         log.WriteEndOfLine();
-        log << std::setw(kIdColumn) << m->GetId();
-        for (double value : {m->GetX(), m->GetY(), m->GetZ(), m->GetSlopeDistance(), m->GetV() * kRadToGon,
+        log << std::setw(kFreeIdColumn) << m->GetId();
+        for (double value : {m->GetX(), m->GetY(), m->GetZ(), m->GetSlopeDistance(), m->GetV() * kRadToGonFree,
                              HzToReadingGon(m->GetHz()), m->GetReflectorHeight(), m->GetDX() * 1000,
                              m->GetDY() * 1000})
-            log.WriteField(value, kColumn);
+            log.WriteField(value, kFreeColumn);
         if (!m_twoD)
-            log.WriteField(m->GetDZ() * 1000, kColumn);
+            log.WriteField(m->GetDZ() * 1000, kFreeColumn);
     }
     log.WriteEndOfLine();
     log.WriteEndOfLine();

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
-constexpr double kRadToGon = 200 / std::numbers::pi;
+constexpr double kRadToGonOrientation = 200 / std::numbers::pi;
 constexpr int kIdColumn = 8;
 constexpr int kColumn = 12;
 
@@ -63,7 +63,7 @@ void KaVemoMathStationOrientation::Compute()
     double sumSquares = 0;
     for (std::size_t i = 0; i < used.size(); ++i) {
         const double v = angles[i] - mean;
-        used[i]->SetResiduals(v * kRadToGon, 0, 0);
+        used[i]->SetResiduals(v * kRadToGonOrientation, 0, 0);
         sumSquares += v * v;
     }
     const double stdDev = used.size() >= 2 ? std::sqrt(sumSquares / ((n - 1) * n)) : 0;

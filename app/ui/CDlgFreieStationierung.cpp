@@ -18,7 +18,7 @@
 
 namespace {
 
-QString Text(std::uint32_t id)
+QString FsText(std::uint32_t id)
 {
     return QString::fromStdWString(KaVemoString(id));
 }
@@ -65,7 +65,7 @@ bool CDlgFreieStationierung::OnInitDialog()
     fields->addWidget(m_heightEdit, 2, 1);
     fields->addWidget(m_2d, 3, 1);
     const int resultIds[] = {IdX, IdY, IdZ, IdOrientation, IdScale};
-    const QString resultLabels[] = {Text(kStrX) + ":", Text(kStrY) + ":", Text(kStrZ) + ":", DialogText(IdOrientation),
+    const QString resultLabels[] = {FsText(kStrX) + ":", FsText(kStrY) + ":", FsText(kStrZ) + ":", DialogText(IdOrientation),
                                     DialogText(IdScale)};
     for (int i = 0; i < 5; ++i) {
         m_result[i] = static_cast<QLineEdit*>(named(new QLineEdit(this), resultIds[i]));

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString Text(std::uint32_t control)
+QString SerialSetupText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgSerialSetup, control)));
 }
@@ -39,7 +39,7 @@ CDlgSerialSetup::CDlgSerialSetup(QWidget* parent, KaTheodolit* instrument, const
                                  const SerialConfig& config)
     : ETSLayoutDialog(parent), m_config(config), m_portName(portName), m_instrument(instrument)
 {
-    setWindowTitle(Text(kCtrlCaption));
+    setWindowTitle(SerialSetupText(kCtrlCaption));
 }
 
 CDlgSerialSetup::~CDlgSerialSetup() = default;
@@ -64,7 +64,7 @@ bool CDlgSerialSetup::OnInitDialog()
     auto* form = new QFormLayout;
     for (auto [combo, id] : {std::pair{m_port, IdPort}, {m_baudRate, IdBaudRate}, {m_dataBits, IdDataBits},
                              {m_parity, IdParity}, {m_stopBits, IdStopBits}, {m_handshake, IdHandshake}}) {
-        auto* label = new QLabel(Text(static_cast<std::uint32_t>(id)), this);
+        auto* label = new QLabel(SerialSetupText(static_cast<std::uint32_t>(id)), this);
         label->setBuddy(combo);
         form->addRow(label, combo);
     }

@@ -15,10 +15,10 @@
 
 namespace {
 
-using Value = KaManualMeasurement::Value;
+using ValueVemoFake = KaManualMeasurement::Value;
 
 struct Row {
-    Value value;
+    ValueVemoFake value;
     int check;
     int control;
     int spin; // 0: none
@@ -38,7 +38,7 @@ constexpr Row kRows[] = {
 
 constexpr double kSpinStep = 0.5;
 
-QString Text(std::uint32_t control)
+QString VemoFakeText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgVemoFake, control)));
 }
@@ -47,7 +47,7 @@ QString Text(std::uint32_t control)
 
 CDlgVemoFake::CDlgVemoFake(QWidget* parent, KaTheodolit* instrument) : ETSLayoutDialog(parent), m_instrument(instrument)
 {
-    setWindowTitle(Text(kCtrlCaption));
+    setWindowTitle(VemoFakeText(kCtrlCaption));
 }
 
 CDlgVemoFake::~CDlgVemoFake() = default;
@@ -57,7 +57,7 @@ bool CDlgVemoFake::OnInitDialog()
     auto* grid = new QGridLayout;
     int line = 0;
     for (const Row& row : kRows) {
-        auto* check = new QCheckBox(Text(static_cast<std::uint32_t>(row.check)), this);
+        auto* check = new QCheckBox(VemoFakeText(static_cast<std::uint32_t>(row.check)), this);
         check->setObjectName(QString::number(row.check));
         m_checks[row.value] = check;
         grid->addWidget(check, line, 0);
@@ -75,13 +75,13 @@ bool CDlgVemoFake::OnInitDialog()
             auto* edit = new QLineEdit(this);
             edit->setObjectName(QString::number(row.control));
             m_edits[row.value] = edit;
-            const Value value = row.value;
+            const ValueVemoFake value = row.value;
             connect(edit, &QLineEdit::textEdited, this, [this, value] { OnEditChanged(value); });
             grid->addWidget(edit, line, 1);
         }
         if (row.spin) {
             auto* spin = new QHBoxLayout;
-            const Value value = row.value;
+            const ValueVemoFake value = row.value;
             for (bool up : {true, false}) {
                 auto* button = new QToolButton(this);
                 button->setObjectName(QString::number(row.spin) + (up ? "+" : "-"));
@@ -93,7 +93,7 @@ bool CDlgVemoFake::OnInitDialog()
         }
         ++line;
     }
-    auto* inject = new QPushButton(Text(IdInject), this);
+    auto* inject = new QPushButton(VemoFakeText(IdInject), this);
     inject->setObjectName(QString::number(IdInject));
     connect(inject, &QPushButton::clicked, this, [this] { OnInject(); });
     auto* close = new QPushButton(QString::fromStdWString(KaVemoString(kStrClose)), this);

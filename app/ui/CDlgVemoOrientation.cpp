@@ -15,7 +15,7 @@
 
 namespace {
 
-QString Text(std::uint32_t id)
+QString OriText(std::uint32_t id)
 {
     return QString::fromStdWString(KaVemoString(id));
 }
@@ -56,7 +56,7 @@ bool CDlgVemoOrientation::OnInitDialog()
     };
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
-    const QString positionLabels[] = {Text(kStrX) + ":", Text(kStrY) + ":", Text(kStrZ) + ":"};
+    const QString positionLabels[] = {OriText(kStrX) + ":", OriText(kStrY) + ":", OriText(kStrZ) + ":"};
     const int positionIds[] = {IdX, IdY, IdZ};
     for (int i = 0; i < 3; ++i) {
         m_positionEdit[i] = named(new QLineEdit(this), positionIds[i]);

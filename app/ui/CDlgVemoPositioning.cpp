@@ -11,7 +11,7 @@
 
 namespace {
 
-using Instance = KaSingleWindow<CDlgVemoPositioning>;
+using InstanceDlgVemoPositioning = KaSingleWindow<CDlgVemoPositioning>;
 
 } // namespace
 
@@ -32,9 +32,9 @@ CDlgVemoPositioning::~CDlgVemoPositioning() = default;
 
 CDlgVemoPositioning* CDlgVemoPositioning::ShowDialog(KaTheodolit* instrument)
 {
-    if (CDlgVemoPositioning* window = Instance::Find())
+    if (CDlgVemoPositioning* window = InstanceDlgVemoPositioning::Find())
         return window;
-    return Instance::Get([instrument] {
+    return InstanceDlgVemoPositioning::Get([instrument] {
         const CResourceDll languageTexts;
         QWidget* main = KaMainWindow::Get();
         auto* window = new CDlgVemoPositioning(instrument, main);
@@ -52,10 +52,10 @@ CDlgVemoPositioning* CDlgVemoPositioning::ShowDialog(KaTheodolit* instrument)
 
 CDlgVemoPositioning* CDlgVemoPositioning::FindDialog()
 {
-    return Instance::Find();
+    return InstanceDlgVemoPositioning::Find();
 }
 
 void CDlgVemoPositioning::CloseDialog()
 {
-    Instance::Close();
+    InstanceDlgVemoPositioning::Close();
 }

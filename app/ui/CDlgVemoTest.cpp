@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kTestLineLength = 26;
 
-QString Text(std::uint32_t control)
+QString VemoTestText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgVemoTest, control)));
 }
@@ -37,7 +37,7 @@ QString Text(std::uint32_t control)
 
 CDlgVemoTest::CDlgVemoTest(QWidget* parent, KaTheodolit* instrument) : ETSLayoutDialog(parent), m_instrument(instrument)
 {
-    setWindowTitle(Text(kCtrlCaption));
+    setWindowTitle(VemoTestText(kCtrlCaption));
 }
 
 CDlgVemoTest::~CDlgVemoTest()
@@ -50,7 +50,7 @@ CDlgVemoTest::~CDlgVemoTest()
 bool CDlgVemoTest::OnInitDialog()
 {
     auto button = [this](int id) {
-        auto* b = new QPushButton(Text(static_cast<std::uint32_t>(id)), this);
+        auto* b = new QPushButton(VemoTestText(static_cast<std::uint32_t>(id)), this);
         b->setObjectName(QString::number(id));
         b->setAutoDefault(false);
         return b;
@@ -66,7 +66,7 @@ bool CDlgVemoTest::OnInitDialog()
     QPushButton* clear = button(IdClear);
     QPushButton* reset = button(IdReset);
     QPushButton* close = button(IdClose);
-    m_laser = new QCheckBox(Text(IdLaser), this);
+    m_laser = new QCheckBox(VemoTestText(IdLaser), this);
     m_laser->setObjectName(QString::number(IdLaser));
 
     auto* commands = new QHBoxLayout;
@@ -77,9 +77,9 @@ bool CDlgVemoTest::OnInitDialog()
     commands->addWidget(clear);
     commands->addWidget(close);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Text(IdList), this));
+    layout->addWidget(new QLabel(VemoTestText(IdList), this));
     layout->addWidget(m_list, 1);
-    layout->addWidget(new QLabel(Text(IdTerminal), this));
+    layout->addWidget(new QLabel(VemoTestText(IdTerminal), this));
     layout->addWidget(m_terminal, 2);
     layout->addLayout(commands);
     resize(640, 520);

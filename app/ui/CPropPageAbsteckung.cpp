@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr int kColumns[] = {1, 2, 5, 10, 11, 12, 13, 14, 15, 0};
-constexpr int kUnitMetres = 3;
-constexpr int kUnitMillimetres = 1;
+constexpr int kStakeOutColumns[] = {1, 2, 5, 10, 11, 12, 13, 14, 15, 0};
+constexpr int kStakeOutUnitMetres = 3;
+constexpr int kStakeOutUnitMillimetres = 1;
 // Flag bits of the point marked in the 3D view.
 constexpr int kFlagMarked = 1 | 2;
 
-QString Text(std::uint32_t control)
+QString AbsteckungText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgPageStakeOut, control)));
 }
@@ -82,9 +82,9 @@ bool CPropPageAbsteckung::OnInitDialog()
     const std::uint32_t labels[] = {kCtrlStakeHz, kCtrlStakeV,  kCtrlStakeDistance,  kCtrlStakeDx,
                                     kCtrlStakeDy, kCtrlStakeDz, kCtrlStakeReflector, kCtrlStakeLongOffset};
     auto* values = new QHBoxLayout;
-    auto* computed = new QGroupBox(Text(kCtrlStakeComputedGroup), this);
+    auto* computed = new QGroupBox(AbsteckungText(kCtrlStakeComputedGroup), this);
     auto* computedGrid = new QGridLayout(computed);
-    auto* given = new QGroupBox(Text(kCtrlStakeGivenGroup), this);
+    auto* given = new QGroupBox(AbsteckungText(kCtrlStakeGivenGroup), this);
     auto* givenGrid = new QGridLayout(given);
     for (int i = 0; i < 8; ++i) {
         QGroupBox* group = i < 6 ? computed : given;
@@ -94,7 +94,7 @@ bool CPropPageAbsteckung::OnInitDialog()
         m_fields[i]->setReadOnly(i < 6);
         const int row = i < 6 ? i % 3 : i - 6;
         const int column = i < 6 ? (i / 3) * 2 : 0;
-        auto* label = new QLabel(Text(labels[i]), group);
+        auto* label = new QLabel(AbsteckungText(labels[i]), group);
         label->setBuddy(m_fields[i]);
         grid->addWidget(label, row, column);
         grid->addWidget(m_fields[i], row, column + 1);
@@ -104,12 +104,12 @@ bool CPropPageAbsteckung::OnInitDialog()
     layout->addLayout(values);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(Text(kCtrlViewLabel), this));
-    m_showList = new QRadioButton(Text(kCtrlViewList), this);
+    bottom->addWidget(new QLabel(AbsteckungText(kCtrlViewLabel), this));
+    m_showList = new QRadioButton(AbsteckungText(kCtrlViewList), this);
     m_showList->setObjectName(QString::number(IdShowList));
-    m_showGraphic = new QRadioButton(Text(kCtrlViewGraphic), this);
+    m_showGraphic = new QRadioButton(AbsteckungText(kCtrlViewGraphic), this);
     m_showGraphic->setObjectName(QString::number(IdShowGraphic));
-    auto* take = new QPushButton(Text(kCtrlStakeTakePoints), this);
+    auto* take = new QPushButton(AbsteckungText(kCtrlStakeTakePoints), this);
     take->setObjectName(QString::number(IdTakeControlPoints));
     take->setAutoDefault(false);
     bottom->addWidget(m_showList);
@@ -118,13 +118,13 @@ bool CPropPageAbsteckung::OnInitDialog()
     bottom->addWidget(take);
     layout->addLayout(bottom);
 
-    const int unit = kUnitMetres;
+    const int unit = kStakeOutUnitMetres;
     m_list->SetCoordList(&m_stakeOut, true);
-    m_list->SetFormat(kColumns);
+    m_list->SetFormat(kStakeOutColumns);
     for (int column : {10, 11, 12})
-        m_list->SetUnitFormat(column, unit, kUnitMetres);
+        m_list->SetUnitFormat(column, unit, kStakeOutUnitMetres);
     for (int column : {13, 14, 15})
-        m_list->SetUnitFormat(column, unit, kUnitMillimetres);
+        m_list->SetUnitFormat(column, unit, kStakeOutUnitMillimetres);
     m_list->EnableInplaceEdit(1);
     m_list->SetDeleteMode(2);
     m_list->DoInitialUpdate();

@@ -21,9 +21,9 @@
 namespace {
 
 // Number and name.
-constexpr int kColumns[] = {CSipListCtrl::CodeId, CSipListCtrl::CodeName, 0};
+constexpr int kPlaneColumns[] = {CSipListCtrl::CodeId, CSipListCtrl::CodeName, 0};
 
-QString Text(std::uint32_t control)
+QString EbenenText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgPagePlanes, control)));
 }
@@ -31,7 +31,7 @@ QString Text(std::uint32_t control)
 } // namespace
 
 CPropPageEbenen::CPropPageEbenen()
-    : ETSLayoutPropertyPage(Text(kCtrlCaption))
+    : ETSLayoutPropertyPage(EbenenText(kCtrlCaption))
     , m_help(6)
 {
 }
@@ -60,12 +60,12 @@ bool CPropPageEbenen::OnInitDialog()
     layout->addLayout(m_stack, 1);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(Text(kCtrlViewLabel), this));
-    m_showList = new QRadioButton(Text(kCtrlViewList), this);
+    bottom->addWidget(new QLabel(EbenenText(kCtrlViewLabel), this));
+    m_showList = new QRadioButton(EbenenText(kCtrlViewList), this);
     m_showList->setObjectName(QString::number(IdShowList));
-    m_showGraphic = new QRadioButton(Text(kCtrlViewGraphic), this);
+    m_showGraphic = new QRadioButton(EbenenText(kCtrlViewGraphic), this);
     m_showGraphic->setObjectName(QString::number(IdShowGraphic));
-    m_options = new QPushButton(Text(kCtrlPlanesOptions), this);
+    m_options = new QPushButton(EbenenText(kCtrlPlanesOptions), this);
     m_options->setObjectName(QString::number(IdOptions));
     m_options->setAutoDefault(false);
     bottom->addWidget(m_showList);
@@ -78,7 +78,7 @@ bool CPropPageEbenen::OnInitDialog()
     KaPlaneList* planes = project ? project->GetPlaneList() : nullptr;
     m_list->SetDeleteMode(2);
     m_list->SetList(planes);
-    m_list->SetFormat(kColumns);
+    m_list->SetFormat(kPlaneColumns);
     m_list->DoInitialUpdate();
     m_view->OpenGlCtrlInit();
     m_view->GetPainter().SetCooList(project ? project->GetPointList() : nullptr);
@@ -104,7 +104,7 @@ bool CPropPageEbenen::OnSetActive()
 QMenu* CPropPageEbenen::CreateOptionsMenu()
 {
     auto* menu = new QMenu(this);
-    menu->addAction(Text(kCmdPlanesDefine), this, [this] { OnDefinePlane(); });
+    menu->addAction(EbenenText(kCmdPlanesDefine), this, [this] { OnDefinePlane(); });
     return menu;
 }
 

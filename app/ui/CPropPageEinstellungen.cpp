@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr const char* kKasoplanumKey = "Software\\Dravenko\\KASOPLANUM 10 V9";
+constexpr const char* kKasoplanumSettingsKey = "Software\\Dravenko\\KASOPLANUM 10 V9";
 
-QString Text(std::uint32_t control)
+QString EinstellungenText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgPageSettings, control)));
 }
@@ -56,12 +56,12 @@ CPropPageEinstellungen::~CPropPageEinstellungen()
 bool CPropPageEinstellungen::OnInitDialog()
 {
     auto button = [this](int id) {
-        auto* b = new QPushButton(Text(static_cast<std::uint32_t>(id)), this);
+        auto* b = new QPushButton(EinstellungenText(static_cast<std::uint32_t>(id)), this);
         b->setObjectName(QString::number(id));
         return b;
     };
     auto check = [this](int id) {
-        auto* c = new QCheckBox(Text(static_cast<std::uint32_t>(id)), this);
+        auto* c = new QCheckBox(EinstellungenText(static_cast<std::uint32_t>(id)), this);
         c->setObjectName(QString::number(id));
         return c;
     };
@@ -84,7 +84,7 @@ bool CPropPageEinstellungen::OnInitDialog()
 
     // Margins of the group boxes: half the height of "E" plus 1, from 8 to 35 pixels.
     const int margin = std::clamp(QFontMetrics(font()).boundingRect(QLatin1Char('E')).height() / 2 + 1, 8, 35);
-    auto* instrument = new QGroupBox(Text(1136), this);
+    auto* instrument = new QGroupBox(EinstellungenText(1136), this);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {driver, m_port, m_configure, m_test, m_reset})
         buttons->addWidget(b);
@@ -92,9 +92,9 @@ bool CPropPageEinstellungen::OnInitDialog()
     auto* instrumentLayout = new QVBoxLayout(instrument);
     instrumentLayout->setContentsMargins(margin, margin, margin, margin);
     instrumentLayout->addLayout(buttons);
-    instrumentLayout->addWidget(new QLabel(Text(1125), instrument));
+    instrumentLayout->addWidget(new QLabel(EinstellungenText(1125), instrument));
     instrumentLayout->addWidget(m_driverInfoEdit);
-    auto* other = new QGroupBox(Text(1189), this);
+    auto* other = new QGroupBox(EinstellungenText(1189), this);
     auto* otherLayout = new QGridLayout(other);
     otherLayout->setContentsMargins(margin, margin, margin, margin);
     otherLayout->addWidget(m_autoLoad, 0, 0, 1, 3);
@@ -174,7 +174,7 @@ void CPropPageEinstellungen::UpdateDriverInfo()
 
 std::wstring CPropPageEinstellungen::ReadKaVemoPath(std::size_t size)
 {
-    std::wstring path = string2wstring(kaplat::Registry::GetText(kKasoplanumKey, "KaVemoPath").value_or(""));
+    std::wstring path = string2wstring(kaplat::Registry::GetText(kKasoplanumSettingsKey, "KaVemoPath").value_or(""));
     if (size > 0 && path.size() > size - 1)
         path.resize(size - 1);
     return path;

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kLogoSize = 64;
 
-QString Text(std::uint32_t control)
+QString InfoText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgPageInfo, control)));
 }
@@ -74,9 +74,9 @@ bool CPropPageInfo::OnInitDialog()
     m_logo->setPixmap(KaVemoIcon().pixmap(kLogoSize, kLogoSize));
     m_title = text(IdTitle);
     m_title->SetBold(true);
-    m_title->setText(Text(kCtrlInfoTitle));
+    m_title->setText(InfoText(kCtrlInfoTitle));
     m_maker = text(IdMaker);
-    m_maker->setText(Text(kCtrlInfoMaker));
+    m_maker->setText(InfoText(kCtrlInfoMaker));
     m_grey = text(IdGrey);
     m_grey->SetTextColor(0x808080);
     m_grey->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -101,9 +101,9 @@ bool CPropPageInfo::OnInitDialog()
     head->addWidget(m_grey, 2, 1);
     head->setColumnStretch(1, 1);
     auto* links = new QGridLayout;
-    links->addWidget(new QLabel(Text(kCtrlInfoWebLabel), this), 0, 0);
+    links->addWidget(new QLabel(InfoText(kCtrlInfoWebLabel), this), 0, 0);
     links->addWidget(m_web, 0, 1);
-    links->addWidget(new QLabel(Text(kCtrlInfoMailLabel), this), 1, 0);
+    links->addWidget(new QLabel(InfoText(kCtrlInfoMailLabel), this), 1, 0);
     links->addWidget(m_mail, 1, 1);
     links->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);

@@ -36,7 +36,7 @@ constexpr int kDroppedWidth = 100;
 constexpr int kCodeCount = 8;
 constexpr double kMaxErrorLimit = 1000.0;
 
-QString Text(std::uint32_t control)
+QString MessungText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgPageMeasurement, control)));
 }
@@ -125,35 +125,35 @@ bool CPropPageMessung::OnInitDialog()
     m_evaluator.SetSettings(settings);
 
     auto* layout = new QVBoxLayout(this);
-    auto* modeGroup = new QGroupBox(Text(kCtrlMeasureModeGroup), this);
+    auto* modeGroup = new QGroupBox(MessungText(kCtrlMeasureModeGroup), this);
     auto* modeGrid = new QGridLayout(modeGroup);
-    m_modePolar = Named(new QRadioButton(Text(kCtrlMeasurePolar), modeGroup), IdModePolar);
+    m_modePolar = Named(new QRadioButton(MessungText(kCtrlMeasurePolar), modeGroup), IdModePolar);
     m_reflectorHeight = Named(new QLineEdit(modeGroup), IdReflectorHeight);
     m_longitudinalOffset = Named(new QLineEdit(modeGroup), IdLongitudinalOffset);
     modeGrid->addWidget(m_modePolar, 0, 0);
-    modeGrid->addWidget(Label(Text(kCtrlMeasureReflectorLabel), m_reflectorHeight, modeGroup), 0, 1);
+    modeGrid->addWidget(Label(MessungText(kCtrlMeasureReflectorLabel), m_reflectorHeight, modeGroup), 0, 1);
     modeGrid->addWidget(m_reflectorHeight, 0, 2);
-    modeGrid->addWidget(Label(Text(kCtrlMeasureLongOffsetLabel), m_longitudinalOffset, modeGroup), 1, 1);
+    modeGrid->addWidget(Label(MessungText(kCtrlMeasureLongOffsetLabel), m_longitudinalOffset, modeGroup), 1, 1);
     modeGrid->addWidget(m_longitudinalOffset, 1, 2);
-    m_modePlane = Named(new QRadioButton(Text(kCtrlMeasurePlane), modeGroup), IdModePlane);
+    m_modePlane = Named(new QRadioButton(MessungText(kCtrlMeasurePlane), modeGroup), IdModePlane);
     m_intersectionPlane = Named(new CSipListComboBox(modeGroup), IdIntersectionPlane);
-    m_intersection2D = Named(new QCheckBox(Text(kCtrlMeasurePlane2D), modeGroup), IdIntersection2D);
+    m_intersection2D = Named(new QCheckBox(MessungText(kCtrlMeasurePlane2D), modeGroup), IdIntersection2D);
     modeGrid->addWidget(m_modePlane, 2, 0);
     modeGrid->addWidget(m_intersectionPlane, 2, 1, 1, 2);
     modeGrid->addWidget(m_intersection2D, 3, 1, 1, 2);
-    m_modeForward = Named(new QRadioButton(Text(kCtrlMeasureForward), modeGroup), IdModeForward);
+    m_modeForward = Named(new QRadioButton(MessungText(kCtrlMeasureForward), modeGroup), IdModeForward);
     modeGrid->addWidget(m_modeForward, 4, 0);
     auto* modes = new QButtonGroup(this);
     for (QRadioButton* radio : {m_modePolar, m_modePlane, m_modeForward})
         modes->addButton(radio);
     layout->addWidget(modeGroup);
 
-    auto* projectionGroup = new QGroupBox(Text(kCtrlMeasureProjectionGroup), this);
+    auto* projectionGroup = new QGroupBox(MessungText(kCtrlMeasureProjectionGroup), this);
     auto* projectionGrid = new QGridLayout(projectionGroup);
-    m_projection = Named(new QCheckBox(Text(kCtrlMeasureProjection), projectionGroup), IdProjection);
+    m_projection = Named(new QCheckBox(MessungText(kCtrlMeasureProjection), projectionGroup), IdProjection);
     m_projectionPlane = Named(new CSipListComboBox(projectionGroup), IdProjectionPlane);
-    m_projection2D = Named(new QCheckBox(Text(kCtrlMeasureProjection2D), projectionGroup), IdProjection2D);
-    m_maxErrorCheck = Named(new QCheckBox(Text(kCtrlMeasureMaxError), projectionGroup), IdMaxErrorCheck);
+    m_projection2D = Named(new QCheckBox(MessungText(kCtrlMeasureProjection2D), projectionGroup), IdProjection2D);
+    m_maxErrorCheck = Named(new QCheckBox(MessungText(kCtrlMeasureMaxError), projectionGroup), IdMaxErrorCheck);
     m_maxError = Named(new QLineEdit(projectionGroup), IdMaxError);
     projectionGrid->addWidget(m_projection, 0, 0);
     projectionGrid->addWidget(m_projectionPlane, 0, 1);
@@ -163,30 +163,30 @@ bool CPropPageMessung::OnInitDialog()
     layout->addWidget(projectionGroup);
 
     auto* lower = new QHBoxLayout;
-    auto* shiftGroup = new QGroupBox(Text(kCtrlMeasureShiftGroup), this);
+    auto* shiftGroup = new QGroupBox(MessungText(kCtrlMeasureShiftGroup), this);
     auto* shiftGrid = new QGridLayout(shiftGroup);
     const std::uint32_t shiftLabels[] = {kCtrlMeasureShiftX, kCtrlMeasureShiftY, kCtrlMeasureShiftZ};
     const int shiftIds[] = {IdOffsetX, IdOffsetY, IdOffsetZ};
     for (int i = 0; i < 3; ++i) {
         m_offset[i] = Named(new QLineEdit(shiftGroup), shiftIds[i]);
-        shiftGrid->addWidget(Label(Text(shiftLabels[i]), m_offset[i], shiftGroup), i, 0);
+        shiftGrid->addWidget(Label(MessungText(shiftLabels[i]), m_offset[i], shiftGroup), i, 0);
         shiftGrid->addWidget(m_offset[i], i, 1);
     }
     lower->addWidget(shiftGroup);
-    auto* numberGroup = new QGroupBox(Text(kCtrlMeasureNumberGroup), this);
+    auto* numberGroup = new QGroupBox(MessungText(kCtrlMeasureNumberGroup), this);
     auto* numberGrid = new QGridLayout(numberGroup);
-    m_manualId = Named(new QCheckBox(Text(kCtrlMeasureManualId), numberGroup), IdManualId);
+    m_manualId = Named(new QCheckBox(MessungText(kCtrlMeasureManualId), numberGroup), IdManualId);
     m_pointId = Named(new QLineEdit(numberGroup), IdPointId);
     m_code = Named(new QComboBox(numberGroup), IdCode);
     numberGrid->addWidget(m_manualId, 0, 0);
     numberGrid->addWidget(m_pointId, 0, 1);
-    numberGrid->addWidget(Label(Text(kCtrlMeasureCodeLabel), m_code, numberGroup), 1, 0);
+    numberGrid->addWidget(Label(MessungText(kCtrlMeasureCodeLabel), m_code, numberGroup), 1, 0);
     numberGrid->addWidget(m_code, 1, 1);
     lower->addWidget(numberGroup);
     layout->addLayout(lower);
 
     auto* stationRow = new QHBoxLayout;
-    stationRow->addWidget(new QLabel(Text(kCtrlMeasureStationLabel), this));
+    stationRow->addWidget(new QLabel(MessungText(kCtrlMeasureStationLabel), this));
     m_station = Named(new CStaticEx(this), IdStation);
     m_station->SetBold(true);
     stationRow->addWidget(m_station, 1);

@@ -18,7 +18,7 @@
 
 namespace {
 
-QString Text(std::uint32_t control)
+QString OfflineText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgPageOffline, control)));
 }
@@ -39,18 +39,18 @@ CPropPageOffline::~CPropPageOffline()
 
 bool CPropPageOffline::OnInitDialog()
 {
-    auto* question = new QLabel(Text(IdQuestion), this);
+    auto* question = new QLabel(OfflineText(IdQuestion), this);
     question->setObjectName(QString::number(IdQuestion));
-    m_file = new QRadioButton(Text(IdFile), this);
+    m_file = new QRadioButton(OfflineText(IdFile), this);
     m_file->setObjectName(QString::number(IdFile));
-    auto* instrument = new QRadioButton(Text(IdInstrument), this);
+    auto* instrument = new QRadioButton(OfflineText(IdInstrument), this);
     instrument->setObjectName(QString::number(IdInstrument));
     instrument->setEnabled(false);
-    auto* read = new QPushButton(Text(IdReadData), this);
+    auto* read = new QPushButton(OfflineText(IdReadData), this);
     read->setObjectName(QString::number(IdReadData));
     m_list = new CVemoMeasurementListCtrl(this);
     m_list->setObjectName(QString::number(IdList));
-    m_options = new QPushButton(Text(IdOptions), this);
+    m_options = new QPushButton(OfflineText(IdOptions), this);
     m_options->setObjectName(QString::number(IdOptions));
 
     auto* source = new QHBoxLayout;
@@ -108,8 +108,8 @@ void CPropPageOffline::ReadFile(const std::wstring& path)
 void CPropPageOffline::OnOptions()
 {
     QMenu menu(this);
-    menu.addAction(Text(IdClearList), this, [this] { OnClearList(); });
-    menu.addAction(Text(IdSettings)); // nothing to set yet
+    menu.addAction(OfflineText(IdClearList), this, [this] { OnClearList(); });
+    menu.addAction(OfflineText(IdSettings)); // nothing to set yet
     menu.addSeparator();
     menu.addAction(QString::fromStdWString(KaVemoString(kStrMenuManualMeasurement)), this,
                    [this] { OnManualMeasurement(); });

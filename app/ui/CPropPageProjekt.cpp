@@ -26,7 +26,7 @@
 
 namespace {
 
-QString Text(std::uint32_t control)
+QString ProjektText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgPageProject, control)));
 }
@@ -59,7 +59,7 @@ CPropPageProjekt::~CPropPageProjekt() = default;
 bool CPropPageProjekt::OnInitDialog()
 {
     auto button = [this](int id) {
-        auto* b = new QPushButton(Text(static_cast<std::uint32_t>(id)), this);
+        auto* b = new QPushButton(ProjektText(static_cast<std::uint32_t>(id)), this);
         b->setObjectName(QString::number(id));
         return b;
     };
@@ -82,7 +82,7 @@ bool CPropPageProjekt::OnInitDialog()
     auto* group = new QGroupBox(QStringLiteral(" "), this);
     group->setObjectName(QString::number(IdAutoSaveGroup));
     m_autoSave = new CGroupCheck(this);
-    m_autoSave->setText(Text(IdAutoSave));
+    m_autoSave->setText(ProjektText(IdAutoSave));
     m_autoSave->setObjectName(QString::number(IdAutoSave));
     m_intervalEdit = new QLineEdit(group);
     m_intervalEdit->setObjectName(QString::number(IdInterval));
@@ -94,26 +94,26 @@ bool CPropPageProjekt::OnInitDialog()
     down->setObjectName(QString::number(IdIntervalSpin) + "-");
     down->setArrowType(Qt::DownArrow);
     auto* groupLayout = new QHBoxLayout(group);
-    groupLayout->addWidget(new QLabel(Text(1170), group));
+    groupLayout->addWidget(new QLabel(ProjektText(1170), group));
     groupLayout->addWidget(m_intervalEdit);
     groupLayout->addWidget(up);
     groupLayout->addWidget(down);
     groupLayout->addStretch();
 
-    auto* info = new QGroupBox(Text(kCtrlProjectInfoGroup), this);
+    auto* info = new QGroupBox(ProjektText(kCtrlProjectInfoGroup), this);
     m_stationCount = count(IdStationCount);
     m_pointCount = count(IdPointCount);
     m_planeCount = count(IdPlaneCount);
     auto* infoLayout = new QGridLayout(info);
-    infoLayout->addWidget(new QLabel(Text(1248), info), 0, 0);
+    infoLayout->addWidget(new QLabel(ProjektText(1248), info), 0, 0);
     infoLayout->addWidget(m_stationCount, 0, 1);
-    infoLayout->addWidget(new QLabel(Text(1250), info), 1, 0);
+    infoLayout->addWidget(new QLabel(ProjektText(1250), info), 1, 0);
     infoLayout->addWidget(m_pointCount, 1, 1);
-    infoLayout->addWidget(new QLabel(Text(1252), info), 2, 0);
+    infoLayout->addWidget(new QLabel(ProjektText(1252), info), 2, 0);
     infoLayout->addWidget(m_planeCount, 2, 1);
     infoLayout->setColumnStretch(2, 1);
 
-    m_autoLoad = new QCheckBox(Text(IdAutoLoad), this);
+    m_autoLoad = new QCheckBox(ProjektText(IdAutoLoad), this);
     m_autoLoad->setObjectName(QString::number(IdAutoLoad));
 
     auto* file = new QHBoxLayout;
@@ -124,7 +124,7 @@ bool CPropPageProjekt::OnInitDialog()
         buttons->addWidget(b);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Text(1133), this));
+    layout->addWidget(new QLabel(ProjektText(1133), this));
     layout->addLayout(file);
     layout->addLayout(buttons);
     layout->addWidget(m_autoSave);
@@ -296,10 +296,10 @@ void CPropPageProjekt::OnIntervalSpin(int delta)
 void CPropPageProjekt::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    menu.addAction(Text(IdCmdNew), this, [this] { OnNewProject(); });
+    menu.addAction(ProjektText(IdCmdNew), this, [this] { OnNewProject(); });
     menu.addSeparator();
-    menu.addAction(Text(IdCmdOpen), this, [this] { OnOpenProject(); });
-    menu.addAction(Text(IdCmdSave), this, [this] { OnSaveProject(); });
-    menu.addAction(Text(IdCmdSaveAs), this, [this] { OnSaveProjectAs(); });
+    menu.addAction(ProjektText(IdCmdOpen), this, [this] { OnOpenProject(); });
+    menu.addAction(ProjektText(IdCmdSave), this, [this] { OnSaveProject(); });
+    menu.addAction(ProjektText(IdCmdSaveAs), this, [this] { OnSaveProjectAs(); });
     menu.exec(event->globalPos());
 }

@@ -31,13 +31,13 @@
 
 namespace {
 
-constexpr int kColumns[] = {1, 2, 115, 5, 10, 11, 12, 16, 0};
+constexpr int kPointColumns[] = {1, 2, 115, 5, 10, 11, 12, 16, 0};
 constexpr int kUnitMetres = 3;
 constexpr int kUnitMillimetres = 1;
 // Point flag bits toggled by a click in the 3D view: active and selected.
 constexpr int kFlagClickToggle = 4 | 1;
 
-QString Text(std::uint32_t control)
+QString PunkteText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgPagePoints, control)));
 }
@@ -65,14 +65,14 @@ bool CPropPagePunkte::OnInitDialog()
 {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(Text(kCtrlViewLabel), this));
-    m_showList = new QRadioButton(Text(kCtrlViewList), this);
+    top->addWidget(new QLabel(PunkteText(kCtrlViewLabel), this));
+    m_showList = new QRadioButton(PunkteText(kCtrlViewList), this);
     m_showList->setObjectName(QString::number(IdShowList));
-    m_showGraphic = new QRadioButton(Text(kCtrlViewGraphic), this);
+    m_showGraphic = new QRadioButton(PunkteText(kCtrlViewGraphic), this);
     m_showGraphic->setObjectName(QString::number(IdShowGraphic));
     m_selection = new QLineEdit(this);
     m_selection->setObjectName(QString::number(IdSelection));
-    m_options = new QPushButton(Text(kCtrlPointsOptions), this);
+    m_options = new QPushButton(PunkteText(kCtrlPointsOptions), this);
     m_options->setObjectName(QString::number(IdOptions));
     m_options->setAutoDefault(false);
     top->addWidget(m_showList);
@@ -93,7 +93,7 @@ bool CPropPagePunkte::OnInitDialog()
     const int unit = GetProject() ? GetProject()->GetLengthUnit() : kUnitMetres;
     m_list->SetDeleteMode(2);
     m_list->SetCoordList(points, true);
-    m_list->SetFormat(kColumns);
+    m_list->SetFormat(kPointColumns);
     for (int column : {10, 11, 12})
         m_list->SetUnitFormat(column, unit, kUnitMetres);
     m_list->SetUnitFormat(16, unit, kUnitMillimetres);
@@ -120,14 +120,14 @@ bool CPropPagePunkte::OnInitDialog()
 QMenu* CPropPagePunkte::CreateOptionsMenu()
 {
     auto* menu = new QMenu(this);
-    menu->addAction(Text(kCmdPointsClear), this, [this] { OnClearList(); });
-    menu->addAction(Text(kCmdPointsImport), this, [this] { OnImportCoo(); });
-    menu->addAction(Text(kCmdPointsSaveAs), this, [this] { OnSaveAs(); });
+    menu->addAction(PunkteText(kCmdPointsClear), this, [this] { OnClearList(); });
+    menu->addAction(PunkteText(kCmdPointsImport), this, [this] { OnImportCoo(); });
+    menu->addAction(PunkteText(kCmdPointsSaveAs), this, [this] { OnSaveAs(); });
     menu->addSeparator();
     const bool one = m_list && m_list->GetSelectedCount() == 1;
-    menu->addAction(Text(kCmdPointsPosition), this, [this] { OnPositionInstrument(); })->setEnabled(one);
+    menu->addAction(PunkteText(kCmdPointsPosition), this, [this] { OnPositionInstrument(); })->setEnabled(one);
     menu->addSeparator();
-    menu->addAction(Text(kCmdPointsTakeAsStation), this, [this] { OnTakeAsStation(); })->setEnabled(one);
+    menu->addAction(PunkteText(kCmdPointsTakeAsStation), this, [this] { OnTakeAsStation(); })->setEnabled(one);
     return menu;
 }
 

@@ -28,7 +28,7 @@ constexpr int kAutoSaveTimerMs = 60000;
 constexpr int kInitialWidth = 800;
 constexpr int kInitialHeight = 560;
 
-QString Text(std::uint32_t id)
+QString PropSheetMainText(std::uint32_t id)
 {
     return QString::fromStdWString(KaVemoString(id));
 }
@@ -111,18 +111,18 @@ void CPropSheetMain::CreateControls(QHBoxLayout* pane)
     m_laserIndicator->setAlignment(Qt::AlignCenter);
     m_laserIndicator->setPixmap(KaVemoLaserBitmap(false));
 
-    m_laser = new QCheckBox(Text(kStrLaser), this);
+    m_laser = new QCheckBox(PropSheetMainText(kStrLaser), this);
     m_laser->setObjectName(QString::number(IdLaser));
     m_laser->setFixedWidth(100);
-    m_rec = new QPushButton(Text(kStrMeasureRec), this);
+    m_rec = new QPushButton(PropSheetMainText(kStrMeasureRec), this);
     m_rec->setObjectName(QString::number(IdRec));
-    m_dist = new QPushButton(Text(kStrMeasureDist), this);
+    m_dist = new QPushButton(PropSheetMainText(kStrMeasureDist), this);
     m_dist->setObjectName(QString::number(IdDist));
-    m_all = new QPushButton(Text(kStrMeasureAll), this);
+    m_all = new QPushButton(PropSheetMainText(kStrMeasureAll), this);
     m_all->setObjectName(QString::number(IdAll));
     for (QPushButton* button : {m_rec, m_dist, m_all})
         button->setFixedSize(50, height);
-    m_remote = new QPushButton(Text(kStrRemoteControl), this);
+    m_remote = new QPushButton(PropSheetMainText(kStrRemoteControl), this);
     m_remote->setObjectName(QString::number(IdRemoteControl));
     m_remote->setFixedSize(140, height);
     for (QPushButton* button : {m_rec, m_dist, m_all, m_remote})
@@ -156,7 +156,7 @@ bool CPropSheetMain::OnInitDialog()
 {
     const bool result = ETSLayoutPropertySheet::OnInitDialog();
     if (QPushButton* ok = GetButton(ButtonOk))
-        ok->setText(Text(kStrClose));
+        ok->setText(PropSheetMainText(kStrClose));
     if (m_instrument)
         SetNotifyParent(m_instrument);
     const KaVemoAppSettings* settings = m_project ? m_project->GetSettings() : nullptr;

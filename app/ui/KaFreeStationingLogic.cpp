@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kRadToGon = 63.66197723675813;
+constexpr double kRadToGonLogic = 63.66197723675813;
 constexpr unsigned kFirstPickedNumber = 10000;
 
 } // namespace
@@ -61,7 +61,7 @@ int KaFreeStationingLogic::Compute(double instrumentHeight, bool twoD, const Dev
         m_y = station.GetY();
         m_z = station.GetZ();
         m_scale = m_computation.GetOrientation().GetScale();
-        m_orientationGon = m_computation.GetOrientation().GetAngle() * kRadToGon;
+        m_orientationGon = m_computation.GetOrientation().GetAngle() * kRadToGonLogic;
         m_computation.ComputeResiduals(device);
     }
     return status;

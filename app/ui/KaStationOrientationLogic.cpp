@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr unsigned kFirstPickedNumber = 10000;
+constexpr unsigned kFirstPicked = 10000;
 
 CVemoStandpunkt StartStation(KaTheodolit* instrument, CVemoStandpunkt* station)
 {
@@ -41,7 +41,7 @@ void KaStationOrientationLogic::SyncWithPoints()
 
 KaVemoMathMeasurement* KaStationOrientationLogic::AddPickedPoint(const KaPoint& point)
 {
-    const unsigned number = m_points ? m_points->GetFreeId(kFirstPickedNumber) : Rows().GetFreeId(kFirstPickedNumber);
+    const unsigned number = m_points ? m_points->GetFreeId(kFirstPicked) : Rows().GetFreeId(kFirstPicked);
     return m_computation.AddMeasurement(false, point.x, point.y, 0, number);
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-int Orientation(double x0, double y0, double x1, double y1, double x2, double y2)
+int OrientationOfCoordinates(double x0, double y0, double x1, double y1, double x2, double y2)
 {
     const double dx1 = x1 - x0, dy1 = y1 - y0;
     const double dx2 = x2 - x0, dy2 = y2 - y0;
@@ -24,10 +24,10 @@ int Orientation(double x0, double y0, double x1, double y1, double x2, double y2
 
 int KaCounterClockwise(const KaPoint& p0, const KaPoint& p1, const KaPoint& p2)
 {
-    return Orientation(p0.x, p0.y, p1.x, p1.y, p2.x, p2.y);
+    return OrientationOfCoordinates(p0.x, p0.y, p1.x, p1.y, p2.x, p2.y);
 }
 
 int CounterClockwise(const KaPoint3d& p0, const KaPoint3d& p1, const KaPoint3d& p2)
 {
-    return Orientation(p0.x(), p0.y(), p1.x(), p1.y(), p2.x(), p2.y());
+    return OrientationOfCoordinates(p0.x(), p0.y(), p1.x(), p1.y(), p2.x(), p2.y());
 }

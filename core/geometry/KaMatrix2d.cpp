@@ -9,7 +9,7 @@
 namespace {
 
 // Lines shorter than this mirror nothing.
-constexpr double kShortestMirrorLine = 1e-5;
+constexpr double kShortestMirrorLineMatrix2d = 1e-5;
 
 } // namespace
 
@@ -145,7 +145,7 @@ KaMatrix2d& KaMatrix2d::setToMirroring(const KaLine2d& line)
 {
     setToIdentity();
     const KaVector2d l = line[1] - line[0];
-    if (l.length() < kShortestMirrorLine)
+    if (l.length() < kShortestMirrorLineMatrix2d)
         return *this;
     // Reflection of the directions about l; the start of the line stays where it is.
     const KaVector2d u = l.normal();

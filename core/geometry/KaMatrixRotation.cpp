@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kTiny = 1e-10;
+constexpr double kTinyRotation = 1e-10;
 
 // Columns of the top-left 3 x 3 block.
 void SetColumns(KaMatrix& m, const KaVector& x, const KaVector& y, const KaVector& z)
@@ -118,12 +118,12 @@ bool KaMatrix::CalcRotMatAlignVector(const KaVector& a, const KaVector& b)
 {
     const KaVector v = a % b;
     const double e = a * b;
-    if (std::fabs(e - 1.0) <= kTiny) {
+    if (std::fabs(e - 1.0) <= kTinyRotation) {
         SetIdent();
         return true;
     }
     Resize(3, 3);
-    if (std::fabs(e + 1.0) <= kTiny) {
+    if (std::fabs(e + 1.0) <= kTinyRotation) {
         // Opposite vectors: a half turn about an axis perpendicular to a.
         const KaVector u3(a[1], a[2], a[3]);
         const double ax = std::fabs(u3[1]), ay = std::fabs(u3[2]), az = std::fabs(u3[3]);

@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr double kTiny = 1e-10;
+constexpr double kTinySolve = 1e-10;
 // Share of its diagonal element below which a Cholesky radicand counts as 0.
 constexpr double kSingularShare = 1e-12;
 
 // The row j = step..n whose |A(j, step)| is largest relative to the sum of |A(j, step..n)| (the first on
-// ties), or 0 when a row sum or the largest ratio is below kTiny.
+// ties), or 0 when a row sum or the largest ratio is below kTinySolve.
 std::int32_t FindPivot(const KaMatrix& A, std::int32_t step, std::int32_t n)
 {
     std::int32_t pivot = 0;
@@ -21,7 +21,7 @@ std::int32_t FindPivot(const KaMatrix& A, std::int32_t step, std::int32_t n)
         double sum = 0.0;
         for (std::int32_t k = step; k <= n; ++k)
             sum += std::fabs(A.GetElem(j, k));
-        if (sum < kTiny)
+        if (sum < kTinySolve)
             return 0;
         const double ratio = std::fabs(A.GetElem(j, step)) / sum;
         if (ratio > best) {
@@ -29,7 +29,7 @@ std::int32_t FindPivot(const KaMatrix& A, std::int32_t step, std::int32_t n)
             pivot = j;
         }
     }
-    return best < kTiny ? 0 : pivot;
+    return best < kTinySolve ? 0 : pivot;
 }
 
 // Subtracts multiples of row step from the rows j below it over the columns step..cols, then calls
@@ -74,7 +74,7 @@ int GaussLoeserRelMax(KaMatrix& A, KaMatrix& B)
             A.SetElem(j, i, factor);
         });
     }
-    if (std::fabs(A.GetElem(n, n)) < kTiny)
+    if (std::fabs(A.GetElem(n, n)) < kTinySolve)
         return 1;
     DreieckLoeserOben(A, B);
     return 0;
@@ -118,7 +118,7 @@ double Det(const KaMatrix& matrix)
         EliminateBelow(A, c, n, [](std::int32_t, double) {});
     }
     const double last = A.GetElem(n, n);
-    return std::fabs(last) < kTiny ? 0.0 : det * last;
+    return std::fabs(last) < kTinySolve ? 0.0 : det * last;
 }
 
 double KaMatrix::Sarrus() const

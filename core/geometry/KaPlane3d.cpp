@@ -13,7 +13,7 @@ namespace {
 // A line whose direction makes a smaller cosine with the normal is parallel to the plane.
 constexpr double kParallelCosine = 1e-6;
 // Planes whose normals are closer than this angle are parallel.
-constexpr double kParallelAngle = 1e-10;
+constexpr double kParallelAngle3d = 1e-10;
 
 } // namespace
 
@@ -57,7 +57,7 @@ int KaPlane3d::Intersect(const KaLine3d& line, KaPoint3d& point) const
 
 int KaPlane3d::Intersect(const KaPlane3d& other, KaLine3d& line) const
 {
-    if (Angle(other.m_normal, m_normal) < kParallelAngle)
+    if (Angle(other.m_normal, m_normal) < kParallelAngle3d)
         return -1;
     KaPoint3d start;
     if (!KaPlaneLineStart(m_normal, m_d, other.m_normal, other.m_d, start))

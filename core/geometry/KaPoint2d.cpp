@@ -6,7 +6,7 @@
 namespace {
 
 // Tolerance of == and !=.
-constexpr double kEqualTolerance = 1e-5;
+constexpr double kEqualTolerancePoint2d = 1e-5;
 
 } // namespace
 
@@ -27,7 +27,7 @@ KaPoint2d& KaPoint2d::operator*=(double s) { return *this = *this * s; }
 
 KaPoint2d& KaPoint2d::operator/=(double s) { return *this = *this / s; }
 
-bool KaPoint2d::operator==(const KaPoint2d& p) const { return isEqualTo(p, kEqualTolerance); }
+bool KaPoint2d::operator==(const KaPoint2d& p) const { return isEqualTo(p, kEqualTolerancePoint2d); }
 
 bool KaPoint2d::isEqualTo(const KaPoint2d& p, double tol) const { return distanceTo(p) <= tol; }
 

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kMinIterations = 12;
-constexpr int kMaxIterations = 50;
+constexpr int kMaxRobustIterations = 50;
 constexpr int kSampleSize = 4;
 // Share of the common points at which a consensus set ends the search.
 constexpr double kEnough = 0.8;
@@ -120,7 +120,7 @@ eTrafo3DStatus KaTrafo3d::RobustCalcByControlPointsAndTransform(KaPointList* out
     if (RobustCalcAndCheckByControlPoints(index, &sets.commonMeasured, threshold, minimum) != RobustPassed) {
         if (n < minimum + extraPoints)
             return fail(Trafo3DTooFewPoints);
-        const int iterations = std::clamp(2 * n, kMinIterations, kMaxIterations);
+        const int iterations = std::clamp(2 * n, kMinIterations, kMaxRobustIterations);
         const auto k = static_cast<std::uint32_t>(std::max(extraSampleSize + kSampleSize, 0));
         std::unique_ptr<KaGenerateRandomIndex> draw;
         std::set<std::uint32_t> best;

@@ -12,14 +12,14 @@
 namespace {
 
 // Buffer size of one formatted text, including the terminator.
-constexpr std::size_t kBufferSize = 9500;
+constexpr std::size_t kBufferSizeDebugOutput = 9500;
 
 // Cuts UTF-8 text to the buffer without splitting a character.
 void Cut(std::string* text)
 {
-    if (text->size() < kBufferSize)
+    if (text->size() < kBufferSizeDebugOutput)
         return;
-    std::size_t size = kBufferSize - 1;
+    std::size_t size = kBufferSizeDebugOutput - 1;
     while (size > 0 && (static_cast<unsigned char>((*text)[size]) & 0xC0) == 0x80)
         --size;
     text->resize(size);
@@ -27,8 +27,8 @@ void Cut(std::string* text)
 
 void Cut(std::wstring* text)
 {
-    if (text->size() >= kBufferSize)
-        text->resize(kBufferSize - 1);
+    if (text->size() >= kBufferSizeDebugOutput)
+        text->resize(kBufferSizeDebugOutput - 1);
 }
 
 bool FormatFails(const char* format, va_list args)

@@ -9,14 +9,14 @@
 
 namespace {
 
-KaPoint3d AsPoint3d(const KaPoint& p) { return KaPoint3d(p.x, p.y, p.z); }
+KaPoint3d ToPoint3d(const KaPoint& p) { return KaPoint3d(p.x, p.y, p.z); }
 
 // The triangles (apex, far corner i, far corner i + 1), the last one closing on the first corner.
 std::array<KaTrinagle3d, 4> Faces(const KaPhotoFieldOfView& view)
 {
     std::array<KaTrinagle3d, 4> faces;
     for (std::size_t i = 0; i < faces.size(); ++i)
-        faces[i].Set(AsPoint3d(view.apex), AsPoint3d(view.farCorners[i]), AsPoint3d(view.farCorners[(i + 1) % 4]));
+        faces[i].Set(ToPoint3d(view.apex), ToPoint3d(view.farCorners[i]), ToPoint3d(view.farCorners[(i + 1) % 4]));
     return faces;
 }
 

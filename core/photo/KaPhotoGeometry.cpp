@@ -76,19 +76,19 @@ KaVector KaPhoto::RayDirection(double x, double y) const
 
 namespace {
 
-KaPoint3d AsPoint3d(const KaVector& v) { return KaPoint3d(v[1], v[2], v[3]); }
+KaPoint3d VectorAsPoint3d(const KaVector& v) { return KaPoint3d(v[1], v[2], v[3]); }
 
 KaVector3d AsVector3d(const KaVector& v) { return KaVector3d(v[1], v[2], v[3]); }
 
 } // namespace
 
-void KaPhoto::SetRayStart(KaLine3d& line) const { line.setStart(AsPoint3d(m_posAOR)); }
+void KaPhoto::SetRayStart(KaLine3d& line) const { line.setStart(VectorAsPoint3d(m_posAOR)); }
 
 bool KaPhoto::CalcRay(KaLine3d& line, const KaPoint* image) const
 {
     if (!image)
         return false;
-    line = KaLine3d(AsPoint3d(m_posAOR), AsVector3d(RayDirection(image->x, image->y)));
+    line = KaLine3d(VectorAsPoint3d(m_posAOR), AsVector3d(RayDirection(image->x, image->y)));
     return true;
 }
 

@@ -22,7 +22,7 @@ constexpr std::uint64_t kLazBytesPerPoint = 2;
 constexpr char kPreambleTag[4] = {'K', 'L', 'Z', '1'};
 constexpr std::size_t kPreambleSize = 16;
 
-std::string Count(std::uint64_t n)
+std::string CountLas(std::uint64_t n)
 {
     return std::to_string(n);
 }
@@ -99,7 +99,7 @@ bool KaLasReader::ReadLas(KaPointCloud& cloud)
         done += n;
     }
     if (points.size() - before < m_header.pointCount) {
-        m_error = "the file holds " + Count(inFile) + " of the " + Count(m_header.pointCount)
+        m_error = "the file holds " + CountLas(inFile) + " of the " + CountLas(m_header.pointCount)
                   + " points its header announces";
         return false;
     }
@@ -148,7 +148,7 @@ bool KaLasReader::ReadLaz(KaPointCloud& cloud)
         std::string messages = m_decoder.Messages();
         while (!messages.empty() && (messages.back() == '\n' || messages.back() == '\r'))
             messages.pop_back();
-        m_error = "the LAZ decoder delivered " + Count(read) + " of " + Count(m_header.pointCount) + " points"
+        m_error = "the LAZ decoder delivered " + CountLas(read) + " of " + CountLas(m_header.pointCount) + " points"
                   + (messages.empty() ? std::string() : ": " + messages);
         return false;
     }

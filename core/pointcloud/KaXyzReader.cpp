@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::uint64_t kFirstLineMargin = 10;
+constexpr std::uint64_t kXyzFirstLineMargin = 10;
 
 } // namespace
 
@@ -21,7 +21,7 @@ void KaXyzReader::Read(KaTextLines& lines, KaPointCloud& cloud)
     bool first = true;
     while (lines.Next(line)) {
         if (first) {
-            cloud.Reserve(static_cast<std::size_t>(m_fileSize / (line.size() + 1) + kFirstLineMargin));
+            cloud.Reserve(static_cast<std::size_t>(m_fileSize / (line.size() + 1) + kXyzFirstLineMargin));
             first = false;
         }
         tokens.Split(line);

@@ -18,7 +18,7 @@ constexpr std::size_t kMessageCodePosition = 2;
 constexpr std::size_t kMessageCodeLength = 3;
 
 constexpr double kFoot = 0.3048;
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiGsiDataItem = std::numbers::pi;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -88,13 +88,13 @@ double Convert(double d, eGsiUnit unit)
     case GsiUnitFoot:
         return d / 1000 * kFoot;
     case GsiUnitGon:
-        return d / 100000 * kPi / 200;
+        return d / 100000 * kPiGsiDataItem / 200;
     case GsiUnitDegree:
-        return d / 100000 * kPi / 180;
+        return d / 100000 * kPiGsiDataItem / 180;
     case GsiUnitSexagesimal:
         return KaGsiSexagesimalToRadian(d);
     case GsiUnitMil:
-        return d / 10000 * kPi / 3200;
+        return d / 10000 * kPiGsiDataItem / 3200;
     case GsiUnitMeterTenthMm:
         return d / 10000;
     case GsiUnitFootTenThousand:

@@ -11,9 +11,9 @@ namespace {
 
 bool IsUtf8(const std::string& text) { return wstring2string(string2wstring(text)) == text; }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigitPointTextFields(char c) { return c >= '0' && c <= '9'; }
 
-bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
+bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigitPointTextFields); }
 
 // The first digit of the integer the text starts with, or null; negative tells the sign.
 const char* IntegerStart(const char* text, bool& negative)
@@ -23,7 +23,7 @@ const char* IntegerStart(const char* text, bool& negative)
     negative = *text == '-';
     if (*text == '-' || *text == '+')
         ++text;
-    return IsDigit(*text) ? text : nullptr;
+    return IsDigitPointTextFields(*text) ? text : nullptr;
 }
 
 } // namespace
@@ -33,7 +33,7 @@ std::uint32_t KaLow32(const char* text)
     bool negative = false;
     const char* digit = IntegerStart(text, negative);
     std::uint32_t value = 0;
-    for (; digit && IsDigit(*digit); ++digit)
+    for (; digit && IsDigitPointTextFields(*digit); ++digit)
         value = value * 10 + static_cast<std::uint32_t>(*digit - '0');
     return negative ? 0u - value : value;
 }

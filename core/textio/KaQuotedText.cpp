@@ -4,27 +4,27 @@
 
 namespace {
 
-struct Code {
+struct CodeQuotedText {
     char character;
     std::string_view hex;
 };
 
-constexpr std::array<Code, 4> kCodes{{{'"', "22"}, {'\n', "0A"}, {'\r', "0D"}, {'%', "25"}}};
+constexpr std::array<CodeQuotedText, 4> kCodes{{{'"', "22"}, {'\n', "0A"}, {'\r', "0D"}, {'%', "25"}}};
 
 // The code that starts at text[i], which holds a "%", or null.
-const Code* CodeAt(std::string_view text, std::size_t i)
+const CodeQuotedText* CodeAt(std::string_view text, std::size_t i)
 {
     const std::string_view hex = text.substr(i + 1, 2);
-    for (const Code& code : kCodes) {
+    for (const CodeQuotedText& code : kCodes) {
         if (hex == code.hex)
             return &code;
     }
     return nullptr;
 }
 
-const Code* CodeFor(char c)
+const CodeQuotedText* CodeFor(char c)
 {
-    for (const Code& code : kCodes) {
+    for (const CodeQuotedText& code : kCodes) {
         if (c == code.character)
             return &code;
     }
@@ -38,7 +38,7 @@ std::string KaEncodeQuotedText(std::string_view text)
     std::string encoded;
     encoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const Code* code = CodeFor(text[i]);
+        const CodeQuotedText* code = CodeFor(text[i]);
         if (code && (code->character != '%' || CodeAt(text, i))) {
             encoded += '%';
             encoded += code->hex;
@@ -54,7 +54,7 @@ std::string KaDecodeQuotedText(std::string_view text)
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const Code* code = text[i] == '%' ? CodeAt(text, i) : nullptr;
+        const CodeQuotedText* code = text[i] == '%' ? CodeAt(text, i) : nullptr;
         if (code) {
             decoded += code->character;
             i += 2;

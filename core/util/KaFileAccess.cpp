@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-wchar_t FoldCase(wchar_t c)
+wchar_t Fold(wchar_t c)
 {
     if ((c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
         return static_cast<wchar_t>(c + 0x20);
@@ -24,7 +24,7 @@ wchar_t FoldCase(wchar_t c)
 bool EqualNoCase(std::wstring_view a, std::wstring_view b)
 {
     return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return FoldCase(x) == FoldCase(y); });
+           && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return Fold(x) == Fold(y); });
 }
 
 bool Exists(const std::string& native)

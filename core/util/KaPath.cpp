@@ -8,8 +8,8 @@
 // The rules for elements, roots and trailing separators are those of Boost.Filesystem v3 on Windows.
 namespace {
 
-using Size = std::wstring_view::size_type;
-constexpr Size npos = std::wstring_view::npos;
+using SizePath = std::wstring_view::size_type;
+constexpr SizePath npos = std::wstring_view::npos;
 constexpr wchar_t kSeparators[] = L"/\\";
 
 bool IsSep(wchar_t c) { return c == L'/' || c == L'\\'; }
@@ -17,13 +17,13 @@ bool IsSep(wchar_t c) { return c == L'/' || c == L'\\'; }
 bool IsLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 
 // Start of the last element of p[0, end); 0 when p[0, end) is one element.
-Size LastElementStart(std::wstring_view p, Size end)
+SizePath LastElementStart(std::wstring_view p, SizePath end)
 {
     if (end == 2 && IsSep(p[0]) && IsSep(p[1]))
         return 0;
     if (end > 0 && IsSep(p[end - 1]))
         return end - 1;
-    Size pos = end > 0 ? p.find_last_of(kSeparators, end - 1) : npos;
+    SizePath pos = end > 0 ? p.find_last_of(kSeparators, end - 1) : npos;
     if (pos == npos && end > 1)
         pos = p.rfind(L':', end - 2); // "C:name"
     if (pos == npos || (pos == 1 && IsSep(p[0])))
@@ -32,7 +32,7 @@ Size LastElementStart(std::wstring_view p, Size end)
 }
 
 // True when the separator run holding p[pos] is the root directory ("/", "C:\", "\\server\").
-bool IsRootSeparator(std::wstring_view p, Size pos)
+bool IsRootSeparator(std::wstring_view p, SizePath pos)
 {
     while (pos > 0 && IsSep(p[pos - 1]))
         --pos;
@@ -46,7 +46,7 @@ bool IsRootSeparator(std::wstring_view p, Size pos)
 }
 
 // Position of the root directory separator within p[0, size), or npos.
-Size RootDirectoryStart(std::wstring_view p, Size size)
+SizePath RootDirectoryStart(std::wstring_view p, SizePath size)
 {
     if (size > 2 && p[1] == L':' && IsSep(p[2]))
         return 2;
@@ -55,7 +55,7 @@ Size RootDirectoryStart(std::wstring_view p, Size size)
     const bool longPrefix = size > 4 && IsSep(p[0]) && IsSep(p[1]) && p[2] == L'?' && IsSep(p[3]);
     const bool network = size > 3 && IsSep(p[0]) && IsSep(p[1]) && !IsSep(p[2]);
     if (longPrefix || network) {
-        const Size pos = p.find_first_of(kSeparators, longPrefix ? 4 : 2);
+        const SizePath pos = p.find_first_of(kSeparators, longPrefix ? 4 : 2);
         return pos < size ? pos : npos;
     }
     if (size > 0 && IsSep(p[0]))
@@ -65,14 +65,14 @@ Size RootDirectoryStart(std::wstring_view p, Size size)
 
 std::wstring_view LastElement(std::wstring_view p)
 {
-    const Size pos = LastElementStart(p, p.size());
+    const SizePath pos = LastElementStart(p, p.size());
     if (!p.empty() && pos > 0 && IsSep(p[pos]) && !IsRootSeparator(p, pos))
         return L".";
     return p.substr(pos);
 }
 
 // Position of the extension's dot in name, or npos.
-Size ExtensionStart(std::wstring_view name)
+SizePath ExtensionStart(std::wstring_view name)
 {
     if (name == L"." || name == L"..")
         return npos;
@@ -81,9 +81,9 @@ Size ExtensionStart(std::wstring_view name)
 
 std::wstring_view Parent(std::wstring_view p)
 {
-    Size end = LastElementStart(p, p.size());
+    SizePath end = LastElementStart(p, p.size());
     const bool lastWasSeparator = !p.empty() && IsSep(p[end]);
-    const Size rootDir = RootDirectoryStart(p, end);
+    const SizePath rootDir = RootDirectoryStart(p, end);
     while (end > 0 && end - 1 != rootDir && IsSep(p[end - 1]))
         --end;
     if (end == 1 && rootDir == 0 && lastWasSeparator)
@@ -106,7 +106,7 @@ void KaChangeFileExtension(std::wstring& path, const std::wstring& extension)
 std::wstring KaGetExtension(const std::wstring& path)
 {
     const std::wstring_view name = LastElement(path);
-    const Size dot = ExtensionStart(name);
+    const SizePath dot = ExtensionStart(name);
     return dot == npos ? std::wstring() : std::wstring(name.substr(dot));
 }
 

@@ -10,7 +10,7 @@ constexpr std::int64_t kSmallestTime = 1000;
 
 std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-std::wstring Number(std::int64_t t) { return string2wstring(std::to_string(t)); }
+std::wstring NumberTimeText(std::int64_t t) { return string2wstring(std::to_string(t)); }
 
 std::wstring LocalTime(std::int64_t t, const char* format)
 {
@@ -18,7 +18,7 @@ std::wstring LocalTime(std::int64_t t, const char* format)
     std::tm local {};
     char text[128];
     if (!::localtime_r(&seconds, &local))
-        return Number(t);
+        return NumberTimeText(t);
     const std::size_t length = std::strftime(text, sizeof text, format, &local);
     return string2wstring(std::string(text, length));
 }
@@ -27,7 +27,7 @@ std::wstring LocalTime(std::int64_t t, const char* format)
 
 std::wstring GetLocalTimeString(std::int64_t t)
 {
-    return t < kSmallestTime ? Number(t) : LocalTime(t, "%Y-%m-%d  %H:%M:%S");
+    return t < kSmallestTime ? NumberTimeText(t) : LocalTime(t, "%Y-%m-%d  %H:%M:%S");
 }
 
 std::wstring GetLocalTimeString() { return GetLocalTimeString(Now()); }

@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr char kProbeName[] = "KasotestWrite.txt";
+constexpr char kProbeNameWorkingDirectory[] = "KasotestWrite.txt";
 constexpr int kLineLimit = 100;
 
 // Creates a probe file that did not exist before and names it in name; null when none can be created.
 std::FILE* CreateProbe(std::string& name)
 {
-    name = kProbeName;
-    if (std::FILE* file = std::fopen(kProbeName, "wx"))
+    name = kProbeNameWorkingDirectory;
+    if (std::FILE* file = std::fopen(kProbeNameWorkingDirectory, "wx"))
         return file;
     if (errno != EEXIST)
         return nullptr;

@@ -12,7 +12,7 @@ struct Page {
     const char* english;
 };
 
-// Chapters 21 to 33 have no page.
+// KasoChapters 21 to 33 have no page.
 constexpr Page kPages[] = {
     {1, "problem-und-fehlerbehebungen.html", "troubleshooting.html"},
     {2, "problem-und-fehlerbehebungen.html#fehlermeldungcudaerror", "troubleshooting.html#errormessagecudaerror"},
@@ -86,7 +86,7 @@ constexpr Page kPages[] = {
     {63, "3d-punktwolkenansichten.html#punktabstndebestimmen", "3d-views.html#determinepointdistances"},
 };
 
-KaHelpChapterStack& Chapters()
+KaHelpChapterStack& KasoChapters()
 {
     static KaHelpChapterStack chapters;
     return chapters;
@@ -94,9 +94,9 @@ KaHelpChapterStack& Chapters()
 
 } // namespace
 
-KasoHelp::KasoHelp(Chapter chapter) : KaHelpChapter(Chapters(), chapter) {}
+KasoHelp::KasoHelp(Chapter chapter) : KaHelpChapter(KasoChapters(), chapter) {}
 
-KasoHelp::Chapter KasoHelp::GetCurrentChapter() { return Chapters().Current(); }
+KasoHelp::Chapter KasoHelp::GetCurrentChapter() { return KasoChapters().Current(); }
 
 std::wstring KasoHelp::GetRoot(KasoHelpLang::Language language)
 {

@@ -35,7 +35,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using Segment = std::pair<AcGePoint3d, AcGePoint3d>;
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiOpening = std::numbers::pi;
 
 class OpeningTest : public PluginTest {
 protected:
@@ -75,7 +75,7 @@ private:
     std::vector<std::string> m_started;
 };
 
-::testing::AssertionResult HasLine(const std::vector<Segment>& lines, AcGePoint3d a, AcGePoint3d b)
+::testing::AssertionResult HasOpeningLine(const std::vector<Segment>& lines, AcGePoint3d a, AcGePoint3d b)
 {
     if (std::make_pair(b.x, b.y) < std::make_pair(a.x, a.y))
         std::swap(a, b);
@@ -99,8 +99,8 @@ TEST_F(OpeningTest, DoorInTheMiddleOfAWallHingedLeftOrRight)
         AcGePoint3d leafStart, leafEnd, centre;
         double startAngle, endAngle;
     } cases[] = {
-        {L"left=1", 0, {1.5, 0, 0}, {1.5, -1, 0}, {1.5, 0, 0}, 3 * kPi / 2, 0},
-        {L"left=0", 10, {2.5, 9, 0}, {2.5, 10, 0}, {2.5, 10, 0}, kPi, 3 * kPi / 2},
+        {L"left=1", 0, {1.5, 0, 0}, {1.5, -1, 0}, {1.5, 0, 0}, 3 * kPiOpening / 2, 0},
+        {L"left=0", 10, {2.5, 9, 0}, {2.5, 10, 0}, {2.5, 10, 0}, kPiOpening, 3 * kPiOpening / 2},
     };
     SetStation(2, -3, 0);
     for (const auto& c : cases) {
@@ -117,9 +117,9 @@ TEST_F(OpeningTest, DoorInTheMiddleOfAWallHingedLeftOrRight)
                 lines.push_back(line);
         // The wall cut with a 1 m gap centred on the foot, the leaf on the station's side.
         ASSERT_EQ(lines.size(), 3u);
-        EXPECT_TRUE(HasLine(lines, {0, c.y, 0}, {1.5, c.y, 0}));
-        EXPECT_TRUE(HasLine(lines, {2.5, c.y, 0}, {4, c.y, 0}));
-        EXPECT_TRUE(HasLine(lines, c.leafStart, c.leafEnd));
+        EXPECT_TRUE(HasOpeningLine(lines, {0, c.y, 0}, {1.5, c.y, 0}));
+        EXPECT_TRUE(HasOpeningLine(lines, {2.5, c.y, 0}, {4, c.y, 0}));
+        EXPECT_TRUE(HasOpeningLine(lines, c.leafStart, c.leafEnd));
         std::vector<const AcDbArc*> arcs;
         for (const AcDbArc* arc : Entities<AcDbArc>())
             if (onWall(arc->center()))
@@ -155,8 +155,8 @@ TEST_F(OpeningTest, WindowBetweenTwoMeasuredJambs)
     session.Execute({L"KavFenster", L"1.2,0.1", L"2.4,-0.1", L"^C"});
     const std::vector<Segment> lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(HasLine(lines, {0, 0, 0}, {1.2, 0, 0}));
-    EXPECT_TRUE(HasLine(lines, {2.4, 0, 0}, {4, 0, 0}));
+    EXPECT_TRUE(HasOpeningLine(lines, {0, 0, 0}, {1.2, 0, 0}));
+    EXPECT_TRUE(HasOpeningLine(lines, {2.4, 0, 0}, {4, 0, 0}));
     const std::vector<const AcDb3dPolyline*> outlines = Entities<AcDb3dPolyline>();
     ASSERT_EQ(outlines.size(), 2u);
     const std::vector<std::vector<AcGePoint3d>> expected = {
@@ -204,7 +204,7 @@ TEST_F(OpeningTest, WidthAndHeightsMeasuredByKeyword)
     const std::vector<const AcDbMText*> labels = Entities<AcDbMText>();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(std::wstring(labels[0]->contents()), L"B 0.80\\PH 2.05");
-    EXPECT_TRUE(HasLine(Lines(), {2, 0, 0}, {2, -0.8, 0}));
+    EXPECT_TRUE(HasOpeningLine(Lines(), {2, 0, 0}, {2, -0.8, 0}));
 }
 
 TEST_F(OpeningTest, NoWallOrNoRoomInTheWallLeavesTheDrawingAsItIs)
@@ -222,8 +222,8 @@ TEST_F(OpeningTest, NoWallOrNoRoomInTheWallLeavesTheDrawingAsItIs)
     EXPECT_EQ(messages, 3u);
     const std::vector<Segment> lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(HasLine(lines, {0, 0, 0}, {4, 0, 0}));
-    EXPECT_TRUE(HasLine(lines, {10, 0, 0}, {10.5, 0, 0}));
+    EXPECT_TRUE(HasOpeningLine(lines, {0, 0, 0}, {4, 0, 0}));
+    EXPECT_TRUE(HasOpeningLine(lines, {10, 0, 0}, {10.5, 0, 0}));
     EXPECT_TRUE(Entities<AcDbArc>().empty());
     EXPECT_TRUE(Entities<AcDbMText>().empty());
 }

@@ -25,7 +25,7 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::vector<std::wstring> Lines(const std::wstring& text)
+std::vector<std::wstring> ModuleLines(const std::wstring& text)
 {
     std::vector<std::wstring> lines;
     std::wistringstream in(text);
@@ -41,7 +41,7 @@ TEST_F(PluginModuleTest, HelpListsTheCommandsWithBothNames)
     StartPlugin();
     session.Output().ClearTranscript();
     session.Execute({L"KavHilfe"});
-    const std::vector<std::wstring> lines = Lines(session.Transcript());
+    const std::vector<std::wstring> lines = ModuleLines(session.Transcript());
     const auto start = std::find(lines.begin(), lines.end(), L"KAVemo Commands:");
     ASSERT_NE(start, lines.end());
     ASSERT_GE(lines.end() - start, 19);
@@ -138,7 +138,7 @@ TEST_F(PluginModuleTest, LanguageModuleComesFromBesideThePlugin)
     ASSERT_TRUE(session.LoadModule(plugin, &error)) << error;
     session.Output().ClearTranscript();
     session.Execute({L"KavCommands", L"KavSelPunkt", L"^C"});
-    const std::vector<std::wstring> lines = Lines(session.Transcript());
+    const std::vector<std::wstring> lines = ModuleLines(session.Transcript());
     EXPECT_THAT(lines, Contains(L"KavCommands               (_KavHelp)               "));
     EXPECT_THAT(lines, Contains(L"KavHoleCoo                (_KavExportCooToAcad)    "));
     EXPECT_THAT(session.Transcript(), HasSubstr(L"Pick a point: "));

@@ -11,13 +11,13 @@
 namespace testsupport {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using ClockPtyPair = std::chrono::steady_clock;
 
 // Waits until fd is ready for events or the deadline passed.
-bool WaitReady(int fd, short events, Clock::time_point deadline)
+bool WaitReady(int fd, short events, ClockPtyPair::time_point deadline)
 {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - ClockPtyPair::now()).count();
         if (left < 0)
             return false;
         pollfd p{fd, events, 0};
@@ -51,7 +51,7 @@ PtyPair::~PtyPair()
 
 bool PtyPair::Write(std::string_view bytes, std::chrono::milliseconds timeout)
 {
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = ClockPtyPair::now() + timeout;
     while (m_master >= 0 && !bytes.empty()) {
         const ssize_t n = write(m_master, bytes.data(), bytes.size());
         if (n > 0)
@@ -66,7 +66,7 @@ bool PtyPair::Write(std::string_view bytes, std::chrono::milliseconds timeout)
 
 std::string PtyPair::Read(std::size_t count, std::chrono::milliseconds timeout)
 {
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = ClockPtyPair::now() + timeout;
     std::string got;
     char buffer[4096];
     while (m_master >= 0 && got.size() < count) {
@@ -83,7 +83,7 @@ std::string PtyPair::Read(std::size_t count, std::chrono::milliseconds timeout)
 
 std::string PtyPair::ReadSome(std::chrono::milliseconds timeout)
 {
-    if (m_master < 0 || !WaitReady(m_master, POLLIN, Clock::now() + timeout))
+    if (m_master < 0 || !WaitReady(m_master, POLLIN, ClockPtyPair::now() + timeout))
         return {};
     char buffer[4096];
     const ssize_t n = read(m_master, buffer, sizeof buffer);

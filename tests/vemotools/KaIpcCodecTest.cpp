@@ -14,29 +14,29 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using CodecBytes = std::vector<unsigned char>;
 
 // "Türe" and a door (U+1F6AA), which UTF-16 carries as a surrogate pair.
 const std::wstring kDoorName = L"T\u00fcre\U0001F6AA";
 
 KaPoint EveryFieldSet() { return FullPoint(4711, kDoorName); }
 
-Bytes Encoded(const KaPoint& point)
+CodecBytes Encoded(const KaPoint& point)
 {
     const auto bytes = KaIpcCodec::Encode(point);
     EXPECT_TRUE(bytes.has_value());
-    return bytes.value_or(Bytes{});
+    return bytes.value_or(CodecBytes{});
 }
 
 TEST(KaIpcCodec, PointWithEveryFieldAndANameBeyondTheBasicPlaneComesBackWhole)
 {
     const KaPoint sent = EveryFieldSet();
-    const Bytes bytes = Encoded(sent);
+    const CodecBytes bytes = Encoded(sent);
 
     // The id, then the name as UTF-16LE with its surrogate pair and the end unit.
-    const Bytes head = {0x67, 0x12, 0x00, 0x00, 'T', 0, 0xFC, 0, 'r', 0, 'e', 0, 0x3D, 0xD8, 0xAA, 0xDE, 0, 0};
+    const CodecBytes head = {0x67, 0x12, 0x00, 0x00, 'T', 0, 0xFC, 0, 'r', 0, 'e', 0, 0x3D, 0xD8, 0xAA, 0xDE, 0, 0};
     ASSERT_GE(bytes.size(), head.size());
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + head.size()), head);
+    EXPECT_EQ(CodecBytes(bytes.begin(), bytes.begin() + head.size()), head);
     EXPECT_EQ(bytes.size(), KaPoint::kMinRecordSize + 2 * 6);
 
     KaPoint received;
@@ -88,7 +88,7 @@ TEST(KaIpcCodec, PlaneComesBackWithNumberNameFlagsAndCoefficients)
 TEST(KaIpcCodec, StationTravelsAsFourLittleEndianDoubles)
 {
     const KaVemoIpcStationPoint sent{1000.5, 2000.25, 101.125, 1.625};
-    const Bytes bytes = KaIpcCodec::Encode(sent);
+    const CodecBytes bytes = KaIpcCodec::Encode(sent);
     ASSERT_EQ(bytes.size(), 32u);
     EXPECT_EQ(KaFromLittleEndian<double>(bytes.data() + 8), 2000.25);
     EXPECT_EQ(KaFromLittleEndian<double>(bytes.data() + 24), 1.625);
@@ -103,8 +103,8 @@ TEST(KaIpcCodec, StationTravelsAsFourLittleEndianDoubles)
 
 TEST(KaIpcCodec, ReflectorHeightIsTheEightBytesOfTheDouble)
 {
-    const Bytes bytes = KaIpcCodec::EncodeReflHeight(1.5);
-    EXPECT_EQ(bytes, (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F}));
+    const CodecBytes bytes = KaIpcCodec::EncodeReflHeight(1.5);
+    EXPECT_EQ(bytes, (CodecBytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F}));
     double height = 0;
     ASSERT_TRUE(KaIpcCodec::DecodeReflHeight(bytes, height));
     EXPECT_EQ(height, 1.5);
@@ -113,35 +113,35 @@ TEST(KaIpcCodec, ReflectorHeightIsTheEightBytesOfTheDouble)
 // Payloads a decoder must refuse, leaving its target as it was.
 TEST(KaIpcCodec, PayloadsThatAreNotExactlyOneRecordAreRefused)
 {
-    const Bytes point = Encoded(EveryFieldSet());
+    const CodecBytes point = Encoded(EveryFieldSet());
     // The name's end unit sits at bytes 16 and 17.
-    Bytes endless(point.begin(), point.begin() + 16);
-    Bytes overlong = point;
+    CodecBytes endless(point.begin(), point.begin() + 16);
+    CodecBytes overlong = point;
     overlong.push_back(0);
-    Bytes shortPoint(point.begin(), point.end() - 1);
+    CodecBytes shortPoint(point.begin(), point.end() - 1);
 
     KaPointList one;
     one.Add(new KaPoint(1, 1, 2, 3));
-    Bytes tooMany = *KaIpcCodec::Encode(one);
+    CodecBytes tooMany = *KaIpcCodec::Encode(one);
     tooMany[0] = 200; // 200 points announced, one there
-    Bytes negative = *KaIpcCodec::Encode(one);
+    CodecBytes negative = *KaIpcCodec::Encode(one);
     for (int i = 0; i < 8; ++i)
         negative[i] = 0xFF;
 
     KaPlane plane;
     plane.A() = 1;
-    Bytes fourCoefficients = *KaIpcCodec::Encode(plane);
+    CodecBytes fourCoefficients = *KaIpcCodec::Encode(plane);
     // The normal's length (3) follows the id (4 bytes), the empty name (2) and the flag word (4).
     fourCoefficients[10] = 4;
     fourCoefficients.insert(fourCoefficients.end(), 8, 0);
 
-    const Bytes station = KaIpcCodec::Encode(KaVemoIpcStationPoint{1, 2, 3, 4});
-    const Bytes height = KaIpcCodec::EncodeReflHeight(1.5);
+    const CodecBytes station = KaIpcCodec::Encode(KaVemoIpcStationPoint{1, 2, 3, 4});
+    const CodecBytes height = KaIpcCodec::EncodeReflHeight(1.5);
 
     struct Case {
         const char* what;
         std::uint32_t id;
-        Bytes payload;
+        CodecBytes payload;
     };
     const Case cases[] = {
         {"point name without its end", KaIpcPoint, endless},
@@ -150,13 +150,13 @@ TEST(KaIpcCodec, PayloadsThatAreNotExactlyOneRecordAreRefused)
         {"list announcing more points than it holds", KaIpcPointList, tooMany},
         {"list with a negative count", KaIpcPointList, negative},
         {"plane with a four-element normal", KaIpcPlane, fourCoefficients},
-        {"station of 31 bytes", KaIpcStation, Bytes(station.begin(), station.end() - 1)},
-        {"station of 40 bytes", KaIpcStation, Bytes(40, 0)},
-        {"height of 7 bytes", KaIpcReflHeight, Bytes(height.begin(), height.end() - 1)},
-        {"height of 9 bytes", KaIpcReflHeight, Bytes(9, 0)},
-        {"request with a payload", KaIpcRequestStationPoint, Bytes{0}},
-        {"text of an odd number of bytes", KaIpcString, Bytes{'a', 0, 'b'}},
-        {"message of no known id", 99, Bytes{}},
+        {"station of 31 bytes", KaIpcStation, CodecBytes(station.begin(), station.end() - 1)},
+        {"station of 40 bytes", KaIpcStation, CodecBytes(40, 0)},
+        {"height of 7 bytes", KaIpcReflHeight, CodecBytes(height.begin(), height.end() - 1)},
+        {"height of 9 bytes", KaIpcReflHeight, CodecBytes(9, 0)},
+        {"request with a payload", KaIpcRequestStationPoint, CodecBytes{0}},
+        {"text of an odd number of bytes", KaIpcString, CodecBytes{'a', 0, 'b'}},
+        {"message of no known id", 99, CodecBytes{}},
     };
     for (const Case& c : cases) {
         KaIpcDelivery delivery(0, c.id, c.payload);
@@ -178,7 +178,7 @@ TEST(KaIpcCodec, RequestsWithoutPayloadAndWholeTextsAreTaken)
         KaIpcDelivery delivery(0, id, {});
         EXPECT_TRUE(delivery.Decode()) << id;
     }
-    const Bytes text = {'a', 0, 'b', 0};
+    const CodecBytes text = {'a', 0, 'b', 0};
     KaIpcDelivery delivery(0, KaIpcString, text);
     EXPECT_TRUE(delivery.Decode());
 }

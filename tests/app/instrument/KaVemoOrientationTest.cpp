@@ -13,9 +13,9 @@ struct Heard {
     KaStandardNotifier* notifier;
 };
 
-class Recorder : public KaObserver {
+class RecorderVemoOrientation : public KaObserver {
 public:
-    explicit Recorder(KaStandardNotifier& notifier) { SetNotifyParent(&notifier); }
+    explicit RecorderVemoOrientation(KaStandardNotifier& notifier) { SetNotifyParent(&notifier); }
     std::vector<Heard> heard;
 
 protected:
@@ -26,7 +26,7 @@ TEST(KaVemoOrientation, TellsItsObserversOnlyWhenValidityChanges)
 {
     KaVemoOrientation orientation;
     EXPECT_FALSE(orientation.IsValid());
-    Recorder recorder(orientation);
+    RecorderVemoOrientation recorder(orientation);
 
     orientation.SetValid(false);
     orientation.SetAngle(1.5);
@@ -48,9 +48,9 @@ TEST(KaVemoOrientation, TellsItsObserversOnlyWhenValidityChanges)
 TEST(KaVemoOrientation, CopiesTakeTheValuesButNotTheObservers)
 {
     KaVemoOrientation source(0.25, 0.9999, 0.003, true);
-    Recorder sourceRecorder(source);
+    RecorderVemoOrientation sourceRecorder(source);
     KaVemoOrientation target;
-    Recorder targetRecorder(target);
+    RecorderVemoOrientation targetRecorder(target);
 
     target = source;
     EXPECT_TRUE(target.IsValid());

@@ -67,8 +67,6 @@ protected:
     MeasurementList list;
 };
 
-} // namespace
-
 TEST(OfflineList, GroupsByBlocksOfPointNumbersInOrderOfTheirFirstMeasurement)
 {
     MeasurementList source;
@@ -186,3 +184,5 @@ TEST_F(OfflineReader, MissingEmptyAndDriverlessReads)
     EXPECT_TRUE(reader.LoadRawFile(WriteFile("some.txt", "M 5 1 2 3\r\n"), none));
     EXPECT_EQ(list.Count(), 0);
 }
+
+} // namespace

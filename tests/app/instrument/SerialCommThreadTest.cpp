@@ -23,12 +23,12 @@
 namespace {
 
 using namespace std::string_literals;
-using Clock = std::chrono::steady_clock;
+using ClockSerialCommThread = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using testsupport::WaitUntil;
 
-constexpr milliseconds Patience(2000);
-constexpr milliseconds Quiet(150);
+constexpr milliseconds PatienceSerialCommThread(2000);
+constexpr milliseconds QuietSerialCommThread(150);
 
 // Cuts what arrives into lines at the terminator and hands them to the test through a locked queue.
 class LineLink : public SerialComm {
@@ -57,14 +57,14 @@ public:
     // Up to count lines, waiting at most timeout for them.
     std::vector<std::string> TakeLines(std::size_t count, milliseconds timeout)
     {
-        const auto deadline = Clock::now() + timeout;
+        const auto deadline = ClockSerialCommThread::now() + timeout;
         std::vector<std::string> got;
         while (got.size() < count) {
             if (const std::unique_ptr<std::string> line = lines.Pop()) {
                 got.push_back(*line);
                 continue;
             }
-            const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+            const auto left = std::chrono::duration_cast<milliseconds>(deadline - ClockSerialCommThread::now()).count();
             if (left <= 0 || kaplat::Wait::ForAny({&lineArrived}, static_cast<std::uint32_t>(left)).kind !=
                                  kaplat::WaitResult::Kind::Signalled)
                 break;
@@ -120,7 +120,7 @@ public:
     bool SendTaken(const std::string& bytes)
     {
         received.Sent(bytes);
-        return pty.Write(bytes, Patience) && received.WaitUntilTaken(Patience);
+        return pty.Write(bytes, PatienceSerialCommThread) && received.WaitUntilTaken(PatienceSerialCommThread);
     }
 
     testsupport::PtyPair pty;
@@ -140,12 +140,12 @@ TEST(SerialCommThread, TextsGoOutInOrderEachOnce)
     t.link.WriteComm(longText.c_str());
     t.link.WriteCommChar('x');
     t.link.WriteComm("ALL\r\n");
-    ASSERT_TRUE(WaitUntil([&] { return t.link.WriteIsSplit(); }, Patience));
+    ASSERT_TRUE(WaitUntil([&] { return t.link.WriteIsSplit(); }, PatienceSerialCommThread));
 
     const std::string expected = "INIT\r\n" + longText + "x" + "ALL\r\n";
-    EXPECT_TRUE(t.pty.Read(expected.size(), Patience) == expected);
-    EXPECT_EQ(t.pty.Read(1, Quiet), "");
-    EXPECT_TRUE(WaitUntil([&] { return !t.link.IsWritePending(); }, Patience));
+    EXPECT_TRUE(t.pty.Read(expected.size(), PatienceSerialCommThread) == expected);
+    EXPECT_EQ(t.pty.Read(1, QuietSerialCommThread), "");
+    EXPECT_TRUE(WaitUntil([&] { return !t.link.IsWritePending(); }, PatienceSerialCommThread));
     EXPECT_GE(t.link.queueEmptied.load(), 1);
 }
 
@@ -172,13 +172,13 @@ TEST(SerialCommThread, ReceivedBytesAreCutIntoRecordsAtTheTerminator)
         ASSERT_TRUE(t.Start());
         for (const std::string& chunk : c.chunks)
             ASSERT_TRUE(t.SendTaken(chunk));
-        EXPECT_EQ(t.link.TakeLines(c.lines.size(), Patience), c.lines);
-        EXPECT_TRUE(t.link.TakeLines(1, Quiet).empty());
+        EXPECT_EQ(t.link.TakeLines(c.lines.size(), PatienceSerialCommThread), c.lines);
+        EXPECT_TRUE(t.link.TakeLines(1, QuietSerialCommThread).empty());
         EXPECT_EQ(t.link.GetCount(), 0);
 
         // The link still answers.
         t.link.WriteComm("ACK\r");
-        EXPECT_EQ(t.pty.Read(4, Patience), "ACK\r");
+        EXPECT_EQ(t.pty.Read(4, PatienceSerialCommThread), "ACK\r");
     }
 }
 
@@ -187,12 +187,12 @@ TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
     const testsupport::CapturedDebugOutput output;
     LinkOnThread t;
     ASSERT_TRUE(t.Start());
-    ASSERT_TRUE(t.pty.Write("M;1\rM;", Patience));
-    EXPECT_EQ(t.link.TakeLines(1, Patience), std::vector<std::string>{"M;1\r"});
+    ASSERT_TRUE(t.pty.Write("M;1\rM;", PatienceSerialCommThread));
+    EXPECT_EQ(t.link.TakeLines(1, PatienceSerialCommThread), std::vector<std::string>{"M;1\r"});
     t.pty.CloseMaster();
 
     using LineError = SerialComm::LineError;
-    EXPECT_TRUE(WaitUntil([&] { return t.link.GetLineErrorCount(LineError::Io) > 0; }, Patience));
+    EXPECT_TRUE(WaitUntil([&] { return t.link.GetLineErrorCount(LineError::Io) > 0; }, PatienceSerialCommThread));
     EXPECT_NE(output.Text().find("hung up"), std::string::npos) << output.Text();
 
     // The thread goes on waiting, without burning time, and texts for the lost line do not pile up.
@@ -212,9 +212,9 @@ TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
     t.link.DoReadComm();
     t.link.WriteComm("INIT\r");
     t.link.WriteComm("ALL\r");
-    EXPECT_EQ(other.Read(9, Patience), "INIT\rALL\r");
-    ASSERT_TRUE(other.Write("M;2\r", Patience));
-    EXPECT_EQ(t.link.TakeLines(1, Patience), std::vector<std::string>{"M;2\r"});
+    EXPECT_EQ(other.Read(9, PatienceSerialCommThread), "INIT\rALL\r");
+    ASSERT_TRUE(other.Write("M;2\r", PatienceSerialCommThread));
+    EXPECT_EQ(t.link.TakeLines(1, PatienceSerialCommThread), std::vector<std::string>{"M;2\r"});
 }
 
 TEST(SerialCommThread, StopEventEndsTheLoopWithoutWaitingForATimeOut)
@@ -222,13 +222,13 @@ TEST(SerialCommThread, StopEventEndsTheLoopWithoutWaitingForATimeOut)
     LinkOnThread t;
     ASSERT_TRUE(t.Start());
     t.link.WriteComm("ALL\r");
-    EXPECT_EQ(t.pty.Read(4, Patience), "ALL\r");
+    EXPECT_EQ(t.pty.Read(4, PatienceSerialCommThread), "ALL\r");
     std::this_thread::sleep_for(milliseconds(50));
 
-    const auto start = Clock::now();
+    const auto start = ClockSerialCommThread::now();
     t.Stop();
     EXPECT_EQ(t.ended.load(), CEvents::WaitEndedByEvent);
-    EXPECT_LT(Clock::now() - start, 2 * milliseconds(t.link.GetWaitTimeout()));
+    EXPECT_LT(ClockSerialCommThread::now() - start, 2 * milliseconds(t.link.GetWaitTimeout()));
 }
 
 } // namespace

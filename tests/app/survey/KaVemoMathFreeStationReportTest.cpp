@@ -16,7 +16,7 @@ namespace {
 
 using namespace survey_test;
 
-void AddExample(KaVemoMathFreeStation& station, double distanceFactor)
+void AddReportExample(KaVemoMathFreeStation& station, double distanceFactor)
 {
     for (const ControlPoint& p : kControlPoints) {
         const Observation o = ObserveControlPoint(p);
@@ -30,7 +30,7 @@ TEST(KaVemoMathFreeStationReport, WorkedExampleIn3D)
     const ScopedTempFolder folder;
     const FixedLocalTime clock(1993, 6, 30, 21, 49, 8);
     KaVemoMathFreeStation station;
-    AddExample(station, 1);
+    AddReportExample(station, 1);
     station.AddMeasurement(false, 1, 2, 3, 1, 1, 10, 0, 4);
     ASSERT_EQ(station.Compute(), KaVemoMathFreeStation::kComputed);
     ASSERT_TRUE(station.WriteReport(folder.WidePath("project.log"), "Station 1"));
@@ -65,7 +65,7 @@ TEST(KaVemoMathFreeStationReport, ScaledExampleIn2DWithResiduals)
     const ScopedTempFolder folder;
     const FixedLocalTime clock(2026, 11, 2, 9, 5, 0);
     KaVemoMathFreeStation station;
-    AddExample(station, 1.0001);
+    AddReportExample(station, 1.0001);
     station.SetTwoDimensional(true);
     // Listed because it is used, although it has no distance; it keeps its residuals.
     station.AddMeasurement(true, 1, 2, 3, 1, 1, 0, 0, 4)->SetResiduals(0.001, 0.002, 0.003);

@@ -14,7 +14,7 @@ namespace {
 
 using namespace survey_test;
 
-DeviceInfo Device(double e, double absError = 0, double relPpm = 0, double angleGon = 0)
+DeviceInfo PolarDevice(double e, double absError = 0, double relPpm = 0, double angleGon = 0)
 {
     DeviceInfo device;
     std::memset(&device, 0, sizeof device);
@@ -39,7 +39,7 @@ void ExpectPoint(const KaPoint& p, double x, double y, double z, double tol, con
 TEST(KaVemoMathPolarStation, PolarPointWithOffsetAdditionAndAccuracy)
 {
     const KaVemoOrientation orientation(kPi / 4, 1, 0, true);
-    const KaVemoMathPolarStation polar(kStation, orientation, Device(kE, 0.002, 2, 0.0003));
+    const KaVemoMathPolarStation polar(kStation, orientation, PolarDevice(kE, 0.002, 2, 0.0003));
     KaPoint p(5, 1, 1, 1);
     p.SetName(L"old");
     ASSERT_EQ(polar.CalcPoint(3.0, 80 * kGon, 25, 1.3, 0, p), KaVemoMathPolarStation::kPointFound);
@@ -213,7 +213,7 @@ TEST(KaVemoMathPolarStation, ForwardIntersectionOfTwoRays)
     for (const Case& c : cases) {
         KaPoint p(4, 7, 7, 7);
         ASSERT_EQ(polar.IntersectRays(0.982793723247, 1.453463950571, 1.856194490192, c.v2, second, secondOrientation,
-                                      Device(0), p),
+                                      PolarDevice(0), p),
                   KaVemoMathPolarStation::kPointFound)
             << c.what;
         ExpectPoint(p, c.x, c.y, c.z, c.tol, c.what);
@@ -232,7 +232,7 @@ TEST(KaVemoMathPolarStation, ForwardIntersectionUsesEachStationsBeamOffset)
     const KaVemoMathPolarStation polar(kStation, kPi / 4, kE, 0, 0, 0, 1);
     KaPoint p;
     ASSERT_EQ(polar.IntersectRays(hz1, kPi - v1, hz2, kPi - v2, second, KaVemoOrientation(phi2, 1, 0, true),
-                                  Device(e2), p),
+                                  PolarDevice(e2), p),
               KaVemoMathPolarStation::kPointFound);
     ExpectPoint(p, target.x(), target.y(), target.z(), 1e-9);
 }
@@ -255,7 +255,7 @@ TEST(KaVemoMathPolarStation, RaysCloserToParallelThanTheToleranceGiveNoPoint)
     };
     for (const Case& c : cases) {
         KaPoint p(4, 7, 7, 7);
-        EXPECT_EQ(polar.IntersectRays(kPi / 2, kPi / 2, c.hz2, kPi / 2, second, orientation, Device(0), p), c.result)
+        EXPECT_EQ(polar.IntersectRays(kPi / 2, kPi / 2, c.hz2, kPi / 2, second, orientation, PolarDevice(0), p), c.result)
             << c.what;
         if (c.result == KaVemoMathPolarStation::kNoPoint)
             ExpectPoint(p, 7, 7, 7, 0, c.what);

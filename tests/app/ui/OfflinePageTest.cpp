@@ -36,7 +36,7 @@ namespace {
 
 using Text = KaVemoMeasurementText;
 
-MeasurementRecord Record(std::uint32_t flags)
+MeasurementRecord OfflineRecord(std::uint32_t flags)
 {
     MeasurementRecord record{};
     record.flags = flags;
@@ -75,14 +75,14 @@ TEST(MeasurementText, CellsShowOnlyWhatTheFlagsSay)
     for (const auto& c : cases) {
         std::vector<std::wstring> cells;
         for (int column = 0; column < Text::ColumnCount; ++column)
-            cells.push_back(Text::Cell(Record(c.flags), column, 3));
+            cells.push_back(Text::Cell(OfflineRecord(c.flags), column, 3));
         EXPECT_EQ(cells, c.cells) << c.flags;
     }
-    EXPECT_EQ(Text::Cell(Record(0x1FF), Text::ColumnCount, 3), L"");
+    EXPECT_EQ(Text::Cell(OfflineRecord(0x1FF), Text::ColumnCount, 3), L"");
     EXPECT_EQ(Text::CodeName(-1), L"?");
     EXPECT_EQ(Text::CodeName(7), L"NP");
     // A reading beyond 400 gon stays as the driver gave it.
-    MeasurementRecord beyond = Record(0x02);
+    MeasurementRecord beyond = OfflineRecord(0x02);
     beyond.hz = -0.5 * std::numbers::pi / 200;
     EXPECT_EQ(Text::Cell(beyond, Text::Hz, 3), L"500.500");
     for (auto [width, precision] : {std::pair{1, 3}, {6, 3}, {10, 7}, {15, 12}, {40, 12}})
@@ -97,7 +97,7 @@ TEST(MeasurementList, RowsFollowTheListAndSortOnlyByPointNumber)
     control.DoInitialUpdate();
     for (std::int32_t number : {30, 10, 20}) {
         auto* m = new KaTheodolitMeasurement;
-        m->Record() = Record(0x01);
+        m->Record() = OfflineRecord(0x01);
         m->Record().pointNumber = number;
         list.Add(m);
     }

@@ -49,7 +49,7 @@ using apptest::AppRig;
 using testsupport::InstrumentSimulator;
 using namespace survey_test;
 
-constexpr int kPatienceMs = 10000;
+constexpr int kPagesPatienceMs = 10000;
 
 double ReadingGon(double hz)
 {
@@ -159,7 +159,7 @@ TEST_F(PagesEndToEnd, RecDistAndAllBecomeProjectPointsLogLinesAndPluginPoints)
     ASSERT_TRUE(sim.Ok());
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
         PluginPeer plugin;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPagesPatienceMs));
         CPropPageMessung* page = sheet.GetMessungPage();
         ASSERT_EQ(app.GetTheodolit()->GetReceiver(), page->GetReceiverHandle());
         KaPlane wall;
@@ -190,7 +190,7 @@ TEST_F(PagesEndToEnd, RecDistAndAllBecomeProjectPointsLogLinesAndPluginPoints)
             sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, step.reflector)));
             static_cast<QAbstractButton*>(sheet.GetControl(step.button))->click();
             ++count;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == std::size_t(count); }, kPatienceMs))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == std::size_t(count); }, kPagesPatienceMs))
                 << "button " << step.button << ", boxes: " << rig.Entries("box").size() << ", points "
                 << points->Count() << ", connected " << app.GetIpc()->IsConnected() << " send "
                 << int(app.GetIpc()->GetLastSendResult());
@@ -235,14 +235,14 @@ TEST_F(PagesEndToEnd, StakeOutPointsTheInstrumentAndShowsTheCheckMeasurement)
         list->SelectLine(0, true);
         EXPECT_NEAR(page->GetHorizontalAngleGon(), 298, 1e-9);
         EXPECT_NEAR(page->GetVerticalAngleGon(), 100, 1e-9);
-        EXPECT_TRUE(sim.WaitForReceived(":4.680973,1.570796,0,0,0", std::chrono::milliseconds(kPatienceMs)))
+        EXPECT_TRUE(sim.WaitForReceived(":4.680973,1.570796,0,0,0", std::chrono::milliseconds(kPagesPatienceMs)))
             << sim.Received();
         EXPECT_EQ(static_cast<QLineEdit*>(page->GetControl(CPropPageAbsteckung::IdHz))->text(), "298.0000 [gon]");
 
         sim.SetReading({298, 100, 10.02, 0});
         static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll))->click();
         const KaPoint* target = page->GetStakeOutList()->First();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return target->dx != 0; }, kPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->dx != 0; }, kPagesPatienceMs));
         // The reply carries the angles in radian to six decimals.
         EXPECT_NEAR(target->dx, 0.02 * std::cos(direction), 1e-5);
         EXPECT_NEAR(target->dy, 0.02 * std::sin(direction), 1e-5);
@@ -322,7 +322,7 @@ TEST_F(PagesEndToEnd, PointsPagePositionsTheInstrumentOnlyWhenOriented)
 
         instrument->SetOrientation(KaVemoOrientation(0, 1, 0, true));
         page->OnPositionInstrument();
-        EXPECT_TRUE(sim.WaitForReceived(":6.283185,1.570796,0,0,0", std::chrono::milliseconds(kPatienceMs)))
+        EXPECT_TRUE(sim.WaitForReceived(":6.283185,1.570796,0,0,0", std::chrono::milliseconds(kPagesPatienceMs)))
             << sim.Received();
         EXPECT_EQ(sim.Received().find("9027"), sim.Received().rfind("9027")) << "one command only";
 
@@ -357,7 +357,7 @@ TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasure
             for (int i = 0; i < 2; ++i) {
                 sim.SetReading(ToReading(ObserveControlPoint(kControlPoints[std::size_t(i)])));
                 static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdDist))->click();
-                ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 2 + i; }, kPatienceMs)) << i;
+                ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 2 + i; }, kPagesPatienceMs)) << i;
             }
             const ControlPoint& picked = kControlPoints[2];
             std::atomic<bool> sent = false;
@@ -365,7 +365,7 @@ TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasure
                 KasoIpcComm comm(KasoChannelClient);
                 sent = comm.SendMessageW(KaPoint(77, picked.x, picked.y, picked.z));
             });
-            const bool arrived = QTest::qWaitFor([&] { return points->Count() == 4; }, kPatienceMs);
+            const bool arrived = QTest::qWaitFor([&] { return points->Count() == 4; }, kPagesPatienceMs);
             plugin.join();
             ASSERT_TRUE(arrived);
             EXPECT_TRUE(sent);
@@ -428,7 +428,7 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
     QPointer<CDlgVws> window;
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
         PluginPeer plugin;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPagesPatienceMs));
         KaTheodolit* instrument = app.GetTheodolit();
         CPropPageMessung* page = sheet.GetMessungPage();
         auto* manual = static_cast<QCheckBox*>(page->GetControl(CPropPageMessung::IdManualId));
@@ -455,7 +455,7 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
 
         sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, target.x, target.y, target.z, 0), 5));
         rec->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetList(0)->GetItemCount() == 1; }, kPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetList(0)->GetItemCount() == 1; }, kPagesPatienceMs));
         EXPECT_EQ(plugin.Count(), 0u);
 
         instrument->SetStation(second);
@@ -472,7 +472,7 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
                 return int(kaplat::MessageBox::IdYes);
             });
         rec->click();
-        const bool arrived = QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPatienceMs);
+        const bool arrived = QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPagesPatienceMs);
         kaplat::MessageBox::SetHandler(previous);
         ASSERT_TRUE(arrived) << "boxes: " << rig.Entries("box").size();
         ASSERT_EQ(questions.size(), 1u);

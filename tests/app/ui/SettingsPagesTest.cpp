@@ -98,8 +98,6 @@ private:
     KaSystemSound::Player m_previousSound;
 };
 
-} // namespace
-
 TEST_F(SettingsPages, ProjectPageChangesReachTheRegistryAndTheProjectFile)
 {
     const std::wstring saved = rig.ProjectPath("survey.vpx");
@@ -239,3 +237,5 @@ TEST_F(SettingsPages, InfoPageShowsVersionsAndStatus)
     });
     EXPECT_EQ(rig.Entries("sound SystemExclamation").size(), 1u);
 }
+
+} // namespace

@@ -62,9 +62,9 @@ namespace {
 using namespace survey_test;
 using testsupport::InstrumentSimulator;
 
-constexpr int kPatienceMs = 10000;
+constexpr int kWindowsPatienceMs = 10000;
 
-double ReadingGon(double hz)
+double ReadingGonStationWindows(double hz)
 {
     double reading = std::fmod(500 - hz * 200 / kPi, 400);
     return reading < 0 ? reading + 400 : reading;
@@ -72,7 +72,7 @@ double ReadingGon(double hz)
 
 InstrumentSimulator::Reading ToReading(const Observation& o, int number = 1)
 {
-    return {ReadingGon(o.hz), o.v * 200 / kPi, o.d, number};
+    return {ReadingGonStationWindows(o.hz), o.v * 200 / kPi, o.d, number};
 }
 
 // The program's surroundings: registry, Qt delivery of posted messages, a project with the worked example's
@@ -114,7 +114,7 @@ protected:
         sim.SetReading(reading);
         if (instrument->TriggerMeasurement(kind) != 0)
             return false;
-        return QTest::qWaitFor(taken, kPatienceMs);
+        return QTest::qWaitFor(taken, kWindowsPatienceMs);
     }
 
     kasotest::TempRegistry registry;
@@ -191,7 +191,7 @@ TEST_F(FreeStationingEndToEnd, ThreeControlPointsMeasuredOneAfterAnother)
     EXPECT_NE(page.GetFreeStationingDialog(), nullptr);
     dialog->findChild<QLineEdit*>(QString::number(CDlgFreieStationierung::IdStationName))->setText("S2");
     static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdOk))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.GetFreeStationingDialog() == nullptr; }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.GetFreeStationingDialog() == nullptr; }, kWindowsPatienceMs));
     EXPECT_EQ(page.GetFreeStationingDialog(), nullptr);
     EXPECT_FALSE(page.IsFreeStationingOpen());
     page.UpdateButtons(); // the page's timer does so while it is active
@@ -229,7 +229,7 @@ TEST_F(FreeStationingEndToEnd, AMeasurementWithoutDistanceIsRefusedAndNegativeHe
     EXPECT_FALSE(dialog->Logic().Rows().First()->IsUsed());
     EXPECT_EQ(instrument->GetMeasurementCount(), 1);
     static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdCancel))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWindowsPatienceMs));
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(open, 0);
 }
@@ -264,7 +264,7 @@ TEST_F(FreeStationingEndToEnd, PointsPickedInTheDrawingBecomeRowsFrom10000)
     ASSERT_NE(dialog->Logic().Rows().Find(10001u), nullptr);
     EXPECT_EQ(dialog->GetList()->GetItemCount(), 5);
     static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdCancel))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWindowsPatienceMs));
     EXPECT_FALSE(ipc.SetRcvCoordLink(Link()).IsSet()); // the Link went with the dialog
 }
 
@@ -307,7 +307,7 @@ TEST_F(OrientationEndToEnd, DirectionsAcrossTheSeamAndTheStationDeletedMeanwhile
     page.GetList()->SelectLine(0, true);
     page.GetList()->DeleteSelectedItems();
     EXPECT_EQ(project.GetStationList()->Count(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWindowsPatienceMs));
     EXPECT_TRUE(guard.isNull());
     EXPECT_FALSE(page.IsOrientationOpen());
     EXPECT_FALSE(instrument->IsOriented());
@@ -337,7 +337,7 @@ TEST_F(OrientationEndToEnd, OkGivesTheInstrumentTheOrientationAndANewProjectClos
     static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdOk))->click();
     EXPECT_TRUE(instrument->IsOriented());
     EXPECT_NEAR(instrument->GetOrientation().GetAngle(), kTruePhi, 2e-5);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWindowsPatienceMs));
     EXPECT_EQ(open, 0);
 
     auto* second = new CDlgVemoOrientation(nullptr, project.GetPointList(), project.GetStationList(), station,
@@ -345,7 +345,7 @@ TEST_F(OrientationEndToEnd, OkGivesTheInstrumentTheOrientationAndANewProjectClos
     second->ShowModeless(&open);
     QPointer<CDlgVemoOrientation> secondGuard(second);
     project.Reset(); // "Neues Projekt"
-    EXPECT_TRUE(QTest::qWaitFor([&] { return secondGuard.isNull(); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return secondGuard.isNull(); }, kWindowsPatienceMs));
     EXPECT_TRUE(secondGuard.isNull());
     EXPECT_EQ(open, 0);
 }
@@ -636,7 +636,7 @@ TEST_P(HandOverOrder, WindowsCloseInAnyOrderWhileMeasurementsArrive)
         }
         QTest::qWait(50);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fsGuard.isNull() && orientationGuard.isNull(); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fsGuard.isNull() && orientationGuard.isNull(); }, kWindowsPatienceMs));
     EXPECT_TRUE(fsGuard.isNull());
     EXPECT_TRUE(orientationGuard.isNull());
     EXPECT_EQ(freeOpen, 0);

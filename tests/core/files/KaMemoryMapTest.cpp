@@ -23,9 +23,9 @@ static_assert(std::is_nothrow_move_constructible_v<KaMemoryMap> && std::is_nothr
 
 constexpr std::uint64_t kSize = 4096;
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteMemoryMap(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-std::string Read(const std::string& path)
+std::string ReadMemoryMap(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -64,7 +64,7 @@ TEST_F(KaMemoryMapTest, CreatedMapWrittenAndReopenedReadOnlyGivesTheSameBytes)
         EXPECT_EQ(map.GetMemoryPtr(), nullptr);
         EXPECT_EQ(map.MemoryMapMemorySize(), 0u);
     }
-    EXPECT_EQ(Read(m_folder.Path("cloud.bin")), expected);
+    EXPECT_EQ(ReadMemoryMap(m_folder.Path("cloud.bin")), expected);
 
     // Found in another letter case and with a Windows separator.
     std::wstring name = m_folder.WidePath("CLOUD.bin");
@@ -78,8 +78,8 @@ TEST_F(KaMemoryMapTest, CreatedMapWrittenAndReopenedReadOnlyGivesTheSameBytes)
 
 TEST_F(KaMemoryMapTest, FailuresGiveTheirCodesAndLeaveTheMapClosed)
 {
-    Write(m_folder.Path("empty.bin"), "");
-    Write(m_folder.Path("full.bin"), "abc");
+    WriteMemoryMap(m_folder.Path("empty.bin"), "");
+    WriteMemoryMap(m_folder.Path("full.bin"), "abc");
     fs::create_directory(m_folder.Path("folder"));
 
     struct Case {
@@ -117,20 +117,20 @@ TEST_F(KaMemoryMapTest, FailuresGiveTheirCodesAndLeaveTheMapClosed)
 
 TEST_F(KaMemoryMapTest, WritesThroughAReadWriteMapReachTheFile)
 {
-    Write(m_folder.Path("points.bin"), "0123456789");
+    WriteMemoryMap(m_folder.Path("points.bin"), "0123456789");
     {
         KaMemoryMap map(m_folder.WidePath("points.bin"), false);
         ASSERT_TRUE(map.IsMemoryMapOpen());
         EXPECT_FALSE(map.IsReadOnly());
         static_cast<char*>(map.GetMemoryPtr(3))[0] = 'x';
     }
-    EXPECT_EQ(Read(m_folder.Path("points.bin")), "012x456789");
+    EXPECT_EQ(ReadMemoryMap(m_folder.Path("points.bin")), "012x456789");
 }
 
 // The file may only be read by the process; a child made from root becomes an ordinary user first.
 TEST_F(KaMemoryMapTest, AFileThatMayOnlyBeReadIsMappedForReading)
 {
-    Write(m_folder.Path("locked.bin"), "read me");
+    WriteMemoryMap(m_folder.Path("locked.bin"), "read me");
     ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(m_folder.Path("locked.bin").c_str(), 0444), 0);
     const std::wstring name = m_folder.WidePath("locked.bin");
@@ -152,8 +152,8 @@ TEST_F(KaMemoryMapTest, AFileThatMayOnlyBeReadIsMappedForReading)
 
 TEST_F(KaMemoryMapTest, MovingHandsTheMappingOver)
 {
-    Write(m_folder.Path("a.bin"), "aaaa");
-    Write(m_folder.Path("b.bin"), "bbbbbb");
+    WriteMemoryMap(m_folder.Path("a.bin"), "aaaa");
+    WriteMemoryMap(m_folder.Path("b.bin"), "bbbbbb");
     KaMemoryMap a(m_folder.WidePath("a.bin"), true);
     void* const view = a.GetMemoryPtr();
 

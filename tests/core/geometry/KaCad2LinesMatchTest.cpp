@@ -13,7 +13,7 @@ using Match = KaCad2LinesMatch;
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-void ExpectPoint(const KaPoint3d& actual, const KaPoint3d& expected, const char* name)
+void ExpectMatchPoint(const KaPoint3d& actual, const KaPoint3d& expected, const char* name)
 {
     EXPECT_LT(MaxDiff(ToEigen(actual), ToEigen(expected)), 1e-12)
         << name << " " << actual.AsString() << " expected " << expected.AsString();
@@ -70,14 +70,14 @@ TEST(KaCad2LinesMatch, CornersOfTheConstructionCases)
         const Match match(c.p1, c.p2, c.p3, c.p4, c.extA, c.extB, 0.1, c.mode);
         EXPECT_EQ(match.IsValid(), c.valid);
         EXPECT_EQ(match.IsParallel(), c.parallel);
-        ExpectPoint(match.R1, c.r1, "R1");
-        ExpectPoint(match.R2, c.r2, "R2");
-        ExpectPoint(match.R3, c.r3, "R3");
-        ExpectPoint(match.R4, c.r4, "R4");
+        ExpectMatchPoint(match.R1, c.r1, "R1");
+        ExpectMatchPoint(match.R2, c.r2, "R2");
+        ExpectMatchPoint(match.R3, c.r3, "R3");
+        ExpectMatchPoint(match.R4, c.r4, "R4");
         if (c.valid) {
             EXPECT_EQ(match.ValueDistance(), c.valueDistance);
             EXPECT_NEAR(match.Distance(), c.r2.Distance(c.r4), 1e-12);
-            ExpectPoint(match.MiddlePoint(), c.r2.MiddlePoint(c.r4), "middle");
+            ExpectMatchPoint(match.MiddlePoint(), c.r2.MiddlePoint(c.r4), "middle");
         }
     }
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180;
+constexpr double kArcPi = std::numbers::pi;
+constexpr double kArcDegree = kArcPi / 180;
 
 KaPointList Points(const std::vector<Eigen::Vector3d>& points)
 {
@@ -37,7 +37,7 @@ Eigen::Vector3d CirclePoint(const KaCadArc& arc, double angle)
     return ::ToEigen(MapEcsToWcs(KaVector3d(n[1], n[2], n[3])) * inPlane);
 }
 
-Eigen::Vector3d OnCircle(double degrees) { return {std::cos(degrees * kDegree), std::sin(degrees * kDegree), 0}; }
+Eigen::Vector3d OnCircle(double degrees) { return {std::cos(degrees * kArcDegree), std::sin(degrees * kArcDegree), 0}; }
 
 TEST(KaCadArc, ArcsThroughThreePoints)
 {
@@ -63,13 +63,13 @@ TEST(KaCadArc, ArcsThroughThreePoints)
         EXPECT_LT(MaxDiff(ToEigen(arc.GetCenterWCS()), c.center), 1e-12);
         EXPECT_NEAR(arc.GetRadius(), c.radius, 1e-12);
         EXPECT_LT(MaxDiff(ToEigen(arc.GetNormal()), c.normal), 1e-12);
-        EXPECT_NEAR(arc.GetStartAngle(), c.startDegrees * kDegree, 1e-12);
-        EXPECT_NEAR(arc.GetEndAngle(), c.endDegrees * kDegree, 1e-12);
-        const double sweep = NormAngle((c.endDegrees - c.startDegrees) * kDegree);
+        EXPECT_NEAR(arc.GetStartAngle(), c.startDegrees * kArcDegree, 1e-12);
+        EXPECT_NEAR(arc.GetEndAngle(), c.endDegrees * kArcDegree, 1e-12);
+        const double sweep = NormAngle((c.endDegrees - c.startDegrees) * kArcDegree);
         EXPECT_NEAR(arc.GetArcLength(), sweep * c.radius, 1e-12);
         EXPECT_NEAR(arc.GetArcArea(), sweep * c.radius * c.radius / 2, 1e-12);
-        EXPECT_NEAR(arc.GetCircleLength(), 2 * kPi * c.radius, 1e-12);
-        EXPECT_NEAR(arc.GetCircleArea(), kPi * c.radius * c.radius, 1e-12);
+        EXPECT_NEAR(arc.GetCircleLength(), 2 * kArcPi * c.radius, 1e-12);
+        EXPECT_NEAR(arc.GetCircleArea(), kArcPi * c.radius * c.radius, 1e-12);
     }
 }
 
@@ -121,7 +121,7 @@ TEST(KaCadArc, RandomArcsRunThroughTheirMiddlePoint)
         const Eigen::Vector3d v = axis.cross(u);
         double angles[3];
         for (double& a : angles)
-            a = random.Value(0, 2 * kPi);
+            a = random.Value(0, 2 * kArcPi);
         if (std::fabs(angles[0] - angles[1]) < 0.01 || std::fabs(angles[1] - angles[2]) < 0.01
             || std::fabs(angles[0] - angles[2]) < 0.01)
             continue;

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiC = std::numbers::pi;
 
-KaPointList Points(const std::vector<KaPoint3d>& points)
+KaPointList PointsCadConstruction(const std::vector<KaPoint3d>& points)
 {
     KaPointList list;
     unsigned int id = 1;
@@ -72,8 +72,8 @@ TEST(KaCadBogenschlag, IntersectionsOfTwoCircles)
     ExpectPoint(cut.GetNearestPoint({3, -3, 7}), cut.P1(), 0, "nearest");
     ExpectPoint(cut.GetNearestPoint({3, 3, 0}), cut.P2(), 0, "nearest");
     ExpectPoint(cut.GetNearestPoint({0, 0, 0}), cut.P1(), 0, "nearest on a tie");
-    ExpectPoint(cut.GetConcentricPx(kPi / 2), {0, 5, 0}, 1e-12, "concentric point");
-    ExpectPoint(cut.GetConcentricPx(-kPi / 4), {5 / std::sqrt(2.0), -5 / std::sqrt(2.0), 0}, 1e-12, "concentric");
+    ExpectPoint(cut.GetConcentricPx(kPiC / 2), {0, 5, 0}, 1e-12, "concentric point");
+    ExpectPoint(cut.GetConcentricPx(-kPiC / 4), {5 / std::sqrt(2.0), -5 / std::sqrt(2.0), 0}, 1e-12, "concentric");
 }
 
 TEST(KaCadBogenschlag, IntersectionPointsLieOnBothCircles)
@@ -127,7 +127,7 @@ TEST(KaCadOrthoLine, KeepsTheCoordinateOfTheLargestDifference)
 
 TEST(KaCadRectangle, FourthCornerFromThree)
 {
-    const KaPointList corners = Points({{0, 2, 0}, {0, 0, 0}, {3, 0.001, 0}});
+    const KaPointList corners = PointsCadConstruction({{0, 2, 0}, {0, 0, 0}, {3, 0.001, 0}});
     const KaCadRectangle rectangle(&corners, 0.01);
     ASSERT_EQ(rectangle.IsOk(), 1);
     // b is turned perpendicular to a, keeping its length.
@@ -152,12 +152,12 @@ TEST(KaCadRectangle, FourthCornerFromThree)
         {"not rectangular within tol", {{0, 2, 0}, {0, 0, 0}, {3, 0.001, 0}}, 1e-6, KaCadRectangle::NotComputed,
          std::acos(0.001 / b)},
         {"side without length", {{0, 0, 0}, {0, 0, 0}, {3, 0, 0}}, 0.01, KaCadRectangle::NotComputed, 0},
-        {"on one line", {{0.1, 0.2, 0.3}, {0.3, 0.6, 0.9}, {0.7, 1.4, 2.1}}, 0.01, KaCadRectangle::NotComputed, kPi},
+        {"on one line", {{0.1, 0.2, 0.3}, {0.3, 0.6, 0.9}, {0.7, 1.4, 2.1}}, 0.01, KaCadRectangle::NotComputed, kPiC},
         {"two points", {{0, 2, 0}, {0, 0, 0}}, 0.01, KaCadRectangle::TooFewPoints, 0},
     };
     for (const auto& c : failures) {
         SCOPED_TRACE(c.name);
-        const KaPointList list = Points(c.points);
+        const KaPointList list = PointsCadConstruction(c.points);
         const KaCadRectangle failed(&list, c.tol);
         EXPECT_EQ(failed.IsOk(), 0);
         EXPECT_EQ(failed.GetStatus(), c.status);
@@ -177,11 +177,11 @@ TEST(KaCadRectangle, RectanglesAnywhereInSpace)
         const Eigen::Vector3d u = random.UnitVector();
         const Eigen::Vector3d v = u.unitOrthogonal();
         const Eigen::Vector3d a = random.Value(0.1, 20) * u, b = random.Value(0.1, 20) * v;
-        const KaPointList list = Points({ToPoint(corner + a), ToPoint(corner), ToPoint(corner + b)});
+        const KaPointList list = PointsCadConstruction({ToPoint(corner + a), ToPoint(corner), ToPoint(corner + b)});
         const KaCadRectangle rectangle(&list, 1e-6);
         ASSERT_EQ(rectangle.IsOk(), 1);
         EXPECT_LT(MaxDiff(ToEigen(AsPoint(rectangle.GetResult())), corner + a + b), 1e-9);
-        EXPECT_NEAR(rectangle.GetAngle(), kPi / 2, 1e-9);
+        EXPECT_NEAR(rectangle.GetAngle(), kPiC / 2, 1e-9);
     }
 }
 
@@ -201,7 +201,7 @@ TEST(KaCadBalancedLine, BestFitLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const KaPointList list = Points(c.points);
+        const KaPointList list = PointsCadConstruction(c.points);
         const KaCadBalancedLine line(&list);
         ASSERT_TRUE(line.IsValid());
         ExpectPoint(AsPoint(line.start), c.start, 1e-12, "start");
@@ -211,7 +211,7 @@ TEST(KaCadBalancedLine, BestFitLines)
     }
 
     for (const std::vector<KaPoint3d>& few : {std::vector<KaPoint3d>{}, std::vector<KaPoint3d>{{1, 2, 3}}}) {
-        const KaPointList list = Points(few);
+        const KaPointList list = PointsCadConstruction(few);
         EXPECT_FALSE(KaCadBalancedLine(&list).IsValid());
     }
     EXPECT_FALSE(KaCadBalancedLine(nullptr).IsValid());

@@ -22,8 +22,8 @@ struct Xyz {
     double x, y, z;
 };
 
-// Points numbered from 1 in the given order.
-KaPointList Points(std::initializer_list<Xyz> coordinates)
+// PlanePoints numbered from 1 in the given order.
+KaPointList PlanePoints(std::initializer_list<Xyz> coordinates)
 {
     KaPointList list;
     unsigned int id = 1;
@@ -34,12 +34,12 @@ KaPointList Points(std::initializer_list<Xyz> coordinates)
 
 Eigen::Vector4d Coefficients(const KaPlane& plane) { return {plane.A(), plane.B(), plane.C(), plane.D()}; }
 
-// Points of odd number pass.
+// PlanePoints of odd number pass.
 unsigned int OddNumber(const KaObject* object) { return object->GetId() % 2; }
 
 TEST(KaCalcPlane, ThreePointsMakeThePlaneWithoutResiduals)
 {
-    KaPointList list = Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    KaPointList list = PlanePoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     list.First()->r1 = 5;
     KaCalcPlane fit;
     EXPECT_EQ(fit.GetKaPlaneStatus(), KaCalcPlane::TooLessPoints);
@@ -57,7 +57,7 @@ TEST(KaCalcPlane, ThreePointsMakeThePlaneWithoutResiduals)
 
 TEST(KaCalcPlane, FourPointsOfTheExample)
 {
-    KaPointList list = Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.1}});
+    KaPointList list = PlanePoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.1}});
     KaCalcPlane fit;
     ASSERT_TRUE(fit.CalcPlaneFromFilteredPoints(&list, true, false));
     // z = -0.025 + 0.05·x + 0.05·y, normalised with a positive z component.
@@ -156,26 +156,26 @@ TEST(KaCalcPlane, FailuresTellWhy)
         bool filter;
         KaCalcPlane::eStatus status;
     } cases[] = {
-        {"two points", Points({{0, 0, 0}, {1, 0, 0}}), false, false, KaCalcPlane::TooLessPoints},
-        {"two points pass the filter", Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}), false, true,
+        {"two points", PlanePoints({{0, 0, 0}, {1, 0, 0}}), false, false, KaCalcPlane::TooLessPoints},
+        {"two points pass the filter", PlanePoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}), false, true,
          KaCalcPlane::TooLessPoints},
-        {"second and third equal the first", Points({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {4, 5, 6}}), false, false,
+        {"second and third equal the first", PlanePoints({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {4, 5, 6}}), false, false,
          KaCalcPlane::BadPointDistrib},
-        {"all in one point", Points({{1, 2, 3}, {1, 2, 3}, {1, 2, 3 + 1e-11}}), true, false,
+        {"all in one point", PlanePoints({{1, 2, 3}, {1, 2, 3}, {1, 2, 3 + 1e-11}}), true, false,
          KaCalcPlane::BadPointDistrib},
-        {"collinear", Points({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3.0000001}}), false, false,
+        {"collinear", PlanePoints({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3.0000001}}), false, false,
          KaCalcPlane::BadPointDistrib},
-        {"collinear, degenerate accepted", Points({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}), true, false,
+        {"collinear, degenerate accepted", PlanePoints({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}), true, false,
          KaCalcPlane::BadPointDistrib},
         {"collinear within rounding, degenerate accepted",
-         Points({{0.1, 0.2, 0.3}, {0.7, 1.4, 2.1}, {1.3, 2.6, 3.9}, {0.3, 0.6, 0.9}, {2.9, 5.8, 8.7}}), true,
+         PlanePoints({{0.1, 0.2, 0.3}, {0.7, 1.4, 2.1}, {1.3, 2.6, 3.9}, {0.3, 0.6, 0.9}, {2.9, 5.8, 8.7}}), true,
          false, KaCalcPlane::BadPointDistrib},
-        {"a coordinate that is no number", Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, std::nan("")}}), false,
+        {"a coordinate that is no number", PlanePoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, std::nan("")}}), false,
          false, KaCalcPlane::BadPointDistrib},
     };
     for (const auto& c : cases) {
         KaCalcPlane fit;
-        KaPointList plane = Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.1}});
+        KaPointList plane = PlanePoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.1}});
         ASSERT_TRUE(fit.CalcPlaneFromFilteredPoints(&plane, true, false));
         const Eigen::Vector4d before = Coefficients(fit.GetPlane());
         if (c.filter)
@@ -195,7 +195,7 @@ TEST(KaCalcPlane, NearlyCollinearPointsWhenDegenerateOnesAreAccepted)
 {
     // The third point is 1e-5 off the line of the first two: too close for the fit, good enough when
     // degenerate points are accepted.
-    KaPointList points = Points({{0, 0, 0}, {1, 0, 0}, {2, 1e-5, 0}});
+    KaPointList points = PlanePoints({{0, 0, 0}, {1, 0, 0}, {2, 1e-5, 0}});
     KaCalcPlane fit;
     EXPECT_FALSE(fit.CalcPlaneFromFilteredPoints(&points, true, false));
     EXPECT_EQ(fit.GetKaPlaneStatus(), KaCalcPlane::BadPointDistrib);
@@ -225,8 +225,8 @@ TEST(KaCalcPlane, StatusTexts)
 
 TEST(KaCalcPlane, ResidualsGoToTheCallersPointsByNumber)
 {
-    // Points 1, 3, 5, 7 pass; 2 and 4 are filtered out.
-    KaPointList list = Points({{0, 0, 0}, {9, 9, 9}, {1, 0, 0}, {8, 8, 8}, {0, 1, 0}, {7, 7, 7}, {1, 1, 0.1}});
+    // PlanePoints 1, 3, 5, 7 pass; 2 and 4 are filtered out.
+    KaPointList list = PlanePoints({{0, 0, 0}, {9, 9, 9}, {1, 0, 0}, {8, 8, 8}, {0, 1, 0}, {7, 7, 7}, {1, 1, 0.1}});
     for (KaPoint* p = list.First(); p; p = p->Next())
         p->dx = p->dy = p->dz = 3;
     list.Get(5)->SetId(2); // shares its number with a point that is filtered out
@@ -282,7 +282,7 @@ TEST(KaCalcPlane, CoordinateAndNormalPlanes)
     EXPECT_NEAR(fit.GetPlane().Dist(p2), 0, 1e-12);
 
     // The filter is back in place.
-    KaPointList points = Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    KaPointList points = PlanePoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     EXPECT_FALSE(fit.CalcPlaneFromFilteredPoints(&points, true, false));
     EXPECT_EQ(fit.GetKaPlaneStatus(), KaCalcPlane::TooLessPoints);
 }
@@ -301,7 +301,7 @@ TEST(KaCalcPlane, CopiesFitWithoutTheFilter)
 {
     KaCalcPlane fit;
     fit.SetCooFilter(new KaTestFilter(OddNumber));
-    KaPointList points = Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.1}, {0, 0, 1}});
+    KaPointList points = PlanePoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.1}, {0, 0, 1}});
     ASSERT_TRUE(fit.CalcPlaneFromFilteredPoints(&points, true, false));
     KaCalcPlane copy(fit);
     EXPECT_EQ(Coefficients(copy.GetPlane()), Coefficients(fit.GetPlane()));
@@ -321,7 +321,7 @@ TEST(KaCalcPlane, CopiesFitWithoutTheFilter)
 
 TEST(KaCalcPlane, LogSection)
 {
-    KaPointList points = Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.1}});
+    KaPointList points = PlanePoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.1}});
     points.Get(1)->SetName(L"Ecke");
     KaCalcPlane fit;
     ASSERT_TRUE(fit.CalcPlaneFromFilteredPoints(&points, true, false));

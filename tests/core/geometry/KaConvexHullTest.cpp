@@ -22,11 +22,11 @@
 namespace {
 
 namespace bg = boost::geometry;
-using BoostPoint = bg::model::d2::point_xy<double>;
-using Points = std::vector<KaPoint2d>;
+using BoostHullPoint = bg::model::d2::point_xy<double>;
+using HullPoints = std::vector<KaPoint2d>;
 using VertexSet = std::set<std::pair<double, double>>;
 
-VertexSet Vertices(const Points& points)
+VertexSet Vertices(const HullPoints& points)
 {
     VertexSet set;
     for (const KaPoint2d& p : points)
@@ -35,20 +35,20 @@ VertexSet Vertices(const Points& points)
 }
 
 // The corners of Boost.Geometry's hull; its ring repeats points for degenerate sets.
-VertexSet BoostHull(const Points& points)
+VertexSet BoostHull(const HullPoints& points)
 {
-    bg::model::multi_point<BoostPoint> input;
+    bg::model::multi_point<BoostHullPoint> input;
     for (const KaPoint2d& p : points)
         input.emplace_back(p.x, p.y);
-    bg::model::polygon<BoostPoint> hull;
+    bg::model::polygon<BoostHullPoint> hull;
     bg::convex_hull(input, hull);
     VertexSet set;
-    for (const BoostPoint& p : hull.outer())
+    for (const BoostHullPoint& p : hull.outer())
         set.emplace(p.x(), p.y());
     return set;
 }
 
-std::string Text(const Points& points)
+std::string Text(const HullPoints& points)
 {
     std::ostringstream os;
     for (const KaPoint2d& p : points)
@@ -57,7 +57,7 @@ std::string Text(const Points& points)
 }
 
 // Clockwise, each corner once, every corner a real turn, starting at the lowest (rightmost) point.
-void ExpectClockwiseFromLowest(const Points& hull, const Points& input)
+void ExpectClockwiseFromLowest(const HullPoints& hull, const HullPoints& input)
 {
     const VertexSet corners = Vertices(hull);
     EXPECT_EQ(corners.size(), hull.size()) << "a corner listed twice: " << Text(hull);
@@ -77,12 +77,12 @@ void ExpectClockwiseFromLowest(const Points& hull, const Points& input)
     }
 }
 
-Points RandomSet(std::mt19937& engine, int kind)
+HullPoints RandomSet(std::mt19937& engine, int kind)
 {
     std::uniform_int_distribution<int> count(1, 120);
     std::uniform_real_distribution<double> real(-50, 150);
     std::uniform_int_distribution<int> grid(0, 8);
-    Points points(static_cast<std::size_t>(count(engine)));
+    HullPoints points(static_cast<std::size_t>(count(engine)));
     switch (kind) {
     case 0: // general position
         for (KaPoint2d& p : points)
@@ -117,8 +117,8 @@ TEST(ChansConvexHullAlgorithm, AgreesWithBoostGeometry)
 {
     std::mt19937 engine(20240518);
     for (int i = 0; i < 400; ++i) {
-        const Points points = RandomSet(engine, i % 4);
-        const Points hull = ChansConvexHullAlgorithm(points);
+        const HullPoints points = RandomSet(engine, i % 4);
+        const HullPoints hull = ChansConvexHullAlgorithm(points);
         ASSERT_EQ(Vertices(hull), BoostHull(points)) << "set " << i << ": " << Text(points);
         ExpectClockwiseFromLowest(hull, points);
     }
@@ -128,8 +128,8 @@ TEST(ChansConvexHullAlgorithm, KnownHulls)
 {
     const struct {
         const char* what;
-        Points points;
-        Points hull;
+        HullPoints points;
+        HullPoints hull;
     } cases[] = {
         {"empty", {}, {}},
         {"one point", {{2, 3}}, {{2, 3}}},
@@ -150,7 +150,7 @@ TEST(ChansConvexHullAlgorithm, KnownHulls)
         {"points 1e-6 apart stay apart", {{0, 0}, {1e-6, 0}, {0, 1e-6}}, {{1e-6, 0}, {0, 0}, {0, 1e-6}}},
     };
     for (const auto& c : cases) {
-        const Points hull = ChansConvexHullAlgorithm(c.points);
+        const HullPoints hull = ChansConvexHullAlgorithm(c.points);
         EXPECT_EQ(Text(hull), Text(c.hull)) << c.what;
     }
 }
@@ -178,7 +178,7 @@ TEST(KaSmallestAlignedRectangle2d, EnclosesThePointsAlongTheDiameter)
     std::mt19937 engine(99);
     std::uniform_real_distribution<double> value(-20, 20);
     for (int n = 2; n < 60; ++n) {
-        Points points(static_cast<std::size_t>(n));
+        HullPoints points(static_cast<std::size_t>(n));
         const double stretch = value(engine);
         for (KaPoint2d& p : points) {
             const double u = value(engine);
@@ -191,7 +191,7 @@ TEST(KaSmallestAlignedRectangle2d, EnclosesThePointsAlongTheDiameter)
                 diameter = std::max(diameter, p.distanceTo(q));
         }
         const auto [a, b] = rectangle.GetDiameter();
-        const Points& hull = rectangle.GetHull();
+        const HullPoints& hull = rectangle.GetHull();
         EXPECT_LT(a, b);
         EXPECT_NEAR(hull[a].distanceTo(hull[b]), diameter, 1e-12);
         EXPECT_NEAR(rectangle.GetAngle(), KaSmallestAlignedRectangle2d::Angle(hull[a], hull[b]), 0);
@@ -223,7 +223,7 @@ TEST(KaSmallestAlignedRectangle2d, EnclosesThePointsAlongTheDiameter)
 TEST(KaSmallestAlignedRectangle2d, DegenerateSetsAndCopies)
 {
     // No points give the zero rectangle.
-    for (const Points& none : {Points{}, Points{{std::numeric_limits<double>::quiet_NaN(), 0}}}) {
+    for (const HullPoints& none : {HullPoints{}, HullPoints{{std::numeric_limits<double>::quiet_NaN(), 0}}}) {
         const KaSmallestAlignedRectangle2d empty(none);
         EXPECT_TRUE(empty.GetHull().empty());
         EXPECT_EQ(empty.GetDiameter()[1], 0u);

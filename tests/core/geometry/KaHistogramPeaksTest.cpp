@@ -13,10 +13,10 @@ namespace {
 
 using Peaks = std::vector<std::int32_t>;
 
-using Image = ValArray2DXY<unsigned char>;
+using HistogramImage = ValArray2DXY<unsigned char>;
 
 // The columns of row y that hold grey, as a string of 'x' and '.'.
-std::string Row(const Image& image, int y, unsigned char grey)
+std::string Row(const HistogramImage& image, int y, unsigned char grey)
 {
     std::string row;
     for (int x = 0; x < image.GetWidth(); ++x)
@@ -91,7 +91,7 @@ TEST(FindHistogramPeaksCircular, PeaksAcrossTheEnd)
 
 TEST(PlotHistogram, ValuesPeaksAndBaseLine)
 {
-    Image image;
+    HistogramImage image;
     ASSERT_TRUE(KasoMath::PlotHistogram(image, {-1, 1}, {1}, 10));
     EXPECT_EQ(image.GetWidth(), 12);
     EXPECT_EQ(image.GetHeight(), 30);
@@ -138,7 +138,7 @@ TEST(PlotHistogram, RefusesImagesThatCannotBeMade)
         {"negative height", {0, 1}, -20},
     };
     for (const auto& c : cases) {
-        Image image(3, 2);
+        HistogramImage image(3, 2);
         image(2, 1) = 7;
         EXPECT_FALSE(KasoMath::PlotHistogram(image, c.values, {}, c.scale)) << c.what;
         EXPECT_EQ(image.GetWidth(), 3) << c.what;

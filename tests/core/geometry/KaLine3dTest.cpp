@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180;
+constexpr double kDeg = std::numbers::pi / 180;
 
 TEST(KaLine3d, ConstructorsAndSettersKeepAUnitDirection)
 {
@@ -103,13 +103,13 @@ TEST(KaLine3d, NearlyParallelLinesDoNotIntersect)
     const KaLine3d base(KaPoint3d(0, 0, 0), KaVector3d(1, 0, 0));
     KaPoint3d point(7, 7, 7);
     for (double degrees : {0.0, 0.5, 0.99, 180.0, 179.5}) {
-        const KaLine3d other(KaPoint3d(0, 1, 0), KaVector3d(std::cos(degrees * kDegree), std::sin(degrees * kDegree), 0));
+        const KaLine3d other(KaPoint3d(0, 1, 0), KaVector3d(std::cos(degrees * kDeg), std::sin(degrees * kDeg), 0));
         EXPECT_EQ(base.Intersect(other, point), -1) << degrees;
         EXPECT_EQ(ToEigen(point), Eigen::Vector3d(7, 7, 7));
     }
-    const KaLine3d twoDegrees(KaPoint3d(0, 1, 0), KaVector3d(std::cos(2 * kDegree), std::sin(2 * kDegree), 0));
+    const KaLine3d twoDegrees(KaPoint3d(0, 1, 0), KaVector3d(std::cos(2 * kDeg), std::sin(2 * kDeg), 0));
     EXPECT_NEAR(base.Intersect(twoDegrees, point), 0, 1e-12);
-    EXPECT_NEAR(point.x(), -1 / std::tan(2 * kDegree), 1e-9);
+    EXPECT_NEAR(point.x(), -1 / std::tan(2 * kDeg), 1e-9);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kRotationPi = std::numbers::pi;
 
 void ExpectNear(const KaMatrix& got, const KaMatrix& expected, double tolerance)
 {
@@ -48,7 +48,7 @@ KaMatrix Rotation(double a1, double a2, double a3)
 TEST(KaMatrixRotation, ThreeAnglesAreYThenXThenZ)
 {
     std::mt19937 engine(1);
-    std::uniform_real_distribution<double> angle(-kPi, kPi);
+    std::uniform_real_distribution<double> angle(-kRotationPi, kRotationPi);
     for (int round = 0; round < 20; ++round) {
         const double a1 = angle(engine), a2 = angle(engine), a3 = angle(engine);
         KaMatrix y(3, 3), x(3, 3), z(3, 3);
@@ -68,8 +68,8 @@ TEST(KaMatrixRotation, ThreeAnglesAreYThenXThenZ)
     // The single-axis forms keep the fourth row and column of the identity.
     KaMatrix rx(4, 4);
     rx.SetElem(1, 4, 9);
-    rx.RotXAxis(kPi / 6);
-    const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+    rx.RotXAxis(kRotationPi / 6);
+    const double c = std::cos(kRotationPi / 6), s = std::sin(kRotationPi / 6);
     const double expected[] = {1, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, 1};
     EXPECT_EQ(rx.AsString(), KaMatrix(expected, 4, 4).AsString());
 }
@@ -99,9 +99,9 @@ TEST(KaMatrixRotation, GetRotAnglesAtNinetyDegrees)
         const double values[] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
         return KaMatrix(values, 3, 3);
     }();
-    KaMatrix beyond = Rotation(0.3, kPi / 2, 0.0);
+    KaMatrix beyond = Rotation(0.3, kRotationPi / 2, 0.0);
     beyond.SetElem(2, 3, -1.0000000000000004);
-    const KaMatrix cases[] = {Rotation(0.7, kPi / 2, 0.2), Rotation(-1.1, -kPi / 2, 0.5), exact, beyond};
+    const KaMatrix cases[] = {Rotation(0.7, kRotationPi / 2, 0.2), Rotation(-1.1, -kRotationPi / 2, 0.5), exact, beyond};
     for (const KaMatrix& r : cases) {
         double x = NAN, y = NAN, z = NAN;
         r.GetRotAngles(&x, &y, &z);
@@ -185,18 +185,18 @@ TEST(KaMatrixRotation, ViewingDirections)
     EXPECT_NEAR(level.CalcAngle(tilted), 0.3, 1e-15);
     EXPECT_EQ(level.CalcAngle(level), 0.0);
     KaMatrix turned(3, 3);
-    turned.RotYAxis(kPi);
-    EXPECT_DOUBLE_EQ(level.CalcAngle(turned), kPi);
+    turned.RotYAxis(kRotationPi);
+    EXPECT_DOUBLE_EQ(level.CalcAngle(turned), kRotationPi);
     KaMatrix nearlyTurned(3, 3);
-    nearlyTurned.RotXAxis(kPi - 1e-9);
-    EXPECT_NEAR(level.CalcAngle(nearlyTurned), kPi - 1e-9, 1e-7);
+    nearlyTurned.RotXAxis(kRotationPi - 1e-9);
+    EXPECT_NEAR(level.CalcAngle(nearlyTurned), kRotationPi - 1e-9, 1e-7);
 
     EXPECT_TRUE(level.IsLookingInSameDirection(tilted));
     KaMatrix right(3, 3);
-    right.RotXAxis(kPi / 2); // |(0, 0, 1) + (0, -1, 0)| = 1.414 ...
+    right.RotXAxis(kRotationPi / 2); // |(0, 0, 1) + (0, -1, 0)| = 1.414 ...
     EXPECT_FALSE(level.IsLookingInSameDirection(right));
     KaMatrix almostRight(3, 3);
-    almostRight.RotXAxis(kPi / 2 - 0.01);
+    almostRight.RotXAxis(kRotationPi / 2 - 0.01);
     EXPECT_TRUE(level.IsLookingInSameDirection(almostRight));
 }
 

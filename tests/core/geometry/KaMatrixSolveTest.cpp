@@ -17,7 +17,7 @@ using Eigen::VectorXd;
 
 constexpr double kRelative = 1e-9;
 
-KaMatrix FromEigen(const MatrixXd& e)
+KaMatrix SolveFromEigen(const MatrixXd& e)
 {
     KaMatrix m(static_cast<std::int32_t>(e.rows()), static_cast<std::int32_t>(e.cols()));
     for (Eigen::Index r = 0; r < e.rows(); ++r) {
@@ -91,23 +91,23 @@ TEST(KaMatrixSolvers, AgreeWithEigenOnWellConditionedSystems)
             const Eigen::FullPivLU<MatrixXd> lu(a);
             SCOPED_TRACE(testing::Message() << "n " << n << ", round " << round);
 
-            KaMatrix A = FromEigen(a);
-            KaMatrix B = FromEigen(b);
+            KaMatrix A = SolveFromEigen(a);
+            KaMatrix B = SolveFromEigen(b);
             ASSERT_EQ(GaussLoeserRelMax(A, B), 0);
             EXPECT_LT(RelativeError(ToEigen(B), lu.solve(b)), kRelative);
 
-            KaMatrix member = FromEigen(a);
-            KaMatrix memberB = FromEigen(b);
+            KaMatrix member = SolveFromEigen(a);
+            KaMatrix memberB = SolveFromEigen(b);
             ASSERT_EQ(member.GaussLoeserRelMax(memberB), 0);
             EXPECT_EQ(ToEigen(memberB), ToEigen(B));
 
-            KaMatrix inverse = FromEigen(a);
+            KaMatrix inverse = SolveFromEigen(a);
             int status = -1;
             EXPECT_EQ(&inverse.Invert(&status), &inverse);
             EXPECT_EQ(status, 0);
             EXPECT_LT(RelativeError(ToEigen(inverse), lu.inverse()), kRelative);
 
-            const KaMatrix original = FromEigen(a);
+            const KaMatrix original = SolveFromEigen(a);
             EXPECT_NEAR(Det(original), lu.determinant(), kRelative * std::fabs(lu.determinant()));
             EXPECT_EQ(original.Det(), Det(original));
             EXPECT_EQ(ToEigen(original), a) << "Det works on a copy";
@@ -127,11 +127,11 @@ TEST(KaMatrixSolvers, BackSubstitutionReadsOnlyTheUpperTriangle)
 
         MatrixXd garbage = u;
         garbage.triangularView<Eigen::StrictlyLower>().setConstant(1e300);
-        const KaMatrix U = FromEigen(garbage);
-        KaMatrix B = FromEigen(b);
+        const KaMatrix U = SolveFromEigen(garbage);
+        KaMatrix B = SolveFromEigen(b);
         EXPECT_EQ(DreieckLoeserOben(U, B), 0);
         EXPECT_LT(RelativeError(ToEigen(B), expected), kRelative) << n;
-        KaMatrix memberB = FromEigen(b);
+        KaMatrix memberB = SolveFromEigen(b);
         EXPECT_EQ(U.DreieckLoeserOben(memberB), 0);
         EXPECT_EQ(ToEigen(memberB), ToEigen(B));
     }
@@ -153,11 +153,11 @@ TEST(KaMatrixSolvers, CramerAgreesWithEigen)
         const MatrixXd a = random.WellConditioned(3);
         const VectorXd b = random.Matrix(3, 1);
         int status = -1;
-        const KaVector x = FromEigen(a).Cramer(KaVector(b(0), b(1), b(2)), &status);
+        const KaVector x = SolveFromEigen(a).Cramer(KaVector(b(0), b(1), b(2)), &status);
         EXPECT_EQ(status, 0);
         ASSERT_EQ(x.GetSize(), 3);
         EXPECT_LT(RelativeError(ToEigen(x), a.fullPivLu().solve(b)), kRelative) << round;
-        EXPECT_NEAR(FromEigen(a).Sarrus(), a.determinant(), kRelative * std::fabs(a.determinant()));
+        EXPECT_NEAR(SolveFromEigen(a).Sarrus(), a.determinant(), kRelative * std::fabs(a.determinant()));
     }
 
     // A zero determinant gives the zero vector, not infinities.

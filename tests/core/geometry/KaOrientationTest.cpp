@@ -8,14 +8,14 @@
 
 namespace {
 
-struct Xy {
+struct XyOrientation {
     double x, y;
 };
 
 TEST(KaCounterClockwise, TurnsAndCollinearOrder)
 {
     const struct {
-        Xy p0, p1, p2;
+        XyOrientation p0, p1, p2;
         int expected;
     } cases[] = {
         {{0, 0}, {1, 0}, {0, 1}, 1},

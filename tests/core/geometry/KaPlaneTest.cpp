@@ -15,9 +15,9 @@
 
 namespace {
 
-using Hyperplane = Eigen::Hyperplane<double, 3>;
+using HyperplanePlane = Eigen::Hyperplane<double, 3>;
 
-constexpr double kDegree = std::numbers::pi / 180;
+constexpr double kTilt = std::numbers::pi / 180;
 
 KaPlane MakePlane(double a, double b, double c, double d, unsigned int id = 0, const std::wstring& name = L"")
 {
@@ -34,7 +34,7 @@ KaPlane MakePlane(double a, double b, double c, double d, unsigned int id = 0, c
 Eigen::Vector3d Normal(const KaPlane& plane) { return {plane.A(), plane.B(), plane.C()}; }
 
 // A plane at the given angle to the xy-plane, tilted about the x axis.
-KaPlane Tilted(double degrees) { return MakePlane(0, std::sin(degrees * kDegree), std::cos(degrees * kDegree), 0); }
+KaPlane Tilted(double degrees) { return MakePlane(0, std::sin(degrees * kTilt), std::cos(degrees * kTilt), 0); }
 
 TEST(KaPlane, AnglesBetweenPlanes)
 {
@@ -55,8 +55,8 @@ TEST(KaPlane, AnglesBetweenPlanes)
         {"mirrored", mirrored, false, true, std::numbers::pi},
         {"2e-7 rad", MakePlane(0, std::sin(2e-7), std::cos(2e-7), 0), true, false, 2e-7},
         {"1e-6 rad", MakePlane(0, std::sin(1e-6), std::cos(1e-6), 0), false, false, 1e-6},
-        {"40 degrees", Tilted(40), false, false, 40 * kDegree},
-        {"50 degrees", Tilted(50), false, true, 50 * kDegree},
+        {"40 degrees", Tilted(40), false, false, 40 * kTilt},
+        {"50 degrees", Tilted(50), false, true, 50 * kTilt},
         {"perpendicular", MakePlane(3, 0, 0, 0), false, true, std::numbers::pi / 2},
     };
     for (const auto& c : cases) {
@@ -81,7 +81,7 @@ TEST(KaPlane, DistancesAndProjectionAgreeWithEigen)
         const Eigen::Vector3d n = random.Vector(3);
         const double d = random.Value(-10, 10);
         const KaPlane plane = MakePlane(n.x(), n.y(), n.z(), d);
-        const Hyperplane oracle(n.normalized(), d / n.norm());
+        const HyperplanePlane oracle(n.normalized(), d / n.norm());
         const Eigen::Vector3d p = random.Vector();
         const KaPoint point(7, p.x(), p.y(), p.z());
         EXPECT_NEAR(plane.Dist(point), oracle.signedDistance(p), 1e-12);

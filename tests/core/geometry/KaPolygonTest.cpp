@@ -24,15 +24,15 @@
 
 namespace {
 
-struct Xyz {
+struct XyzPolygon {
     double x, y, z = 0;
 };
 
-KaPolygon Polygon(std::initializer_list<Xyz> vertices, KAPolygonMode mode = KAPolygon2D)
+KaPolygon Polygon(std::initializer_list<XyzPolygon> vertices, KAPolygonMode mode = KAPolygon2D)
 {
     KaPolygon polygon(mode);
     unsigned int id = 1;
-    for (const Xyz& v : vertices)
+    for (const XyzPolygon& v : vertices)
         polygon.AddPoint(KaPoint(id++, v.x, v.y, v.z));
     return polygon;
 }
@@ -152,7 +152,7 @@ TEST(KaPolygon, PointInPolygon)
     const struct {
         const char* what;
         const KaPolygon* polygon;
-        Xyz point;
+        XyzPolygon point;
         bool inside;
     } cases[] = {
         {"square inside", &square, {1, 0.5}, true},

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPrimitivePi = std::numbers::pi;
 
-Eigen::Matrix3d ToEigen(const KaMatrix2d& m)
+Eigen::Matrix3d Primitive2dToEigen(const KaMatrix2d& m)
 {
     Eigen::Matrix3d e;
     for (int r = 0; r < 3; ++r) {
@@ -59,9 +59,9 @@ TEST(KaVector2d, LengthsAnglesAndProducts)
     EXPECT_EQ(v.crossProduct(KaVector2d(2, -1)), -11);
     EXPECT_EQ(v.perpVector().x, -4);
     EXPECT_EQ(v.perpVector().y, 3);
-    EXPECT_NEAR(KaVector2d(-1, -1).angle(), -3 * kPi / 4, 1e-15);
-    EXPECT_NEAR(KaVector2d(1, 0).angleTo(KaVector2d(-1, 1)), 3 * kPi / 4, 1e-15);
-    EXPECT_NEAR(KaVector2d(kPi / 3).x, 0.5, 1e-15);
+    EXPECT_NEAR(KaVector2d(-1, -1).angle(), -3 * kPrimitivePi / 4, 1e-15);
+    EXPECT_NEAR(KaVector2d(1, 0).angleTo(KaVector2d(-1, 1)), 3 * kPrimitivePi / 4, 1e-15);
+    EXPECT_NEAR(KaVector2d(kPrimitivePi / 3).x, 0.5, 1e-15);
     EXPECT_EQ(v[0], 3);
     EXPECT_EQ(v[1], 4);
     EXPECT_EQ((v / 2).x, 1.5);
@@ -70,7 +70,7 @@ TEST(KaVector2d, LengthsAnglesAndProducts)
     // The cosine of these (anti)parallel pairs rounds beyond ±1.
     const KaVector2d a(0.3, 0.7), b(2.1, 4.8999999999999995);
     EXPECT_EQ(a.angleTo(b), 0);
-    EXPECT_EQ(a.angleTo(-b), kPi);
+    EXPECT_EQ(a.angleTo(-b), kPrimitivePi);
     EXPECT_TRUE(std::isnan(a.angleTo(KaVector2d())));
 
     // Equal within 1e-5 of distance.
@@ -113,7 +113,7 @@ TEST(KaVector2d, NormalisingRotatingAndMirroring)
     EXPECT_EQ(KaVector2d(1, -2).negate().y, 2);
 
     KaVector2d turned(2, 0);
-    turned.rotateBy(kPi / 2);
+    turned.rotateBy(kPrimitivePi / 2);
     EXPECT_NEAR(turned.x, 0, 1e-15);
     EXPECT_NEAR(turned.y, 2, 1e-15);
     // As complex numbers: (1 + 2i)(3 + 4i) = -5 + 10i, v not normalised.
@@ -133,7 +133,7 @@ TEST(KaVector2d, NormalisingRotatingAndMirroring)
 
     // Matrices act on vectors by their linear part only.
     KaVector2d moved(1, 0);
-    moved.transformBy(KaMatrix2d::rotation(kPi / 2, KaPoint2d(5, 5)));
+    moved.transformBy(KaMatrix2d::rotation(kPrimitivePi / 2, KaPoint2d(5, 5)));
     EXPECT_NEAR(moved.x, 0, 1e-15);
     EXPECT_NEAR(moved.y, 1, 1e-15);
     EXPECT_EQ(KaVector2d().setToProduct(KaMatrix2d::translation(KaVector2d(7, 8)), KaVector2d(1, 2)).x, 1);
@@ -164,13 +164,13 @@ TEST(KaPoint2d, DistancesAndMaps)
     EXPECT_FALSE(p == KaPoint2d(1 + 2e-5, 2));
     EXPECT_EQ(p[1], 2);
 
-    ExpectPoint(KaPoint2d(2, 1).rotateBy(kPi / 2, KaPoint2d(1, 1)), 1, 2, "about a centre");
-    ExpectPoint(KaPoint2d(2, 1).rotateBy(kPi, KaPoint2d::kOrigin), -2, -1, "about the origin");
+    ExpectPoint(KaPoint2d(2, 1).rotateBy(kPrimitivePi / 2, KaPoint2d(1, 1)), 1, 2, "about a centre");
+    ExpectPoint(KaPoint2d(2, 1).rotateBy(kPrimitivePi, KaPoint2d::kOrigin), -2, -1, "about the origin");
     ExpectPoint(KaPoint2d(3, 3).scaleBy(2, KaPoint2d(1, 1)), 5, 5, "scaled about a centre");
     ExpectPoint(KaPoint2d(1, 1).mirror(KaLine2d(0, 2, 5, 2)), 1, 3, "mirrored");
     ExpectPoint(KaPoint2d().setToSum(p, d), 4, 6, "sum");
     // Points take the translation.
-    ExpectPoint(KaPoint2d(1, 0).transformBy(KaMatrix2d::rotation(kPi / 2, KaPoint2d(5, 5))), 10, 1, "transformed");
+    ExpectPoint(KaPoint2d(1, 0).transformBy(KaMatrix2d::rotation(kPrimitivePi / 2, KaPoint2d(5, 5))), 10, 1, "transformed");
     ExpectPoint(KaPoint2d().setToProduct(KaMatrix2d::translation(KaVector2d(7, 8)), p), 8, 10, "product");
 }
 
@@ -187,23 +187,23 @@ TEST(KaMatrix2d, AgreesWithEigen)
             }
         }
         const KaMatrix2d ma = FromEigen(a), mb = FromEigen(b);
-        EXPECT_TRUE(ToEigen(ma * mb).isApprox(a * b, 1e-14));
-        EXPECT_TRUE(ToEigen(KaMatrix2d(ma).preMultBy(mb)).isApprox(b * a, 1e-14));
-        EXPECT_TRUE(ToEigen(KaMatrix2d(ma).postMultBy(mb)).isApprox(a * b, 1e-14));
-        EXPECT_TRUE(ToEigen(KaMatrix2d(ma) *= mb).isApprox(a * b, 1e-14));
-        EXPECT_TRUE(ToEigen(KaMatrix2d().setToProduct(ma, mb)).isApprox(a * b, 1e-14));
+        EXPECT_TRUE(Primitive2dToEigen(ma * mb).isApprox(a * b, 1e-14));
+        EXPECT_TRUE(Primitive2dToEigen(KaMatrix2d(ma).preMultBy(mb)).isApprox(b * a, 1e-14));
+        EXPECT_TRUE(Primitive2dToEigen(KaMatrix2d(ma).postMultBy(mb)).isApprox(a * b, 1e-14));
+        EXPECT_TRUE(Primitive2dToEigen(KaMatrix2d(ma) *= mb).isApprox(a * b, 1e-14));
+        EXPECT_TRUE(Primitive2dToEigen(KaMatrix2d().setToProduct(ma, mb)).isApprox(a * b, 1e-14));
         EXPECT_NEAR(ma.det(), a.determinant(), 1e-12);
-        EXPECT_TRUE(ToEigen(ma.inverse()).isApprox(a.inverse(), 1e-10));
-        EXPECT_TRUE(ToEigen(ma.transpose()).isApprox(a.transpose(), 0));
+        EXPECT_TRUE(Primitive2dToEigen(ma.inverse()).isApprox(a.inverse(), 1e-10));
+        EXPECT_TRUE(Primitive2dToEigen(ma.transpose()).isApprox(a.transpose(), 0));
 
         const double angle = value(engine);
         const KaPoint2d centre(value(engine), value(engine));
         const Eigen::Vector2d c(centre.x, centre.y);
         const Eigen::Affine2d rotation = Eigen::Translation2d(c) * Eigen::Rotation2Dd(angle) * Eigen::Translation2d(-c);
-        EXPECT_TRUE(ToEigen(KaMatrix2d::rotation(angle, centre)).isApprox(rotation.matrix(), 1e-12));
+        EXPECT_TRUE(Primitive2dToEigen(KaMatrix2d::rotation(angle, centre)).isApprox(rotation.matrix(), 1e-12));
         const Eigen::Affine2d scaling = Eigen::Translation2d(c) * Eigen::Scaling(angle) * Eigen::Translation2d(-c);
-        EXPECT_TRUE(ToEigen(KaMatrix2d::scaling(angle, centre)).isApprox(scaling.matrix(), 1e-12));
-        EXPECT_TRUE(ToEigen(KaMatrix2d::mirroring(centre)).isApprox(
+        EXPECT_TRUE(Primitive2dToEigen(KaMatrix2d::scaling(angle, centre)).isApprox(scaling.matrix(), 1e-12));
+        EXPECT_TRUE(Primitive2dToEigen(KaMatrix2d::mirroring(centre)).isApprox(
             (Eigen::Translation2d(c) * Eigen::Scaling(-1.0) * Eigen::Translation2d(-c)).matrix(), 1e-12));
     }
     KaMatrix2d singular;

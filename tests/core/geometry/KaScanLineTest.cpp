@@ -28,9 +28,9 @@
 namespace {
 
 namespace bg = boost::geometry;
-using BoostPoint = bg::model::d2::point_xy<double>;
-using BoostPolygon = bg::model::polygon<BoostPoint>;
-using Corners = std::vector<std::pair<double, double>>;
+using BoostPointScanLine = bg::model::d2::point_xy<double>;
+using BoostPolygon = bg::model::polygon<BoostPointScanLine>;
+using ScanCorners = std::vector<std::pair<double, double>>;
 
 struct Span {
     int index;
@@ -52,7 +52,7 @@ public:
     std::vector<Span> spans;
 };
 
-KaPolygon MakePolygon(const Corners& corners)
+KaPolygon MakePolygon(const ScanCorners& corners)
 {
     KaPolygon polygon;
     for (const auto& [x, y] : corners)
@@ -60,16 +60,16 @@ KaPolygon MakePolygon(const Corners& corners)
     return polygon;
 }
 
-BoostPolygon MakeBoostPolygon(const Corners& corners)
+BoostPolygon MakeBoostPolygon(const ScanCorners& corners)
 {
     BoostPolygon polygon;
     for (const auto& [x, y] : corners)
-        bg::append(polygon.outer(), BoostPoint(x, y));
+        bg::append(polygon.outer(), BoostPointScanLine(x, y));
     bg::correct(polygon);
     return polygon;
 }
 
-std::vector<Span> Spans(const Corners& corners, int n, double lower, double upper)
+std::vector<Span> Spans(const ScanCorners& corners, int n, double lower, double upper)
 {
     KaPolygon polygon = MakePolygon(corners);
     RecordingScanLine scanLine(&polygon, n, lower, upper);
@@ -88,11 +88,11 @@ std::string Text(const std::vector<Span>& spans)
 // On every scan line in the polygon's y range the spans cover the inside of the polygon and reach at most
 // half a unit beyond it (checked on a fine grid of x with Boost.Geometry; points on the border may go
 // either way).
-void ExpectSpansFillThePolygon(const Corners& corners, const std::vector<Span>& spans, int n, double lower,
+void ExpectSpansFillThePolygon(const ScanCorners& corners, const std::vector<Span>& spans, int n, double lower,
                                double upper)
 {
     const BoostPolygon polygon = MakeBoostPolygon(corners);
-    bg::model::box<BoostPoint> box;
+    bg::model::box<BoostPointScanLine> box;
     bg::envelope(polygon, box);
     for (int k = 0; k <= n; ++k) {
         const double y = lower + k * (upper - lower) / n;
@@ -106,7 +106,7 @@ void ExpectSpansFillThePolygon(const Corners& corners, const std::vector<Span>& 
         EXPECT_FALSE(line.empty()) << "no span at y " << y;
         // The first point of the line that breaks the rule.
         for (double x = box.min_corner().x() - 1; x <= box.max_corner().x() + 1; x += 0.125) {
-            const BoostPoint p(x, y);
+            const BoostPointScanLine p(x, y);
             const bool covered =
                 std::any_of(line.begin(), line.end(), [x](const Span* s) { return s->xMin <= x && x <= s->xMax; });
             const bool inside = bg::within(p, polygon);
@@ -124,8 +124,8 @@ void ExpectSpansFillThePolygon(const Corners& corners, const std::vector<Span>& 
     }
 }
 
-const Corners kSelftestClockwise = {{0, 0}, {0, 119}, {112, 120}, {113, 0}};
-const Corners kSelftestCounterClockwise = {{0, 0}, {113, 0}, {112, 120}, {0, 119}};
+const ScanCorners kSelftestClockwise = {{0, 0}, {0, 119}, {112, 120}, {113, 0}};
+const ScanCorners kSelftestCounterClockwise = {{0, 0}, {113, 0}, {112, 120}, {0, 119}};
 
 TEST(KaScanLine, QuadrilateralOfTheSelftest)
 {
@@ -151,7 +151,7 @@ TEST(KaScanLine, ConcavePolygonsGetOneSpanPerPairOfEdges)
 {
     const struct {
         const char* what;
-        Corners corners;
+        ScanCorners corners;
         int n;
         double lower, upper;
     } cases[] = {
@@ -182,7 +182,7 @@ TEST(KaScanLine, PolygonsReachingOutsideTheRangeAreClipped)
 {
     // A range inside the polygon gives the spans of the whole polygon on its scan lines, and nothing is
     // written outside the tables (AddressSanitizer).
-    const Corners star = {{10, -30}, {13, 7}, {40, 8}, {14, 12}, {16, 90}, {10, 15}, {-20, 20}, {6, 12}, {0, 8}, {7, 7}};
+    const ScanCorners star = {{10, -30}, {13, 7}, {40, 8}, {14, 12}, {16, 90}, {10, 15}, {-20, 20}, {6, 12}, {0, 8}, {7, 7}};
     const std::vector<Span> whole = Spans(star, 120, -30, 90);
     const std::vector<Span> clipped = Spans(star, 40, 0, 40);
     std::vector<Span> expected;
@@ -197,7 +197,7 @@ TEST(KaScanLine, PolygonsReachingOutsideTheRangeAreClipped)
     ExpectSpansFillThePolygon(star, clipped, 40, 0, 40);
 
     // Edges far below and far above the range, and a polygon wholly outside it.
-    const Corners tall = {{0, -1e9}, {5, -1e9}, {5, 1e12}, {0, 1e12}};
+    const ScanCorners tall = {{0, -1e9}, {5, -1e9}, {5, 1e12}, {0, 1e12}};
     const std::vector<Span> strip = Spans(tall, 10, 0, 10);
     ASSERT_EQ(strip.size(), 11u);
     EXPECT_NEAR(strip[3].xMin, -0.5, 1e-9);

@@ -9,7 +9,7 @@
 namespace {
 
 eKaUnit Unit(int code) { return static_cast<eKaUnit>(code); }
-eKaAngleUnit Angle(int code) { return static_cast<eKaAngleUnit>(code); }
+eKaAngleUnit UnitAngle(int code) { return static_cast<eKaAngleUnit>(code); }
 
 TEST(KaUnit, FactorsToMetresAndRadians)
 {
@@ -84,7 +84,7 @@ TEST(KaUnit, ConvertsAngles)
         {400, 3, 2, 360},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(ConvertAngle(c.value, Angle(c.from), Angle(c.to)), c.expected, 1e-12)
+        EXPECT_NEAR(ConvertAngle(c.value, UnitAngle(c.from), UnitAngle(c.to)), c.expected, 1e-12)
             << c.value << " from " << c.from << " to " << c.to;
 }
 

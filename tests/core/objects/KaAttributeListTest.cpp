@@ -36,7 +36,7 @@ private:
     Log& m_log;
 };
 
-std::vector<std::string> Names(const KaAttributeList& list)
+std::vector<std::string> AttributeNames(const KaAttributeList& list)
 {
     std::vector<std::string> names;
     for (KaAttribute* attribute = list.First(); attribute; attribute = static_cast<KaAttribute*>(attribute->Next()))
@@ -98,7 +98,7 @@ TEST_F(AttributeListTest, SubtractClearsTheParentAndKeepsTheAttribute)
     EXPECT_EQ(b->GetParent(), nullptr);
     EXPECT_EQ(b->Next(), nullptr);
     EXPECT_EQ(log, (Log{"OnSubtract b", "L removed b"}));
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(AttributeNames(list), (std::vector<std::string>{"a", "c"}));
 
     log.clear();
     EXPECT_EQ(list.Subtract(static_cast<KaAttribute*>(nullptr)), nullptr);
@@ -145,7 +145,7 @@ TEST_P(AttributeRemoval, CallsOnSubtract)
     Start();
     GetParam().operation(list);
     EXPECT_EQ(log, GetParam().events);
-    EXPECT_EQ(Names(list), GetParam().after);
+    EXPECT_EQ(AttributeNames(list), GetParam().after);
     KaObject* parent = GetParam().parentsKept ? &owner : nullptr;
     for (KaAttribute* attribute = list.First(); attribute; attribute = static_cast<KaAttribute*>(attribute->Next()))
         EXPECT_EQ(attribute->GetParent(), parent);
@@ -192,7 +192,7 @@ TEST_F(AttributeListTest, MoveAttributesHandsThemToTheNewOwner)
     EXPECT_EQ(log, (Log{"L removed a", "OnPreMove a", "T added a", "OnMove a", "L removed b", "OnPreMove b",
                         "T added b", "OnMove b", "L removed -"}));
     EXPECT_TRUE(list.IsEmpty());
-    EXPECT_EQ(Names(target), (std::vector<std::string>{"t", "a", "b"}));
+    EXPECT_EQ(AttributeNames(target), (std::vector<std::string>{"t", "a", "b"}));
     for (KaAttribute* attribute = target.First(); attribute; attribute = static_cast<KaAttribute*>(attribute->Next()))
         EXPECT_EQ(attribute->GetParent(), &owner2);
 

@@ -11,7 +11,7 @@ namespace {
 
 using List = TKaListHeader<TestNode>;
 
-std::vector<unsigned int> Ids(const TKaBaseListHeader<TestNode>& list)
+std::vector<unsigned int> ListIds(const TKaBaseListHeader<TestNode>& list)
 {
     std::vector<unsigned int> ids;
     for (TestNode* node = list.First(); node; node = static_cast<TestNode*>(node->Next()))
@@ -220,8 +220,8 @@ TEST_P(ListEvents, SequenceAndResult)
     Start(c.a, c.b);
     c.operation(a, b);
     EXPECT_EQ(log, c.events);
-    EXPECT_EQ(Ids(a), c.afterA);
-    EXPECT_EQ(Ids(b), c.afterB);
+    EXPECT_EQ(ListIds(a), c.afterA);
+    EXPECT_EQ(ListIds(b), c.afterB);
     EXPECT_EQ(IdsBackwards(a), c.afterA);
     EXPECT_EQ(IdsBackwards(b), c.afterB);
     EXPECT_EQ(a.IsNotifyEnabled(), 1);
@@ -256,7 +256,7 @@ TEST_F(ListTest, SubtractedNodeBelongsToTheCaller)
     EXPECT_EQ(log, (Log{"A removed 1"}));
     // The node can go into another list.
     b.Add(node.release());
-    EXPECT_EQ(Ids(b), (std::vector<unsigned int>{1}));
+    EXPECT_EQ(ListIds(b), (std::vector<unsigned int>{1}));
 }
 
 TEST_F(ListTest, DestroyDeletesManyNodesWithOneEvent)
@@ -307,7 +307,7 @@ TEST_F(ListTest, CopiedListHasCopiesAndNoObservers)
 {
     Start({1, 2});
     List copy(a);
-    EXPECT_EQ(Ids(copy), (std::vector<unsigned int>{1, 2}));
+    EXPECT_EQ(ListIds(copy), (std::vector<unsigned int>{1, 2}));
     EXPECT_NE(copy.First(), a.First());
     copy.Add(new TestNode(3));
     EXPECT_TRUE(log.empty());
@@ -421,7 +421,7 @@ TEST_F(ListTest, GetFreeId)
     EXPECT_EQ(b.GetFreeId(0), 1u);
     EXPECT_EQ(b.GetFreeId(42), 42u);
 
-    // Ids compare unsigned.
+    // ListIds compare unsigned.
     b.Add(new TestNode(0x80000000u));
     b.Add(new TestNode(1));
     EXPECT_EQ(b.GetFreeId(0), 0x80000001u);
@@ -431,7 +431,7 @@ TEST_F(ListTest, RenumberWraps)
 {
     Start({1, 2});
     EXPECT_EQ(a.Renumber(0xFFFFFFFFu, nullptr, 1), 2);
-    EXPECT_EQ(Ids(a), (std::vector<unsigned int>{0xFFFFFFFFu, 0}));
+    EXPECT_EQ(ListIds(a), (std::vector<unsigned int>{0xFFFFFFFFu, 0}));
 }
 
 // Element with a comparison of its own: this key minus the other's, so lists sort ascending.
@@ -472,7 +472,7 @@ TEST(BaseList, OwnsItsNodesWithoutNotifying)
         list.Add(new TestNode(1));
         list.Add(new TestNode(2));
         TKaBaseListHeader<TestNode> copy(list);
-        EXPECT_EQ(Ids(copy), (std::vector<unsigned int>{1, 2}));
+        EXPECT_EQ(ListIds(copy), (std::vector<unsigned int>{1, 2}));
     }
     EXPECT_EQ(deletions, (Log{"deleted 1", "deleted 2", "deleted 1", "deleted 2"}));
     TestNode::deletions = nullptr;

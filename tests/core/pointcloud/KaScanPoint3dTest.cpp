@@ -13,7 +13,7 @@
 
 namespace {
 
-std::uint32_t Rgbi(int r, int g, int b, int i)
+std::uint32_t ScanRgbi(int r, int g, int b, int i)
 {
     return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16
            | static_cast<std::uint32_t>(i) << 24;
@@ -39,7 +39,7 @@ TEST(KaScanPoint3d, ConstructorsFillTheFieldsTheirSourceHas)
     point.vx = 0.5f;
     point.vy = -0.5f;
     point.vz = 0.25f;
-    point.SetColor(Rgbi(1, 2, 3, 4));
+    point.SetColor(ScanRgbi(1, 2, 3, 4));
     // An image count of 257: only its low byte is a number of measurements; nothing lands in the flags.
     point.SetImageCount(257);
     const KaScanPoint3d fromPoint(point);
@@ -54,12 +54,12 @@ TEST(KaScanPoint3d, ConstructorsFillTheFieldsTheirSourceHas)
     EXPECT_EQ(fromPoint.GetNbrMeasurements(), 1);
     EXPECT_EQ(fromPoint.GetFlags(), 0);
     EXPECT_FALSE(fromPoint.IsSelected());
-    EXPECT_EQ(fromPoint.GetColorWord(), Rgbi(1, 2, 3, 4));
+    EXPECT_EQ(fromPoint.GetColorWord(), ScanRgbi(1, 2, 3, 4));
 }
 
 TEST(KaScanPoint3d, CopyDropsTheFalseColourAndMovesKeepIt)
 {
-    KaScanPoint3d p(1, 2, 3, Rgbi(10, 20, 30, 40));
+    KaScanPoint3d p(1, 2, 3, ScanRgbi(10, 20, 30, 40));
     p.SetFalseColor(0x123456);
     p.SetFlags(6);
     const KaScanPoint3d copy(p);
@@ -76,11 +76,11 @@ TEST(KaScanPoint3d, CopyDropsTheFalseColourAndMovesKeepIt)
 
 TEST(KaScanPoint3d, SettersReplaceOneByteEach)
 {
-    KaScanPoint3d p(0, 0, 0, Rgbi(1, 2, 3, 4));
+    KaScanPoint3d p(0, 0, 0, ScanRgbi(1, 2, 3, 4));
     p.SetGreen(200);
-    EXPECT_EQ(p.GetColorWord(), Rgbi(1, 200, 3, 4));
+    EXPECT_EQ(p.GetColorWord(), ScanRgbi(1, 200, 3, 4));
     p.SetColor(0xFFAABBCC);
-    EXPECT_EQ(p.GetColorWord(), Rgbi(0xCC, 0xBB, 0xAA, 4));
+    EXPECT_EQ(p.GetColorWord(), ScanRgbi(0xCC, 0xBB, 0xAA, 4));
     EXPECT_EQ(p.GetColor(), 0xAABBCCu);
     p.SetIntensity(99);
     EXPECT_EQ(p.GetIntensityByte(), 99);
@@ -121,7 +121,7 @@ TEST(KaScanPoint3d, IntensityAndGreyValue)
         {0, 0, 255, 0, 17, 18},       // 17.85; (4732 · 255 + 32768) >> 16 = 18
     };
     for (const Case& c : cases) {
-        const KaScanPoint3d p(0, 0, 0, Rgbi(c.r, c.g, c.b, c.i));
+        const KaScanPoint3d p(0, 0, 0, ScanRgbi(c.r, c.g, c.b, c.i));
         EXPECT_EQ(p.GetIntensity(), c.intensity) << c.r << " " << c.g << " " << c.b << " " << c.i;
         EXPECT_EQ(p.GrayIntensity(), c.grey) << c.r << " " << c.g << " " << c.b;
     }
@@ -158,12 +158,12 @@ TEST(KaScanPoint3d, WritesTextLinesOfThreeKinds)
         const char* line;
     };
     const Case cases[] = {
-        {1.5, -2.25, 1000.125, Rgbi(10, 20, 30, 128), false, false, "1.500000 -2.250000 1000.125000 0 10 20 30\n"},
-        {0, 0, 0, Rgbi(0, 0, 0, 0), false, false, "0.000000 0.000000 0.000000 -2000 0 0 0\n"},
-        {1, 2, 3, Rgbi(255, 255, 255, 0), false, false, "1.000000 2.000000 3.000000 1984 255 255 255\n"},
-        {4500123.4567891234, -0.5, 12.000000001, Rgbi(1, 22, 255, 200), true, false,
+        {1.5, -2.25, 1000.125, ScanRgbi(10, 20, 30, 128), false, false, "1.500000 -2.250000 1000.125000 0 10 20 30\n"},
+        {0, 0, 0, ScanRgbi(0, 0, 0, 0), false, false, "0.000000 0.000000 0.000000 -2000 0 0 0\n"},
+        {1, 2, 3, ScanRgbi(255, 255, 255, 0), false, false, "1.000000 2.000000 3.000000 1984 255 255 255\n"},
+        {4500123.4567891234, -0.5, 12.000000001, ScanRgbi(1, 22, 255, 200), true, false,
          " 4500123.456789124       -0.500000000       12.000000001 1125   1  22 255\n"},
-        {1.25, 2, -3, Rgbi(7, 8, 9, 200), true, true, "1.250000 2.000000 -3.000000 7 8 9\n"},
+        {1.25, 2, -3, ScanRgbi(7, 8, 9, 200), true, true, "1.250000 2.000000 -3.000000 7 8 9\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AsciiLine(KaScanPoint3d(c.x, c.y, c.z, c.colour), c.precise, c.colourOnly), c.line);

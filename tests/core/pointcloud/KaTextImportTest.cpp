@@ -43,10 +43,10 @@ void ExpectPoints(const KaPointCloud& cloud, const std::vector<Expected>& points
     }
 }
 
-using Import = bool (KaPointCloudContainer::*)(const std::wstring&, KaPointCloudReadResult&);
+using TextImport = bool (KaPointCloudContainer::*)(const std::wstring&, KaPointCloudReadResult&);
 
 // Imports the text as a file and checks the one cloud it gives.
-void ExpectImport(Import import, const TextCase& c, const char* name)
+void ExpectImport(TextImport import, const TextCase& c, const char* name)
 {
     const ScopedTempFolder folder;
     WriteBytes(folder.Path(name), c.text);
@@ -194,7 +194,7 @@ TEST(KaPointCloudImport, FilesThatCannotBeOpenedAddNothing)
 {
     const ScopedTempFolder folder;
     struct Case {
-        Import import;
+        TextImport import;
         std::wstring path;
         int error;
     };

@@ -22,13 +22,13 @@
 
 namespace {
 
-std::string Content(const std::string& path)
+std::string ContentLogItemList(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void Store(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+void StoreLog(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 KaPoint Measured(double x, double y, double z)
 {
@@ -112,7 +112,7 @@ protected:
 TEST_F(KaLogItemListTest, AJournalOfThreeEntriesReadsBackAndExportsAsCoordinates)
 {
     WriteSession();
-    const std::string journal = Content(folder.Path("site.mlg"));
+    const std::string journal = ContentLogItemList(folder.Path("site.mlg"));
     EXPECT_EQ(journal.substr(0, journal.find('\n') + 1),
               " 1700000000                  10.5                 20.25                 1.125"
               "                    0.001                   -0.002                   0.0005    2   41 {"
@@ -148,14 +148,14 @@ TEST_F(KaLogItemListTest, AJournalOfThreeEntriesReadsBackAndExportsAsCoordinates
 TEST_F(KaLogItemListTest, AnEntryCutOffByTheEndOfTheFileIsDropped)
 {
     WriteSession();
-    const std::string journal = Content(folder.Path("site.mlg"));
+    const std::string journal = ContentLogItemList(folder.Path("site.mlg"));
     const std::size_t third = journal.find(" 1700000002");
     ASSERT_NE(third, std::string::npos);
     // Cut inside the point, before the image block and inside it.
     for (const std::size_t cut : {third + 30, journal.find('{', third) - 2, journal.find('{', third) + 4,
                                   journal.size() - 2}) {
         SCOPED_TRACE(cut);
-        Store(folder.Path("cut.mlg"), journal.substr(0, cut));
+        StoreLog(folder.Path("cut.mlg"), journal.substr(0, cut));
         KaLogItemList read;
         read.ReadFile(folder.WidePath("cut.mlg"));
         const std::vector<KaLogItem> session = Session();
@@ -167,10 +167,10 @@ TEST_F(KaLogItemListTest, AnEntryCutOffByTheEndOfTheFileIsDropped)
 TEST_F(KaLogItemListTest, AMalformedEntryEndsReadingWithAnErrorInTheApplicationLog)
 {
     WriteSession();
-    std::string journal = Content(folder.Path("site.mlg"));
+    std::string journal = ContentLogItemList(folder.Path("site.mlg"));
     const std::size_t second = journal.find('\n') + 1;
     journal.replace(journal.find("    0    0 {", second), 12, "    0    x {");
-    Store(folder.Path("bad.mlg"), journal);
+    StoreLog(folder.Path("bad.mlg"), journal);
 
     KaLogItemList read;
     EXPECT_EQ(read.ReadFile(folder.WidePath("bad.mlg")), 1);
@@ -186,7 +186,7 @@ TEST_F(KaLogItemListTest, AMalformedEntryEndsReadingWithAnErrorInTheApplicationL
     EXPECT_NE(logger.calls[0].text.find(L"missing.mlg"), std::wstring::npos);
 
     logger.calls.clear();
-    Store(folder.Path("empty.mlg"), "");
+    StoreLog(folder.Path("empty.mlg"), "");
     EXPECT_EQ(read.ReadFile(folder.WidePath("empty.mlg")), 1);
     EXPECT_EQ(read.Count(), 1);
     EXPECT_TRUE(logger.calls.empty());
@@ -223,7 +223,7 @@ TEST_F(KaLogItemListTest, WithoutAFileNameNothingIsWritten)
 
     std::ostringstream text;
     memory.Write(text);
-    Store(folder.Path("written.mlg"), text.str());
+    StoreLog(folder.Path("written.mlg"), text.str());
     KaLogItemList read;
     read.ReadFile(folder.WidePath("written.mlg"));
     ExpectEntries(read, Session());
@@ -241,8 +241,8 @@ TEST_F(KaLogItemListTest, WriteFailuresAreReported)
     // A journal that cannot grow: the line is not appended, and that is reported too. An export that fails
     // part of the way gives no count and leaves the old file as it was.
     const std::string full(5000, ' ');
-    Store(folder.Path("full.mlg"), full);
-    Store(folder.Path("export.coo"), "old");
+    StoreLog(folder.Path("full.mlg"), full);
+    StoreLog(folder.Path("export.coo"), "old");
     log.SetFilename(folder.WidePath("full.mlg"));
     for (int i = 0; i < 200; ++i)
         log.Add(Session()[1]);
@@ -256,8 +256,8 @@ TEST_F(KaLogItemListTest, WriteFailuresAreReported)
     EXPECT_EQ(log.Count(), 202);
     ASSERT_EQ(logger.calls.size(), 1u);
     EXPECT_NE(logger.calls[0].text.find(L"full.mlg"), std::wstring::npos);
-    EXPECT_EQ(Content(folder.Path("full.mlg")), full);
-    EXPECT_EQ(Content(folder.Path("export.coo")), "old");
+    EXPECT_EQ(ContentLogItemList(folder.Path("full.mlg")), full);
+    EXPECT_EQ(ContentLogItemList(folder.Path("export.coo")), "old");
     EXPECT_EQ(log.WriteAsCooFile(folder.WidePath("export.coo"), 1), 202);
 
     EXPECT_EQ(log.WriteAsCooFile(folder.WidePath("missing/site_MLG.coo"), 1), 0);

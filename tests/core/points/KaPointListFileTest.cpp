@@ -23,15 +23,15 @@
 
 namespace {
 
-using Table = TKaFormatTable<eKaPointRWMask>;
+using TablePointListFile = TKaFormatTable<eKaPointRWMask>;
 
-std::string Content(const std::string& path)
+std::string ContentPointListFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void Store(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+void StoreList(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 std::set<std::string> Entries(const ScopedTempFolder& folder)
 {
@@ -79,7 +79,7 @@ TEST_F(KaPointListFile, CooAndCoo2FilesJoinBackIntoTheList)
     EXPECT_EQ(points.WriteFile(coo, kKaCooColumns), 1);
     EXPECT_EQ(points.WriteFile(coo2, kKaCoo2Columns), 1);
     EXPECT_EQ(points.GetMask()[1], KaPointRWName) << "writing with a table sets the list's columns";
-    EXPECT_EQ(Content(folder.Path("Projekt.coo")).substr(0, 83),
+    EXPECT_EQ(ContentPointListFile(folder.Path("Projekt.coo")).substr(0, 83),
               "          0   23                 0.125             -25000000                 1e-09\n");
 
     KaPointList read;
@@ -113,13 +113,13 @@ TEST_F(KaPointListFile, EveryColumnReadsBack)
 TEST_F(KaPointListFile, ReadsAFileMadeOnWindows)
 {
     // Upper-case names, a heading, carriage returns, names in Windows-1252 and a line the list cannot use.
-    Store(folder.Path("PROJEKT.COO"), "Nr;Code;X;Y;Z\r\n"
+    StoreList(folder.Path("PROJEKT.COO"), "Nr;Code;X;Y;Z\r\n"
                                       "       1  123  10.5  20.25  3\r\n"
                                       "\r\n"
                                       "       2    0  11.5  21.25  4\r\n"
                                       "; Kommentar\r\n"
                                       "       3   12  -1  -2  -3");
-    Store(folder.Path("PROJEKT.COO2"), "1;\"M\xFCller\";0.01;0.02;0.03;5;255\r\n"
+    StoreList(folder.Path("PROJEKT.COO2"), "1;\"M\xFCller\";0.01;0.02;0.03;5;255\r\n"
                                        "2;\"Stra\xDF" "e \x80\";0;0;0;0;0\r\n"
                                        "9;\"Fremd\";1;1;1;1;1\r\n");
     KaPointList points;
@@ -145,7 +145,7 @@ TEST_F(KaPointListFile, ReadsAFileMadeOnWindows)
     EXPECT_EQ(points.Find(3u)->GetName(), L"");
 
     // A file saved as UTF-8 with its mark reads the same.
-    Store(folder.Path("utf8.coo2"), "\xEF\xBB\xBF" "1;\"M\xC3\xBCller\";0;0;0;0;0\n");
+    StoreList(folder.Path("utf8.coo2"), "\xEF\xBB\xBF" "1;\"M\xC3\xBCller\";0;0;0;0;0\n");
     KaPointList marked;
     EXPECT_EQ(marked.ReadFile(folder.WidePath("utf8.coo2"), kKaCoo2Columns), 1);
     EXPECT_EQ(marked.First()->GetId(), 1u);
@@ -154,7 +154,7 @@ TEST_F(KaPointListFile, ReadsAFileMadeOnWindows)
 
 TEST_F(KaPointListFile, KeepsPointsWithIdZeroButNotLinesWithoutAnId)
 {
-    Store(folder.Path("zero.coo"), "#   Code  X  Y  Z\n0 0 1 2 3\n00 3 4 5 6\nP7 0 1 1 1\n  \n");
+    StoreList(folder.Path("zero.coo"), "#   Code  X  Y  Z\n0 0 1 2 3\n00 3 4 5 6\nP7 0 1 1 1\n  \n");
     KaPointList points;
     EXPECT_EQ(points.ReadFile(folder.WidePath("zero.coo"), kKaCooColumns), 2);
     ASSERT_EQ(points.Count(), 2);
@@ -164,7 +164,7 @@ TEST_F(KaPointListFile, KeepsPointsWithIdZeroButNotLinesWithoutAnId)
     EXPECT_EQ(points.Last()->GetControlFlags(), KaPoint::kControlZ);
 
     const eKaPointRWMask alphanumeric[] = {KaPointRWAlphaNumId, KaPointRWX, KaPointRWEnd};
-    Store(folder.Path("alpha.txt"), "0 5\n12 6\n");
+    StoreList(folder.Path("alpha.txt"), "0 5\n12 6\n");
     KaPointList named;
     EXPECT_EQ(named.ReadFile(folder.WidePath("alpha.txt"), alphanumeric), 1) << "an alphanumeric 0 is no id";
     EXPECT_EQ(named.First()->GetId(), 12u);
@@ -175,7 +175,7 @@ TEST_F(KaPointListFile, LongLinesAreReadWhole)
     const eKaPointRWMask columns[] = {KaPointRWId, KaPointRWName, KaPointRWX, KaPointRWY, KaPointRWZ, KaPointRWEnd};
     const std::string longName(3000, 'n');
     const std::string nearLimit(1990, 'm'); // the line's last field lies past 2000 bytes
-    Store(folder.Path("long.txt"), "7 \"" + longName + "\" 1 2 3\n8 \"" + nearLimit + "\" 4 5 6\n");
+    StoreList(folder.Path("long.txt"), "7 \"" + longName + "\" 1 2 3\n8 \"" + nearLimit + "\" 4 5 6\n");
     KaPointList points;
     EXPECT_EQ(points.ReadFile(folder.WidePath("long.txt"), columns), 2);
     ASSERT_EQ(points.Count(), 2);
@@ -187,7 +187,7 @@ TEST_F(KaPointListFile, LongLinesAreReadWhole)
 
 TEST_F(KaPointListFile, ReadingAppendsAndTellsTheObservers)
 {
-    Store(folder.Path("two.coo"), "1 0 1 1 1\n2 0 2 2 2\n");
+    StoreList(folder.Path("two.coo"), "1 0 1 1 1\n2 0 2 2 2\n");
     KaPointList points;
     points.Add(KaPoint(9));
     Log log;
@@ -297,7 +297,7 @@ TEST_F(KaPointListFile, AFailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(points.WriteFile(folder.WidePath("taken.coo")), 0) << "a folder cannot be replaced by the file";
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path("taken.coo")));
 
-    Store(folder.Path("old.coo"), "1 0 1 2 3\n");
+    StoreList(folder.Path("old.coo"), "1 0 1 2 3\n");
     for (int i = 0; i < 200; ++i)
         points.Add(KaPoint(100 + i, i, i, i));
     {
@@ -307,7 +307,7 @@ TEST_F(KaPointListFile, AFailedWriteIsReportedAndKeepsTheOldFile)
         const int written = points.WriteFile(folder.WidePath("old.coo"));
         EXPECT_EQ(written, 0);
     }
-    EXPECT_EQ(Content(folder.Path("old.coo")), "1 0 1 2 3\n");
+    EXPECT_EQ(ContentPointListFile(folder.Path("old.coo")), "1 0 1 2 3\n");
     EXPECT_EQ(Entries(folder), (std::set<std::string>{"old.coo", "taken.coo"})) << "nothing is left behind";
 
     EXPECT_EQ(points.WriteFile(folder.WidePath("old.coo")), 1);
@@ -323,7 +323,7 @@ TEST_F(KaPointListFile, ReadingWholeLinesLeavesOutLinesCutShort)
 {
     // A heading, a comment and a blank line give no point and are not cut short; the last line ends
     // before its Z column, the third holds only an id.
-    Store(folder.Path("cut.coo"), "Nr;Code;X;Y;Z\n; Kommentar\n1 3 1 2 3\n2\n\n3 0 4 5 6\n0 0 7 8 9\n4 0 1.5 2");
+    StoreList(folder.Path("cut.coo"), "Nr;Code;X;Y;Z\n; Kommentar\n1 3 1 2 3\n2\n\n3 0 4 5 6\n0 0 7 8 9\n4 0 1.5 2");
     KaPointList points;
     std::vector<std::size_t> shortLines;
     EXPECT_EQ(points.ReadFileWhole(folder.WidePath("cut.coo"), kKaCooColumns, shortLines), 3);

@@ -7,13 +7,13 @@
 
 namespace {
 
-using Table = TKaFormatTable<eKaPointRWMask>;
+using TableTKaFormatTable = TKaFormatTable<eKaPointRWMask>;
 
 constexpr eKaPointRWMask kXyz[] = {KaPointRWId, KaPointRWX, KaPointRWY, KaPointRWZ, KaPointRWEnd};
 
 TEST(TKaFormatTable, HoldsTheCodesUpToTheTerminatingZero)
 {
-    Table table(kXyz);
+    TableTKaFormatTable table(kXyz);
     EXPECT_EQ(table.Size(), 4);
     EXPECT_EQ(table[0], KaPointRWId);
     EXPECT_EQ(table[3], KaPointRWZ);
@@ -40,7 +40,7 @@ TEST(TKaFormatTable, HoldsTheCodesUpToTheTerminatingZero)
 
 TEST(TKaFormatTable, ConvertsDisplayValuesByTheUnitsOfTheColumn)
 {
-    Table table(kXyz);
+    TableTKaFormatTable table(kXyz);
     EXPECT_EQ(table.GetDisplayValue(1, 2.5), 2.5) << "pairs start as {0, 0}";
     EXPECT_EQ(table.SetUnit(KaPointRWX, KaUnitMeter, KaUnitMillimeter), 1);
     EXPECT_DOUBLE_EQ(table.GetDisplayValue(1, 2.5), 2500);
@@ -56,12 +56,12 @@ TEST(TKaFormatTable, ConvertsDisplayValuesByTheUnitsOfTheColumn)
     EXPECT_EQ(table.GetUnit(9), KaUnitUnknown);
     EXPECT_EQ(table.GetDisplayValue(9, 2.5), 2.5);
 
-    const Table copy(table);
+    const TableTKaFormatTable copy(table);
     EXPECT_EQ(copy.Size(), 4);
     EXPECT_EQ(copy.GetDisplayValue(KaPointRWX, 2.5), 2.5) << "a copy has no unit pairs";
     EXPECT_EQ(copy.GetUnit(KaPointRWX), KaUnitUnknown);
 
-    Table added(kXyz);
+    TableTKaFormatTable added(kXyz);
     added.DelTable();
     EXPECT_EQ(added.Size(), 0);
     added = kXyz;
@@ -76,7 +76,7 @@ TEST(TKaFormatTable, WritesTheHeadingsOfItsColumns)
                                     KaPointRWZero,    KaPointRWVz,    KaPointRWResidualY,  KaPointRWSz,
                                     KaPointRWEnd};
     std::ostringstream os;
-    os << Table(codes);
+    os << TableTKaFormatTable(codes);
     EXPECT_EQ(os.str(), "          #                  Name Code       Flag                     X"
                         "                       dx      Color                    vz"
                         "               Residual y                       Sz");

@@ -16,7 +16,7 @@
 namespace {
 
 // The record "R { ... }" with a pair, a one-token value, a block and plain values.
-class Record : public LinkHdl {
+class KeywordRecord : public LinkHdl {
 public:
     std::int32_t first = -1, second = -1;
     std::string token;
@@ -62,8 +62,8 @@ TEST(KaRecordKeywords, ValuesBracedOrNot)
         {"R { PAIR { 1 2 3 } TOKEN \"a\" }", 1, 2, "", 1},
     };
     for (const auto& c : cases) {
-        Record record;
-        KaReaderObject keyword("R", Link(&record, &Record::Read));
+        KeywordRecord record;
+        KaReaderObject keyword("R", Link(&record, &KeywordRecord::Read));
         EXPECT_EQ(ReadWithKeywords(c.text, {&keyword}).size(), c.errors) << c.text;
         EXPECT_EQ(record.first, c.first) << c.text;
         EXPECT_EQ(record.second, c.second) << c.text;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const wchar_t* kKey = L"Software\\Dravenko\\KaVemoV9\\Drivers\\Probe";
 
-DriverSettingsLayout ProbeLayout()
+DriverSettingsLayout ProbeLayoutDriverSettings()
 {
     DriverSettingsLayout layout;
     layout.driverKey = "Probe";
@@ -37,7 +37,7 @@ protected:
 TEST_F(DriverSettings, FirstUseGivesDefaultsAndDestructionWritesEveryValue)
 {
     {
-        CDriverSettings settings(ProbeLayout());
+        CDriverSettings settings(ProbeLayoutDriverSettings());
         EXPECT_EQ(settings.Decoded("ACK"), "\x06" "006\x03\r\n");
         EXPECT_EQ(settings.Decoded("HORZ"), "21\\");
         EXPECT_EQ(settings.Device().terminator, '\r');
@@ -65,7 +65,7 @@ TEST_F(DriverSettings, LoadKeepsDefaultsForMissingOrWrongValuesAndDecodesWhatItR
     const std::vector<uint8_t> shortRecord(160, 0x11);
     ASSERT_TRUE(registry.SaveKey(kKey, L"DEVICEINFO", shortRecord.data(), 160));
     {
-        CDriverSettings settings(ProbeLayout());
+        CDriverSettings settings(ProbeLayoutDriverSettings());
         EXPECT_EQ(settings.Text("LASERON"), "\\");
         EXPECT_EQ(settings.Decoded("LASERON"), "");
         EXPECT_TRUE(settings.Capabilities() & vemo::kCapLaser);
@@ -90,7 +90,7 @@ TEST_F(DriverSettings, StoredRecordIsTakenWholeAndDefaultsCanKeepItsReservedByte
     stored.terminator = 'x';
     ASSERT_TRUE(registry.SaveKey(kKey, L"DEVICEINFO", reinterpret_cast<const uint8_t*>(&stored), sizeof stored));
     ASSERT_TRUE(registry.SaveKey(kKey, L"TERMINATOR", L""));
-    auto layout = ProbeLayout();
+    auto layout = ProbeLayoutDriverSettings();
     {
         // An empty terminator text leaves the stored terminator.
         CDriverSettings settings(layout);

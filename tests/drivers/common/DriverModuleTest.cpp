@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const wchar_t* kKey = L"Software\\Dravenko\\KaVemoV9\\Drivers\\TestDriver";
+constexpr const wchar_t* kModuleKey = L"Software\\Dravenko\\KaVemoV9\\Drivers\\TestDriver";
 
 class DriverModule : public ::testing::Test {
 protected:
@@ -59,12 +59,12 @@ TEST(DriverModuleLoading, CountsAsDriverOnlyWithAllFourEntryPoints)
 TEST_F(DriverModule, SavesSettingsWhenUnloadedAndReadsThemWhenLoadedAgain)
 {
     uint32_t values = 0;
-    EXPECT_FALSE(registry.HasEntries(kKey, nullptr, &values));
+    EXPECT_FALSE(registry.HasEntries(kModuleKey, nullptr, &values));
     ASSERT_TRUE(driver.Unload());
-    EXPECT_TRUE(registry.HasEntries(kKey, nullptr, &values));
+    EXPECT_TRUE(registry.HasEntries(kModuleKey, nullptr, &values));
     EXPECT_EQ(values, 8u);
 
-    ASSERT_TRUE(registry.SaveKey(kKey, L"GETMEASREC", L"REG\\r"));
+    ASSERT_TRUE(registry.SaveKey(kModuleKey, L"GETMEASREC", L"REG\\r"));
     ASSERT_TRUE(driver.Load(TEST_DRIVER));
     EXPECT_EQ(Command(vemo::kMeasureAngles), "REG\r");
 
@@ -73,11 +73,11 @@ TEST_F(DriverModule, SavesSettingsWhenUnloadedAndReadsThemWhenLoadedAgain)
     EXPECT_EQ(Command(vemo::kMeasureAngles), "EDIT\r");
     EXPECT_DOUBLE_EQ(double(Info().angleError), 0.001);
     std::wstring stored;
-    ASSERT_TRUE(registry.LoadKey(kKey, L"GETMEASREC", stored));
+    ASSERT_TRUE(registry.LoadKey(kModuleKey, L"GETMEASREC", stored));
     EXPECT_EQ(stored, L"REG\\r");
 
     ASSERT_TRUE(driver.Unload());
-    ASSERT_TRUE(registry.LoadKey(kKey, L"GETMEASREC", stored));
+    ASSERT_TRUE(registry.LoadKey(kModuleKey, L"GETMEASREC", stored));
     EXPECT_EQ(stored, L"EDIT\\r");
     ASSERT_TRUE(driver.Load(TEST_DRIVER));
     EXPECT_EQ(Command(vemo::kMeasureAngles), "EDIT\r");
@@ -95,8 +95,8 @@ TEST_F(DriverModule, DeliversDeviceValuesInMetresAndGonAndKeepsTheStoredRecord)
     stored.relDistanceErrorPpm = 2;
     stored.angleError = 1;
     stored.terminator = '\n';
-    ASSERT_TRUE(registry.SaveKey(kKey, L"DEVICEINFO", reinterpret_cast<const uint8_t*>(&stored), sizeof stored));
-    ASSERT_TRUE(registry.SaveKey(kKey, L"ACK", L"\\"));
+    ASSERT_TRUE(registry.SaveKey(kModuleKey, L"DEVICEINFO", reinterpret_cast<const uint8_t*>(&stored), sizeof stored));
+    ASSERT_TRUE(registry.SaveKey(kModuleKey, L"ACK", L"\\"));
     ASSERT_TRUE(driver.Load(TEST_DRIVER));
 
     for (int call = 0; call < 2; ++call) {
@@ -115,7 +115,7 @@ TEST_F(DriverModule, DeliversDeviceValuesInMetresAndGonAndKeepsTheStoredRecord)
 
     ASSERT_TRUE(driver.Unload());
     DeviceInfo after{};
-    ASSERT_TRUE(registry.LoadKey(kKey, L"DEVICEINFO", reinterpret_cast<uint8_t*>(&after), sizeof after));
+    ASSERT_TRUE(registry.LoadKey(kModuleKey, L"DEVICEINFO", reinterpret_cast<uint8_t*>(&after), sizeof after));
     EXPECT_EQ(double(after.parallelOffset), 5);
     EXPECT_EQ(double(after.absDistanceError), 3);
     EXPECT_EQ(double(after.relDistanceErrorPpm), 2);
@@ -140,7 +140,7 @@ TEST_F(DriverModule, CommandTextsAreCutToTheBufferAndUnknownOrParameterlessTypes
         EXPECT_EQ(Command(type), std::nullopt) << type;
 
     ASSERT_TRUE(driver.Unload());
-    ASSERT_TRUE(registry.SaveKey(kKey, L"GETMEASREC", std::wstring(300, L'R').c_str()));
+    ASSERT_TRUE(registry.SaveKey(kModuleKey, L"GETMEASREC", std::wstring(300, L'R').c_str()));
     ASSERT_TRUE(driver.Load(TEST_DRIVER));
     EXPECT_EQ(Command(vemo::kMeasureAngles), std::string(255, 'R'));
     EXPECT_EQ(Command(vemo::kMeasureAll), "FMS\r");
@@ -188,7 +188,7 @@ TEST_F(DriverModule, SettingsThatCannotBeSavedAtUnloadAreReported)
     EXPECT_TRUE(driver.Unload());
     EXPECT_EQ(output.Text(), "");
     uint32_t values = 0;
-    EXPECT_TRUE(registry.HasEntries(kKey, nullptr, &values));
+    EXPECT_TRUE(registry.HasEntries(kModuleKey, nullptr, &values));
     EXPECT_EQ(values, 8u);
 }
 

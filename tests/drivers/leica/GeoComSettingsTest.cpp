@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const wchar_t* kKey = L"Software\\Dravenko\\KaVemoV9\\Drivers\\LeicaGeoCom";
+constexpr const wchar_t* kGeoComKey = L"Software\\Dravenko\\KaVemoV9\\Drivers\\LeicaGeoCom";
 
 class GeoComSettings : public ::testing::Test {
 protected:
@@ -57,7 +57,7 @@ TEST_F(GeoComSettings, SavesEveryValueInItsOrderAndReadsThemBack)
         last = at;
     }
     uint32_t values = 0;
-    ASSERT_TRUE(registry.HasEntries(kKey, nullptr, &values));
+    ASSERT_TRUE(registry.HasEntries(kGeoComKey, nullptr, &values));
     EXPECT_EQ(values, 19u);
 
     CGeoComSettings again;
@@ -72,7 +72,7 @@ TEST_F(GeoComSettings, ANonEmptyTerminatorOverridesTheStoredRecord)
     stored.terminator = '>';
     stored.reserved[0] = 0x42;
     stored.angleError = 1;
-    ASSERT_TRUE(registry.SaveKey(kKey, L"DEVICEINFO", reinterpret_cast<const uint8_t*>(&stored), sizeof stored));
+    ASSERT_TRUE(registry.SaveKey(kGeoComKey, L"DEVICEINFO", reinterpret_cast<const uint8_t*>(&stored), sizeof stored));
     {
         CGeoComSettings settings;
         EXPECT_EQ(settings.Device().terminator, '\r');
@@ -82,8 +82,8 @@ TEST_F(GeoComSettings, ANonEmptyTerminatorOverridesTheStoredRecord)
         EXPECT_EQ(settings.Device().reserved[0], 0x42);
         EXPECT_EQ(double(settings.Device().angleError), 0);
     }
-    ASSERT_TRUE(registry.SaveKey(kKey, L"DEVICEINFO", reinterpret_cast<const uint8_t*>(&stored), sizeof stored));
-    ASSERT_TRUE(registry.SaveKey(kKey, L"TERMINATOR", L""));
+    ASSERT_TRUE(registry.SaveKey(kGeoComKey, L"DEVICEINFO", reinterpret_cast<const uint8_t*>(&stored), sizeof stored));
+    ASSERT_TRUE(registry.SaveKey(kGeoComKey, L"TERMINATOR", L""));
     CGeoComSettings settings;
     EXPECT_EQ(settings.Device().terminator, '>');
 }
