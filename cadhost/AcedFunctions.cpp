@@ -27,7 +27,7 @@ void FromPoint(const AcGePoint3d& p, ads_point out)
     out[Z] = p.z;
 }
 
-std::wstring Text(const ACHAR* text)
+std::wstring AcedText(const ACHAR* text)
 {
     return text ? text : L"";
 }
@@ -64,7 +64,7 @@ int acedAlert(const ACHAR* message)
     Session* session = Session::Current();
     if (!session)
         return RTERROR;
-    session->Alert(Text(message));
+    session->Alert(AcedText(message));
     return RTNORM;
 }
 
@@ -73,7 +73,7 @@ int acedInitGet(int flags, const ACHAR* keywords)
     Session* session = Session::Current();
     if (!session)
         return RTERROR;
-    session->InitGet(flags, Text(keywords));
+    session->InitGet(flags, AcedText(keywords));
     return RTNORM;
 }
 
@@ -86,7 +86,7 @@ int acedGetPoint(const ads_point base, const ACHAR* prompt, ads_point result)
     if (base)
         basePoint = ToPoint(base);
     AcGePoint3d point;
-    const int status = session->GetPoint(base ? &basePoint : nullptr, Text(prompt), point);
+    const int status = session->GetPoint(base ? &basePoint : nullptr, AcedText(prompt), point);
     if (status == RTNORM)
         FromPoint(point, result);
     return status;
@@ -98,7 +98,7 @@ int acedGetKword(const ACHAR* prompt, ACHAR* result, std::size_t bufferSize)
     if (!session)
         return RTERROR;
     std::wstring keyword;
-    const int status = session->GetKword(Text(prompt), keyword);
+    const int status = session->GetKword(AcedText(prompt), keyword);
     if (CopyOut(keyword, result, bufferSize) != RTNORM)
         return RTERROR;
     return status;
@@ -118,7 +118,7 @@ int acedGetReal(const ACHAR* prompt, ads_real* result)
     if (!session || !result)
         return RTERROR;
     double value = 0.0;
-    const int status = session->GetReal(Text(prompt), value);
+    const int status = session->GetReal(AcedText(prompt), value);
     if (status == RTNORM)
         *result = value;
     return status;
@@ -130,7 +130,7 @@ int acedGetString(int acceptBlanks, const ACHAR* prompt, ACHAR* result, std::siz
     if (!session)
         return RTERROR;
     std::wstring text;
-    const int status = session->GetString(acceptBlanks != 0, Text(prompt), text);
+    const int status = session->GetString(acceptBlanks != 0, AcedText(prompt), text);
     if (status == RTNORM && CopyOut(text, result, bufferSize) != RTNORM)
         return RTERROR;
     return status;
@@ -205,7 +205,7 @@ int acedGetVar(const ACHAR* name, resbuf* result)
     AcDbDatabase* db = session ? session->Database() : nullptr;
     if (!db || !name || !result)
         return RTERROR;
-    const std::wstring var = Text(name);
+    const std::wstring var = AcedText(name);
     auto recordName = [&](AcDbObjectId id) {
         const auto* record = AcDbSymbolTableRecord::cast(db->peekObject(id));
         return record ? record->name() : std::wstring();
@@ -232,7 +232,7 @@ int acedSetVar(const ACHAR* name, const resbuf* value)
     AcDbDatabase* db = session ? session->Database() : nullptr;
     if (!db || !name || !value)
         return RTERROR;
-    const std::wstring var = Text(name);
+    const std::wstring var = AcedText(name);
     Acad::ErrorStatus es = Acad::eInvalidInput;
     if (cadhost::SameName(var, L"CLAYER") && value->restype == RTSTR) {
         AcDbObjectId layer;
@@ -273,7 +273,7 @@ int acedSSGet(const ACHAR* mode, const void* /*point1*/, const void* /*point2*/,
     if (!session || !selection)
         return RTERROR;
     std::vector<AcDbObjectId> ids;
-    const int status = session->SelectObjects(Text(mode), ids);
+    const int status = session->SelectObjects(AcedText(mode), ids);
     if (status != RTNORM)
         return status;
     selection[0] = session->Selections().Create(std::move(ids));

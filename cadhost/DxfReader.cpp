@@ -32,7 +32,7 @@ struct Group {
 };
 
 // One record of the file: the groups from one code-0 group to the next.
-struct Record {
+struct DxfRecord {
     std::string type;
     std::vector<Group> groups;
 
@@ -71,7 +71,7 @@ struct Record {
     }
 };
 
-bool ParseGroups(const std::string& text, std::vector<Record>& records, std::wstring* error)
+bool ParseGroups(const std::string& text, std::vector<DxfRecord>& records, std::wstring* error)
 {
     std::istringstream in(text);
     std::string codeLine;
@@ -97,7 +97,7 @@ bool ParseGroups(const std::string& text, std::vector<Record>& records, std::wst
         if (!value.empty() && value.back() == '\r')
             value.pop_back();
         if (code == 0) {
-            records.push_back(Record{value, {}});
+            records.push_back(DxfRecord{value, {}});
             if (value == "EOF")
                 break;
         } else if (records.empty()) {
@@ -120,7 +120,7 @@ class Builder {
 public:
     Builder(AcDbDatabase& db, bool utf8) : m_db(db), m_utf8(utf8) {}
 
-    std::wstring Text(const Record& r, int code, const wchar_t* fallback = L"") const
+    std::wstring Text(const DxfRecord& r, int code, const wchar_t* fallback = L"") const
     {
         const std::string* v = r.Find(code);
         return v ? DecodeDxfText(*v, m_utf8) : fallback;
@@ -182,9 +182,9 @@ public:
 
     // The entity of one record (for POLYLINE the following VERTEX records are taken too); null for kinds
     // the reader skips.
-    AcDbEntity* Entity(const std::vector<Record>& records, std::size_t& i)
+    AcDbEntity* Entity(const std::vector<DxfRecord>& records, std::size_t& i)
     {
-        const Record& r = records[i];
+        const DxfRecord& r = records[i];
         AcDbEntity* entity = nullptr;
         if (r.type == "POINT") {
             auto* point = new AcDbPoint(r.Point(10));
@@ -243,7 +243,7 @@ public:
                     pline->addVertexAt(pline->numVerts(), p, bulge, startWidth, endWidth);
             };
             for (const Group& g : r.groups) {
-                Record one{"", {g}};
+                DxfRecord one{"", {g}};
                 if (g.code == 10) {
                     flush();
                     ++index;
@@ -333,7 +333,7 @@ std::unique_ptr<AcDbDatabase> DxfReader::Read(const std::string& path, std::wstr
 
 std::unique_ptr<AcDbDatabase> DxfReader::FromText(const std::string& text, std::wstring* error, std::size_t* skipped)
 {
-    std::vector<Record> records;
+    std::vector<DxfRecord> records;
     if (!ParseGroups(text, records, error))
         return nullptr;
     std::size_t skippedCount = 0;
@@ -344,7 +344,7 @@ std::unique_ptr<AcDbDatabase> DxfReader::FromText(const std::string& text, std::
     std::string textstyle;
     double textsize = 0.0;
     long long insunits = -1;
-    for (const Record& r : records) {
+    for (const DxfRecord& r : records) {
         if (r.type != "SECTION" || !r.Find(2) || *r.Find(2) != "HEADER")
             continue;
         // The header is one record: its groups are name (9) and value pairs.
@@ -354,7 +354,7 @@ std::unique_ptr<AcDbDatabase> DxfReader::FromText(const std::string& text, std::
                 name = g.value;
                 continue;
             }
-            Record one{"", {g}};
+            DxfRecord one{"", {g}};
             if (name == "$ACADVER")
                 utf8 = g.value >= "AC1021";
             else if (name == "$CLAYER")
@@ -377,7 +377,7 @@ std::unique_ptr<AcDbDatabase> DxfReader::FromText(const std::string& text, std::
     AcDbObjectId block;
     bool blockIsLayout = false;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const Record& r = records[i];
+        const DxfRecord& r = records[i];
         if (r.type == "SECTION") {
             section = r.Find(2) ? *r.Find(2) : "";
             continue;

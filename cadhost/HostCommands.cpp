@@ -45,14 +45,14 @@ void Line(Session& session)
     }
 }
 
-void Point(Session& session)
+void PointHostCommands(Session& session)
 {
     AcGePoint3d at;
     if (session.GetPoint(nullptr, L"Specify a point: ", at) == RTNORM)
         AppendToModelSpace(session, new AcDbPoint(session.View().UcsToWorld(at)));
 }
 
-void Layer(Session& session)
+void LayerHostCommands(Session& session)
 {
     AcDbDatabase* db = session.Database();
     if (!db)
@@ -252,9 +252,9 @@ HostCommands::Body HostCommands::Find(const std::wstring& name)
     if (key == L"LINE")
         return Line;
     if (key == L"POINT")
-        return Point;
+        return PointHostCommands;
     if (key == L"LAYER")
-        return Layer;
+        return LayerHostCommands;
     if (key == L"UCS")
         return Ucs;
     if (key == L"REDRAW")

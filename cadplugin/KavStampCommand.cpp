@@ -14,7 +14,7 @@
 namespace {
 
 // One measured point in world coordinates, echoed on the command line; false when the prompt got no point.
-bool AskPoint(const std::wstring& prompt, AcGePoint3d& point)
+bool AskPointKavStampCommand(const std::wstring& prompt, AcGePoint3d& point)
 {
     if (!KaGetPointPrompt(prompt, point, nullptr, true))
         return false;
@@ -48,7 +48,7 @@ void KavStampCommand(int stamp)
     for (;;) {
         AcGePoint3d a;
         AcGePoint3d b;
-        if (!AskPoint(prompt1, a) || !AskPoint(prompt2, b))
+        if (!AskPointKavStampCommand(prompt1, a) || !AskPointKavStampCommand(prompt2, b))
             return;
         PlaceStamp(dialog, KaPoint(1, a.x, a.y, a.z, 0), KaPoint(2, b.x, b.y, b.z, 0));
     }

@@ -7,7 +7,7 @@
 namespace kaplat {
 namespace {
 
-struct NoCaseLess {
+struct NoCaseLessRegisteredMessages {
     bool operator()(const std::string& a, const std::string& b) const
     {
         const auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
@@ -23,7 +23,7 @@ uint32_t RegisteredMessages::Register(std::string_view name)
     if (name.empty())
         return 0;
     static std::mutex mutex;
-    static std::map<std::string, uint32_t, NoCaseLess> ids;
+    static std::map<std::string, uint32_t, NoCaseLessRegisteredMessages> ids;
     std::lock_guard lock(mutex);
     const auto [it, added] = ids.emplace(std::string(name), FirstId + static_cast<uint32_t>(ids.size()));
     return it->second;

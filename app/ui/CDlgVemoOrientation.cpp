@@ -20,7 +20,7 @@ QString OriText(std::uint32_t id)
     return QString::fromStdWString(KaVemoString(id));
 }
 
-QString DialogText(std::uint32_t control)
+QString OriDialogText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoDialogText(kDlgOrientation, control));
 }
@@ -34,7 +34,7 @@ CDlgVemoOrientation::CDlgVemoOrientation(QWidget* parent, KaPointList* points, C
     , m_logic(points, stations, station, instrument)
     , m_lengthUnit(lengthUnit)
 {
-    setWindowTitle(DialogText(0));
+    setWindowTitle(OriDialogText(0));
     const CVemoStandpunkt& current = m_logic.Computation().GetStation();
     m_position[0] = current.GetX();
     m_position[1] = current.GetY();
@@ -69,11 +69,11 @@ bool CDlgVemoOrientation::OnInitDialog()
     m_stdDevEdit = named(new QLineEdit(this), IdStdDev);
     m_orientationEdit->setReadOnly(true);
     m_stdDevEdit->setReadOnly(true);
-    fields->addWidget(new QLabel(DialogText(IdInstrumentHeight), this), 0, 2);
+    fields->addWidget(new QLabel(OriDialogText(IdInstrumentHeight), this), 0, 2);
     fields->addWidget(m_heightEdit, 0, 3);
-    fields->addWidget(new QLabel(DialogText(IdOrientation), this), 1, 2);
+    fields->addWidget(new QLabel(OriDialogText(IdOrientation), this), 1, 2);
     fields->addWidget(m_orientationEdit, 1, 3);
-    fields->addWidget(new QLabel(DialogText(IdStdDev), this), 2, 2);
+    fields->addWidget(new QLabel(OriDialogText(IdStdDev), this), 2, 2);
     fields->addWidget(m_stdDevEdit, 2, 3);
     layout->addLayout(fields);
 

@@ -42,7 +42,7 @@ QString MessungText(std::uint32_t control)
 }
 
 template <class W>
-W* Named(W* widget, int id)
+W* NameWidget(W* widget, int id)
 {
     widget->setObjectName(QString::number(id));
     return widget;
@@ -127,21 +127,21 @@ bool CPropPageMessung::OnInitDialog()
     auto* layout = new QVBoxLayout(this);
     auto* modeGroup = new QGroupBox(MessungText(kCtrlMeasureModeGroup), this);
     auto* modeGrid = new QGridLayout(modeGroup);
-    m_modePolar = Named(new QRadioButton(MessungText(kCtrlMeasurePolar), modeGroup), IdModePolar);
-    m_reflectorHeight = Named(new QLineEdit(modeGroup), IdReflectorHeight);
-    m_longitudinalOffset = Named(new QLineEdit(modeGroup), IdLongitudinalOffset);
+    m_modePolar = NameWidget(new QRadioButton(MessungText(kCtrlMeasurePolar), modeGroup), IdModePolar);
+    m_reflectorHeight = NameWidget(new QLineEdit(modeGroup), IdReflectorHeight);
+    m_longitudinalOffset = NameWidget(new QLineEdit(modeGroup), IdLongitudinalOffset);
     modeGrid->addWidget(m_modePolar, 0, 0);
     modeGrid->addWidget(Label(MessungText(kCtrlMeasureReflectorLabel), m_reflectorHeight, modeGroup), 0, 1);
     modeGrid->addWidget(m_reflectorHeight, 0, 2);
     modeGrid->addWidget(Label(MessungText(kCtrlMeasureLongOffsetLabel), m_longitudinalOffset, modeGroup), 1, 1);
     modeGrid->addWidget(m_longitudinalOffset, 1, 2);
-    m_modePlane = Named(new QRadioButton(MessungText(kCtrlMeasurePlane), modeGroup), IdModePlane);
-    m_intersectionPlane = Named(new CSipListComboBox(modeGroup), IdIntersectionPlane);
-    m_intersection2D = Named(new QCheckBox(MessungText(kCtrlMeasurePlane2D), modeGroup), IdIntersection2D);
+    m_modePlane = NameWidget(new QRadioButton(MessungText(kCtrlMeasurePlane), modeGroup), IdModePlane);
+    m_intersectionPlane = NameWidget(new CSipListComboBox(modeGroup), IdIntersectionPlane);
+    m_intersection2D = NameWidget(new QCheckBox(MessungText(kCtrlMeasurePlane2D), modeGroup), IdIntersection2D);
     modeGrid->addWidget(m_modePlane, 2, 0);
     modeGrid->addWidget(m_intersectionPlane, 2, 1, 1, 2);
     modeGrid->addWidget(m_intersection2D, 3, 1, 1, 2);
-    m_modeForward = Named(new QRadioButton(MessungText(kCtrlMeasureForward), modeGroup), IdModeForward);
+    m_modeForward = NameWidget(new QRadioButton(MessungText(kCtrlMeasureForward), modeGroup), IdModeForward);
     modeGrid->addWidget(m_modeForward, 4, 0);
     auto* modes = new QButtonGroup(this);
     for (QRadioButton* radio : {m_modePolar, m_modePlane, m_modeForward})
@@ -150,11 +150,11 @@ bool CPropPageMessung::OnInitDialog()
 
     auto* projectionGroup = new QGroupBox(MessungText(kCtrlMeasureProjectionGroup), this);
     auto* projectionGrid = new QGridLayout(projectionGroup);
-    m_projection = Named(new QCheckBox(MessungText(kCtrlMeasureProjection), projectionGroup), IdProjection);
-    m_projectionPlane = Named(new CSipListComboBox(projectionGroup), IdProjectionPlane);
-    m_projection2D = Named(new QCheckBox(MessungText(kCtrlMeasureProjection2D), projectionGroup), IdProjection2D);
-    m_maxErrorCheck = Named(new QCheckBox(MessungText(kCtrlMeasureMaxError), projectionGroup), IdMaxErrorCheck);
-    m_maxError = Named(new QLineEdit(projectionGroup), IdMaxError);
+    m_projection = NameWidget(new QCheckBox(MessungText(kCtrlMeasureProjection), projectionGroup), IdProjection);
+    m_projectionPlane = NameWidget(new CSipListComboBox(projectionGroup), IdProjectionPlane);
+    m_projection2D = NameWidget(new QCheckBox(MessungText(kCtrlMeasureProjection2D), projectionGroup), IdProjection2D);
+    m_maxErrorCheck = NameWidget(new QCheckBox(MessungText(kCtrlMeasureMaxError), projectionGroup), IdMaxErrorCheck);
+    m_maxError = NameWidget(new QLineEdit(projectionGroup), IdMaxError);
     projectionGrid->addWidget(m_projection, 0, 0);
     projectionGrid->addWidget(m_projectionPlane, 0, 1);
     projectionGrid->addWidget(m_projection2D, 1, 1);
@@ -168,16 +168,16 @@ bool CPropPageMessung::OnInitDialog()
     const std::uint32_t shiftLabels[] = {kCtrlMeasureShiftX, kCtrlMeasureShiftY, kCtrlMeasureShiftZ};
     const int shiftIds[] = {IdOffsetX, IdOffsetY, IdOffsetZ};
     for (int i = 0; i < 3; ++i) {
-        m_offset[i] = Named(new QLineEdit(shiftGroup), shiftIds[i]);
+        m_offset[i] = NameWidget(new QLineEdit(shiftGroup), shiftIds[i]);
         shiftGrid->addWidget(Label(MessungText(shiftLabels[i]), m_offset[i], shiftGroup), i, 0);
         shiftGrid->addWidget(m_offset[i], i, 1);
     }
     lower->addWidget(shiftGroup);
     auto* numberGroup = new QGroupBox(MessungText(kCtrlMeasureNumberGroup), this);
     auto* numberGrid = new QGridLayout(numberGroup);
-    m_manualId = Named(new QCheckBox(MessungText(kCtrlMeasureManualId), numberGroup), IdManualId);
-    m_pointId = Named(new QLineEdit(numberGroup), IdPointId);
-    m_code = Named(new QComboBox(numberGroup), IdCode);
+    m_manualId = NameWidget(new QCheckBox(MessungText(kCtrlMeasureManualId), numberGroup), IdManualId);
+    m_pointId = NameWidget(new QLineEdit(numberGroup), IdPointId);
+    m_code = NameWidget(new QComboBox(numberGroup), IdCode);
     numberGrid->addWidget(m_manualId, 0, 0);
     numberGrid->addWidget(m_pointId, 0, 1);
     numberGrid->addWidget(Label(MessungText(kCtrlMeasureCodeLabel), m_code, numberGroup), 1, 0);
@@ -187,7 +187,7 @@ bool CPropPageMessung::OnInitDialog()
 
     auto* stationRow = new QHBoxLayout;
     stationRow->addWidget(new QLabel(MessungText(kCtrlMeasureStationLabel), this));
-    m_station = Named(new CStaticEx(this), IdStation);
+    m_station = NameWidget(new CStaticEx(this), IdStation);
     m_station->SetBold(true);
     stationRow->addWidget(m_station, 1);
     layout->addLayout(stationRow);

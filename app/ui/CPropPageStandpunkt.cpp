@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kTimerMs = 200;
 
-QString DialogText(std::uint32_t control)
+QString StationDialogText(std::uint32_t control)
 {
     return QString::fromStdWString(KaVemoDialogText(kDlgPageStation, control));
 }
@@ -88,7 +88,7 @@ bool CPropPageStandpunkt::OnInitDialog()
                                                  &CPropPageStandpunkt::OnSelectCurrentStation,
                                                  &CPropPageStandpunkt::OnTakeAsControlPoints};
     for (int i = 0; i < 4; ++i) {
-        m_buttons[i] = new QPushButton(DialogText(static_cast<std::uint32_t>(ids[i])), this);
+        m_buttons[i] = new QPushButton(StationDialogText(static_cast<std::uint32_t>(ids[i])), this);
         m_buttons[i]->setObjectName(QString::number(ids[i]));
         m_buttons[i]->setAutoDefault(false);
         buttons->addWidget(m_buttons[i]);
@@ -158,7 +158,7 @@ QMenu* CPropPageStandpunkt::GetContextMenu()
                                              {MenuSelectCurrent, IdSelectCurrent},
                                              {MenuTakeAsControlPoints, IdTakeAsControlPoints}};
         for (const auto& [menuId, buttonId] : items) {
-            QAction* action = m_menu->addAction(DialogText(static_cast<std::uint32_t>(buttonId)));
+            QAction* action = m_menu->addAction(StationDialogText(static_cast<std::uint32_t>(buttonId)));
             action->setObjectName(QString::number(menuId));
             QPushButton* button = static_cast<QPushButton*>(GetControl(buttonId));
             connect(action, &QAction::triggered, button, &QPushButton::click);

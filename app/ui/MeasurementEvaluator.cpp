@@ -24,7 +24,7 @@ namespace {
 constexpr int kBeepHz = 1000;
 constexpr int kBeepMs = 25;
 
-bool Has(const MeasurementRecord& record, std::uint32_t bits)
+bool HasBits(const MeasurementRecord& record, std::uint32_t bits)
 {
     return (record.flags & bits) == bits;
 }
@@ -35,7 +35,7 @@ void Call(const std::function<void()>& hook)
         hook();
 }
 
-void ShowMessage(std::uint32_t id)
+void ShowEvaluatorMessage(std::uint32_t id)
 {
     kaplat::MessageBox::Show(wstring2string(KaVemoString(id)), "", kaplat::MessageBox::Ok);
 }
@@ -68,11 +68,11 @@ bool MeasurementEvaluator::EvaluateMeasurement(KaPoint& point)
     if (m_fields.mode == ModeForward)
         return false;
     if (result == ResultNoPoint) {
-        ShowMessage(kStrPageComputeError);
+        ShowEvaluatorMessage(kStrPageComputeError);
         return false;
     }
     if (result == ResultMissingValues) {
-        ShowMessage(kStrCannotCompute);
+        ShowEvaluatorMessage(kStrCannotCompute);
         return false;
     }
     computed.x += m_fields.offsetX;
@@ -91,20 +91,20 @@ int MeasurementEvaluator::Compute(const KaTheodolitMeasurement& measurement, KaP
     const KaVemoMathPolarStation station(m_instrument->GetStation(), m_instrument->GetOrientation(), device);
     switch (m_fields.mode) {
     case ModePolar:
-        if (!Has(record, vemo::kHasHz | vemo::kHasV | vemo::kHasSlopeDistance))
+        if (!HasBits(record, vemo::kHasHz | vemo::kHasV | vemo::kHasSlopeDistance))
             return ResultMissingValues;
         return station.CalcPoint(record.hz, record.v, record.slopeDistance, m_fields.reflectorHeight,
                                  m_fields.longitudinalOffset, point);
     case ModePlane: {
         const KaPlane* plane = m_fields.intersectionPlane;
-        if (!plane || !Has(record, vemo::kHasHz | vemo::kHasV))
+        if (!plane || !HasBits(record, vemo::kHasHz | vemo::kHasV))
             return ResultMissingValues;
         return station.IntersectPlane(record.hz, record.v, plane->A(), plane->B(), plane->C(), plane->D(),
                                       m_fields.intersection2D, point);
     }
     case ModeForward:
         // Every measurement of this mode ends here without a message; only complete ones go on.
-        if (Has(record, vemo::kHasPointNumber | vemo::kHasHz | vemo::kHasV) && m_hooks.forward)
+        if (HasBits(record, vemo::kHasPointNumber | vemo::kHasHz | vemo::kHasV) && m_hooks.forward)
             m_hooks.forward(measurement);
         return ResultNoPoint;
     default:

@@ -23,7 +23,7 @@ constexpr double kCollinearCosine = 0.9999996;
 // point gives no plane then.
 constexpr double kRoundingSine = 1e-12;
 
-KaPoint3d Column(const KaMatrix& m, int c) { return {m.GetElem(1, c), m.GetElem(2, c), m.GetElem(3, c)}; }
+KaPoint3d ColumnCalcPlane(const KaMatrix& m, int c) { return {m.GetElem(1, c), m.GetElem(2, c), m.GetElem(3, c)}; }
 
 } // namespace
 
@@ -215,13 +215,13 @@ bool KaCalcPlane::CalcKaPlane(KaPointList* list)
 bool KaCalcPlane::Approximate(KaMatrix& m)
 {
     const int n = m.GetSpalten();
-    const KaPoint3d first = Column(m, 1);
+    const KaPoint3d first = ColumnCalcPlane(m, 1);
     m_anchor[0] = 0;
 
     KaVector3d d1;
     int second = 2;
     for (; second <= n; ++second) {
-        d1 = Column(m, second) - first;
+        d1 = ColumnCalcPlane(m, second) - first;
         if (!d1.IsDegenerate(kSamePoint))
             break;
     }
@@ -235,7 +235,7 @@ bool KaCalcPlane::Approximate(KaMatrix& m)
     bool rejected = true;
     int third = second;
     while (rejected && third < n) {
-        d2 = Column(m, ++third) - first;
+        d2 = ColumnCalcPlane(m, ++third) - first;
         const double lengths = d1.Norm() * d2.Norm();
         const double cosine = lengths > kSamePoint ? d1.dot(d2) / lengths : 1;
         rejected = d2.IsDegenerate(kSamePoint) || std::fabs(cosine) > kCollinearCosine;

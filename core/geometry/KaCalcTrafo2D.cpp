@@ -19,7 +19,7 @@ std::array<double, 10> PolynomialTerms(double x, double y)
     return {1.0, x, y, x * x, x * y, y * y, x * x * x, x * x * y, x * y * y, y * y * y};
 }
 
-void Fill(KaVector& row, std::initializer_list<double> values)
+void FillCalcTrafo2D(KaVector& row, std::initializer_list<double> values)
 {
     std::int32_t i = 1;
     for (double v : values)
@@ -129,8 +129,8 @@ bool KaCalcTrafo2D::CalcTrafoHelmert(KaPointList* list)
 {
     KaVector x(4);
     const auto rows = [](double px, double py, double X, double Y, KaVector& rowX, KaVector& rowY) {
-        Fill(rowX, {1, 0, px, -py, X});
-        Fill(rowY, {0, 1, py, px, Y});
+        FillCalcTrafo2D(rowX, {1, 0, px, -py, X});
+        FillCalcTrafo2D(rowY, {0, 1, py, px, Y});
     };
     if (!list)
         return false;
@@ -149,8 +149,8 @@ bool KaCalcTrafo2D::CalcTrafoAffin(KaPointList* list)
 {
     KaVector x(6);
     const auto rows = [](double px, double py, double X, double Y, KaVector& rowX, KaVector& rowY) {
-        Fill(rowX, {1, px, py, 0, 0, 0, X});
-        Fill(rowY, {0, 0, 0, 1, px, py, Y});
+        FillCalcTrafo2D(rowX, {1, px, py, 0, 0, 0, X});
+        FillCalcTrafo2D(rowY, {0, 0, 0, 1, px, py, Y});
     };
     if (!list || !Solve(Pairs(*list, *m_ppList), 6, 3, rows, &x))
         return false;
@@ -163,8 +163,8 @@ bool KaCalcTrafo2D::CalcTrafoProjectiv(KaPointList* list)
     KaVector x(8);
     // X · (c6·x + c7·y + 1) = c0·x + c1·y + c2, and so for Y.
     const auto rows = [](double px, double py, double X, double Y, KaVector& rowX, KaVector& rowY) {
-        Fill(rowX, {px, py, 1, 0, 0, 0, -X * px, -X * py, X});
-        Fill(rowY, {0, 0, 0, px, py, 1, -Y * px, -Y * py, Y});
+        FillCalcTrafo2D(rowX, {px, py, 1, 0, 0, 0, -X * px, -X * py, X});
+        FillCalcTrafo2D(rowY, {0, 0, 0, px, py, 1, -Y * px, -Y * py, Y});
     };
     if (!list || !Solve(Pairs(*list, *m_ppList), 8, 4, rows, &x))
         return false;

@@ -87,7 +87,7 @@ bool SegmentsMeet(const Point2& a, const Point2& b, const Point2& c, const Point
 }
 
 // p lies in the closed triangle t.
-bool Inside(const std::array<Point2, 3>& t, const Point2& p)
+bool InsideTriTriIntersect(const std::array<Point2, 3>& t, const Point2& p)
 {
     const double a = Orientation(t[0], t[1], p);
     const double b = Orientation(t[1], t[2], p);
@@ -116,7 +116,7 @@ bool CoplanarMeet(const Triangle& v, const Triangle& u, const KaVector3d& normal
                 return true;
         }
     }
-    return Inside(b, a[0]) || Inside(a, b[0]);
+    return InsideTriTriIntersect(b, a[0]) || InsideTriTriIntersect(a, b[0]);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 namespace {
 
 // Unlinks the point of that id; null when it is missing.
-KaPoint* Take(KaPointList& list, unsigned int id)
+KaPoint* TakePhotoImageLists(KaPointList& list, unsigned int id)
 {
     KaPoint* point = list.Find(id);
     return point ? list.Subtract(point) : nullptr;
@@ -52,7 +52,7 @@ KaPoint* KaPhoto::AddImoFast(const KaPoint& point, eConvertBikoMode mode)
 
 KaPoint* KaPhoto::SubtractImo(unsigned int id)
 {
-    KaPoint* point = Take(m_imoList, id);
+    KaPoint* point = TakePhotoImageLists(m_imoList, id);
     if (point)
         DropIndex(m_imoIndex);
     return point;
@@ -126,7 +126,7 @@ KaPoint* KaPhoto::AddMeasure(const KaPoint& point, eConvertBikoMode mode)
 
 KaPoint* KaPhoto::SubtractMeasure(unsigned int id)
 {
-    KaPoint* point = Take(m_measureList, id);
+    KaPoint* point = TakePhotoImageLists(m_measureList, id);
     if (point)
         DropIndex(m_measureIndex);
     return point;

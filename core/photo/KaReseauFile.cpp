@@ -23,7 +23,7 @@ constexpr eKaPointRWMask kCornerColumns[] = {KaPointRWX, KaPointRWY, KaPointRWEn
 constexpr short kCornerCode = 2;
 constexpr int kSelected = 1;
 
-std::string Quoted(const std::wstring& text) { return '"' + KaEncodeQuotedText(wstring2string(text)) + '"'; }
+std::string QuotedReseauFile(const std::wstring& text) { return '"' + KaEncodeQuotedText(wstring2string(text)) + '"'; }
 
 std::wstring Unquoted(const char* text) { return string2wstring(KaDecodeQuotedText(text)); }
 
@@ -57,7 +57,7 @@ std::string RightIn(const std::string& text, std::size_t width)
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
-std::string Integer(std::int64_t value)
+std::string IntegerReseauFile(std::int64_t value)
 {
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value);
@@ -162,7 +162,7 @@ int KaReseauFile::Read(KaReaderObject* reader)
 
 std::ostream& KaReseauFile::Write(std::ostream& os) const
 {
-    os << Quoted(m_comment) << '\n';
+    os << QuotedReseauFile(m_comment) << '\n';
     WriteRegionBlock(os, m_photoRegion) << '\n';
     WriteRegionBlock(os, m_box) << "\n\n";
     const TKaFormatTable<eKaPointRWMask> columns(kCrossColumns);
@@ -215,11 +215,11 @@ int KaReseauFile::ReadDigitalCameraFormat(KaReaderObject* reader)
 std::ostream& KaReseauFile::WriteDigitalCameraFormat(std::ostream& os) const
 {
     std::string line = "{ ";
-    line += ' ' + LeftIn(Quoted(GetName()), 18) + ' ';
-    line += ' ' + RightIn(Integer(m_subId), 4) + ' ';
-    line += ' ' + LeftIn(Quoted(m_comment), 18) + ' ';
-    line += ' ' + RightIn(Integer(m_pixelWidth), 8) + ' ';
-    line += ' ' + RightIn(Integer(m_pixelHeight), 8) + ' ';
+    line += ' ' + LeftIn(QuotedReseauFile(GetName()), 18) + ' ';
+    line += ' ' + RightIn(IntegerReseauFile(m_subId), 4) + ' ';
+    line += ' ' + LeftIn(QuotedReseauFile(m_comment), 18) + ' ';
+    line += ' ' + RightIn(IntegerReseauFile(m_pixelWidth), 8) + ' ';
+    line += ' ' + RightIn(IntegerReseauFile(m_pixelHeight), 8) + ' ';
     line += ' ' + RightIn(SixDigits(Extent(true)), 8) + ' ';
     line += ' ' + RightIn(SixDigits(Extent(false)), 8) + ' ';
     return os << line << " }\n";

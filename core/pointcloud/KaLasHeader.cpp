@@ -19,13 +19,13 @@ constexpr std::size_t kSize14 = 375;
 // Global encoding bit: waveform data packets are stored in this file.
 constexpr std::uint16_t kInternalWaveforms = 2;
 
-std::string Text(const char* what, long long value)
+std::string TextLasHeader(const char* what, long long value)
 {
     return std::string(what) + " " + std::to_string(value);
 }
 
 template <KaRecordNumber T>
-T At(const unsigned char* bytes, std::size_t offset)
+T AtLasHeader(const unsigned char* bytes, std::size_t offset)
 {
     return KaFromLittleEndian<T>(bytes + offset);
 }
@@ -42,37 +42,37 @@ std::string KaLasHeader::Parse(const unsigned char* bytes, std::size_t size, std
     versionMinor = bytes[25];
     if (versionMajor != 1)
         return "unsupported LAS version " + std::to_string(versionMajor) + "." + std::to_string(versionMinor);
-    globalEncoding = At<std::uint16_t>(bytes, 6);
-    headerSize = At<std::uint16_t>(bytes, 94);
-    pointOffset = At<std::uint32_t>(bytes, 96);
+    globalEncoding = AtLasHeader<std::uint16_t>(bytes, 6);
+    headerSize = AtLasHeader<std::uint16_t>(bytes, 94);
+    pointOffset = AtLasHeader<std::uint32_t>(bytes, 96);
     if (headerSize < kMinSize || headerSize > size)
-        return Text("bad header size", headerSize);
+        return TextLasHeader("bad header size", headerSize);
     if (pointOffset < headerSize || pointOffset > fileSize)
-        return Text("bad offset to the point data", pointOffset);
+        return TextLasHeader("bad offset to the point data", pointOffset);
 
     const int formatByte = bytes[104];
     const int compression = formatByte & 0xC0;
     if (compression == 0xC0)
-        return Text("unsupported compressed point format", formatByte);
+        return TextLasHeader("unsupported compressed point format", formatByte);
     compressed = compression != 0;
     format = formatByte & 0x3F;
     if (format > kMaxFormat)
-        return Text("unsupported point format", format);
-    recordLength = At<std::uint16_t>(bytes, 105);
+        return TextLasHeader("unsupported point format", format);
+    recordLength = AtLasHeader<std::uint16_t>(bytes, 105);
     if (recordLength < kMinRecord[static_cast<std::size_t>(format)])
-        return Text("point records too short for their format:", recordLength);
+        return TextLasHeader("point records too short for their format:", recordLength);
 
-    pointCount = At<std::uint32_t>(bytes, 107);
+    pointCount = AtLasHeader<std::uint32_t>(bytes, 107);
     KaByteCursor numbers(bytes + 131);
     for (double& s : scale)
         s = numbers.Get<double>();
     for (double& o : offset)
         o = numbers.Get<double>();
     if (versionMinor >= 3 && headerSize >= kSize13)
-        waveformStart = At<std::uint64_t>(bytes, 227);
+        waveformStart = AtLasHeader<std::uint64_t>(bytes, 227);
     if (versionMinor >= 4 && headerSize >= kSize14) {
-        evlrStart = At<std::uint64_t>(bytes, 235);
-        const std::uint64_t count14 = At<std::uint64_t>(bytes, 247);
+        evlrStart = AtLasHeader<std::uint64_t>(bytes, 235);
+        const std::uint64_t count14 = AtLasHeader<std::uint64_t>(bytes, 247);
         if (count14 != 0)
             pointCount = count14;
     }

@@ -24,7 +24,7 @@ constexpr std::array<bool, 256> kFieldEnd = [] {
 }();
 
 // A number as strtod reads it in the "C" locale; from_chars gives the same value wherever it takes the whole field.
-double ReadNumber(const char* field)
+double ReadLineNumber(const char* field)
 {
     const char* end = field + std::strlen(field);
     double value = 0;
@@ -81,37 +81,37 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
             point.SetCameraNumber(KaLow32(field));
             break;
         case KaPointRWX:
-            point.x = ReadNumber(field);
+            point.x = ReadLineNumber(field);
             break;
         case KaPointRWY:
-            point.y = ReadNumber(field);
+            point.y = ReadLineNumber(field);
             break;
         case KaPointRWZ:
-            point.z = ReadNumber(field);
+            point.z = ReadLineNumber(field);
             break;
         case KaPointRWDx:
         case KaPointRWSx:
-            point.dx = ReadNumber(field);
+            point.dx = ReadLineNumber(field);
             break;
         case KaPointRWDy:
         case KaPointRWSy:
-            point.dy = ReadNumber(field);
+            point.dy = ReadLineNumber(field);
             break;
         case KaPointRWDz:
         case KaPointRWSz:
-            point.dz = ReadNumber(field);
+            point.dz = ReadLineNumber(field);
             break;
         case KaPointRWRedu1:
         case KaPointRWResidualX:
-            point.r1 = ReadNumber(field);
+            point.r1 = ReadLineNumber(field);
             break;
         case KaPointRWRedu2:
         case KaPointRWResidualY:
-            point.r2 = ReadNumber(field);
+            point.r2 = ReadLineNumber(field);
             break;
         case KaPointRWRedu3:
         case KaPointRWResidualZ:
-            point.r3 = ReadNumber(field);
+            point.r3 = ReadLineNumber(field);
             break;
         case KaPointRWColor:
             point.SetColor(KaLow32(field));
@@ -120,13 +120,13 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
             point.SetImageCount(static_cast<short>(KaLow32(field)));
             break;
         case KaPointRWVx:
-            point.vx = static_cast<float>(ReadNumber(field));
+            point.vx = static_cast<float>(ReadLineNumber(field));
             break;
         case KaPointRWVy:
-            point.vy = static_cast<float>(ReadNumber(field));
+            point.vy = static_cast<float>(ReadLineNumber(field));
             break;
         case KaPointRWVz:
-            point.vz = static_cast<float>(ReadNumber(field));
+            point.vz = static_cast<float>(ReadLineNumber(field));
             break;
         default:
             // Written only, skipped or unknown: the field is passed over.

@@ -12,21 +12,21 @@ using SizePath = std::wstring_view::size_type;
 constexpr SizePath npos = std::wstring_view::npos;
 constexpr wchar_t kSeparators[] = L"/\\";
 
-bool IsSep(wchar_t c) { return c == L'/' || c == L'\\'; }
+bool IsPathSep(wchar_t c) { return c == L'/' || c == L'\\'; }
 
 bool IsLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 
 // Start of the last element of p[0, end); 0 when p[0, end) is one element.
 SizePath LastElementStart(std::wstring_view p, SizePath end)
 {
-    if (end == 2 && IsSep(p[0]) && IsSep(p[1]))
+    if (end == 2 && IsPathSep(p[0]) && IsPathSep(p[1]))
         return 0;
-    if (end > 0 && IsSep(p[end - 1]))
+    if (end > 0 && IsPathSep(p[end - 1]))
         return end - 1;
     SizePath pos = end > 0 ? p.find_last_of(kSeparators, end - 1) : npos;
     if (pos == npos && end > 1)
         pos = p.rfind(L':', end - 2); // "C:name"
-    if (pos == npos || (pos == 1 && IsSep(p[0])))
+    if (pos == npos || (pos == 1 && IsPathSep(p[0])))
         return 0;
     return pos + 1;
 }
@@ -34,13 +34,13 @@ SizePath LastElementStart(std::wstring_view p, SizePath end)
 // True when the separator run holding p[pos] is the root directory ("/", "C:\", "\\server\").
 bool IsRootSeparator(std::wstring_view p, SizePath pos)
 {
-    while (pos > 0 && IsSep(p[pos - 1]))
+    while (pos > 0 && IsPathSep(p[pos - 1]))
         --pos;
     if (pos == 0)
         return true;
     if (pos == 2 && IsLetter(p[0]) && p[1] == L':')
         return true;
-    if (pos < 3 || !IsSep(p[0]) || !IsSep(p[1]))
+    if (pos < 3 || !IsPathSep(p[0]) || !IsPathSep(p[1]))
         return false;
     return p.find_first_of(kSeparators, 2) == pos;
 }
@@ -48,17 +48,17 @@ bool IsRootSeparator(std::wstring_view p, SizePath pos)
 // Position of the root directory separator within p[0, size), or npos.
 SizePath RootDirectoryStart(std::wstring_view p, SizePath size)
 {
-    if (size > 2 && p[1] == L':' && IsSep(p[2]))
+    if (size > 2 && p[1] == L':' && IsPathSep(p[2]))
         return 2;
-    if (size == 2 && IsSep(p[0]) && IsSep(p[1]))
+    if (size == 2 && IsPathSep(p[0]) && IsPathSep(p[1]))
         return npos;
-    const bool longPrefix = size > 4 && IsSep(p[0]) && IsSep(p[1]) && p[2] == L'?' && IsSep(p[3]);
-    const bool network = size > 3 && IsSep(p[0]) && IsSep(p[1]) && !IsSep(p[2]);
+    const bool longPrefix = size > 4 && IsPathSep(p[0]) && IsPathSep(p[1]) && p[2] == L'?' && IsPathSep(p[3]);
+    const bool network = size > 3 && IsPathSep(p[0]) && IsPathSep(p[1]) && !IsPathSep(p[2]);
     if (longPrefix || network) {
         const SizePath pos = p.find_first_of(kSeparators, longPrefix ? 4 : 2);
         return pos < size ? pos : npos;
     }
-    if (size > 0 && IsSep(p[0]))
+    if (size > 0 && IsPathSep(p[0]))
         return 0;
     return npos;
 }
@@ -66,7 +66,7 @@ SizePath RootDirectoryStart(std::wstring_view p, SizePath size)
 std::wstring_view LastElement(std::wstring_view p)
 {
     const SizePath pos = LastElementStart(p, p.size());
-    if (!p.empty() && pos > 0 && IsSep(p[pos]) && !IsRootSeparator(p, pos))
+    if (!p.empty() && pos > 0 && IsPathSep(p[pos]) && !IsRootSeparator(p, pos))
         return L".";
     return p.substr(pos);
 }
@@ -82,9 +82,9 @@ SizePath ExtensionStart(std::wstring_view name)
 std::wstring_view Parent(std::wstring_view p)
 {
     SizePath end = LastElementStart(p, p.size());
-    const bool lastWasSeparator = !p.empty() && IsSep(p[end]);
+    const bool lastWasSeparator = !p.empty() && IsPathSep(p[end]);
     const SizePath rootDir = RootDirectoryStart(p, end);
-    while (end > 0 && end - 1 != rootDir && IsSep(p[end - 1]))
+    while (end > 0 && end - 1 != rootDir && IsPathSep(p[end - 1]))
         --end;
     if (end == 1 && rootDir == 0 && lastWasSeparator)
         return {};
@@ -125,7 +125,7 @@ std::wstring KaMakeFilename(const std::wstring& directory, const std::wstring& n
     if (name.empty())
         return directory;
     std::wstring joined = directory;
-    if (!joined.empty() && !IsSep(joined.back()) && joined.back() != L':' && !IsSep(name.front()))
+    if (!joined.empty() && !IsPathSep(joined.back()) && joined.back() != L':' && !IsPathSep(name.front()))
         joined += L'/';
     return joined + name;
 }

@@ -72,7 +72,7 @@ std::optional<std::wstring> TryFormat(const wchar_t* format, va_list args)
 }
 
 template <class Char>
-std::basic_string<Char> Format(const Char* format, va_list args)
+std::basic_string<Char> FormatStringPrintf(const Char* format, va_list args)
 {
     const int callerErrno = errno;
     auto text = TryFormat(format, args);
@@ -90,12 +90,12 @@ std::basic_string<Char> Format(const Char* format, va_list args)
 
 std::string StringVPrintf(const char* format, va_list args)
 {
-    return Format(format, args);
+    return FormatStringPrintf(format, args);
 }
 
 std::wstring StringVPrintf(const wchar_t* format, va_list args)
 {
-    return Format(format, args);
+    return FormatStringPrintf(format, args);
 }
 
 std::string StringPrintf(const char* format, ...)

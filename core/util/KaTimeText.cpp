@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::int64_t kSmallestTime = 1000;
 
-std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t NowTimeText() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 std::wstring NumberTimeText(std::int64_t t) { return string2wstring(std::to_string(t)); }
 
@@ -30,8 +30,8 @@ std::wstring GetLocalTimeString(std::int64_t t)
     return t < kSmallestTime ? NumberTimeText(t) : LocalTime(t, "%Y-%m-%d  %H:%M:%S");
 }
 
-std::wstring GetLocalTimeString() { return GetLocalTimeString(Now()); }
+std::wstring GetLocalTimeString() { return GetLocalTimeString(NowTimeText()); }
 
 std::wstring GetLocalTimeStringForFilename(std::int64_t t) { return LocalTime(t, "%Y-%m-%d__%H_%M_%S"); }
 
-std::wstring GetLocalTimeStringForFilename() { return GetLocalTimeStringForFilename(Now()); }
+std::wstring GetLocalTimeStringForFilename() { return GetLocalTimeStringForFilename(NowTimeText()); }

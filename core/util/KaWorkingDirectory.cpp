@@ -19,7 +19,7 @@ constexpr char kProbeNameWorkingDirectory[] = "KasotestWrite.txt";
 constexpr int kLineLimit = 100;
 
 // Creates a probe file that did not exist before and names it in name; null when none can be created.
-std::FILE* CreateProbe(std::string& name)
+std::FILE* CreateProbeWorkingDirectory(std::string& name)
 {
     name = kProbeNameWorkingDirectory;
     if (std::FILE* file = std::fopen(kProbeNameWorkingDirectory, "wx"))
@@ -54,7 +54,7 @@ std::string LocalTimeLine()
 bool IsCurrentPathWriteable()
 {
     std::string name;
-    std::FILE* out = CreateProbe(name);
+    std::FILE* out = CreateProbeWorkingDirectory(name);
     if (!out)
         return false;
     const std::string written = LocalTimeLine();

@@ -8,35 +8,35 @@
 
 namespace {
 
-using Kind = KaCadPointTextTokenSequenz::Kind;
+using TokenKind = KaCadPointTextTokenSequenz::Kind;
 using Token = KaCadPointTextTokenSequenz::Token;
 
 struct TokenName {
     const wchar_t* name;
-    Kind kind;
+    TokenKind kind;
     int value;
 };
 
 constexpr TokenName kNames[] = {
-    {L"NL", Kind::LineBreak, 0}, {L"NR", Kind::Number, 0},    {L"NAME", Kind::Name, 0},
-    {L"X", Kind::X, 0},          {L"Y", Kind::Y, 0},          {L"Z", Kind::Z, 0},
-    {L"X2", Kind::X2, 0},        {L"Y2", Kind::Y2, 0},        {L"Z2", Kind::Z2, 0},
-    {L"DZ", Kind::DeltaZ, 0},    {L"D", Kind::Distance, 0},   {L"V0", Kind::Value, 0},
-    {L"V1", Kind::Value, 1},     {L"V2", Kind::Value, 2},     {L"V3", Kind::Value, 3},
+    {L"NL", TokenKind::LineBreak, 0}, {L"NR", TokenKind::Number, 0},    {L"NAME", TokenKind::Name, 0},
+    {L"X", TokenKind::X, 0},          {L"Y", TokenKind::Y, 0},          {L"Z", TokenKind::Z, 0},
+    {L"X2", TokenKind::X2, 0},        {L"Y2", TokenKind::Y2, 0},        {L"Z2", TokenKind::Z2, 0},
+    {L"DZ", TokenKind::DeltaZ, 0},    {L"D", TokenKind::Distance, 0},   {L"V0", TokenKind::Value, 0},
+    {L"V1", TokenKind::Value, 1},     {L"V2", TokenKind::Value, 2},     {L"V3", TokenKind::Value, 3},
 };
 
-bool HasDecimals(Kind kind)
+bool HasDecimals(TokenKind kind)
 {
     switch (kind) {
-    case Kind::X:
-    case Kind::Y:
-    case Kind::Z:
-    case Kind::X2:
-    case Kind::Y2:
-    case Kind::Z2:
-    case Kind::DeltaZ:
-    case Kind::Distance:
-    case Kind::Value:
+    case TokenKind::X:
+    case TokenKind::Y:
+    case TokenKind::Z:
+    case TokenKind::X2:
+    case TokenKind::Y2:
+    case TokenKind::Z2:
+    case TokenKind::DeltaZ:
+    case TokenKind::Distance:
+    case TokenKind::Value:
         return true;
     default:
         return false;
@@ -90,10 +90,10 @@ void KaCadPointTextTokenSequenz::SetTokenText(const std::wstring& tokenText)
     auto addText = [this](const std::wstring& text) {
         if (text.empty())
             return;
-        if (!m_tokens.empty() && m_tokens.back().kind == Kind::Text)
+        if (!m_tokens.empty() && m_tokens.back().kind == TokenKind::Text)
             m_tokens.back().text += text;
         else
-            m_tokens.push_back(Token{Kind::Text, text, kDefaultDecimals, 0});
+            m_tokens.push_back(Token{TokenKind::Text, text, kDefaultDecimals, 0});
     };
     std::size_t at = 0;
     while (at < tokenText.size()) {
@@ -120,7 +120,7 @@ std::wstring KaCadPointTextTokenSequenz::GetAsTokenText() const
 {
     std::wstring text;
     for (const Token& token : m_tokens) {
-        if (token.kind == Kind::Text) {
+        if (token.kind == TokenKind::Text) {
             text += token.text;
             continue;
         }

@@ -16,7 +16,7 @@ using kaplat::Dcb;
 using kaplat::DcbFlag;
 using kaplat::SerialPort;
 using std::chrono::milliseconds;
-using LineError = SerialComm::LineError;
+using CommLineError = SerialComm::LineError;
 
 constexpr milliseconds Patience(2000);
 constexpr milliseconds Quiet(200);
@@ -130,19 +130,19 @@ TEST(SerialComm, TextsWrittenWhileClosedAreDropped)
 
 struct ErrorCase {
     std::uint32_t mask;
-    std::vector<LineError> counted;
+    std::vector<CommLineError> counted;
 };
 
 TEST(SerialComm, LineErrorsAreCountedOnePerOccurrence)
 {
     const ErrorCase cases[] = {
-        {SerialPort::ErrorBreak, {LineError::Break}},
-        {SerialPort::ErrorFrame | SerialPort::ErrorRxParity, {LineError::Frame, LineError::Parity}},
+        {SerialPort::ErrorBreak, {CommLineError::Break}},
+        {SerialPort::ErrorFrame | SerialPort::ErrorRxParity, {CommLineError::Frame, CommLineError::Parity}},
         {SerialPort::ErrorIo | SerialPort::ErrorOverrun | SerialPort::ErrorRxOver,
-         {LineError::Io, LineError::Overrun, LineError::RxOver}},
+         {CommLineError::Io, CommLineError::Overrun, CommLineError::RxOver}},
         {SerialPort::ErrorDeviceNotSelected | SerialPort::ErrorMode | SerialPort::ErrorOutOfPaper |
              SerialPort::ErrorTxFull,
-         {LineError::DeviceNotSelected, LineError::Mode, LineError::OutOfPaper, LineError::TxFull}},
+         {CommLineError::DeviceNotSelected, CommLineError::Mode, CommLineError::OutOfPaper, CommLineError::TxFull}},
         {0x0020, {}},
     };
     testsupport::PtyPair pty;
@@ -153,15 +153,15 @@ TEST(SerialComm, LineErrorsAreCountedOnePerOccurrence)
         ASSERT_TRUE(link.OpenComm(PathOf(pty)));
         link.HandleCommErrors(c.mask);
         link.HandleCommErrors(c.mask);
-        for (int e = 0; e <= static_cast<int>(LineError::TxFull); ++e) {
-            const auto error = static_cast<LineError>(e);
+        for (int e = 0; e <= static_cast<int>(CommLineError::TxFull); ++e) {
+            const auto error = static_cast<CommLineError>(e);
             const bool counted = std::find(c.counted.begin(), c.counted.end(), error) != c.counted.end();
             EXPECT_EQ(link.GetLineErrorCount(error), counted ? 2 : 0) << e;
         }
         // Opening again starts the count afresh.
         link.CloseComm();
         ASSERT_TRUE(link.OpenComm(PathOf(pty)));
-        EXPECT_EQ(link.GetLineErrorCount(LineError::Break) + link.GetLineErrorCount(LineError::Io), 0);
+        EXPECT_EQ(link.GetLineErrorCount(CommLineError::Break) + link.GetLineErrorCount(CommLineError::Io), 0);
     }
 }
 

@@ -55,7 +55,7 @@ Control* Child(QWidget& parent, int id)
     return Child<Control>(parent, QString::number(id));
 }
 
-void Type(QLineEdit* edit, const QString& text)
+void TypeSettingsPages(QLineEdit* edit, const QString& text)
 {
     edit->setText(text);
     emit edit->textEdited(text);
@@ -112,15 +112,15 @@ TEST_F(SettingsPages, ProjectPageChangesReachTheRegistryAndTheProjectFile)
         EXPECT_EQ(interval->text(), "10 min");
         up->click();
         EXPECT_EQ(interval->text(), "11 min");
-        Type(interval, "0");
+        TypeSettingsPages(interval, "0");
         EXPECT_EQ(app.GetSettings()->autoSaveInterval, 1u) << "at least a minute";
         down->click();
         EXPECT_EQ(interval->text(), "1 min");
-        Type(interval, "-3");
+        TypeSettingsPages(interval, "-3");
         EXPECT_EQ(app.GetSettings()->autoSaveInterval, 1u);
-        Type(interval, "");
+        TypeSettingsPages(interval, "");
         EXPECT_EQ(app.GetSettings()->autoSaveInterval, 1u) << "an empty edit while typing changes nothing";
-        Type(interval, "5");
+        TypeSettingsPages(interval, "5");
         up->click();
         EXPECT_EQ(interval->text(), "6 min");
         EXPECT_EQ(app.GetSettings()->autoSaveInterval, 6u);

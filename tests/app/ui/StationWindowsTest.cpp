@@ -70,7 +70,7 @@ double ReadingGonStationWindows(double hz)
     return reading < 0 ? reading + 400 : reading;
 }
 
-InstrumentSimulator::Reading ToReading(const Observation& o, int number = 1)
+InstrumentSimulator::Reading ToWindowReading(const Observation& o, int number = 1)
 {
     return {ReadingGonStationWindows(o.hz), o.v * 200 / kPi, o.d, number};
 }
@@ -158,7 +158,7 @@ TEST_F(FreeStationingEndToEnd, ThreeControlPointsMeasuredOneAfterAnother)
     auto& rows = dialog->Logic().Rows();
     for (const ControlPoint& p : kControlPoints) {
         const KaVemoMathMeasurement* row = rows.Find(p.id);
-        ASSERT_TRUE(Measure(ToReading(ObserveControlPoint(p)), KaTheodolit::MeasureAll, [row] { return row->IsUsed(); }))
+        ASSERT_TRUE(Measure(ToWindowReading(ObserveControlPoint(p)), KaTheodolit::MeasureAll, [row] { return row->IsUsed(); }))
             << p.id;
     }
     EXPECT_TRUE(boxes.Texts().empty());
@@ -214,7 +214,7 @@ TEST_F(FreeStationingEndToEnd, AMeasurementWithoutDistanceIsRefusedAndNegativeHe
     dialog->ShowModeless(&open);
     QPointer<CDlgFreieStationierung> guard(dialog);
     EXPECT_EQ(open, 1);
-    ASSERT_TRUE(Measure(ToReading(ObserveControlPoint(kControlPoints[0])), KaTheodolit::MeasureAngles,
+    ASSERT_TRUE(Measure(ToWindowReading(ObserveControlPoint(kControlPoints[0])), KaTheodolit::MeasureAngles,
                         [&] { return boxes.Texts().size() == 1; }));
     EXPECT_NE(boxes.Texts()[0].find("Mit den gegebenen Messwerten"), std::string::npos);
     EXPECT_FALSE(dialog->Logic().Rows().First()->IsUsed());
@@ -224,7 +224,7 @@ TEST_F(FreeStationingEndToEnd, AMeasurementWithoutDistanceIsRefusedAndNegativeHe
     ASSERT_EQ(boxes.Texts().size(), 2u);
     EXPECT_EQ(boxes.Texts()[1], "Ungültige Höhenangabe.");
     // The failed exchange stops the measurement too: it stays queued.
-    ASSERT_TRUE(Measure(ToReading(ObserveControlPoint(kControlPoints[0])), KaTheodolit::MeasureAll,
+    ASSERT_TRUE(Measure(ToWindowReading(ObserveControlPoint(kControlPoints[0])), KaTheodolit::MeasureAll,
                         [&] { return boxes.Texts().size() == 3; }));
     EXPECT_FALSE(dialog->Logic().Rows().First()->IsUsed());
     EXPECT_EQ(instrument->GetMeasurementCount(), 1);
@@ -295,7 +295,7 @@ TEST_F(OrientationEndToEnd, DirectionsAcrossTheSeamAndTheStationDeletedMeanwhile
     for (const ControlPoint& p : kControlPoints) {
         const Observation o = Observe(kTrueX, kTrueY, kTrueZ, kIh, phi + offsets[i++], p.x, p.y, p.z, 0);
         const KaVemoMathMeasurement* row = dialog->Logic().Rows().Find(p.id);
-        ASSERT_TRUE(Measure(ToReading(o), KaTheodolit::MeasureAngles, [row] { return row->IsUsed(); }));
+        ASSERT_TRUE(Measure(ToWindowReading(o), KaTheodolit::MeasureAngles, [row] { return row->IsUsed(); }));
     }
     EXPECT_NEAR(dialog->Logic().GetOrientationGon(), 399.99, 1e-3);
     EXPECT_EQ(FieldText(dialog, CDlgVemoOrientation::IdOrientation).left(8), "399.9900");
@@ -327,7 +327,7 @@ TEST_F(OrientationEndToEnd, OkGivesTheInstrumentTheOrientationAndANewProjectClos
     QPointer<CDlgVemoOrientation> guard(dialog);
     const KaVemoMathMeasurement* row = dialog->Logic().Rows().First();
     const Observation o = ObserveControlPoint(kControlPoints[0]);
-    ASSERT_TRUE(Measure(ToReading(o), KaTheodolit::MeasureAngles, [row] { return row->IsUsed(); }));
+    ASSERT_TRUE(Measure(ToWindowReading(o), KaTheodolit::MeasureAngles, [row] { return row->IsUsed(); }));
     EXPECT_EQ(FieldText(dialog, CDlgVemoOrientation::IdStdDev), "0.00000");
     auto* height = dialog->findChild<QLineEdit*>(QString::number(CDlgVemoOrientation::IdInstrumentHeight));
     height->setText("1.7");
@@ -403,7 +403,7 @@ protected:
     {
         const Observation o = Observe(s.GetX(), s.GetY(), s.GetZ(), s.GetInstrumentHeight(), phi, x, y, z, 0);
         const int before = feeder.taken;
-        return Measure(ToReading(o, number), KaTheodolit::MeasureAngles, [&] { return feeder.taken > before; });
+        return Measure(ToWindowReading(o, number), KaTheodolit::MeasureAngles, [&] { return feeder.taken > before; });
     }
 };
 
@@ -494,11 +494,11 @@ TEST_F(WizardEndToEnd, OriginAtStationWithHeightReference)
         ASSERT_NE(xAxis, nullptr);
         EXPECT_EQ(instrument->GetReceiver() != nullptr, true);
         EXPECT_FALSE(static_cast<QWizard&>(dialog).button(QWizard::FinishButton)->isEnabled());
-        ASSERT_TRUE(Measure(ToReading(Truth(13, 4, 0.5)), KaTheodolit::MeasureAngles,
+        ASSERT_TRUE(Measure(ToWindowReading(Truth(13, 4, 0.5)), KaTheodolit::MeasureAngles,
                             [&] { return xAxis->Steps().GetStep() == 1; }));
         EXPECT_FALSE(xAxis->GetControl(CPropPageWizStpSetXAxis::IdRec)->isEnabled());
         EXPECT_TRUE(xAxis->GetControl(CPropPageWizStpSetXAxis::IdAll)->isEnabled());
-        ASSERT_TRUE(Measure(ToReading(Truth(3, 9, 2.25)), KaTheodolit::MeasureAll,
+        ASSERT_TRUE(Measure(ToWindowReading(Truth(3, 9, 2.25)), KaTheodolit::MeasureAll,
                             [&] { return !dialog.isVisible(); }));
     });
     EXPECT_TRUE(boxes.Texts().empty());
@@ -546,9 +546,9 @@ TEST_P(FreeXAxisSide, TheDirectionPointBecomesThePositiveXAxis)
         auto* free = dynamic_cast<CPropPageWizStpSetXAxisFree*>(Page(dialog));
         ASSERT_NE(free, nullptr);
         static_cast<QCheckBox*>(free->GetControl(CPropPageWizStpSetXAxisFree::IdTakeOrigin))->setChecked(true);
-        ASSERT_TRUE(Measure(ToReading(Truth(origin[0], origin[1], origin[2])), KaTheodolit::MeasureAll,
+        ASSERT_TRUE(Measure(ToWindowReading(Truth(origin[0], origin[1], origin[2])), KaTheodolit::MeasureAll,
                             [&] { return free->Steps().GetStep() == 1; }));
-        ASSERT_TRUE(Measure(ToReading(Truth(direction[0], direction[1], direction[2])), KaTheodolit::MeasureAll,
+        ASSERT_TRUE(Measure(ToWindowReading(Truth(direction[0], direction[1], direction[2])), KaTheodolit::MeasureAll,
                             [&] { return !dialog.isVisible(); }));
     });
     EXPECT_TRUE(boxes.Texts().empty());
@@ -621,7 +621,7 @@ TEST_P(HandOverOrder, WindowsCloseInAnyOrderWhileMeasurementsArrive)
     EXPECT_EQ(KaOverrideStack<Link>::Depth(&ipc), 3u);
 
     for (int which : GetParam()) {
-        sim.SetReading(ToReading(ObserveControlPoint(kControlPoints[0])));
+        sim.SetReading(ToWindowReading(ObserveControlPoint(kControlPoints[0])));
         instrument->TriggerMeasurement(KaTheodolit::MeasureAll);
         switch (which) {
         case 0:

@@ -25,60 +25,60 @@ const SetUp kS1{CVemoStandpunkt(L"S1", 0, 0, 0, 1.5), 0};
 const SetUp kS2{CVemoStandpunkt(L"S2", 100, 0, 0, 1.5), 0.5};
 const SetUp kS3{CVemoStandpunkt(L"S3", 50, -80, 2, 1.4), 1.1};
 
-Observation Sight(const SetUp& s, double x, double y, double z)
+Observation WizardSight(const SetUp& s, double x, double y, double z)
 {
     const CVemoStandpunkt& st = s.station;
     return Observe(st.GetX(), st.GetY(), st.GetZ(), st.GetInstrumentHeight(), s.phi, x, y, z, 0);
 }
 
-void Occupy(KaForwardIntersection& vws, const SetUp& s)
+void WizardOccupy(KaForwardIntersection& vws, const SetUp& s)
 {
     vws.OnStationSet(s.station);
     vws.OnOrientationSet(s.station, KaVemoOrientation(s.phi, 1, 0, true), DeviceInfo{});
 }
 
-bool Measure(KaForwardIntersection& vws, const SetUp& s, unsigned number, double x, double y, double z, KaPoint& p)
+bool WizardMeasure(KaForwardIntersection& vws, const SetUp& s, unsigned number, double x, double y, double z, KaPoint& p)
 {
-    const Observation o = Sight(s, x, y, z);
+    const Observation o = WizardSight(s, x, y, z);
     return vws.AddMeasurement(number, o.hz, o.v, p);
 }
 
 TEST(KaForwardIntersection, TwoStationsGiveTheWorkedPoint)
 {
     KaForwardIntersection vws;
-    Occupy(vws, kS1);
+    WizardOccupy(vws, kS1);
     KaPoint point;
-    EXPECT_FALSE(Measure(vws, kS1, 5, 41, 60, 10, point));
-    EXPECT_FALSE(Measure(vws, kS1, 5, 40, 60, 10, point)); // replaces the first direction to 5
+    EXPECT_FALSE(WizardMeasure(vws, kS1, 5, 41, 60, 10, point));
+    EXPECT_FALSE(WizardMeasure(vws, kS1, 5, 40, 60, 10, point)); // replaces the first direction to 5
     EXPECT_EQ(vws.GetSlot(0).rows.Count(), 1);
-    Occupy(vws, kS2);
+    WizardOccupy(vws, kS2);
     EXPECT_EQ(vws.GetCurrentSlot(), 1);
-    ASSERT_TRUE(Measure(vws, kS2, 5, 40, 60, 10, point));
+    ASSERT_TRUE(WizardMeasure(vws, kS2, 5, 40, 60, 10, point));
     EXPECT_EQ(point.GetId(), 5u);
     EXPECT_NEAR(point.x, 40, 1e-9);
     EXPECT_NEAR(point.y, 60, 1e-9);
     EXPECT_NEAR(point.z, 10, 1e-9);
     EXPECT_TRUE(vws.IsInBoth(5));
     EXPECT_FALSE(vws.IsInBoth(6));
-    ASSERT_TRUE(Measure(vws, kS2, 5, 40, 60, 10, point)); // again from S2: replaced, computed again
+    ASSERT_TRUE(WizardMeasure(vws, kS2, 5, 40, 60, 10, point)); // again from S2: replaced, computed again
     EXPECT_EQ(vws.GetSlot(1).rows.Count(), 1);
 }
 
 TEST(KaForwardIntersection, AThirdStationReplacesTheOlderSlotCleanly)
 {
     KaForwardIntersection vws;
-    Occupy(vws, kS1);
+    WizardOccupy(vws, kS1);
     KaPoint point;
-    Measure(vws, kS1, 5, 40, 60, 10, point);
-    Measure(vws, kS1, 7, -20, 30, 3, point);
-    Occupy(vws, kS2);
-    Measure(vws, kS2, 7, -20, 30, 3, point);
-    Occupy(vws, kS3);
+    WizardMeasure(vws, kS1, 5, 40, 60, 10, point);
+    WizardMeasure(vws, kS1, 7, -20, 30, 3, point);
+    WizardOccupy(vws, kS2);
+    WizardMeasure(vws, kS2, 7, -20, 30, 3, point);
+    WizardOccupy(vws, kS3);
     EXPECT_EQ(vws.GetCurrentSlot(), 0);
     EXPECT_TRUE(vws.GetSlot(0).rows.IsEmpty()); // S1's directions are not read as S3's
     EXPECT_EQ(vws.GetSlot(0).station.GetName(), L"S3");
     EXPECT_FALSE(vws.IsInBoth(7));
-    ASSERT_TRUE(Measure(vws, kS3, 7, -20, 30, 3, point));
+    ASSERT_TRUE(WizardMeasure(vws, kS3, 7, -20, 30, 3, point));
     EXPECT_NEAR(point.x, -20, 1e-9);
     EXPECT_NEAR(point.y, 30, 1e-9);
     EXPECT_NEAR(point.z, 3, 1e-9);
@@ -87,9 +87,9 @@ TEST(KaForwardIntersection, AThirdStationReplacesTheOlderSlotCleanly)
 TEST(KaForwardIntersection, ACorrectedInstrumentHeightKeepsTheSlot)
 {
     KaForwardIntersection vws;
-    Occupy(vws, kS1);
+    WizardOccupy(vws, kS1);
     KaPoint point;
-    Measure(vws, kS1, 5, 40, 60, 10, point);
+    WizardMeasure(vws, kS1, 5, 40, 60, 10, point);
     CVemoStandpunkt corrected(kS1.station);
     corrected.SetInstrumentHeight(1.6);
     vws.OnStationSet(corrected);
@@ -110,9 +110,9 @@ TEST(KaForwardIntersection, OpenedWhileOrientedTakesTheInstrumentsSetUp)
     EXPECT_EQ(vws.GetSlot(0).station.GetName(), L"S1");
     EXPECT_TRUE(vws.GetSlot(0).orientation.IsValid());
     KaPoint point;
-    Measure(vws, kS1, 5, 40, 60, 10, point);
-    Occupy(vws, kS2);
-    ASSERT_TRUE(Measure(vws, kS2, 5, 40, 60, 10, point));
+    WizardMeasure(vws, kS1, 5, 40, 60, 10, point);
+    WizardOccupy(vws, kS2);
+    ASSERT_TRUE(WizardMeasure(vws, kS2, 5, 40, 60, 10, point));
     EXPECT_NEAR(point.x, 40, 1e-9);
     EXPECT_NEAR(point.y, 60, 1e-9);
 

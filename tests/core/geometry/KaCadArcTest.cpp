@@ -25,8 +25,8 @@ KaPointList Points(const std::vector<Eigen::Vector3d>& points)
     return list;
 }
 
-Eigen::Vector3d ToEigen(const KaPoint& p) { return {p.x, p.y, p.z}; }
-Eigen::Vector3d ToEigen(const KaVector& v) { return {v[1], v[2], v[3]}; }
+Eigen::Vector3d ArcToEigen(const KaPoint& p) { return {p.x, p.y, p.z}; }
+Eigen::Vector3d ArcToEigen(const KaVector& v) { return {v[1], v[2], v[3]}; }
 
 // The point of the arc's circle at angle, through the plane system of its normal.
 Eigen::Vector3d CirclePoint(const KaCadArc& arc, double angle)
@@ -60,9 +60,9 @@ TEST(KaCadArc, ArcsThroughThreePoints)
         const KaPointList list = Points(c.points);
         const KaCadArc arc(&list);
         ASSERT_EQ(arc.IsOk(), 1);
-        EXPECT_LT(MaxDiff(ToEigen(arc.GetCenterWCS()), c.center), 1e-12);
+        EXPECT_LT(MaxDiff(ArcToEigen(arc.GetCenterWCS()), c.center), 1e-12);
         EXPECT_NEAR(arc.GetRadius(), c.radius, 1e-12);
-        EXPECT_LT(MaxDiff(ToEigen(arc.GetNormal()), c.normal), 1e-12);
+        EXPECT_LT(MaxDiff(ArcToEigen(arc.GetNormal()), c.normal), 1e-12);
         EXPECT_NEAR(arc.GetStartAngle(), c.startDegrees * kArcDegree, 1e-12);
         EXPECT_NEAR(arc.GetEndAngle(), c.endDegrees * kArcDegree, 1e-12);
         const double sweep = NormAngle((c.endDegrees - c.startDegrees) * kArcDegree);
@@ -133,9 +133,9 @@ TEST(KaCadArc, RandomArcsRunThroughTheirMiddlePoint)
         ASSERT_EQ(arc.IsOk(), 1);
 
         const double tol = 1e-9 * (1 + radius);
-        EXPECT_LT(MaxDiff(ToEigen(arc.GetCenterWCS()), center), 1e-8 * (1 + radius));
+        EXPECT_LT(MaxDiff(ArcToEigen(arc.GetCenterWCS()), center), 1e-8 * (1 + radius));
         EXPECT_NEAR(arc.GetRadius(), radius, tol);
-        const Eigen::Vector3d normal = ToEigen(arc.GetNormal());
+        const Eigen::Vector3d normal = ArcToEigen(arc.GetNormal());
         EXPECT_NEAR(normal.norm(), 1, 1e-12);
         EXPECT_NEAR(std::fabs(normal.dot(axis)), 1, 1e-9);
 

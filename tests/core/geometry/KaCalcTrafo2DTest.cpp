@@ -30,7 +30,7 @@ KaPointList PointsCalcTrafo2D(const std::vector<Xy>& xy, unsigned int firstId = 
     return list;
 }
 
-std::vector<double> Coefficients(const KaTrafo2d& trafo)
+std::vector<double> CoefficientsCalcTrafo2D(const KaTrafo2d& trafo)
 {
     std::vector<double> c;
     for (int i = 0; i < KaTrafo2d::CoefficientCount(trafo.GetType()); ++i)
@@ -158,7 +158,7 @@ TEST(KaCalcTrafo2D, FitsRecoverAKnownTransformFromNoisyPoints)
 
         // The same least-squares solution as Eigen's.
         const std::vector<double> expected = EigenFit(c.type, from, to);
-        const std::vector<double> got = Coefficients(fit);
+        const std::vector<double> got = CoefficientsCalcTrafo2D(fit);
         ASSERT_EQ(got.size(), expected.size());
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_NEAR(got[i], expected[i], 1e-7 * (1 + std::fabs(expected[i]))) << c.name << " c" << i;
@@ -182,7 +182,7 @@ TEST(KaCalcTrafo2D, HelmertFitOfTwoPairsAndItsScale)
     KaPointList source = PointsCalcTrafo2D({{0, 0}, {1, 0}});
     KaCalcTrafo2D fit(&controls);
     ASSERT_TRUE(fit.CalcTrafoHelmert(&source));
-    const std::vector<double> c = Coefficients(fit);
+    const std::vector<double> c = CoefficientsCalcTrafo2D(fit);
     const std::vector<double> expected = {10, 0, 20, 1};
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(c[i], expected[i], 1e-12) << i;
@@ -248,7 +248,7 @@ TEST(KaCalcTrafo2D, FitsThatCannotBeMadeLeaveTheTransformation)
         fit.Set(1.0, 2.0, 3.0, 4.0, 5.0, 6.0);
         EXPECT_FALSE(f.fit(fit, &source)) << c.what;
         EXPECT_EQ(fit.GetType(), KaTrafo2DAffin) << c.what;
-        EXPECT_EQ(Coefficients(fit), (std::vector<double>{1, 2, 3, 4, 5, 6})) << c.what;
+        EXPECT_EQ(CoefficientsCalcTrafo2D(fit), (std::vector<double>{1, 2, 3, 4, 5, 6})) << c.what;
         EXPECT_EQ(fit.GetScale(), 1.0) << c.what;
     }
 
@@ -285,11 +285,11 @@ TEST(KaCalcTrafo2D, DirectHelmert)
     trafo.SetCoefficient(4, 9);
     EXPECT_TRUE(trafo.CalcTrafoHelmert(4, 2, 6, 3));
     EXPECT_EQ(trafo.GetType(), KaTrafo2DHelmert);
-    EXPECT_EQ(Coefficients(trafo), (std::vector<double>{-2, 2, -3, 2}));
+    EXPECT_EQ(CoefficientsCalcTrafo2D(trafo), (std::vector<double>{-2, 2, -3, 2}));
     EXPECT_EQ(trafo.GetCoefficient(4), 9);
     // A count of 0 gives the coefficient 0, not a division by 0.
     EXPECT_TRUE(trafo.CalcTrafoHelmert(4, 0, 6, 0));
-    EXPECT_EQ(Coefficients(trafo), (std::vector<double>{-2, 0, -3, 0}));
+    EXPECT_EQ(CoefficientsCalcTrafo2D(trafo), (std::vector<double>{-2, 0, -3, 0}));
     EXPECT_EQ(trafo.GetScale(), 1.0);
 }
 
@@ -406,7 +406,7 @@ TEST(KaCalcTrafo2D, CopiesUseTheirOwnList)
         EXPECT_EQ(t->GetPPList(), &t->GetOwnList());
         EXPECT_EQ(t->GetActList(), &t->GetOwnList());
         EXPECT_EQ(t->GetPPList()->Count(), 2);
-        EXPECT_EQ(Coefficients(*t), (std::vector<double>{-2, 2, -3, 2}));
+        EXPECT_EQ(CoefficientsCalcTrafo2D(*t), (std::vector<double>{-2, 2, -3, 2}));
     }
     EXPECT_EQ(copyOfExternal.GetPPList(), &external);
 

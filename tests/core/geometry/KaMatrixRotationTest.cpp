@@ -39,7 +39,7 @@ void ExpectRotation(const KaMatrix& r)
     EXPECT_NEAR(r.Det(), 1.0, 1e-12);
 }
 
-KaMatrix Rotation(double a1, double a2, double a3)
+KaMatrix RotationMatrixRotation(double a1, double a2, double a3)
 {
     KaMatrix r(3, 3);
     return r.MakeRotMatrix(a1, a2, a3);
@@ -52,7 +52,7 @@ TEST(KaMatrixRotation, ThreeAnglesAreYThenXThenZ)
     for (int round = 0; round < 20; ++round) {
         const double a1 = angle(engine), a2 = angle(engine), a3 = angle(engine);
         KaMatrix y(3, 3), x(3, 3), z(3, 3);
-        ExpectNear(Rotation(a1, a2, a3), y.RotYAxis(a1) * x.RotXAxis(a2) * z.RotZAxis(a3), 1e-15);
+        ExpectNear(RotationMatrixRotation(a1, a2, a3), y.RotYAxis(a1) * x.RotXAxis(a2) * z.RotZAxis(a3), 1e-15);
     }
 
     // Only the top-left block of a larger matrix is written.
@@ -84,7 +84,7 @@ TEST(KaMatrixRotation, GetRotAnglesInvertsMakeRotMatrix)
     };
     for (const Case& c : cases) {
         double x = 0, y = 0, z = 0;
-        Rotation(c.a1, c.a2, c.a3).GetRotAngles(&x, &y, &z);
+        RotationMatrixRotation(c.a1, c.a2, c.a3).GetRotAngles(&x, &y, &z);
         EXPECT_NEAR(x, c.a2, 1e-12);
         EXPECT_NEAR(y, c.a1, 1e-12);
         EXPECT_NEAR(z, c.a3, 1e-12);
@@ -99,14 +99,14 @@ TEST(KaMatrixRotation, GetRotAnglesAtNinetyDegrees)
         const double values[] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
         return KaMatrix(values, 3, 3);
     }();
-    KaMatrix beyond = Rotation(0.3, kRotationPi / 2, 0.0);
+    KaMatrix beyond = RotationMatrixRotation(0.3, kRotationPi / 2, 0.0);
     beyond.SetElem(2, 3, -1.0000000000000004);
-    const KaMatrix cases[] = {Rotation(0.7, kRotationPi / 2, 0.2), Rotation(-1.1, -kRotationPi / 2, 0.5), exact, beyond};
+    const KaMatrix cases[] = {RotationMatrixRotation(0.7, kRotationPi / 2, 0.2), RotationMatrixRotation(-1.1, -kRotationPi / 2, 0.5), exact, beyond};
     for (const KaMatrix& r : cases) {
         double x = NAN, y = NAN, z = NAN;
         r.GetRotAngles(&x, &y, &z);
         ASSERT_TRUE(std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) << r.AsString();
-        ExpectNear(Rotation(y, x, z), r, 1e-12);
+        ExpectNear(RotationMatrixRotation(y, x, z), r, 1e-12);
     }
 }
 
@@ -280,12 +280,12 @@ TEST(KaMatrixProjective, CalcNormVect)
     m.SetElem(2, 4, -50);
     KaVector normal(3);
     EXPECT_TRUE(CalcNormVect(&normal, m));
-    ExpectNear(normal, Rotation(0.3, -0.2, 1.1) * KaVector(0, 0, 1), 1e-14);
+    ExpectNear(normal, RotationMatrixRotation(0.3, -0.2, 1.1) * KaVector(0, 0, 1), 1e-14);
 
     // A uniform homogeneous scale changes nothing.
     m.SetElem(4, 4, 2.0);
     EXPECT_TRUE(CalcNormVect(&normal, m * 3.0));
-    ExpectNear(normal, Rotation(0.3, -0.2, 1.1) * KaVector(0, 0, 1), 1e-14);
+    ExpectNear(normal, RotationMatrixRotation(0.3, -0.2, 1.1) * KaVector(0, 0, 1), 1e-14);
 
     // The unit x point at infinity.
     m.SetElem(4, 1, -2.0);

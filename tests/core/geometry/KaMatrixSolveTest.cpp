@@ -27,7 +27,7 @@ KaMatrix SolveFromEigen(const MatrixXd& e)
     return m;
 }
 
-MatrixXd ToEigen(const KaMatrix& m)
+MatrixXd SolveToEigen(const KaMatrix& m)
 {
     MatrixXd e(m.GetZeilen(), m.GetSpalten());
     for (Eigen::Index r = 0; r < e.rows(); ++r) {
@@ -37,7 +37,7 @@ MatrixXd ToEigen(const KaMatrix& m)
     return e;
 }
 
-VectorXd ToEigen(const KaVector& v)
+VectorXd SolveToEigen(const KaVector& v)
 {
     VectorXd e(v.GetSize());
     for (Eigen::Index i = 0; i < e.size(); ++i)
@@ -94,23 +94,23 @@ TEST(KaMatrixSolvers, AgreeWithEigenOnWellConditionedSystems)
             KaMatrix A = SolveFromEigen(a);
             KaMatrix B = SolveFromEigen(b);
             ASSERT_EQ(GaussLoeserRelMax(A, B), 0);
-            EXPECT_LT(RelativeError(ToEigen(B), lu.solve(b)), kRelative);
+            EXPECT_LT(RelativeError(SolveToEigen(B), lu.solve(b)), kRelative);
 
             KaMatrix member = SolveFromEigen(a);
             KaMatrix memberB = SolveFromEigen(b);
             ASSERT_EQ(member.GaussLoeserRelMax(memberB), 0);
-            EXPECT_EQ(ToEigen(memberB), ToEigen(B));
+            EXPECT_EQ(SolveToEigen(memberB), SolveToEigen(B));
 
             KaMatrix inverse = SolveFromEigen(a);
             int status = -1;
             EXPECT_EQ(&inverse.Invert(&status), &inverse);
             EXPECT_EQ(status, 0);
-            EXPECT_LT(RelativeError(ToEigen(inverse), lu.inverse()), kRelative);
+            EXPECT_LT(RelativeError(SolveToEigen(inverse), lu.inverse()), kRelative);
 
             const KaMatrix original = SolveFromEigen(a);
             EXPECT_NEAR(Det(original), lu.determinant(), kRelative * std::fabs(lu.determinant()));
             EXPECT_EQ(original.Det(), Det(original));
-            EXPECT_EQ(ToEigen(original), a) << "Det works on a copy";
+            EXPECT_EQ(SolveToEigen(original), a) << "Det works on a copy";
         }
     }
 }
@@ -130,10 +130,10 @@ TEST(KaMatrixSolvers, BackSubstitutionReadsOnlyTheUpperTriangle)
         const KaMatrix U = SolveFromEigen(garbage);
         KaMatrix B = SolveFromEigen(b);
         EXPECT_EQ(DreieckLoeserOben(U, B), 0);
-        EXPECT_LT(RelativeError(ToEigen(B), expected), kRelative) << n;
+        EXPECT_LT(RelativeError(SolveToEigen(B), expected), kRelative) << n;
         KaMatrix memberB = SolveFromEigen(b);
         EXPECT_EQ(U.DreieckLoeserOben(memberB), 0);
-        EXPECT_EQ(ToEigen(memberB), ToEigen(B));
+        EXPECT_EQ(SolveToEigen(memberB), SolveToEigen(B));
     }
 
     // A zero on the diagonal is reported and B stays as it was.
@@ -156,7 +156,7 @@ TEST(KaMatrixSolvers, CramerAgreesWithEigen)
         const KaVector x = SolveFromEigen(a).Cramer(KaVector(b(0), b(1), b(2)), &status);
         EXPECT_EQ(status, 0);
         ASSERT_EQ(x.GetSize(), 3);
-        EXPECT_LT(RelativeError(ToEigen(x), a.fullPivLu().solve(b)), kRelative) << round;
+        EXPECT_LT(RelativeError(SolveToEigen(x), a.fullPivLu().solve(b)), kRelative) << round;
         EXPECT_NEAR(SolveFromEigen(a).Sarrus(), a.determinant(), kRelative * std::fabs(a.determinant()));
     }
 
@@ -206,7 +206,7 @@ TEST(KaMatrixSolvers, CholeskyFitsLikeEigen)
         const MatrixXd normal = design.transpose() * design;
         const VectorXd expected = normal.llt().solve(design.transpose() * observed);
         const double residuals = (observed - design * expected).squaredNorm();
-        EXPECT_LT(RelativeError(ToEigen(x), expected), kRelative) << u;
+        EXPECT_LT(RelativeError(SolveToEigen(x), expected), kRelative) << u;
         EXPECT_NEAR(r, residuals, kRelative * residuals) << u;
         const double s = observed.squaredNorm() - residuals;
         EXPECT_NEAR(m.GetElem(unknowns + 1, unknowns + 1), s / residuals, 1e-7 * s / residuals) << u;
@@ -332,7 +332,7 @@ TEST(KaMatrixSolvers, SingularAndNearlySingularSystemsAreReported)
             c.a.assign(a.data(), a.data() + a.size());
         }
         const KaMatrix original(c.a.data(), c.n, c.n);
-        const MatrixXd e = ToEigen(original);
+        const MatrixXd e = SolveToEigen(original);
         EXPECT_LT(e.jacobiSvd().singularValues().tail(1)(0), 1e-9) << c.name << ": the oracle sees it singular";
 
         KaMatrix A(original);

@@ -44,7 +44,7 @@ KaMatrix2d FromEigen(const Eigen::Matrix3d& e)
     return m;
 }
 
-void ExpectPoint(const KaPoint2d& p, double x, double y, const char* what)
+void ExpectPoint2d(const KaPoint2d& p, double x, double y, const char* what)
 {
     EXPECT_NEAR(p.x, x, 1e-12) << what;
     EXPECT_NEAR(p.y, y, 1e-12) << what;
@@ -156,22 +156,22 @@ TEST(KaPoint2d, DistancesAndMaps)
     EXPECT_EQ(p.distanceToSq(q), 25);
     const KaVector2d d = q - p;
     EXPECT_EQ(d.x, 3);
-    ExpectPoint(p + d, 4, 6, "point plus vector");
-    ExpectPoint(q - d, 1, 2, "point minus vector");
-    ExpectPoint(p * 3, 3, 6, "scaled");
-    ExpectPoint(q / 2, 2, 3, "divided");
+    ExpectPoint2d(p + d, 4, 6, "point plus vector");
+    ExpectPoint2d(q - d, 1, 2, "point minus vector");
+    ExpectPoint2d(p * 3, 3, 6, "scaled");
+    ExpectPoint2d(q / 2, 2, 3, "divided");
     EXPECT_TRUE(p == KaPoint2d(1 + 7e-6, 2));
     EXPECT_FALSE(p == KaPoint2d(1 + 2e-5, 2));
     EXPECT_EQ(p[1], 2);
 
-    ExpectPoint(KaPoint2d(2, 1).rotateBy(kPrimitivePi / 2, KaPoint2d(1, 1)), 1, 2, "about a centre");
-    ExpectPoint(KaPoint2d(2, 1).rotateBy(kPrimitivePi, KaPoint2d::kOrigin), -2, -1, "about the origin");
-    ExpectPoint(KaPoint2d(3, 3).scaleBy(2, KaPoint2d(1, 1)), 5, 5, "scaled about a centre");
-    ExpectPoint(KaPoint2d(1, 1).mirror(KaLine2d(0, 2, 5, 2)), 1, 3, "mirrored");
-    ExpectPoint(KaPoint2d().setToSum(p, d), 4, 6, "sum");
+    ExpectPoint2d(KaPoint2d(2, 1).rotateBy(kPrimitivePi / 2, KaPoint2d(1, 1)), 1, 2, "about a centre");
+    ExpectPoint2d(KaPoint2d(2, 1).rotateBy(kPrimitivePi, KaPoint2d::kOrigin), -2, -1, "about the origin");
+    ExpectPoint2d(KaPoint2d(3, 3).scaleBy(2, KaPoint2d(1, 1)), 5, 5, "scaled about a centre");
+    ExpectPoint2d(KaPoint2d(1, 1).mirror(KaLine2d(0, 2, 5, 2)), 1, 3, "mirrored");
+    ExpectPoint2d(KaPoint2d().setToSum(p, d), 4, 6, "sum");
     // Points take the translation.
-    ExpectPoint(KaPoint2d(1, 0).transformBy(KaMatrix2d::rotation(kPrimitivePi / 2, KaPoint2d(5, 5))), 10, 1, "transformed");
-    ExpectPoint(KaPoint2d().setToProduct(KaMatrix2d::translation(KaVector2d(7, 8)), p), 8, 10, "product");
+    ExpectPoint2d(KaPoint2d(1, 0).transformBy(KaMatrix2d::rotation(kPrimitivePi / 2, KaPoint2d(5, 5))), 10, 1, "transformed");
+    ExpectPoint2d(KaPoint2d().setToProduct(KaMatrix2d::translation(KaVector2d(7, 8)), p), 8, 10, "product");
 }
 
 TEST(KaMatrix2d, AgreesWithEigen)
@@ -224,7 +224,7 @@ TEST(KaMatrix2d, MirroringAndCoordinateSystems)
     const KaMatrix2d mirror = KaMatrix2d::mirroring(line);
     for (const KaPoint2d& p : {KaPoint2d(0, 5), KaPoint2d(2, 1), KaPoint2d(-4, 1.5)}) {
         const KaPoint2d image = KaPoint2d(p).transformBy(mirror);
-        ExpectPoint(image, KaPoint2d(p).mirror(line).x, KaPoint2d(p).mirror(line).y, "as the point's mirror");
+        ExpectPoint2d(image, KaPoint2d(p).mirror(line).x, KaPoint2d(p).mirror(line).y, "as the point's mirror");
         EXPECT_NEAR(line.DistanceFromP1(image), line.DistanceFromP1(p), 1e-12);
     }
     EXPECT_TRUE(KaMatrix2d::mirroring(KaLine2d(1, 1, 1, 1)).isEqualTo(KaMatrix2d(), 0));
@@ -259,14 +259,14 @@ TEST(KaMatrix2d, MirroringAndCoordinateSystems)
     KaPoint2d origin;
     KaVector2d e0, e1;
     system.getCoordSystem(origin, e0, e1);
-    ExpectPoint(origin, 1, 2, "origin");
+    ExpectPoint2d(origin, 1, 2, "origin");
     EXPECT_EQ(e1.x, -2);
     EXPECT_EQ(system.translation().y, 2);
     const KaMatrix2d align = KaMatrix2d::alignCoordSys(o1, a0, a1, o2, b0, b1);
     for (const auto& [u, v] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.5, -3.0}}) {
         const KaPoint2d from = o1 + a0 * u + a1 * v;
         const KaPoint2d to = o2 + b0 * u + b1 * v;
-        ExpectPoint(KaPoint2d(from).transformBy(align), to.x, to.y, "aligned");
+        ExpectPoint2d(KaPoint2d(from).transformBy(align), to.x, to.y, "aligned");
     }
     KaMatrix2d translated;
     translated.setToRotation(1).setTranslation(KaVector2d(4, 5));
@@ -294,9 +294,9 @@ TEST(KaLine2d, IntersectionAndDistanceAlong)
         KaPoint2d point(-7, -7);
         EXPECT_EQ(c.a.interSect(c.b, point), c.found) << c.what;
         if (c.found)
-            ExpectPoint(point, c.x, c.y, c.what);
+            ExpectPoint2d(point, c.x, c.y, c.what);
         else
-            ExpectPoint(point, -7, -7, c.what);
+            ExpectPoint2d(point, -7, -7, c.what);
     }
 
     const KaLine2d line(1, 1, 4, 5);

@@ -72,18 +72,18 @@ TEST(KaListnode, CopyIsUnlinkedAndAssignmentKeepsTheLinks)
     EXPECT_EQ(second->Previous(), first);
 }
 
-class Handler : public KaListnode {
+class HandlerObject : public KaListnode {
 public:
     std::int32_t Twice(void* argument) { return 2 * *static_cast<std::int32_t*>(argument) + static_cast<std::int32_t>(GetId()); }
 };
 
 TEST(Link, CallsTheBoundMemberFunction)
 {
-    Handler handler;
+    HandlerObject handler;
     handler.SetId(1);
     std::int32_t value = 20;
 
-    const Link link(&handler, &Handler::Twice);
+    const Link link(&handler, &HandlerObject::Twice);
     EXPECT_EQ(link.IsSet(), 1);
     EXPECT_EQ(!link, 0);
     EXPECT_EQ(link.Call(&value), 41);

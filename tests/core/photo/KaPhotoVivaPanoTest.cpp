@@ -45,7 +45,7 @@ void FillPano(KaPhotoVivaPano& pano, unsigned int id)
     pano.SetScreenFlags(0x11);
 }
 
-void ExpectSameRecord(const KaPhotoVivaPano& read, const KaPhotoVivaPano& written, const std::string& label)
+void ExpectSameRecordPhotoVivaPano(const KaPhotoVivaPano& read, const KaPhotoVivaPano& written, const std::string& label)
 {
     EXPECT_EQ(read.GetId(), written.GetId()) << label;
     EXPECT_EQ(read.GetName(), written.GetName()) << label;
@@ -215,7 +215,7 @@ TEST(KaPhotoVivaPanoText, WrittenRecordReadsBack)
     EXPECT_EQ(read.Read(text.str()), 0) << text.str();
     ASSERT_EQ(read.photos.Count(), 1);
     const KaPhotoVivaPano& pano = *read.photos.First();
-    ExpectSameRecord(pano, written, "text");
+    ExpectSameRecordPhotoVivaPano(pano, written, "text");
     EXPECT_TRUE(pano.IsDigital());
     EXPECT_TRUE(pano.IsActive());
     EXPECT_TRUE(pano.HasAOR());
@@ -229,7 +229,7 @@ TEST(KaPhotoVivaPanoText, WrittenRecordReadsBack)
     PanoText readEmpty("KaPhotoVivaPano");
     EXPECT_EQ(readEmpty.Read(empty.str()), 0) << empty.str();
     ASSERT_EQ(readEmpty.photos.Count(), 1);
-    ExpectSameRecord(*readEmpty.photos.First(), bare, "empty");
+    ExpectSameRecordPhotoVivaPano(*readEmpty.photos.First(), bare, "empty");
 }
 
 TEST(KaPhotoVivaPanoText, ReadsTheKeywordsBracedOrNot)
@@ -264,7 +264,7 @@ TEST_F(PanoRecord, PanoramasRoundTripAndDamagedOnesAreRefused)
     ASSERT_EQ(read.Count(), 3);
     const KaPhotoVivaPano* w = written.First();
     for (const KaPhotoVivaPano* r = read.First(); r; r = r->NextConst(), w = w->NextConst()) {
-        ExpectSameRecord(*r, *w, "record " + std::to_string(w->GetId()));
+        ExpectSameRecordPhotoVivaPano(*r, *w, "record " + std::to_string(w->GetId()));
         EXPECT_EQ(r->GetFlag(), 0x30);
     }
 

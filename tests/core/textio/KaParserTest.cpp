@@ -33,7 +33,7 @@ Token Current(const KaParser& parser)
 
 // Every token up to the end of the file; a thrown status ends the list with a KaTokOther token whose text
 // names the status code.
-std::vector<Token> Tokens(const std::string& text, KaParser parser = KaParser())
+std::vector<Token> ParsedTokens(const std::string& text, KaParser parser = KaParser())
 {
     std::istringstream stream(text);
     std::vector<Token> tokens;
@@ -68,11 +68,11 @@ Token Str(const std::string& text)
 {
     return {KaTokString, text};
 }
-Token Open()
+Token OpenBlock()
 {
     return {KaTokBlockOpen, " "};
 }
-Token Close()
+Token CloseBlock()
 {
     return {KaTokBlockClose, " "};
 }
@@ -94,7 +94,7 @@ TEST(KaParser, CutsLinesIntoTokens)
         {"\"a b\" \"\" x", {Str("a b"), Str(""), Kw("x")}},
         {"\"semi;colon{}\"", {Str("semi;colon{}")}},
         {"\"abc\nnext", {Status(ParserErrorUnterminatedString), Kw("next")}},
-        {"abc{ 12} abc}", {Kw("abc"), Open(), Int("12", 12), Close(), Kw("abc"), Close()}},
+        {"abc{ 12} abc}", {Kw("abc"), OpenBlock(), Int("12", 12), CloseBlock(), Kw("abc"), CloseBlock()}},
         {"a\"b\"", {Kw("a"), Str("b")}},
         {"x;y\nz!w", {Kw("x"), Kw("z")}},
         {"1e5 1.5 2. 1.2.3 -.5", {Float("1e5", 1e5), Float("1.5", 1.5), Float("2.", 2), Float("1.2.3", 1.2), Float("-.5", -0.5)}},
@@ -110,27 +110,27 @@ TEST(KaParser, CutsLinesIntoTokens)
         {"KEY 1\r\n\"x\"\r\n2.5\r\n", {Kw("KEY"), Int("1", 1), Str("x"), Float("2.5", 2.5)}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Tokens(c.input), c.tokens) << c.input;
+        EXPECT_EQ(ParsedTokens(c.input), c.tokens) << c.input;
 }
 
 TEST(KaParser, CharacterClassesCanChange)
 {
     KaParser comma;
     comma.SetDecPoint(',');
-    EXPECT_EQ(Tokens("3,5 3.5", comma), (std::vector<Token>{Float("3.5", 3.5), Int("3.5", 3)}));
+    EXPECT_EQ(ParsedTokens("3,5 3.5", comma), (std::vector<Token>{Float("3.5", 3.5), Int("3.5", 3)}));
 
     KaParser semicolon;
     semicolon.SetTokenseperator(';', true);
-    EXPECT_EQ(Tokens("a;b ;c", semicolon), (std::vector<Token>{Kw("a"), Kw("b"), Kw("c")}));
+    EXPECT_EQ(ParsedTokens("a;b ;c", semicolon), (std::vector<Token>{Kw("a"), Kw("b"), Kw("c")}));
 
     KaParser hash;
     hash.SetCommentChar('#', true);
     hash.SetCommentChar(';', false);
-    EXPECT_EQ(Tokens("a;b #c\nd", hash), (std::vector<Token>{Kw("a;b"), Kw("d")}));
+    EXPECT_EQ(ParsedTokens("a;b #c\nd", hash), (std::vector<Token>{Kw("a;b"), Kw("d")}));
 
     KaParser tab;
     tab.SetTokenseperator('\t', false);
-    EXPECT_EQ(Tokens("a\tb c", tab), (std::vector<Token>{Kw("a\tb"), Kw("c")}));
+    EXPECT_EQ(ParsedTokens("a\tb c", tab), (std::vector<Token>{Kw("a\tb"), Kw("c")}));
 }
 
 TEST(KaParser, IntegersKeepTheirLow32Bits)
@@ -267,11 +267,11 @@ TEST(KaParser, SkippedLineLeavesTheNextLineWhole)
 
 TEST(KaParser, NullCharacterEndsItsLineAndCarriageReturnOnlyEndsOneAtItsEnd)
 {
-    EXPECT_EQ(Tokens(std::string("a\0b c\nd", 8)), (std::vector<Token>{Kw("a"), Kw("d")}));
-    EXPECT_EQ(Tokens("a\rb c\r\n\"s\r\n12\r"), (std::vector<Token>{Kw("a\rb"), Kw("c"), Status(ParserErrorUnterminatedString), Int("12", 12)}));
+    EXPECT_EQ(ParsedTokens(std::string("a\0b c\nd", 8)), (std::vector<Token>{Kw("a"), Kw("d")}));
+    EXPECT_EQ(ParsedTokens("a\rb c\r\n\"s\r\n12\r"), (std::vector<Token>{Kw("a\rb"), Kw("c"), Status(ParserErrorUnterminatedString), Int("12", 12)}));
     KaParser separator;
     separator.SetTokenseperator('\r', true);
-    EXPECT_EQ(Tokens("a\rb\r\nc", separator), (std::vector<Token>{Kw("a"), Kw("b"), Kw("c")}));
+    EXPECT_EQ(ParsedTokens("a\rb\r\nc", separator), (std::vector<Token>{Kw("a"), Kw("b"), Kw("c")}));
 }
 
 TEST(KaParser, CopyGoesOnFromTheSamePlace)
@@ -327,7 +327,7 @@ TEST(KaParser, ReadsNumbersWithAPointInAGermanLocale)
     const ScopedProcessLocale german("de_DE.UTF-8");
     if (!german.IsActive())
         GTEST_FAIL() << "the locale de_DE.UTF-8 is missing: run tools/setup.sh";
-    EXPECT_EQ(Tokens("1.25 3,5"), (std::vector<Token>{Float("1.25", 1.25), Int("3,5", 3)}));
+    EXPECT_EQ(ParsedTokens("1.25 3,5"), (std::vector<Token>{Float("1.25", 1.25), Int("3,5", 3)}));
 }
 
 } // namespace
