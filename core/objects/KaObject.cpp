@@ -56,7 +56,13 @@ int KaObject::Read(KaReaderObject* reader)
 {
     KaStreamParser tokens = reader->GetStreamParser();
     m_id = static_cast<unsigned int>(tokens.GetInt());
-    m_name = string2wstring(KaDecodeQuotedText(tokens.GetString()));
+    // Decoded from the token in place, before the next token is read over it.
+    const std::string_view text = tokens.GetParser().GetTokenString();
+    if (text.find('%') == std::string_view::npos)
+        KaAssignUtf8(m_name, text);
+    else
+        KaAssignUtf8(m_name, KaDecodeQuotedText(text));
+    tokens.Next();
     return 1;
 }
 

@@ -6,23 +6,6 @@
 
 #include <cstring>
 
-KaReaderObject::KaReaderObject() = default;
-
-KaReaderObject::KaReaderObject(const KaReaderObject& other)
-    : KaListnode(other)
-{
-    *this = other;
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, void* target, std::int32_t type)
-    : m_target(target)
-    , m_type(type)
-{
-    // The rest of m_keyword stays zero.
-    for (std::size_t i = 0; keyword && i < KeywordSize - 1 && keyword[i]; ++i)
-        m_keyword[i] = keyword[i];
-}
-
 KaReaderObject::KaReaderObject(const Link& link)
     : KaReaderObject(NotDefined, nullptr, KaReadLink)
 {
@@ -71,27 +54,6 @@ KaReaderObject::KaReaderObject(const char* keyword, std::string* target)
 KaReaderObject::KaReaderObject(const char* keyword, std::wstring* target)
     : KaReaderObject(keyword, target, KaReadWideString)
 {
-}
-
-KaReaderObject& KaReaderObject::operator=(const KaReaderObject& other)
-{
-    if (this != &other) {
-        KaListnode::operator=(other);
-        m_reader = other.m_reader;
-        std::memcpy(m_keyword, other.m_keyword, KeywordSize);
-        m_target = other.m_target;
-        m_type = other.m_type;
-        m_isBool = other.m_isBool;
-        m_link = other.m_link;
-        m_destroyed = other.m_destroyed;
-    }
-    return *this;
-}
-
-KaReaderObject::~KaReaderObject()
-{
-    if (m_reader)
-        Unregister();
 }
 
 void KaReaderObject::Unregister()

@@ -7,6 +7,7 @@
 #include "core/objects/Link.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class KaReader;
@@ -28,8 +29,8 @@ public:
     // Keyword of the catch-all object, which receives every token not introduced by a keyword.
     static constexpr const char* NotDefined = "_NOT_DEFINED";
 
-    KaReaderObject();
-    KaReaderObject(const KaReaderObject& other);
+    KaReaderObject() = default;
+    KaReaderObject(const KaReaderObject& other) : KaListnode(other) { *this = other; }
     // Catch-all object.
     explicit KaReaderObject(const Link& link);
     // The second Link is called with the registered object when it is destroyed.
@@ -41,8 +42,25 @@ public:
     KaReaderObject(const char* keyword, double* target);
     KaReaderObject(const char* keyword, std::string* target);
     KaReaderObject(const char* keyword, std::wstring* target);
-    KaReaderObject& operator=(const KaReaderObject& other);
-    ~KaReaderObject() override;
+    KaReaderObject& operator=(const KaReaderObject& other)
+    {
+        if (this != &other) {
+            KaListnode::operator=(other);
+            m_reader = other.m_reader;
+            std::memcpy(m_keyword, other.m_keyword, KeywordSize);
+            m_target = other.m_target;
+            m_type = other.m_type;
+            m_isBool = other.m_isBool;
+            m_link = other.m_link;
+            m_destroyed = other.m_destroyed;
+        }
+        return *this;
+    }
+    ~KaReaderObject() override
+    {
+        if (m_reader)
+            Unregister();
+    }
 
     // Reads the records of the block just opened with the keywords registered for it, starting with the
     // current token and ending at the closing brace. 0 when this object is not registered.
@@ -64,7 +82,12 @@ protected:
     int KeywordFound();
 
 private:
-    KaReaderObject(const char* keyword, void* target, std::int32_t type);
+    KaReaderObject(const char* keyword, void* target, std::int32_t type) : m_target(target), m_type(type)
+    {
+        // The rest of m_keyword stays zero.
+        for (std::size_t i = 0; keyword && i < KeywordSize - 1 && keyword[i]; ++i)
+            m_keyword[i] = keyword[i];
+    }
     // Ends the registration: a registered object calls its destruction Link, once.
     void Unregister();
 
