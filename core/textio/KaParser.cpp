@@ -287,26 +287,30 @@ void KaParser::Word()
     unsigned seen = 0;
     char* p = word;
     for (;; ++p) {
-        unsigned type = m_wordClasses[static_cast<unsigned char>(*p)];
-        if (!(type & (kWordEnd | kWordDecPoint | kWordExponent))) {
+        const unsigned type = m_wordClasses[static_cast<unsigned char>(*p)];
+        if (!(type & kWordEnd)) {
             seen |= type;
             continue;
         }
-        if (type & kCarriageReturn) {
-            type = IsLineEndCr(p) ? unsigned{kWordEnd} : unsigned{m_crClass};
-            if (!(type & (kWordEnd | kWordDecPoint | kWordExponent))) {
-                seen |= type;
-                continue;
-            }
+        if ((type & kCarriageReturn) && !IsLineEndCr(p) && !(m_crClass & kWordEnd)) {
+            seen |= m_crClass;
+            continue;
         }
-        if (type & kWordEnd) {
-            break;
-        } else if (type & kWordDecPoint) {
-            *p = '.';
-            seen |= kWordFloating;
-        } else {
-            // An exponent after a digit; before one, a letter.
-            seen |= (seen & kWordDigit) ? kWordFloating : kWordLetter;
+        break;
+    }
+    if (seen & kWordDecPoint) {
+        seen |= kWordFloating;
+        if (m_decPoint != '.')
+            std::replace(word, p, m_decPoint, '.');
+    }
+    if ((seen & kWordExponent) && !(seen & kWordLetter)) {
+        // An exponent after a digit; before the first digit, a letter.
+        for (const char* q = word; q != p; ++q) {
+            const unsigned type = *q == '\r' ? unsigned{m_crClass} : m_wordClasses[static_cast<unsigned char>(*q)];
+            if (type & (kWordDigit | kWordExponent)) {
+                seen |= (type & kWordDigit) ? kWordFloating : kWordLetter;
+                break;
+            }
         }
     }
     const unsigned end = m_wordClasses[static_cast<unsigned char>(*p)];
@@ -369,12 +373,9 @@ void KaParser::SetFloatToken(const char* end)
         m_token.m_float = KaAtof(m_token.m_text);
 }
 
-const KaParserToken& KaParser::GetToken(eKaTokentype type)
+void KaParser::ThrowTokenMismatch(eKaTokentype type)
 {
-    const eKaTokentype current = m_token.m_type;
-    if (current == type || (type == KaTokNumber && (current == KaTokInt || current == KaTokFloat)))
-        return m_token;
-    if (current == KaTokEOF && type != KaTokNumber)
+    if (m_token.m_type == KaTokEOF && type != KaTokNumber)
         throw m_status;
     Throw(ParserErrorNotSpecifiedToken);
 }

@@ -33,7 +33,13 @@ public:
     // The current token when it has the type asked for (KaTokNumber takes integers and floats). Otherwise
     // throws: the end-of-file status at the end of the file (unless a number was asked for), else the
     // status with code ParserErrorNotSpecifiedToken.
-    const KaParserToken& GetToken(eKaTokentype type);
+    const KaParserToken& GetToken(eKaTokentype type)
+    {
+        const eKaTokentype current = m_token.m_type;
+        if (current == type || (type == KaTokNumber && (current == KaTokInt || current == KaTokFloat)))
+            return m_token;
+        ThrowTokenMismatch(type);
+    }
     std::int32_t GetTokenInt() { return GetToken(KaTokInt).GetInt(); }
     double GetTokenFloat() { return GetToken(KaTokFloat).GetFloat(); }
     double GetTokenNumber() { return GetToken(KaTokNumber).GetNumber(); }
@@ -98,6 +104,8 @@ private:
     inline void SetIntToken();
     inline void SetFloatToken(const char* end);
     [[noreturn]] void Throw(eKaParserStatus status);
+    // What GetToken throws when the current token is not of type.
+    [[noreturn]] void ThrowTokenMismatch(eKaTokentype type);
     void CopyFrom(const KaParser& other);
 
     // The bytes read ahead, which a null character follows at m_end: the current line from m_lineStart on,

@@ -41,6 +41,8 @@ KaReaderObject* KaReaderInstance::Find(const char* keyword) const
     for (KaReaderObject* object = m_objects.First(); object; object = static_cast<KaReaderObject*>(object->Next())) {
         const char* a = object->m_keyword;
         const char* b = keyword;
+        if (*a != *b)
+            continue;
         while (*a && *a == *b) {
             ++a;
             ++b;

@@ -6,56 +6,6 @@
 
 #include <cstring>
 
-KaReaderObject::KaReaderObject(const Link& link)
-    : KaReaderObject(NotDefined, nullptr, KaReadLink)
-{
-    m_link = link;
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, const Link& link, const Link& destroyed)
-    : KaReaderObject(keyword, nullptr, KaReadLinkPair)
-{
-    m_link = link;
-    m_destroyed = destroyed;
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, const Link& link)
-    : KaReaderObject(keyword, nullptr, KaReadLink)
-{
-    m_link = link;
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, std::int32_t* target)
-    : KaReaderObject(keyword, target, KaReadInt)
-{
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, std::uint32_t* target)
-    : KaReaderObject(keyword, target, KaReadInt)
-{
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, bool* target)
-    : KaReaderObject(keyword, target, KaReadInt)
-{
-    m_isBool = true;
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, double* target)
-    : KaReaderObject(keyword, target, KaReadDouble)
-{
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, std::string* target)
-    : KaReaderObject(keyword, target, KaReadString)
-{
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, std::wstring* target)
-    : KaReaderObject(keyword, target, KaReadWideString)
-{
-}
-
 void KaReaderObject::Unregister()
 {
     // Only the registered copy reports its end; the caller's original never took part in a walk.

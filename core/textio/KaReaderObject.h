@@ -32,16 +32,24 @@ public:
     KaReaderObject() = default;
     KaReaderObject(const KaReaderObject& other) : KaListnode(other) { *this = other; }
     // Catch-all object.
-    explicit KaReaderObject(const Link& link);
+    explicit KaReaderObject(const Link& link) : KaReaderObject(NotDefined, nullptr, KaReadLink) { m_link = link; }
     // The second Link is called with the registered object when it is destroyed.
-    KaReaderObject(const char* keyword, const Link& link, const Link& destroyed);
-    KaReaderObject(const char* keyword, const Link& link);
-    KaReaderObject(const char* keyword, std::int32_t* target);
-    KaReaderObject(const char* keyword, std::uint32_t* target);
-    KaReaderObject(const char* keyword, bool* target);
-    KaReaderObject(const char* keyword, double* target);
-    KaReaderObject(const char* keyword, std::string* target);
-    KaReaderObject(const char* keyword, std::wstring* target);
+    KaReaderObject(const char* keyword, const Link& link, const Link& destroyed)
+        : KaReaderObject(keyword, nullptr, KaReadLinkPair)
+    {
+        m_link = link;
+        m_destroyed = destroyed;
+    }
+    KaReaderObject(const char* keyword, const Link& link) : KaReaderObject(keyword, nullptr, KaReadLink)
+    {
+        m_link = link;
+    }
+    KaReaderObject(const char* keyword, std::int32_t* target) : KaReaderObject(keyword, target, KaReadInt) {}
+    KaReaderObject(const char* keyword, std::uint32_t* target) : KaReaderObject(keyword, target, KaReadInt) {}
+    KaReaderObject(const char* keyword, bool* target) : KaReaderObject(keyword, target, KaReadInt) { m_isBool = true; }
+    KaReaderObject(const char* keyword, double* target) : KaReaderObject(keyword, target, KaReadDouble) {}
+    KaReaderObject(const char* keyword, std::string* target) : KaReaderObject(keyword, target, KaReadString) {}
+    KaReaderObject(const char* keyword, std::wstring* target) : KaReaderObject(keyword, target, KaReadWideString) {}
     KaReaderObject& operator=(const KaReaderObject& other)
     {
         if (this != &other) {

@@ -451,6 +451,119 @@ TEST(KaReader, DestructionLinkIsCalledOncePerRegisteredObject)
     EXPECT_EQ(destructions.calls, 1);
 }
 
+// Records whose keywords change from one record to the next; it notes what it reads and when a keyword's
+// registration ends.
+class ChangingRecords : public LinkHdl {
+public:
+    std::vector<std::string> log;
+
+    std::int32_t ReadRecord(void* argument)
+    {
+        auto* object = static_cast<KaReaderObject*>(argument);
+        ++m_record;
+        log.push_back("record " + std::to_string(m_record));
+        // The first record's keywords report their end, the second record knows only A, the third has plain
+        // members.
+        if (m_record == 1) {
+            KaReaderObject a("A", Link(this, &ChangingRecords::ReadValue), Link(this, &ChangingRecords::Ended));
+            KaReaderObject b("B", Link(this, &ChangingRecords::ReadValue), Link(this, &ChangingRecords::Ended));
+            object->RegisterObject(a);
+            object->RegisterObject(b);
+        } else if (m_record == 2) {
+            KaReaderObject a("A", Link(this, &ChangingRecords::ReadValue));
+            object->RegisterObject(a);
+        } else {
+            KaReaderObject a("A", &m_a);
+            KaReaderObject b("B", &m_b);
+            object->RegisterObject(a);
+            object->RegisterObject(b);
+        }
+        object->DoProcess();
+        if (m_record == 3)
+            log.push_back("A=" + std::to_string(m_a) + " B=" + std::to_string(m_b));
+        return 1;
+    }
+
+    std::int32_t ReadValue(void* argument)
+    {
+        auto* object = static_cast<KaReaderObject*>(argument);
+        log.push_back(std::string(object->GetKeyword()) + "=" +
+                      std::to_string(object->GetReader()->GetParser().GetTokenInt()));
+        return 1;
+    }
+
+    std::int32_t Ended(void* argument)
+    {
+        log.push_back(std::string(static_cast<KaReaderObject*>(argument)->GetKeyword()) + " ended");
+        return 1;
+    }
+
+private:
+    int m_record = 0;
+    std::int32_t m_a = 0;
+    std::int32_t m_b = 0;
+};
+
+TEST(KaReader, KeywordsOfARecordEndWithItsBlock)
+{
+    const TextFile file("REC { A 1 B 2 }\nREC { A 3 B 4 }\nREC { B 5 A 6 }\nREC { }\n");
+    KaReader reader(file.WidePath());
+    ChangingRecords records;
+    KaReaderObject record("REC", Link(&records, &ChangingRecords::ReadRecord));
+    reader.RegisterObject(record);
+    reader.DoProcess(true);
+    // B is unknown in the second record: skipped, not handed to a keyword of the first.
+    EXPECT_EQ(records.log, (std::vector<std::string>{"record 1", "A=1", "B=2", "A ended", "B ended", "record 2",
+                                                      "A=3", "record 3", "A=6 B=5", "record 4"}));
+    EXPECT_EQ(reader.GetReadErrorCount(), 0);
+}
+
+TEST(KaReader, ObjectNamesReadOneAfterAnother)
+{
+    // Each name read into the same object over the one before it, longer or shorter.
+    struct Case {
+        const char* written;
+        std::wstring name;
+    };
+    const Case cases[] = {
+        {"Pfeilerkopf Nord-West 12", L"Pfeilerkopf Nord-West 12"},
+        {"P", L"P"},
+        {"", L""},
+        {"Stra\xC3\x9F" "e %22A%22 100%25", L"Stra\u00DFe \"A\" 100%"},
+        {"%zz %2 %", L"%zz %2 %"},
+        {"\xC3(\xE2\x82\xAC", L"\uFFFD(\u20AC"},
+    };
+    std::string text;
+    for (const Case& c : cases)
+        text += std::string("ID 7 \"") + c.written + "\"\n";
+    const TextFile file(text);
+    KaReader reader(file.WidePath());
+    KaObject object;
+    std::vector<std::wstring> names;
+    struct Names : LinkHdl {
+        KaObject* object;
+        std::vector<std::wstring>* names;
+        std::int32_t Read(void* argument)
+        {
+            auto* keyword = static_cast<KaReaderObject*>(argument);
+            object->Read(keyword);
+            names->push_back(object->GetName());
+            keyword->GetReader()->GetParser().SkipNextParse(true);
+            return 1;
+        }
+    } reading;
+    reading.object = &object;
+    reading.names = &names;
+    KaReaderObject id("ID", Link(&reading, &Names::Read));
+    reader.RegisterObject(id);
+    reader.DoProcess(true);
+    ASSERT_EQ(names.size(), std::size(cases));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i], cases[i].name) << cases[i].written;
+    EXPECT_EQ(object.GetId(), 7u);
+    EXPECT_EQ(reader.GetReadErrorCount(), 0);
+}
+
 TEST(KaReader, MovedReaderGoesOnWithItsKeywords)
 {
     const TextFile file("BLOCK { INNER 5 }\nVALUE 3");
