@@ -72,6 +72,7 @@ void KaParser::CopyFrom(const KaParser& other)
     m_lookup = other.m_lookup;
     m_wordClasses = other.m_wordClasses;
     m_crClass = other.m_crClass;
+    m_stringStops = other.m_stringStops;
     m_status = other.m_status;
     m_token = other.m_token;
     if (char* text = mapped(m_token.m_text))
@@ -114,8 +115,9 @@ std::istream& KaParser::ParseForToken(std::istream& stream)
             char* const text = p + 1;
             char* end = text;
             for (;; ++end) {
-                const char c = *end;
-                if (c == '\n' || c == '\0' || Is(c, KaChQuote) || (c == '\r' && IsLineEndCr(end)))
+                while (!m_stringStops[static_cast<unsigned char>(*end)])
+                    ++end;
+                if (*end != '\r' || IsLineEndCr(end) || Is('\r', KaChQuote))
                     break;
             }
             if (!Is(*end, KaChQuote)) {
@@ -278,6 +280,7 @@ void KaParser::UpdateWordClasses()
             word |= kWordEnd | kCarriageReturn;
         }
         m_wordClasses[static_cast<unsigned char>(c)] = word;
+        m_stringStops[static_cast<unsigned char>(c)] = c == '\n' || c == '\0' || c == '\r' || Is(c, KaChQuote);
     }
 }
 

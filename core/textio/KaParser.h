@@ -129,6 +129,8 @@ private:
     std::array<std::uint8_t, 256> m_wordClasses{};
     // The class of a carriage return that does not end its line.
     std::uint8_t m_crClass = 0;
+    // Where a quoted string may end: a quote, a line feed, a null character or a carriage return.
+    std::array<bool, 256> m_stringStops{};
     KaParserStatus m_status;
     KaParserToken m_token;
     bool m_skipNextParse = false;

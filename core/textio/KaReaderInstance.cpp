@@ -33,22 +33,3 @@ void KaReaderInstance::ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare)
         spare.Add(object);
     }
 }
-
-KaReaderObject* KaReaderInstance::Find(const char* keyword) const
-{
-    if (!keyword)
-        return nullptr;
-    for (KaReaderObject* object = m_objects.First(); object; object = static_cast<KaReaderObject*>(object->Next())) {
-        const char* a = object->m_keyword;
-        const char* b = keyword;
-        if (*a != *b)
-            continue;
-        while (*a && *a == *b) {
-            ++a;
-            ++b;
-        }
-        if (*a == *b)
-            return object;
-    }
-    return nullptr;
-}

@@ -2,7 +2,6 @@
 
 #include "core/textio/KaReader.h"
 #include "core/textio/KaStreamParser.h"
-#include "core/util/KaTextCodec.h"
 
 #include <cstring>
 
@@ -35,35 +34,4 @@ KaStreamParser KaReaderObject::GetStreamParser()
 int KaReaderObject::IsKeyword(const char* keyword) const
 {
     return keyword && std::strcmp(m_keyword, keyword) == 0 ? 1 : 0;
-}
-
-int KaReaderObject::KeywordFound()
-{
-    KaParser& parser = m_reader->GetParser();
-    switch (m_type) {
-    case KaReadLinkPair:
-    case KaReadLink:
-        m_link.Call(this);
-        break;
-    case KaReadInt: {
-        const std::int32_t value = parser.GetTokenInt();
-        if (m_isBool)
-            *static_cast<bool*>(m_target) = value != 0;
-        else
-            *static_cast<std::int32_t*>(m_target) = value;
-        break;
-    }
-    case KaReadDouble:
-        *static_cast<double*>(m_target) = parser.GetTokenNumber();
-        break;
-    case KaReadString:
-        *static_cast<std::string*>(m_target) = parser.GetTokenString();
-        break;
-    case KaReadWideString:
-        *static_cast<std::wstring*>(m_target) = string2wstring(parser.GetTokenString());
-        break;
-    default:
-        break;
-    }
-    return 1;
 }

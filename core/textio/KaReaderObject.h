@@ -6,6 +6,7 @@
 #include "core/objects/KaListnode.h"
 #include "core/objects/Link.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -86,15 +87,16 @@ protected:
     friend class KaReader;
     friend class KaReaderInstance;
 
-    // Takes the value from the current token; throws the parser status when it has the wrong type.
-    int KeywordFound();
+    // Takes the value from the current token; throws the parser status when it has the wrong type. Inline,
+    // defined where the reader's walk calls it.
+    inline int KeywordFound();
 
 private:
     KaReaderObject(const char* keyword, void* target, std::int32_t type) : m_target(target), m_type(type)
     {
-        // The rest of m_keyword stays zero.
-        for (std::size_t i = 0; keyword && i < KeywordSize - 1 && keyword[i]; ++i)
-            m_keyword[i] = keyword[i];
+        // The rest of m_keyword stays zero. The length of a literal is known where this is inlined.
+        if (keyword)
+            std::memcpy(m_keyword, keyword, std::min(std::strlen(keyword), KeywordSize - 1));
     }
     // Ends the registration: a registered object calls its destruction Link, once.
     void Unregister();
