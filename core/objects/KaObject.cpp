@@ -56,13 +56,12 @@ int KaObject::Read(KaReaderObject* reader)
 {
     KaStreamParser tokens = reader->GetStreamParser();
     m_id = static_cast<unsigned int>(tokens.GetInt());
-    // Decoded from the token in place, before the next token is read over it.
-    const std::string_view text = tokens.GetParser().GetTokenString();
+    // The name changes only once the token after it was read; decoded into the name's own storage.
+    const std::string_view text = tokens.GetString();
     if (text.find('%') == std::string_view::npos)
         KaAssignUtf8(m_name, text);
     else
         KaAssignUtf8(m_name, KaDecodeQuotedText(text));
-    tokens.Next();
     return 1;
 }
 

@@ -564,6 +564,29 @@ TEST(KaReader, ObjectNamesReadOneAfterAnother)
     EXPECT_EQ(reader.GetReadErrorCount(), 0);
 }
 
+// Reads an object's id and name for the keyword ID.
+class ObjectRead : public LinkHdl {
+public:
+    KaObject object{1, L"Alt"};
+    std::int32_t Read(void* argument)
+    {
+        return object.Read(static_cast<KaReaderObject*>(argument));
+    }
+};
+
+TEST(KaReader, ObjectNameStaysWhenTheTokenAfterItFails)
+{
+    const TextFile file("ID 7 \"Neu\" \"offen\n");
+    KaReader reader(file.WidePath());
+    ObjectRead read;
+    KaReaderObject id("ID", Link(&read, &ObjectRead::Read));
+    reader.RegisterObject(id);
+    reader.DoProcess(true);
+    EXPECT_EQ(read.object.GetId(), 7u);
+    EXPECT_EQ(read.object.GetName(), L"Alt");
+    EXPECT_EQ(Errors(reader), (std::vector<Error>{{ParserErrorUnterminatedString, 1}}));
+}
+
 TEST(KaReader, MovedReaderGoesOnWithItsKeywords)
 {
     const TextFile file("BLOCK { INNER 5 }\nVALUE 3");
