@@ -19,7 +19,8 @@ void KaReaderInstance::SetReader(KaReader* reader)
 void KaReaderInstance::ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare)
 {
     bool calls = false;
-    for (KaReaderObject* object = m_objects.First(); object && !calls; object = static_cast<KaReaderObject*>(object->Next()))
+    for (KaReaderObject* object = m_objects.First(); object && !calls;
+         object = static_cast<KaReaderObject*>(object->Next()))
         calls = object->m_destroyed.IsSet();
     if (!calls) {
         // Nothing to tell anyone: the whole list moves at once.

@@ -23,7 +23,8 @@ public:
     {
         if (!keyword)
             return nullptr;
-        for (KaReaderObject* object = m_objects.First(); object; object = static_cast<KaReaderObject*>(object->Next())) {
+        for (KaReaderObject* object = m_objects.First(); object;
+             object = static_cast<KaReaderObject*>(object->Next())) {
             const char* a = object->m_keyword;
             const char* b = keyword;
             if (*a != *b)

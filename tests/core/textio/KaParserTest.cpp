@@ -101,7 +101,8 @@ TEST(KaParser, CutsLinesIntoTokens)
         {"-7 +7 0", {Int("-7", -7), Int("+7", 7), Int("0", 0)}},
         {"X1 e E5", {Kw("X1"), Kw("e"), Kw("E5")}},
         // An "e" after the first digit is an exponent, before it a letter.
-        {"1e5e e1 1E +.5 -e5", {Float("1e5e", 1e5), Kw("e1"), Float("1E", 1), Float("+.5", 0.5), Status(ParserErrorInvalidNumber)}},
+        {"1e5e e1 1E +.5 -e5",
+         {Float("1e5e", 1e5), Kw("e1"), Float("1E", 1), Float("+.5", 0.5), Status(ParserErrorInvalidNumber)}},
         {"12ab _NAME ok", {Status(ParserErrorInvalidNumber), Status(ParserErrorInvalidNumber), Kw("ok")}},
         {"- . --", {{KaTokOther, "-"}, {KaTokOther, "."}, {KaTokOther, "--"}}},
         {"3,5", {Int("3,5", 3)}},

@@ -8,6 +8,7 @@
 #include "core/util/KaTextCodec.h"
 
 #include "tests/core/logging/LoggingTestSupport.h"
+#include "tests/core/textio/ReadWithKeywords.h"
 #include "tests/core/textio/TextFile.h"
 #include "tests/support/ScopedGlobal.h"
 
@@ -506,17 +507,30 @@ private:
 
 TEST(KaReader, KeywordsOfARecordEndWithItsBlock)
 {
-    const TextFile file("REC { A 1 B 2 }\nREC { A 3 B 4 }\nREC { B 5 A 6 }\nREC { }\n");
-    KaReader reader(file.WidePath());
     ChangingRecords records;
     KaReaderObject record("REC", Link(&records, &ChangingRecords::ReadRecord));
-    reader.RegisterObject(record);
-    reader.DoProcess(true);
+    EXPECT_TRUE(ReadWithKeywords("REC { A 1 B 2 }\nREC { A 3 B 4 }\nREC { B 5 A 6 }\nREC { }\n", {&record}).empty());
     // B is unknown in the second record: skipped, not handed to a keyword of the first.
     EXPECT_EQ(records.log, (std::vector<std::string>{"record 1", "A=1", "B=2", "A ended", "B ended", "record 2",
                                                       "A=3", "record 3", "A=6 B=5", "record 4"}));
-    EXPECT_EQ(reader.GetReadErrorCount(), 0);
 }
+
+// Reads an object's id and name for the keyword ID and notes each name read.
+class ObjectRead : public LinkHdl {
+public:
+    KaObject object{1, L"Alt"};
+    std::vector<std::wstring> names;
+
+    std::int32_t Read(void* argument)
+    {
+        auto* keyword = static_cast<KaReaderObject*>(argument);
+        object.Read(keyword);
+        names.push_back(object.GetName());
+        // Read moved on to the next keyword, which the reader is to take as it stands.
+        keyword->GetReader()->GetParser().SkipNextParse(true);
+        return 1;
+    }
+};
 
 TEST(KaReader, ObjectNamesReadOneAfterAnother)
 {
@@ -534,57 +548,26 @@ TEST(KaReader, ObjectNamesReadOneAfterAnother)
         {"\xC3(\xE2\x82\xAC", L"\uFFFD(\u20AC"},
     };
     std::string text;
-    for (const Case& c : cases)
+    std::vector<std::wstring> expected;
+    for (const Case& c : cases) {
         text += std::string("ID 7 \"") + c.written + "\"\n";
-    const TextFile file(text);
-    KaReader reader(file.WidePath());
-    KaObject object;
-    std::vector<std::wstring> names;
-    struct Names : LinkHdl {
-        KaObject* object;
-        std::vector<std::wstring>* names;
-        std::int32_t Read(void* argument)
-        {
-            auto* keyword = static_cast<KaReaderObject*>(argument);
-            object->Read(keyword);
-            names->push_back(object->GetName());
-            keyword->GetReader()->GetParser().SkipNextParse(true);
-            return 1;
-        }
-    } reading;
-    reading.object = &object;
-    reading.names = &names;
-    KaReaderObject id("ID", Link(&reading, &Names::Read));
-    reader.RegisterObject(id);
-    reader.DoProcess(true);
-    ASSERT_EQ(names.size(), std::size(cases));
-    for (std::size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ(names[i], cases[i].name) << cases[i].written;
-    EXPECT_EQ(object.GetId(), 7u);
-    EXPECT_EQ(reader.GetReadErrorCount(), 0);
-}
-
-// Reads an object's id and name for the keyword ID.
-class ObjectRead : public LinkHdl {
-public:
-    KaObject object{1, L"Alt"};
-    std::int32_t Read(void* argument)
-    {
-        return object.Read(static_cast<KaReaderObject*>(argument));
+        expected.push_back(c.name);
     }
-};
+    ObjectRead read;
+    KaReaderObject id("ID", Link(&read, &ObjectRead::Read));
+    EXPECT_TRUE(ReadWithKeywords(text, {&id}).empty());
+    EXPECT_EQ(read.names, expected);
+    EXPECT_EQ(read.object.GetId(), 7u);
+}
 
 TEST(KaReader, ObjectNameStaysWhenTheTokenAfterItFails)
 {
-    const TextFile file("ID 7 \"Neu\" \"offen\n");
-    KaReader reader(file.WidePath());
     ObjectRead read;
     KaReaderObject id("ID", Link(&read, &ObjectRead::Read));
-    reader.RegisterObject(id);
-    reader.DoProcess(true);
+    EXPECT_EQ(ReadWithKeywords("ID 7 \"Neu\" \"offen\n", {&id}),
+              std::vector<eKaParserStatus>{ParserErrorUnterminatedString});
     EXPECT_EQ(read.object.GetId(), 7u);
     EXPECT_EQ(read.object.GetName(), L"Alt");
-    EXPECT_EQ(Errors(reader), (std::vector<Error>{{ParserErrorUnterminatedString, 1}}));
 }
 
 TEST(KaReader, MovedReaderGoesOnWithItsKeywords)
