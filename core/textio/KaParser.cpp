@@ -93,9 +93,11 @@ std::istream& KaParser::ParseForToken(std::istream& stream)
         m_held = 0;
     }
     while (more) {
-        while (m_wordClasses[static_cast<unsigned char>(*m_position)] & kWordSeparator)
-            ++m_position;
-        char* const p = m_position;
+        // Walked in a local: the member is stored once, not at every byte.
+        char* p = m_position;
+        while (m_wordClasses[static_cast<unsigned char>(*p)] & kWordSeparator)
+            ++p;
+        m_position = p;
         unsigned type = m_wordClasses[static_cast<unsigned char>(*p)];
         if (type & kCarriageReturn)
             type = IsLineEndCr(p) ? unsigned{kWordEnd | kLineEnd} : unsigned{m_crClass};
