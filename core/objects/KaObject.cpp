@@ -56,7 +56,12 @@ int KaObject::Read(KaReaderObject* reader)
 {
     KaStreamParser tokens = reader->GetStreamParser();
     m_id = static_cast<unsigned int>(tokens.GetInt());
-    m_name = string2wstring(KaDecodeQuotedText(tokens.GetString()));
+    // The name changes only once the token after it was read; decoded into the name's own storage.
+    const std::string_view text = tokens.GetString();
+    if (text.find('%') == std::string_view::npos)
+        KaAssignUtf8(m_name, text);
+    else
+        KaAssignUtf8(m_name, KaDecodeQuotedText(text));
     return 1;
 }
 

@@ -16,7 +16,14 @@ public:
     explicit KaObject(const std::wstring& name);
     KaObject(unsigned int id, const std::wstring& name);
     KaObject(const KaObject& other) = default;
-    KaObject& operator=(const KaObject& other) = default;
+    KaObject& operator=(const KaObject& other)
+    {
+        m_id = other.m_id;
+        // Most objects copied in bulk (keyword objects of the block text reader) have no name.
+        if (!m_name.empty() || !other.m_name.empty())
+            m_name = other.m_name;
+        return *this;
+    }
     virtual ~KaObject() = default;
 
     // Negative when this id is the greater one (ids compare unsigned).

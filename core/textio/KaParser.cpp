@@ -72,6 +72,7 @@ void KaParser::CopyFrom(const KaParser& other)
     m_lookup = other.m_lookup;
     m_wordClasses = other.m_wordClasses;
     m_crClass = other.m_crClass;
+    m_stringStops = other.m_stringStops;
     m_status = other.m_status;
     m_token = other.m_token;
     if (char* text = mapped(m_token.m_text))
@@ -92,9 +93,11 @@ std::istream& KaParser::ParseForToken(std::istream& stream)
         m_held = 0;
     }
     while (more) {
-        while (m_wordClasses[static_cast<unsigned char>(*m_position)] & kWordSeparator)
-            ++m_position;
-        char* const p = m_position;
+        // Walked in a local: the member is stored once, not at every byte.
+        char* p = m_position;
+        while (m_wordClasses[static_cast<unsigned char>(*p)] & kWordSeparator)
+            ++p;
+        m_position = p;
         unsigned type = m_wordClasses[static_cast<unsigned char>(*p)];
         if (type & kCarriageReturn)
             type = IsLineEndCr(p) ? unsigned{kWordEnd | kLineEnd} : unsigned{m_crClass};
@@ -114,8 +117,9 @@ std::istream& KaParser::ParseForToken(std::istream& stream)
             char* const text = p + 1;
             char* end = text;
             for (;; ++end) {
-                const char c = *end;
-                if (c == '\n' || c == '\0' || Is(c, KaChQuote) || (c == '\r' && IsLineEndCr(end)))
+                while (!m_stringStops[static_cast<unsigned char>(*end)])
+                    ++end;
+                if (*end != '\r' || IsLineEndCr(end) || Is('\r', KaChQuote))
                     break;
             }
             if (!Is(*end, KaChQuote)) {
@@ -278,6 +282,7 @@ void KaParser::UpdateWordClasses()
             word |= kWordEnd | kCarriageReturn;
         }
         m_wordClasses[static_cast<unsigned char>(c)] = word;
+        m_stringStops[static_cast<unsigned char>(c)] = c == '\n' || c == '\0' || c == '\r' || Is(c, KaChQuote);
     }
 }
 
@@ -287,26 +292,30 @@ void KaParser::Word()
     unsigned seen = 0;
     char* p = word;
     for (;; ++p) {
-        unsigned type = m_wordClasses[static_cast<unsigned char>(*p)];
-        if (!(type & (kWordEnd | kWordDecPoint | kWordExponent))) {
+        const unsigned type = m_wordClasses[static_cast<unsigned char>(*p)];
+        if (!(type & kWordEnd)) {
             seen |= type;
             continue;
         }
-        if (type & kCarriageReturn) {
-            type = IsLineEndCr(p) ? unsigned{kWordEnd} : unsigned{m_crClass};
-            if (!(type & (kWordEnd | kWordDecPoint | kWordExponent))) {
-                seen |= type;
-                continue;
-            }
+        if ((type & kCarriageReturn) && !IsLineEndCr(p) && !(m_crClass & kWordEnd)) {
+            seen |= m_crClass;
+            continue;
         }
-        if (type & kWordEnd) {
-            break;
-        } else if (type & kWordDecPoint) {
-            *p = '.';
-            seen |= kWordFloating;
-        } else {
-            // An exponent after a digit; before one, a letter.
-            seen |= (seen & kWordDigit) ? kWordFloating : kWordLetter;
+        break;
+    }
+    if (seen & kWordDecPoint) {
+        seen |= kWordFloating;
+        if (m_decPoint != '.')
+            std::replace(word, p, m_decPoint, '.');
+    }
+    if ((seen & kWordExponent) && !(seen & kWordLetter)) {
+        // An exponent after a digit; before the first digit, a letter.
+        for (const char* q = word; q != p; ++q) {
+            const unsigned type = *q == '\r' ? unsigned{m_crClass} : m_wordClasses[static_cast<unsigned char>(*q)];
+            if (type & (kWordDigit | kWordExponent)) {
+                seen |= (type & kWordDigit) ? kWordFloating : kWordLetter;
+                break;
+            }
         }
     }
     const unsigned end = m_wordClasses[static_cast<unsigned char>(*p)];
@@ -369,12 +378,9 @@ void KaParser::SetFloatToken(const char* end)
         m_token.m_float = KaAtof(m_token.m_text);
 }
 
-const KaParserToken& KaParser::GetToken(eKaTokentype type)
+void KaParser::ThrowTokenMismatch(eKaTokentype type)
 {
-    const eKaTokentype current = m_token.m_type;
-    if (current == type || (type == KaTokNumber && (current == KaTokInt || current == KaTokFloat)))
-        return m_token;
-    if (current == KaTokEOF && type != KaTokNumber)
+    if (m_token.m_type == KaTokEOF && type != KaTokNumber)
         throw m_status;
     Throw(ParserErrorNotSpecifiedToken);
 }

@@ -33,7 +33,13 @@ public:
     // The current token when it has the type asked for (KaTokNumber takes integers and floats). Otherwise
     // throws: the end-of-file status at the end of the file (unless a number was asked for), else the
     // status with code ParserErrorNotSpecifiedToken.
-    const KaParserToken& GetToken(eKaTokentype type);
+    const KaParserToken& GetToken(eKaTokentype type)
+    {
+        const eKaTokentype current = m_token.m_type;
+        if (current == type || (type == KaTokNumber && (current == KaTokInt || current == KaTokFloat)))
+            return m_token;
+        ThrowTokenMismatch(type);
+    }
     std::int32_t GetTokenInt() { return GetToken(KaTokInt).GetInt(); }
     double GetTokenFloat() { return GetToken(KaTokFloat).GetFloat(); }
     double GetTokenNumber() { return GetToken(KaTokNumber).GetNumber(); }
@@ -71,21 +77,23 @@ private:
         kWordFloating = 256, // only in what a word was seen to hold
     };
 
+    // The helpers of ParseForToken are inline, defined in KaParser.cpp only: direct calls that the compiler
+    // may inline, not calls through the library's symbol table.
     // Reads the word at m_position as a keyword, a number or another token.
-    void Word();
+    inline void Word();
     // Starts the line that follows the line end at m_position; false at the end of the stream or on a
     // stream error, which m_streamFailed then tells.
-    bool NextLine(std::istream& stream);
+    inline bool NextLine(std::istream& stream);
     // Makes the line at start the current one, reading on from the stream until it is whole; false as
     // NextLine.
-    bool BeginLine(std::istream& stream, char* start);
+    inline bool BeginLine(std::istream& stream, char* start);
     // Appends the next piece of the stream to the bytes from m_lineStart on, which move to the front of the
     // buffer; false when nothing more came.
     bool ReadAhead(std::istream& stream);
     // Whether the carriage return at p ends its line.
     bool IsLineEndCr(const char* p) const { return p[1] == '\n' || (p + 1 == m_end && m_streamEnded); }
     // The end of the line that holds p: its line feed, the carriage return before it or a null character.
-    char* LineEnd(char* p) const;
+    inline char* LineEnd(char* p) const;
     bool Is(char c, std::int32_t flags) const { return (m_lookup.GetFlags(c) & flags) != 0; }
     void UpdateWordClasses();
     void SetToken(eKaTokentype type, char* text)
@@ -93,9 +101,11 @@ private:
         m_token.m_type = type;
         m_token.m_text = text;
     }
-    void SetIntToken();
-    void SetFloatToken(const char* end);
+    inline void SetIntToken();
+    inline void SetFloatToken(const char* end);
     [[noreturn]] void Throw(eKaParserStatus status);
+    // What GetToken throws when the current token is not of type.
+    [[noreturn]] void ThrowTokenMismatch(eKaTokentype type);
     void CopyFrom(const KaParser& other);
 
     // The bytes read ahead, which a null character follows at m_end: the current line from m_lineStart on,
@@ -119,6 +129,8 @@ private:
     std::array<std::uint8_t, 256> m_wordClasses{};
     // The class of a carriage return that does not end its line.
     std::uint8_t m_crClass = 0;
+    // Where a quoted string may end: a quote, a line feed, a null character or a carriage return.
+    std::array<bool, 256> m_stringStops{};
     KaParserStatus m_status;
     KaParserToken m_token;
     bool m_skipNextParse = false;

@@ -2,6 +2,7 @@
 
 #include "core/logging/KaApplicationLogger.h"
 #include "core/util/KaFileAccess.h"
+#include "core/util/KaTextCodec.h"
 #include "core/util/KaStringPrintf.h"
 
 #include <filesystem>
@@ -342,4 +343,35 @@ void KaReader::LogErrorsToApplicationLogger() const
                                                GetKaParserStatusText(error->GetStatusCode()).c_str());
         KaApplicationLogger::LogText(2, line.c_str());
     }
+}
+
+int KaReaderObject::KeywordFound()
+{
+    KaParser& parser = m_reader->GetParser();
+    switch (m_type) {
+    case KaReadLinkPair:
+    case KaReadLink:
+        m_link.Call(this);
+        break;
+    case KaReadInt: {
+        const std::int32_t value = parser.GetTokenInt();
+        if (m_isBool)
+            *static_cast<bool*>(m_target) = value != 0;
+        else
+            *static_cast<std::int32_t*>(m_target) = value;
+        break;
+    }
+    case KaReadDouble:
+        *static_cast<double*>(m_target) = parser.GetTokenNumber();
+        break;
+    case KaReadString:
+        *static_cast<std::string*>(m_target) = parser.GetTokenString();
+        break;
+    case KaReadWideString:
+        *static_cast<std::wstring*>(m_target) = string2wstring(parser.GetTokenString());
+        break;
+    default:
+        break;
+    }
+    return 1;
 }

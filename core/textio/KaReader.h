@@ -56,24 +56,26 @@ public:
     virtual int ParserError();
 
 private:
-    void NewInstance();
-    void ReleaseInstance();
+    // The helpers of the walk are inline, defined in KaReader.cpp only: direct calls that the compiler may
+    // inline, not calls through the library's symbol table.
+    inline void NewInstance();
+    inline void ReleaseInstance();
     int DoProcessSimpleMode(bool wholeFile);
     // The next token, or the current one when the parser's skip-next-parse flag is set.
-    eKaTokentype NextToken();
+    inline eKaTokentype NextToken();
     // Processes the current token; false when the walk ends here.
-    bool Step(bool wholeFile, bool& reuseToken);
-    bool KeywordStep(bool wholeFile, bool& reuseToken);
+    inline bool Step(bool wholeFile, bool& reuseToken);
+    inline bool KeywordStep(bool wholeFile, bool& reuseToken);
     bool UnknownKeywordStep(bool& reuseToken);
     // Hands the current token to object as its value.
-    void ValueFound(KaReaderObject& object);
+    inline void ValueFound(KaReaderObject& object);
     // Records a thrown status; false when the walk ends here.
     bool Failed(const KaParserStatus& status);
     void AddError(const KaParserStatus& status);
     // Notes a file that ends inside a block or before a keyword's value, once per reader.
     void NoteTruncation();
     void NoteOpenBlocksAtEnd();
-    bool AtEnd() const;
+    inline bool AtEnd() const;
     void TakeOver(KaReader& other);
 
     std::wstring m_fileName;

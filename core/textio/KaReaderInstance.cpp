@@ -18,25 +18,19 @@ void KaReaderInstance::SetReader(KaReader* reader)
 
 void KaReaderInstance::ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare)
 {
+    bool calls = false;
+    for (KaReaderObject* object = m_objects.First(); object && !calls;
+         object = static_cast<KaReaderObject*>(object->Next()))
+        calls = object->m_destroyed.IsSet();
+    if (!calls) {
+        // Nothing to tell anyone: the whole list moves at once.
+        for (KaReaderObject* object = m_objects.First(); object; object = static_cast<KaReaderObject*>(object->Next()))
+            object->m_reader = nullptr;
+        m_objects.MoveTo(&spare);
+        return;
+    }
     while (KaReaderObject* object = m_objects.SubtractFirst()) {
         object->Unregister();
         spare.Add(object);
     }
-}
-
-KaReaderObject* KaReaderInstance::Find(const char* keyword) const
-{
-    if (!keyword)
-        return nullptr;
-    for (KaReaderObject* object = m_objects.First(); object; object = static_cast<KaReaderObject*>(object->Next())) {
-        const char* a = object->m_keyword;
-        const char* b = keyword;
-        while (*a && *a == *b) {
-            ++a;
-            ++b;
-        }
-        if (*a == *b)
-            return object;
-    }
-    return nullptr;
 }

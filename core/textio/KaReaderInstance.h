@@ -19,7 +19,25 @@ public:
     void SetReader(KaReader* reader);
 
     // The first object registered with keyword, or null.
-    KaReaderObject* Find(const char* keyword) const;
+    KaReaderObject* Find(const char* keyword) const
+    {
+        if (!keyword)
+            return nullptr;
+        for (KaReaderObject* object = m_objects.First(); object;
+             object = static_cast<KaReaderObject*>(object->Next())) {
+            const char* a = object->m_keyword;
+            const char* b = keyword;
+            if (*a != *b)
+                continue;
+            while (*a && *a == *b) {
+                ++a;
+                ++b;
+            }
+            if (*a == *b)
+                return object;
+        }
+        return nullptr;
+    }
     // Unregisters the objects in the order they were registered and hands them to spare, for reuse.
     void ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare);
 

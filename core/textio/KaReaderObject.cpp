@@ -2,97 +2,8 @@
 
 #include "core/textio/KaReader.h"
 #include "core/textio/KaStreamParser.h"
-#include "core/util/KaTextCodec.h"
 
 #include <cstring>
-
-KaReaderObject::KaReaderObject() = default;
-
-KaReaderObject::KaReaderObject(const KaReaderObject& other)
-    : KaListnode(other)
-{
-    *this = other;
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, void* target, std::int32_t type)
-    : m_target(target)
-    , m_type(type)
-{
-    // The rest of m_keyword stays zero.
-    for (std::size_t i = 0; keyword && i < KeywordSize - 1 && keyword[i]; ++i)
-        m_keyword[i] = keyword[i];
-}
-
-KaReaderObject::KaReaderObject(const Link& link)
-    : KaReaderObject(NotDefined, nullptr, KaReadLink)
-{
-    m_link = link;
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, const Link& link, const Link& destroyed)
-    : KaReaderObject(keyword, nullptr, KaReadLinkPair)
-{
-    m_link = link;
-    m_destroyed = destroyed;
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, const Link& link)
-    : KaReaderObject(keyword, nullptr, KaReadLink)
-{
-    m_link = link;
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, std::int32_t* target)
-    : KaReaderObject(keyword, target, KaReadInt)
-{
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, std::uint32_t* target)
-    : KaReaderObject(keyword, target, KaReadInt)
-{
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, bool* target)
-    : KaReaderObject(keyword, target, KaReadInt)
-{
-    m_isBool = true;
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, double* target)
-    : KaReaderObject(keyword, target, KaReadDouble)
-{
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, std::string* target)
-    : KaReaderObject(keyword, target, KaReadString)
-{
-}
-
-KaReaderObject::KaReaderObject(const char* keyword, std::wstring* target)
-    : KaReaderObject(keyword, target, KaReadWideString)
-{
-}
-
-KaReaderObject& KaReaderObject::operator=(const KaReaderObject& other)
-{
-    if (this != &other) {
-        KaListnode::operator=(other);
-        m_reader = other.m_reader;
-        std::memcpy(m_keyword, other.m_keyword, KeywordSize);
-        m_target = other.m_target;
-        m_type = other.m_type;
-        m_isBool = other.m_isBool;
-        m_link = other.m_link;
-        m_destroyed = other.m_destroyed;
-    }
-    return *this;
-}
-
-KaReaderObject::~KaReaderObject()
-{
-    if (m_reader)
-        Unregister();
-}
 
 void KaReaderObject::Unregister()
 {
@@ -123,35 +34,4 @@ KaStreamParser KaReaderObject::GetStreamParser()
 int KaReaderObject::IsKeyword(const char* keyword) const
 {
     return keyword && std::strcmp(m_keyword, keyword) == 0 ? 1 : 0;
-}
-
-int KaReaderObject::KeywordFound()
-{
-    KaParser& parser = m_reader->GetParser();
-    switch (m_type) {
-    case KaReadLinkPair:
-    case KaReadLink:
-        m_link.Call(this);
-        break;
-    case KaReadInt: {
-        const std::int32_t value = parser.GetTokenInt();
-        if (m_isBool)
-            *static_cast<bool*>(m_target) = value != 0;
-        else
-            *static_cast<std::int32_t*>(m_target) = value;
-        break;
-    }
-    case KaReadDouble:
-        *static_cast<double*>(m_target) = parser.GetTokenNumber();
-        break;
-    case KaReadString:
-        *static_cast<std::string*>(m_target) = parser.GetTokenString();
-        break;
-    case KaReadWideString:
-        *static_cast<std::wstring*>(m_target) = string2wstring(parser.GetTokenString());
-        break;
-    default:
-        break;
-    }
-    return 1;
 }

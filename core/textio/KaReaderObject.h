@@ -6,7 +6,9 @@
 #include "core/objects/KaListnode.h"
 #include "core/objects/Link.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class KaReader;
@@ -28,21 +30,46 @@ public:
     // Keyword of the catch-all object, which receives every token not introduced by a keyword.
     static constexpr const char* NotDefined = "_NOT_DEFINED";
 
-    KaReaderObject();
-    KaReaderObject(const KaReaderObject& other);
+    KaReaderObject() = default;
+    KaReaderObject(const KaReaderObject& other) : KaListnode(other) { *this = other; }
     // Catch-all object.
-    explicit KaReaderObject(const Link& link);
+    explicit KaReaderObject(const Link& link) : KaReaderObject(NotDefined, nullptr, KaReadLink) { m_link = link; }
     // The second Link is called with the registered object when it is destroyed.
-    KaReaderObject(const char* keyword, const Link& link, const Link& destroyed);
-    KaReaderObject(const char* keyword, const Link& link);
-    KaReaderObject(const char* keyword, std::int32_t* target);
-    KaReaderObject(const char* keyword, std::uint32_t* target);
-    KaReaderObject(const char* keyword, bool* target);
-    KaReaderObject(const char* keyword, double* target);
-    KaReaderObject(const char* keyword, std::string* target);
-    KaReaderObject(const char* keyword, std::wstring* target);
-    KaReaderObject& operator=(const KaReaderObject& other);
-    ~KaReaderObject() override;
+    KaReaderObject(const char* keyword, const Link& link, const Link& destroyed)
+        : KaReaderObject(keyword, nullptr, KaReadLinkPair)
+    {
+        m_link = link;
+        m_destroyed = destroyed;
+    }
+    KaReaderObject(const char* keyword, const Link& link) : KaReaderObject(keyword, nullptr, KaReadLink)
+    {
+        m_link = link;
+    }
+    KaReaderObject(const char* keyword, std::int32_t* target) : KaReaderObject(keyword, target, KaReadInt) {}
+    KaReaderObject(const char* keyword, std::uint32_t* target) : KaReaderObject(keyword, target, KaReadInt) {}
+    KaReaderObject(const char* keyword, bool* target) : KaReaderObject(keyword, target, KaReadInt) { m_isBool = true; }
+    KaReaderObject(const char* keyword, double* target) : KaReaderObject(keyword, target, KaReadDouble) {}
+    KaReaderObject(const char* keyword, std::string* target) : KaReaderObject(keyword, target, KaReadString) {}
+    KaReaderObject(const char* keyword, std::wstring* target) : KaReaderObject(keyword, target, KaReadWideString) {}
+    KaReaderObject& operator=(const KaReaderObject& other)
+    {
+        if (this != &other) {
+            KaListnode::operator=(other);
+            m_reader = other.m_reader;
+            std::memcpy(m_keyword, other.m_keyword, KeywordSize);
+            m_target = other.m_target;
+            m_type = other.m_type;
+            m_isBool = other.m_isBool;
+            m_link = other.m_link;
+            m_destroyed = other.m_destroyed;
+        }
+        return *this;
+    }
+    ~KaReaderObject() override
+    {
+        if (m_reader)
+            Unregister();
+    }
 
     // Reads the records of the block just opened with the keywords registered for it, starting with the
     // current token and ending at the closing brace. 0 when this object is not registered.
@@ -60,11 +87,17 @@ protected:
     friend class KaReader;
     friend class KaReaderInstance;
 
-    // Takes the value from the current token; throws the parser status when it has the wrong type.
-    int KeywordFound();
+    // Takes the value from the current token; throws the parser status when it has the wrong type. Inline,
+    // defined where the reader's walk calls it.
+    inline int KeywordFound();
 
 private:
-    KaReaderObject(const char* keyword, void* target, std::int32_t type);
+    KaReaderObject(const char* keyword, void* target, std::int32_t type) : m_target(target), m_type(type)
+    {
+        // The rest of m_keyword stays zero. The length of a literal is known where this is inlined.
+        if (keyword)
+            std::memcpy(m_keyword, keyword, std::min(std::strlen(keyword), KeywordSize - 1));
+    }
     // Ends the registration: a registered object calls its destruction Link, once.
     void Unregister();
 

@@ -108,18 +108,37 @@ char CharToAnsi(char32_t c)
 
 } // namespace
 
+void KaAssignUtf8(std::wstring& out, std::string_view utf8)
+{
+    // Sized once, filled in place and cut to the characters decoded: never more than one per byte.
+    out.resize(utf8.size());
+    wchar_t* const begin = out.data();
+    wchar_t* w = begin;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            *w++ = static_cast<wchar_t>(b);
+            ++i;
+        } else {
+            *w++ = static_cast<wchar_t>(DecodeUtf8(utf8, i));
+        }
+    }
+    out.resize(static_cast<std::size_t>(w - begin));
+}
+
 std::wstring string2wstring(const std::string& utf8)
 {
     std::wstring out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();)
-        out += static_cast<wchar_t>(DecodeUtf8(utf8, i));
+    KaAssignUtf8(out, utf8);
     return out;
 }
 
 std::wstring string2wstring(const char* utf8)
 {
-    return utf8 ? string2wstring(std::string(utf8)) : std::wstring();
+    std::wstring out;
+    if (utf8)
+        KaAssignUtf8(out, utf8);
+    return out;
 }
 
 std::string wstring2string(const std::wstring& text, bool useAnsi)

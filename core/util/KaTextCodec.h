@@ -11,6 +11,8 @@
 // UTF-8 to wide; invalid sequences become U+FFFD. A null pointer gives an empty text.
 KASO_API std::wstring string2wstring(const std::string& utf8);
 KASO_API std::wstring string2wstring(const char* utf8);
+// The same decoding into out, which keeps its storage where it is large enough.
+KASO_API void KaAssignUtf8(std::wstring& out, std::string_view utf8);
 
 // Wide to UTF-8 (useAnsi false) or to Windows-1252 (useAnsi true, unmappable characters become '?').
 // A null pointer gives an empty text.

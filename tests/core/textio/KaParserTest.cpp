@@ -100,6 +100,9 @@ TEST(KaParser, CutsLinesIntoTokens)
         {"1e5 1.5 2. 1.2.3 -.5", {Float("1e5", 1e5), Float("1.5", 1.5), Float("2.", 2), Float("1.2.3", 1.2), Float("-.5", -0.5)}},
         {"-7 +7 0", {Int("-7", -7), Int("+7", 7), Int("0", 0)}},
         {"X1 e E5", {Kw("X1"), Kw("e"), Kw("E5")}},
+        // An "e" after the first digit is an exponent, before it a letter.
+        {"1e5e e1 1E +.5 -e5",
+         {Float("1e5e", 1e5), Kw("e1"), Float("1E", 1), Float("+.5", 0.5), Status(ParserErrorInvalidNumber)}},
         {"12ab _NAME ok", {Status(ParserErrorInvalidNumber), Status(ParserErrorInvalidNumber), Kw("ok")}},
         {"- . --", {{KaTokOther, "-"}, {KaTokOther, "."}, {KaTokOther, "--"}}},
         {"3,5", {Int("3,5", 3)}},
@@ -118,6 +121,8 @@ TEST(KaParser, CharacterClassesCanChange)
     KaParser comma;
     comma.SetDecPoint(',');
     EXPECT_EQ(ParsedTokens("3,5 3.5", comma), (std::vector<Token>{Float("3.5", 3.5), Int("3.5", 3)}));
+    EXPECT_EQ(ParsedTokens("1,5e2 2,5,5 e,5", comma),
+              (std::vector<Token>{Float("1.5e2", 150), Float("2.5.5", 2.5), Kw("e.5")}));
 
     KaParser semicolon;
     semicolon.SetTokenseperator(';', true);

@@ -8,6 +8,7 @@
 #include "core/util/KaTextCodec.h"
 
 #include "tests/core/logging/LoggingTestSupport.h"
+#include "tests/core/textio/ReadWithKeywords.h"
 #include "tests/core/textio/TextFile.h"
 #include "tests/support/ScopedGlobal.h"
 
@@ -449,6 +450,124 @@ TEST(KaReader, DestructionLinkIsCalledOncePerRegisteredObject)
         EXPECT_EQ(destructions.calls, 0);
     }
     EXPECT_EQ(destructions.calls, 1);
+}
+
+// Records whose keywords change from one record to the next; it notes what it reads and when a keyword's
+// registration ends.
+class ChangingRecords : public LinkHdl {
+public:
+    std::vector<std::string> log;
+
+    std::int32_t ReadRecord(void* argument)
+    {
+        auto* object = static_cast<KaReaderObject*>(argument);
+        ++m_record;
+        log.push_back("record " + std::to_string(m_record));
+        // The first record's keywords report their end, the second record knows only A, the third has plain
+        // members.
+        if (m_record == 1) {
+            KaReaderObject a("A", Link(this, &ChangingRecords::ReadValue), Link(this, &ChangingRecords::Ended));
+            KaReaderObject b("B", Link(this, &ChangingRecords::ReadValue), Link(this, &ChangingRecords::Ended));
+            object->RegisterObject(a);
+            object->RegisterObject(b);
+        } else if (m_record == 2) {
+            KaReaderObject a("A", Link(this, &ChangingRecords::ReadValue));
+            object->RegisterObject(a);
+        } else {
+            KaReaderObject a("A", &m_a);
+            KaReaderObject b("B", &m_b);
+            object->RegisterObject(a);
+            object->RegisterObject(b);
+        }
+        object->DoProcess();
+        if (m_record == 3)
+            log.push_back("A=" + std::to_string(m_a) + " B=" + std::to_string(m_b));
+        return 1;
+    }
+
+    std::int32_t ReadValue(void* argument)
+    {
+        auto* object = static_cast<KaReaderObject*>(argument);
+        log.push_back(std::string(object->GetKeyword()) + "=" +
+                      std::to_string(object->GetReader()->GetParser().GetTokenInt()));
+        return 1;
+    }
+
+    std::int32_t Ended(void* argument)
+    {
+        log.push_back(std::string(static_cast<KaReaderObject*>(argument)->GetKeyword()) + " ended");
+        return 1;
+    }
+
+private:
+    int m_record = 0;
+    std::int32_t m_a = 0;
+    std::int32_t m_b = 0;
+};
+
+TEST(KaReader, KeywordsOfARecordEndWithItsBlock)
+{
+    ChangingRecords records;
+    KaReaderObject record("REC", Link(&records, &ChangingRecords::ReadRecord));
+    EXPECT_TRUE(ReadWithKeywords("REC { A 1 B 2 }\nREC { A 3 B 4 }\nREC { B 5 A 6 }\nREC { }\n", {&record}).empty());
+    // B is unknown in the second record: skipped, not handed to a keyword of the first.
+    EXPECT_EQ(records.log, (std::vector<std::string>{"record 1", "A=1", "B=2", "A ended", "B ended", "record 2",
+                                                      "A=3", "record 3", "A=6 B=5", "record 4"}));
+}
+
+// Reads an object's id and name for the keyword ID and notes each name read.
+class ObjectRead : public LinkHdl {
+public:
+    KaObject object{1, L"Alt"};
+    std::vector<std::wstring> names;
+
+    std::int32_t Read(void* argument)
+    {
+        auto* keyword = static_cast<KaReaderObject*>(argument);
+        object.Read(keyword);
+        names.push_back(object.GetName());
+        // Read moved on to the next keyword, which the reader is to take as it stands.
+        keyword->GetReader()->GetParser().SkipNextParse(true);
+        return 1;
+    }
+};
+
+TEST(KaReader, ObjectNamesReadOneAfterAnother)
+{
+    // Each name read into the same object over the one before it, longer or shorter.
+    struct Case {
+        const char* written;
+        std::wstring name;
+    };
+    const Case cases[] = {
+        {"Pfeilerkopf Nord-West 12", L"Pfeilerkopf Nord-West 12"},
+        {"P", L"P"},
+        {"", L""},
+        {"Stra\xC3\x9F" "e %22A%22 100%25", L"Stra\u00DFe \"A\" 100%"},
+        {"%zz %2 %", L"%zz %2 %"},
+        {"\xC3(\xE2\x82\xAC", L"\uFFFD(\u20AC"},
+    };
+    std::string text;
+    std::vector<std::wstring> expected;
+    for (const Case& c : cases) {
+        text += std::string("ID 7 \"") + c.written + "\"\n";
+        expected.push_back(c.name);
+    }
+    ObjectRead read;
+    KaReaderObject id("ID", Link(&read, &ObjectRead::Read));
+    EXPECT_TRUE(ReadWithKeywords(text, {&id}).empty());
+    EXPECT_EQ(read.names, expected);
+    EXPECT_EQ(read.object.GetId(), 7u);
+}
+
+TEST(KaReader, ObjectNameStaysWhenTheTokenAfterItFails)
+{
+    ObjectRead read;
+    KaReaderObject id("ID", Link(&read, &ObjectRead::Read));
+    EXPECT_EQ(ReadWithKeywords("ID 7 \"Neu\" \"offen\n", {&id}),
+              std::vector<eKaParserStatus>{ParserErrorUnterminatedString});
+    EXPECT_EQ(read.object.GetId(), 7u);
+    EXPECT_EQ(read.object.GetName(), L"Alt");
 }
 
 TEST(KaReader, MovedReaderGoesOnWithItsKeywords)
