@@ -10,7 +10,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(KaParser& parser, eKaParserStatus code)
+[[noreturn]] void FailArray(KaParser& parser, eKaParserStatus code)
 {
     KaParserStatus status = parser.GetStatus();
     status.SetStatusCode(code);
@@ -49,7 +49,7 @@ std::int32_t KaDoubleArrayIO::ReadCount(KaReaderObject* reader)
     KaParser& parser = tokens.GetParser();
     const std::int32_t count = parser.GetTokenInt();
     if (count < 0)
-        Fail(parser, ParserErrorInvalidNumber);
+        FailArray(parser, ParserErrorInvalidNumber);
     tokens.Next();
     return count;
 }
@@ -60,14 +60,14 @@ std::vector<double> KaDoubleArrayIO::ReadNumbers(KaReaderObject* reader, std::in
     KaParser& parser = tokens.GetParser();
     // Grows with the tokens read, so that a count the file cannot back allocates nothing.
     if (count > std::numeric_limits<std::int32_t>::max())
-        Fail(parser, ParserErrorInvalidNumber);
+        FailArray(parser, ParserErrorInvalidNumber);
     std::vector<double> values;
     for (std::int64_t i = 0; i < count; ++i) {
         switch (parser.GetToken().GetType()) {
         case KaTokBlockOpen:
         case KaTokBlockClose:
         case KaTokEOF:
-            Fail(parser, ParserErrorNotSpecifiedToken);
+            FailArray(parser, ParserErrorNotSpecifiedToken);
         default:
             values.push_back(parser.GetToken().GetNumber());
             tokens.Next();

@@ -13,7 +13,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(KaParser& parser, eKaParserStatus code)
+[[noreturn]] void FailTable(KaParser& parser, eKaParserStatus code)
 {
     KaParserStatus status = parser.GetStatus();
     status.SetStatusCode(code);
@@ -43,7 +43,7 @@ int KaIdTable2D::Read(KaReaderObject* reader)
     const std::int32_t height = parser.GetTokenInt();
     tokens.Next();
     if (!Grid::CanAllocate(width, height))
-        Fail(parser, ParserErrorInvalidNumber);
+        FailTable(parser, ParserErrorInvalidNumber);
     // The ids are collected first, so that a text that cannot back its sizes allocates no grid.
     std::vector<unsigned int> ids;
     const std::int64_t count = std::int64_t{width} * height;
