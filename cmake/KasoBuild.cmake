@@ -14,7 +14,7 @@ endif()
 # so the tests check the code that ships.
 option(KAVEMO_UNITY "Compile the sources of each target in batches" ON)
 set(CMAKE_UNITY_BUILD ${KAVEMO_UNITY})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
 
 add_compile_options(-Wall -Wextra)
 if(KAVEMO_WERROR)
