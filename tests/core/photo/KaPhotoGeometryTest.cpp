@@ -3,9 +3,9 @@
 
 #include "core/geometry/KaLine3d.h"
 #include "core/geometry/KaPlane.h"
-#include "core/photo/KaBikoTransform.h"
-#include "core/photo/KaPhoto.h"
-#include "core/photo/KaPhotoRegionTiles.h"
+#include "core/photo/image/KaBikoTransform.h"
+#include "core/photo/image/KaPhoto.h"
+#include "core/photo/image/KaPhotoRegionTiles.h"
 #include "core/pointcloud/KaScanPoint3d.h"
 
 #include "tests/core/photo/PhotoSamples.h"

@@ -2,10 +2,10 @@
 // record that reads back, the binary record, and what tile image names tell.
 
 #include "core/geometry/KaMatrix.h"
-#include "core/photo/KaPhotoDesc.h"
-#include "core/photo/KaPhotoVivaPano.h"
-#include "core/photo/KaVivaPanoInfo.h"
-#include "core/photo/KaVivaPanoList.h"
+#include "core/photo/image/KaPhotoDesc.h"
+#include "core/photo/panorama/KaPhotoVivaPano.h"
+#include "core/photo/panorama/KaVivaPanoInfo.h"
+#include "core/photo/panorama/KaVivaPanoList.h"
 
 #include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/core/photo/PhotoText.h"
