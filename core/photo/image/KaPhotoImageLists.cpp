@@ -1,9 +1,11 @@
 #include "core/photo/image/KaPhoto.h"
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace image_lists {
 namespace {
 
 // Unlinks the point of that id; null when it is missing.
-KaPoint* TakePhotoImageLists(KaPointList& list, unsigned int id)
+KaPoint* Take(KaPointList& list, unsigned int id)
 {
     KaPoint* point = list.Find(id);
     return point ? list.Subtract(point) : nullptr;
@@ -20,6 +22,7 @@ void Stamp(KaPointList& list, KaPhoto* photo)
 }
 
 } // namespace
+} // namespace image_lists
 
 KaPoint* KaPhoto::Place(KaPointList& list, KaSortHelper<KaPoint>& index, KaPoint* point, eConvertBikoMode mode)
 {
@@ -28,7 +31,7 @@ KaPoint* KaPhoto::Place(KaPointList& list, KaSortHelper<KaPoint>& index, KaPoint
     ConvertBiko(point, mode);
     point->SetPhotoNumber(GetId());
     if (list.Find(point->GetId()))
-        DropIndex(index);
+        image_lists::DropIndex(index);
     return list.Replace(point);
 }
 
@@ -52,15 +55,15 @@ KaPoint* KaPhoto::AddImoFast(const KaPoint& point, eConvertBikoMode mode)
 
 KaPoint* KaPhoto::SubtractImo(unsigned int id)
 {
-    KaPoint* point = TakePhotoImageLists(m_imoList, id);
+    KaPoint* point = image_lists::Take(m_imoList, id);
     if (point)
-        DropIndex(m_imoIndex);
+        image_lists::DropIndex(m_imoIndex);
     return point;
 }
 
 void KaPhoto::DestroyImo()
 {
-    DropIndex(m_imoIndex);
+    image_lists::DropIndex(m_imoIndex);
     m_imoList.Destroy();
 }
 
@@ -70,7 +73,7 @@ void KaPhoto::MoveImoTo(KaPointList* list)
 {
     if (!list || list == &m_imoList)
         return;
-    DropIndex(m_imoIndex);
+    image_lists::DropIndex(m_imoIndex);
     m_imoList.MoveTo(list);
 }
 
@@ -112,7 +115,7 @@ void KaPhoto::CopyImoToMeasure(unsigned int id, eConvertBikoMode mode)
 
 void KaPhoto::SetImoSorted() { m_imoIndex.Build(&m_imoList); }
 
-void KaPhoto::SetPhotoIdToImoList() { Stamp(m_imoList, this); }
+void KaPhoto::SetPhotoIdToImoList() { image_lists::Stamp(m_imoList, this); }
 
 KaPoint* KaPhoto::AddMeasure(KaPoint* point, eConvertBikoMode mode)
 {
@@ -126,9 +129,9 @@ KaPoint* KaPhoto::AddMeasure(const KaPoint& point, eConvertBikoMode mode)
 
 KaPoint* KaPhoto::SubtractMeasure(unsigned int id)
 {
-    KaPoint* point = TakePhotoImageLists(m_measureList, id);
+    KaPoint* point = image_lists::Take(m_measureList, id);
     if (point)
-        DropIndex(m_measureIndex);
+        image_lists::DropIndex(m_measureIndex);
     return point;
 }
 
@@ -136,13 +139,13 @@ KaPoint* KaPhoto::SubtractMeasure(KaPoint* point)
 {
     if (!point)
         return nullptr;
-    DropIndex(m_measureIndex);
+    image_lists::DropIndex(m_measureIndex);
     return m_measureList.Subtract(point);
 }
 
 void KaPhoto::DestroyMeasure()
 {
-    DropIndex(m_measureIndex);
+    image_lists::DropIndex(m_measureIndex);
     m_measureList.Destroy();
 }
 
@@ -152,7 +155,7 @@ void KaPhoto::MoveMeasureTo(KaPointList* list)
 {
     if (!list || list == &m_measureList)
         return;
-    DropIndex(m_measureIndex);
+    image_lists::DropIndex(m_measureIndex);
     m_measureList.MoveTo(list);
 }
 
@@ -176,7 +179,7 @@ void KaPhoto::CopyMeasureToImo(unsigned int id, eConvertBikoMode mode)
 
 void KaPhoto::SetMeasureSorted() { m_measureIndex.Build(&m_measureList); }
 
-void KaPhoto::SetPhotoIdToMeasureList() { Stamp(m_measureList, this); }
+void KaPhoto::SetPhotoIdToMeasureList() { image_lists::Stamp(m_measureList, this); }
 
 bool KaPhoto::ConvertMeasure(eConvertBikoMode mode) { return ConvertList(&m_measureList, mode); }
 

@@ -15,6 +15,8 @@
 #include <ostream>
 #include <string>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace reseau_file {
 namespace {
 
 constexpr eKaPointRWMask kCrossColumns[] = {KaPointRWId, KaPointRWX, KaPointRWY, KaPointRWControlNumber,
@@ -23,7 +25,7 @@ constexpr eKaPointRWMask kCornerColumns[] = {KaPointRWX, KaPointRWY, KaPointRWEn
 constexpr short kCornerCode = 2;
 constexpr int kSelected = 1;
 
-std::string QuotedReseauFile(const std::wstring& text) { return '"' + KaEncodeQuotedText(wstring2string(text)) + '"'; }
+std::string Quoted(const std::wstring& text) { return '"' + KaEncodeQuotedText(wstring2string(text)) + '"'; }
 
 std::wstring Unquoted(const char* text) { return string2wstring(KaDecodeQuotedText(text)); }
 
@@ -57,7 +59,7 @@ std::string RightIn(const std::string& text, std::size_t width)
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
-std::string IntegerReseauFile(std::int64_t value)
+std::string Integer(std::int64_t value)
 {
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value);
@@ -74,10 +76,11 @@ std::string SixDigits(double value)
 std::int32_t TruncatedSide(double side) { return static_cast<std::int32_t>(std::clamp(side, -2147483648.0, 2147483647.0)); }
 
 } // namespace
+} // namespace reseau_file
 
 KaReseauFile::KaReseauFile()
 {
-    m_crosses.SetMask(TKaFormatTable<eKaPointRWMask>(kCrossColumns));
+    m_crosses.SetMask(TKaFormatTable<eKaPointRWMask>(reseau_file::kCrossColumns));
 }
 
 KaReseauFile::KaReseauFile(const KaReseauFile& other)
@@ -98,8 +101,8 @@ KaReseauFile::KaReseauFile(const KaPhotoFrame& photo)
     SetName(KaGetFilenameNoExt(photo.FrameFileName()));
     m_photoRegion = photo.FrameImageRegion();
     const KaRegion pixels = photo.FramePixelRegion();
-    m_pixelWidth = TruncatedSide(pixels.Width());
-    m_pixelHeight = TruncatedSide(pixels.Height());
+    m_pixelWidth = reseau_file::TruncatedSide(pixels.Width());
+    m_pixelHeight = reseau_file::TruncatedSide(pixels.Height());
     m_valid = 1;
 }
 
@@ -138,17 +141,17 @@ int KaReseauFile::Read(KaReaderObject* reader)
 {
     KaStreamParser tokens = reader->GetStreamParser();
     KaParser& parser = tokens.GetParser();
-    const std::wstring comment = Unquoted(tokens.GetString());
+    const std::wstring comment = reseau_file::Unquoted(tokens.GetString());
     KaRegion photoRegion;
     KaRegion box;
-    ReadRegionBlock(reader, photoRegion);
-    ReadRegionBlock(reader, box);
+    reseau_file::ReadRegionBlock(reader, photoRegion);
+    reseau_file::ReadRegionBlock(reader, box);
     m_comment = comment;
     m_photoRegion = photoRegion;
     m_box = box;
     m_crosses.Destroy();
     m_valid = 1;
-    const TKaFormatTable<eKaPointRWMask> columns(kCrossColumns);
+    const TKaFormatTable<eKaPointRWMask> columns(reseau_file::kCrossColumns);
     while (parser.GetToken().GetType() != KaTokEOF) {
         parser.GetToken(KaTokBlockOpen);
         tokens.Next();
@@ -162,10 +165,10 @@ int KaReseauFile::Read(KaReaderObject* reader)
 
 std::ostream& KaReseauFile::Write(std::ostream& os) const
 {
-    os << QuotedReseauFile(m_comment) << '\n';
-    WriteRegionBlock(os, m_photoRegion) << '\n';
-    WriteRegionBlock(os, m_box) << "\n\n";
-    const TKaFormatTable<eKaPointRWMask> columns(kCrossColumns);
+    os << reseau_file::Quoted(m_comment) << '\n';
+    reseau_file::WriteRegionBlock(os, m_photoRegion) << '\n';
+    reseau_file::WriteRegionBlock(os, m_box) << "\n\n";
+    const TKaFormatTable<eKaPointRWMask> columns(reseau_file::kCrossColumns);
     for (const KaPoint* cross = m_crosses.First(); cross; cross = cross->NextConst()) {
         os << '{';
         cross->Write(os, columns) << " }\n";
@@ -197,9 +200,9 @@ int KaReseauFile::ReadDigitalCameraFormat(KaReaderObject* reader)
     KaParser& parser = tokens.GetParser();
     parser.GetToken(KaTokBlockOpen);
     tokens.Next();
-    const std::wstring name = Unquoted(tokens.GetString());
+    const std::wstring name = reseau_file::Unquoted(tokens.GetString());
     const auto subId = static_cast<std::uint32_t>(tokens.GetInt());
-    const std::wstring comment = Unquoted(tokens.GetString());
+    const std::wstring comment = reseau_file::Unquoted(tokens.GetString());
     const std::int32_t pixelWidth = tokens.GetInt();
     const std::int32_t pixelHeight = tokens.GetInt();
     const double sensorWidth = tokens.GetNumber();
@@ -214,12 +217,13 @@ int KaReseauFile::ReadDigitalCameraFormat(KaReaderObject* reader)
 
 std::ostream& KaReseauFile::WriteDigitalCameraFormat(std::ostream& os) const
 {
+    using reseau_file::Integer, reseau_file::LeftIn, reseau_file::Quoted, reseau_file::RightIn, reseau_file::SixDigits;
     std::string line = "{ ";
-    line += ' ' + LeftIn(QuotedReseauFile(GetName()), 18) + ' ';
-    line += ' ' + RightIn(IntegerReseauFile(m_subId), 4) + ' ';
-    line += ' ' + LeftIn(QuotedReseauFile(m_comment), 18) + ' ';
-    line += ' ' + RightIn(IntegerReseauFile(m_pixelWidth), 8) + ' ';
-    line += ' ' + RightIn(IntegerReseauFile(m_pixelHeight), 8) + ' ';
+    line += ' ' + LeftIn(Quoted(GetName()), 18) + ' ';
+    line += ' ' + RightIn(Integer(m_subId), 4) + ' ';
+    line += ' ' + LeftIn(Quoted(m_comment), 18) + ' ';
+    line += ' ' + RightIn(Integer(m_pixelWidth), 8) + ' ';
+    line += ' ' + RightIn(Integer(m_pixelHeight), 8) + ' ';
     line += ' ' + RightIn(SixDigits(Extent(true)), 8) + ' ';
     line += ' ' + RightIn(SixDigits(Extent(false)), 8) + ' ';
     return os << line << " }\n";
@@ -238,7 +242,7 @@ void KaReseauFile::CreateDigitalFormat(int pixelWidth, int pixelHeight, double s
     m_crosses.Add(KaPoint(21, -b, -c));
     m_crosses.Add(KaPoint(22, b, -c));
     for (KaPoint* cross = m_crosses.First(); cross; cross = cross->Next())
-        cross->SetControlFlags(kCornerCode);
+        cross->SetControlFlags(reseau_file::kCornerCode);
     m_pixelWidth = pixelWidth;
     m_pixelHeight = pixelHeight;
     m_valid = 1;
@@ -246,8 +250,8 @@ void KaReseauFile::CreateDigitalFormat(int pixelWidth, int pixelHeight, double s
 
 void KaReseauFile::CreateDigitalFormat(const KaRegion& pixelRegion, const KaRegion& imageRegion)
 {
-    m_pixelWidth = TruncatedSide(pixelRegion.Width());
-    m_pixelHeight = TruncatedSide(pixelRegion.Height());
+    m_pixelWidth = reseau_file::TruncatedSide(pixelRegion.Width());
+    m_pixelHeight = reseau_file::TruncatedSide(pixelRegion.Height());
     m_photoRegion = imageRegion;
     for (const KaPoint& corner : {imageRegion.GetUL(), KaPoint(0, imageRegion.Right(), imageRegion.Top()),
                                   KaPoint(0, imageRegion.Left(), imageRegion.Bottom()), imageRegion.GetLR()})
@@ -258,7 +262,7 @@ void KaReseauFile::CreateDigitalFormat(const KaRegion& pixelRegion, const KaRegi
         if (!cross)
             break;
         cross->SetId(id);
-        cross->SetControlFlags(kCornerCode);
+        cross->SetControlFlags(reseau_file::kCornerCode);
         cross = cross->Next();
     }
     m_valid = 1;
@@ -303,11 +307,11 @@ int KaReseauFile::SelectCross(const unsigned int* ids, int count)
     if (!ids || count <= 0)
         return 0;
     for (KaPoint* cross = m_crosses.First(); cross; cross = cross->Next())
-        cross->ClearFlag(kSelected);
+        cross->ClearFlag(reseau_file::kSelected);
     int selected = 0;
     for (int i = 0; i < count; ++i) {
         if (KaPoint* cross = m_crosses.Find(ids[i])) {
-            cross->SetFlag(kSelected);
+            cross->SetFlag(reseau_file::kSelected);
             ++selected;
         }
     }
@@ -318,7 +322,7 @@ int KaReseauFile::FindUserSelectedCrosses(unsigned int* ids, int max) const
 {
     int found = 0;
     for (const KaPoint* cross = m_crosses.First(); cross && found < max; cross = cross->NextConst()) {
-        if (cross->IsFlagSet(kSelected))
+        if (cross->IsFlagSet(reseau_file::kSelected))
             ids[found++] = cross->GetId();
     }
     return found;
