@@ -174,6 +174,22 @@ function(kaso_links_qt target out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Marks TARGET as one that must build without Qt; kaso_check_qt_free, called once every target exists, stops
+# the configuration when it or any library it links brings Qt in.
+function(kaso_forbid_qt target)
+  set_property(GLOBAL APPEND PROPERTY KASO_QT_FREE_TARGETS ${target})
+endfunction()
+
+function(kaso_check_qt_free)
+  get_property(targets GLOBAL PROPERTY KASO_QT_FREE_TARGETS)
+  foreach(target ${targets})
+    kaso_links_qt(${target} qt TRANSITIVE)
+    if(qt)
+      message(FATAL_ERROR "${target} must build without Qt, but a library it links brings Qt in")
+    endif()
+  endforeach()
+endfunction()
+
 # Collects the targets defined in DIR and its subfolders.
 function(kaso_targets_below dir out)
   get_property(result DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

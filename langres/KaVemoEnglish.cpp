@@ -1,7 +1,7 @@
 // English texts of the main program KaVemo.
-#include "app/ui/KaVemoPageStrings.h"
-#include "app/ui/KaVemoStationStrings.h"
-#include "app/ui/KaVemoStrings.h"
+#include "app/ui/text/KaVemoPageStrings.h"
+#include "app/ui/text/KaVemoStationStrings.h"
+#include "app/ui/text/KaVemoStrings.h"
 #include "langres/KaStringTable.h"
 
 #include <iterator>

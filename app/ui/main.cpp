@@ -1,6 +1,6 @@
 // KaVemo: the measuring program. Its application object runs the main sheet; no message loop follows it.
-#include "app/ui/CKaVemoApp.h"
-#include "app/ui/CKaVemoQtServices.h"
+#include "app/ui/sheet/CKaVemoApp.h"
+#include "app/ui/sheet/CKaVemoQtServices.h"
 #include "uikit/KaQtPlatform.h"
 
 #include <QApplication>

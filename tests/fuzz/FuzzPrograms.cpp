@@ -6,7 +6,7 @@
 
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
-#include "app/ui/KaPointTextFile.h"
+#include "app/ui/sheet/KaPointTextFile.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/DxfReader.h"
 #include "platform/Registry.h"

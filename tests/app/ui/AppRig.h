@@ -5,8 +5,8 @@
 
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
-#include "app/ui/CKaVemoApp.h"
-#include "app/ui/CKaVemoAppServices.h"
+#include "app/ui/sheet/CKaVemoApp.h"
+#include "app/ui/sheet/CKaVemoAppServices.h"
 #include "core/points/KaCooListUpdateHelper.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/MessageBox.h"

@@ -1,8 +1,8 @@
 // The remote control: the pad's logic as it turns pointer, press and key events into commands, and the window.
 
-#include "app/ui/CDlgVemoPositioning.h"
-#include "app/ui/CJoystickCtrl.h"
-#include "app/ui/KaJoystickModel.h"
+#include "app/ui/instrument/CDlgVemoPositioning.h"
+#include "app/ui/instrument/CJoystickCtrl.h"
+#include "app/ui/instrument/KaJoystickModel.h"
 #include "uikit/KaMainWindow.h"
 
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "app/instrument/CVemoDriver.h"
 #include "app/instrument/KaTheodolit.h"
 #include "app/project/KaVemoAppSettings.h"
-#include "app/ui/MeasurementEvaluator.h"
+#include "app/ui/measure/MeasurementEvaluator.h"
 #include "core/geometry/KaPlane.h"
 #include "core/geometry/KaPoint3d.h"
 #include "core/points/KaPoint.h"

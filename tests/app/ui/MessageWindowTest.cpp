@@ -1,4 +1,4 @@
-#include "app/ui/CDlgTheodolitMessage.h"
+#include "app/ui/instrument/CDlgTheodolitMessage.h"
 
 #include "tests/support/FixedLocalTime.h"
 #include "uikit/KaSystemSound.h"

@@ -3,11 +3,11 @@
 
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
-#include "app/ui/CDlgDefineVemoSip.h"
-#include "app/ui/CPropPageAbsteckung.h"
-#include "app/ui/CPropPageEbenen.h"
-#include "app/ui/CPropPagePunkte.h"
-#include "app/ui/KaPlanesPageLogic.h"
+#include "app/ui/points/CDlgDefineVemoSip.h"
+#include "app/ui/points/CPropPageAbsteckung.h"
+#include "app/ui/points/CPropPageEbenen.h"
+#include "app/ui/points/CPropPagePunkte.h"
+#include "app/ui/points/KaPlanesPageLogic.h"
 
 #include "core/geometry/KaPlaneList.h"
 #include "core/points/KaPoint.h"

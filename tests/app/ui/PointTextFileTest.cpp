@@ -1,7 +1,7 @@
 // "SendtoLeica.txt": reading its lines, refusing files that are not the user's own, and the points made of it.
 
-#include "app/ui/KaAutoSaveCounter.h"
-#include "app/ui/KaPointTextFile.h"
+#include "app/ui/sheet/KaAutoSaveCounter.h"
+#include "app/ui/sheet/KaPointTextFile.h"
 
 #include "core/points/KaPointList.h"
 #include "tests/support/ScopedEnvironment.h"

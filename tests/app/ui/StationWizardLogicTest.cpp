@@ -2,8 +2,8 @@
 #include "app/instrument/CVemoDriver.h"
 #include "app/instrument/KaTheodolit.h"
 #include "app/survey/KaVemoMathPolarStation.h"
-#include "app/ui/KaForwardIntersection.h"
-#include "app/ui/KaStpWizardSteps.h"
+#include "app/ui/measure/KaForwardIntersection.h"
+#include "app/ui/wizard/KaStpWizardSteps.h"
 #include "core/points/KaPoint.h"
 #include "tests/app/ui/StationTestSupport.h"
 

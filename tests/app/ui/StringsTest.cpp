@@ -1,4 +1,4 @@
-#include "app/ui/KaVemoStrings.h"
+#include "app/ui/text/KaVemoStrings.h"
 
 #include "langres/KaLanguageModule.h"
 #include "tests/support/ScopedLanguageState.h"

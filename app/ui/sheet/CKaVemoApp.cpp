@@ -1,0 +1,296 @@
+#include "app/ui/sheet/CKaVemoApp.h"
+
+#include "app/instrument/CVemoDriver.h"
+#include "app/instrument/KaTheodolit.h"
+#include "app/project/CVemoProject.h"
+#include "app/project/KaVemoAppSettings.h"
+#include "app/ui/sheet/CKaVemoAppServices.h"
+#include "app/ui/sheet/CPropSheetMain.h"
+#include "app/ui/instrument/KaPortAccess.h"
+#include "app/ui/text/KaVemoStrings.h"
+#include "core/geometry/KaPlane.h"
+#include "core/points/KaCooListUpdateHelper.h"
+#include "core/util/KaPath.h"
+#include "core/util/KaStringPrintf.h"
+#include "core/util/KaTextCodec.h"
+#include "core/util/KaVemoHelp.h"
+#include "langres/KaLanguageModule.h"
+#include "langres/KaModuleFile.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "uikit/ETSLayoutPropertySheet.h"
+#include "uikit/KaAppProfile.h"
+#include "vemotools/CVemoStandpunkt.h"
+#include "vemotools/ipc/CKaVemoIpc.h"
+
+namespace {
+
+CKaVemoApp* g_application = nullptr;
+
+constexpr const char* kKasoplanumKey = "Software\\Dravenko\\KASOPLANUM 10 V9";
+// The program's own part of the registry, below the settings record's key.
+constexpr const char* kProfileRoot = "Software\\Dravenko\\KaVemoV9\\KaVemo";
+
+int Show(std::uint32_t id, unsigned type)
+{
+    return kaplat::MessageBox::Show(wstring2string(KaVemoString(id)), "", type);
+}
+
+} // namespace
+
+CKaVemoApp* GetKaVemoApp()
+{
+    return g_application;
+}
+
+CKaVemoIpc* GetKaVemoIpc()
+{
+    return g_application ? g_application->GetIpc() : nullptr;
+}
+
+CKaVemoApp::CKaVemoApp(CKaVemoAppServices& services) : m_services(services)
+{
+    g_application = this;
+}
+
+CKaVemoApp::~CKaVemoApp()
+{
+    if (m_ipc) {
+        m_services.ReleaseIpc(*m_ipc);
+        m_ipc.reset();
+    }
+    m_instrument.reset();
+    m_driver.reset();
+    m_project.reset();
+    m_settings.reset();
+    if (g_application == this)
+        g_application = nullptr;
+}
+
+bool CKaVemoApp::InitInstance()
+{
+    WriteKaVemoPath();
+    KaAppProfile::SetRoot(kProfileRoot);
+    StartLanguageModule();
+    KasoHelpLang::SetDefaultLanguage(IsLanguageModuleMissing() ? KasoHelpLang::German : KasoHelpLang::English);
+    const KaVemoHelp help(1);
+    KaVemoHelp::OpenHelpWebsite(KasoHelpLang::NotSet);
+
+    m_settings = std::make_unique<KaVemoAppSettings>();
+    m_settings->Load();
+    m_project = std::make_unique<CVemoProject>(m_settings.get());
+    m_driver = std::make_unique<CVemoDriver>();
+    m_instrument = std::make_unique<KaTheodolit>(m_driver.get());
+    // A driver that cannot be loaded leaves the binding empty; the settings page can load another.
+    m_driver->Load(m_settings->driverPath);
+    StartIpc();
+
+    if (m_settings->autoLoadProject && !m_settings->lastProject.empty()) {
+        const std::wstring last = m_settings->lastProject;
+        // A project that cannot be loaded is no longer the current one, so that no save writes over it.
+        if (OpenProject(last.c_str()) != 0)
+            m_settings->lastProject.clear();
+    } else {
+        m_settings->lastProject.clear();
+    }
+
+    ConnectInstrument();
+
+    const int result = m_services.RunMainSheet(*this, KaVemoString(kStrCaption));
+    if (result == ETSLayoutPropertySheet::IdOk) {
+        m_settings->serialConfig.SetDCB(m_instrument->GetDCB());
+        // The configured port stays when no port was open during the run.
+        if (!m_instrument->GetComPort().empty())
+            m_settings->portName = m_instrument->GetComPort();
+        m_settings->Save();
+    }
+
+    m_services.ReleaseIpc(*m_ipc);
+    m_ipc.reset();
+    m_services.DestroyMainSheet();
+    m_instrument.reset();
+    m_driver.reset();
+    m_project.reset();
+    m_settings.reset();
+    return false;
+}
+
+void CKaVemoApp::WriteKaVemoPath()
+{
+    // The program's folder, for the programs that start this one; a failure is of no consequence here.
+    const std::wstring folder = KaModuleFile::Folder(m_services.ProgramFile());
+    kaplat::Registry::SetText(kKasoplanumKey, "KaVemoPath", wstring2string(folder));
+}
+
+void CKaVemoApp::StartLanguageModule()
+{
+    SetLanguageModuleName(m_services.ProgramFile());
+    InitLanguageModule(nullptr, true);
+}
+
+void CKaVemoApp::StartIpc()
+{
+    m_ipc = m_services.CreateIpc();
+    m_ipc->SetReqCoordListLink(Link(this, &CKaVemoApp::OnReqCoordList));
+    m_ipc->SetReqCurrentPlaneLink(Link(this, &CKaVemoApp::OnReqCurrentPlane));
+    m_ipc->SetReqStationPointLink(Link(this, &CKaVemoApp::OnReqStationPoint));
+    m_ipc->SetReqMeasureAllLink(Link(this, &CKaVemoApp::OnReqMeasureAll));
+    m_ipc->SetRecReflHeightLink(Link(this, &CKaVemoApp::OnRecReflHeight));
+}
+
+void CKaVemoApp::ConnectInstrument()
+{
+    m_instrument->SetSerialConfig(m_settings->serialConfig.GetDCB());
+    if (m_instrument->Connect(m_settings->portName) != 0) {
+        kaplat::MessageBox::Show(
+            wstring2string(KaPortAccess::NotOpenedMessage(m_instrument->GetOpenError(), m_settings->portName)), "",
+            kaplat::MessageBox::Ok | kaplat::MessageBox::IconError);
+        return;
+    }
+    m_instrument->ApplySerialConfig(m_settings->serialConfig.GetDCB());
+}
+
+CPropSheetMain* CKaVemoApp::GetMainSheet() const
+{
+    return m_services.GetMainSheet();
+}
+
+int CKaVemoApp::QueryCloseProject()
+{
+    if (m_project->IsModified()) {
+        const int answer = Show(kStrSaveChanged, kaplat::MessageBox::YesNoCancel);
+        if (answer == kaplat::MessageBox::IdCancel)
+            return -1;
+        if (answer == kaplat::MessageBox::IdYes && SaveProject(nullptr) == -1)
+            return -1;
+    }
+    m_project->Reset();
+    m_instrument->ResetOrientation();
+    return 0;
+}
+
+int CKaVemoApp::OpenProject(const wchar_t* path)
+{
+    if (QueryCloseProject() != 0)
+        return -1;
+    const int result = m_project->Load(path, true);
+    if (result != CVemoProject::LoadOk) {
+        Show(kStrProjectNotLoaded, kaplat::MessageBox::Ok);
+        return result;
+    }
+    if (path)
+        m_settings->lastProject = path;
+    if (!m_project->GetProblems().empty())
+        ShowProblems(kStrProjectLoadProblems);
+    return result;
+}
+
+int CKaVemoApp::SaveProject(const wchar_t* path)
+{
+    std::wstring target = path ? std::wstring(path) : m_settings->lastProject;
+    if (target.empty()) {
+        const auto chosen = m_services.AskProjectFileName();
+        if (!chosen || chosen->empty())
+            return -1;
+        target = *chosen;
+    }
+    if (m_project->Save(target.c_str(), true) != CVemoProject::SaveOk) {
+        ShowProblems(kStrProjectNotSaved);
+        return -1;
+    }
+    m_settings->lastProject = target;
+    return 0;
+}
+
+int CKaVemoApp::AutoSaveProject()
+{
+    if (m_settings->lastProject.empty() || !m_project->IsModified())
+        return 1;
+    return SaveProject(nullptr);
+}
+
+void CKaVemoApp::ShowProblems(std::uint32_t header) const
+{
+    std::wstring details;
+    for (const CVemoProjectProblem& problem : m_project->GetProblems())
+        details += L"\n" + problem.Text();
+    const std::wstring text = StringPrintf(KaVemoString(header).c_str(), details.c_str());
+    kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
+}
+
+std::wstring CKaVemoApp::GetLastProject() const
+{
+    return m_settings->lastProject;
+}
+
+std::wstring CKaVemoApp::GetLogFilePath() const
+{
+    std::wstring path = m_settings->lastProject;
+    KaChangeFileExtension(path, L".log");
+    return path;
+}
+
+int CKaVemoApp::UpdateProjectPoints(KaPointList& received)
+{
+    KaCooListUpdateHelper helper;
+    helper.SetListToUpdate(m_project->GetPointList());
+    received.CopyTo(helper.GetUpdateList());
+    if (helper.UpdateCooStep1(0.0, 0) != 0) {
+        helper.GetUpdateFailedList()->Sort();
+        m_services.ResolveConflicts(helper);
+    }
+    return 0;
+}
+
+unsigned CKaVemoApp::AddReceivedPoint(const KaPoint& point)
+{
+    auto copy = std::make_unique<KaPoint>(point);
+    if (copy->GetId() == 0)
+        copy->SetId(m_project->GetPointList()->GetFreeId(0));
+    const unsigned id = copy->GetId();
+    KaPointList received;
+    received.Add(copy.release());
+    UpdateProjectPoints(received);
+    return id;
+}
+
+void CKaVemoApp::OnHelp()
+{
+    KaVemoHelp::OpenHelpWebsite(KasoHelpLang::NotSet);
+}
+
+std::int32_t CKaVemoApp::OnReqCoordList(void*)
+{
+    m_ipc->SendMessageW(*m_project->GetPointList());
+    return 0;
+}
+
+std::int32_t CKaVemoApp::OnReqCurrentPlane(void*)
+{
+    if (CPropSheetMain* sheet = GetMainSheet()) {
+        if (const KaPlane* plane = sheet->GetMessungPage()->GetProjectionPlane())
+            m_ipc->SendMessageW(*plane);
+    }
+    return 0;
+}
+
+std::int32_t CKaVemoApp::OnReqStationPoint(void*)
+{
+    if (m_instrument && m_instrument->IsOriented())
+        m_ipc->SendMessageW(m_instrument->GetStation());
+    else
+        m_ipc->SendMessageW(CVemoStandpunkt());
+    return 0;
+}
+
+std::int32_t CKaVemoApp::OnReqMeasureAll(void*)
+{
+    return m_instrument ? m_instrument->TriggerMeasurement(KaTheodolit::MeasureAll) : 0;
+}
+
+std::int32_t CKaVemoApp::OnRecReflHeight(void*)
+{
+    if (CPropSheetMain* sheet = GetMainSheet())
+        sheet->GetMessungPage()->SetReflectorHeight(m_ipc->GetReceivedReflHeight());
+    return 0;
+}

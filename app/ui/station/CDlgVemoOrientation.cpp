@@ -1,0 +1,165 @@
+#include "app/ui/station/CDlgVemoOrientation.h"
+
+#include "app/instrument/KaTheodolit.h"
+#include "app/ui/station/CFSParameterListCtrl.h"
+#include "app/ui/sheet/CKaVemoApp.h"
+#include "app/ui/text/KaVemoStationStrings.h"
+#include "core/points/KaPoint.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+
+namespace {
+
+QString OriText(std::uint32_t id)
+{
+    return QString::fromStdWString(KaVemoString(id));
+}
+
+QString OriDialogText(std::uint32_t control)
+{
+    return QString::fromStdWString(KaVemoDialogText(kDlgOrientation, control));
+}
+
+} // namespace
+
+CDlgVemoOrientation::CDlgVemoOrientation(QWidget* parent, KaPointList* points, CVemoStandpunktList* stations,
+                                         CVemoStandpunkt* station, KaTheodolit* instrument, CKaVemoIpc* ipc,
+                                         int lengthUnit, bool modal)
+    : CDlgStationMeasuring(parent, points, instrument, ipc, modal)
+    , m_logic(points, stations, station, instrument)
+    , m_lengthUnit(lengthUnit)
+{
+    setWindowTitle(OriDialogText(0));
+    const CVemoStandpunkt& current = m_logic.Computation().GetStation();
+    m_position[0] = current.GetX();
+    m_position[1] = current.GetY();
+    m_position[2] = current.GetZ();
+    m_instrumentHeight = current.GetInstrumentHeight();
+    m_logic.SetOnStationLost([this] { OnStationLost(); });
+}
+
+CDlgVemoOrientation::~CDlgVemoOrientation()
+{
+    RemoveFromNotifyParent();
+}
+
+bool CDlgVemoOrientation::OnInitDialog()
+{
+    auto named = [this](auto* widget, int id) {
+        widget->setObjectName(QString::number(id));
+        return widget;
+    };
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QGridLayout;
+    const QString positionLabels[] = {OriText(kStrX) + ":", OriText(kStrY) + ":", OriText(kStrZ) + ":"};
+    const int positionIds[] = {IdX, IdY, IdZ};
+    for (int i = 0; i < 3; ++i) {
+        m_positionEdit[i] = named(new QLineEdit(this), positionIds[i]);
+        m_positionEdit[i]->setReadOnly(true);
+        fields->addWidget(new QLabel(positionLabels[i], this), i, 0);
+        fields->addWidget(m_positionEdit[i], i, 1);
+    }
+    m_heightEdit = named(new QLineEdit(this), IdInstrumentHeight);
+    m_orientationEdit = named(new QLineEdit(this), IdOrientation);
+    m_stdDevEdit = named(new QLineEdit(this), IdStdDev);
+    m_orientationEdit->setReadOnly(true);
+    m_stdDevEdit->setReadOnly(true);
+    fields->addWidget(new QLabel(OriDialogText(IdInstrumentHeight), this), 0, 2);
+    fields->addWidget(m_heightEdit, 0, 3);
+    fields->addWidget(new QLabel(OriDialogText(IdOrientation), this), 1, 2);
+    fields->addWidget(m_orientationEdit, 1, 3);
+    fields->addWidget(new QLabel(OriDialogText(IdStdDev), this), 2, 2);
+    fields->addWidget(m_stdDevEdit, 2, 3);
+    layout->addLayout(fields);
+
+    BuildRows(layout, m_logic.Rows(), 1);
+    connect(m_heightEdit, &QLineEdit::textEdited, this, [this] { OnInstrumentHeightChange(); });
+
+    m_list->Columns().SetOrientation(m_lengthUnit);
+    m_list->DoInitialUpdate();
+    m_logic.SyncWithPoints();
+    m_list->SelectLine(0, true);
+    m_list->OptimizeColumn(-1);
+    SetNotifyParent(&m_logic.Rows());
+    resize(560, 380);
+    return ETSLayoutDialog::OnInitDialog();
+}
+
+void CDlgVemoOrientation::DoDataExchange(KaDataExchange& dx)
+{
+    DDX_Text(dx, m_heightEdit, m_instrumentHeight, L"%.5f [m]", false);
+    if (dx.m_bSaveAndValidate)
+        return;
+    double orientation = m_logic.GetOrientationGon();
+    double stdDev = m_logic.GetStdDev();
+    DDX_Text(dx, m_orientationEdit, orientation, L"%.5f [gon]", false);
+    DDX_Text(dx, m_stdDevEdit, stdDev, L"%.5f", false);
+    for (int i = 0; i < 3; ++i)
+        DDX_Text(dx, m_positionEdit[i], m_position[i], L"%.5f [m]", false);
+}
+
+void CDlgVemoOrientation::OnCompute()
+{
+    if (!UpdateData(true))
+        return;
+    const int status = m_logic.Compute();
+    if (status == KaStationOrientationLogic::kNotComputed)
+        return;
+    ShowStatus(KaStationOrientationLogic::StatusText(status), KaStationOrientationLogic::StatusColor(status));
+    m_ok->setEnabled(status == KaStationOrientationLogic::kComputed);
+    m_list->OptimizeColumn(-1);
+    UpdateData(false);
+}
+
+void CDlgVemoOrientation::OnInstrumentHeightChange()
+{
+    if (!UpdateData(true))
+        return;
+    if (!m_logic.SetInstrumentHeight(m_instrumentHeight))
+        return;
+    const int cursor = m_heightEdit->cursorPosition();
+    const QString typed = m_heightEdit->text();
+    UpdateData(false);
+    // The user goes on typing where they were.
+    m_heightEdit->setText(typed);
+    m_heightEdit->setCursorPosition(cursor);
+    m_heightEdit->setFocus();
+}
+
+void CDlgVemoOrientation::OnOK()
+{
+    const CKaVemoApp* app = GetKaVemoApp();
+    if (!m_logic.TakeOrientation(app ? app->GetLogFilePath() : std::wstring()))
+        return;
+    CloseWindow(IdOk);
+}
+
+void CDlgVemoOrientation::OnCancel()
+{
+    CloseWindow(IdCancel);
+}
+
+void CDlgVemoOrientation::OnStationLost()
+{
+    CloseWindow(IdCancel);
+}
+
+bool CDlgVemoOrientation::AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record)
+{
+    return m_logic.AssignDirection(row, record);
+}
+
+void CDlgVemoOrientation::OnReceivedCoord(const KaPoint& point)
+{
+    m_logic.AddPickedPoint(point);
+}
+
+void CDlgVemoOrientation::SyncWithPoints()
+{
+    m_logic.SyncWithPoints();
+}

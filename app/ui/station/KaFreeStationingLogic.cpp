@@ -1,0 +1,105 @@
+#include "app/ui/station/KaFreeStationingLogic.h"
+
+#include "app/instrument/KaTheodolit.h"
+#include "app/ui/station/KaControlPointRows.h"
+#include "app/ui/text/KaVemoStationStrings.h"
+#include "core/points/KaPointList.h"
+#include "core/util/KaTextCodec.h"
+#include "core/logging/KaDebugOutput.h"
+#include "vemotools/CVemoStandpunktList.h"
+
+namespace {
+
+constexpr double kRadToGonLogic = 63.66197723675813;
+constexpr unsigned kFirstPickedNumber = 10000;
+
+} // namespace
+
+KaFreeStationingLogic::KaFreeStationingLogic(KaPointList* points, CVemoStandpunktList* stations,
+                                             KaTheodolit* instrument)
+    : m_points(points), m_stations(stations), m_instrument(instrument)
+{
+}
+
+void KaFreeStationingLogic::SyncWithPoints(double r)
+{
+    if (m_points)
+        KaControlPointRows::Sync(Rows(), *m_points, r, true);
+}
+
+KaVemoMathMeasurement* KaFreeStationingLogic::AddPickedPoint(const KaPoint& point, double r)
+{
+    return m_computation.AddMeasurement(false, point.x, point.y, point.z, 0, 0, 0, r,
+                                        Rows().GetFreeId(kFirstPickedNumber));
+}
+
+bool KaFreeStationingLogic::AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record, double r)
+{
+    using namespace KaControlPointRows;
+    if (!Has(record, FlagHz | FlagV | FlagDistance))
+        return false;
+    row.SetUsed(true);
+    row.SetV(record.v);
+    row.SetHz(record.hz);
+    row.SetSlopeDistance(record.slopeDistance);
+    row.SetReflectorHeight(r);
+    Rows().NotifyChanged(&row, nullptr);
+    return true;
+}
+
+int KaFreeStationingLogic::Compute(double instrumentHeight, bool twoD, const DeviceInfo& device)
+{
+    if (KaControlPointRows::UsedCount(Rows()) < 2)
+        return kNotComputed;
+    m_computation.SetParallelOffset(device.parallelOffset);
+    m_computation.SetInstrumentHeight(instrumentHeight);
+    m_computation.SetTwoDimensional(twoD);
+    const int status = m_computation.Compute();
+    if (status == KaVemoMathFreeStation::kComputed) {
+        const CVemoStandpunkt& station = m_computation.GetStation();
+        m_x = station.GetX();
+        m_y = station.GetY();
+        m_z = station.GetZ();
+        m_scale = m_computation.GetOrientation().GetScale();
+        m_orientationGon = m_computation.GetOrientation().GetAngle() * kRadToGonLogic;
+        m_computation.ComputeResiduals(device);
+    }
+    return status;
+}
+
+std::uint32_t KaFreeStationingLogic::StatusText(int status)
+{
+    switch (status) {
+    case KaVemoMathFreeStation::kComputed: return kStrComputedFs;
+    case KaVemoMathFreeStation::kTooFewMeasurements: return kStrTooFewFs;
+    case KaVemoMathFreeStation::kDegenerate: return kStrUnusableMeasurements;
+    default: return kStrUnknownErrorFs;
+    }
+}
+
+std::uint32_t KaFreeStationingLogic::StatusColor(int status)
+{
+    return status == KaVemoMathFreeStation::kComputed ? 0x006400 : 0x640000;
+}
+
+bool KaFreeStationingLogic::CheckName(std::wstring& name) const
+{
+    name.erase(0, name.find_first_not_of(L" \t"));
+    if (name.find_first_not_of(L" \t") == std::wstring::npos)
+        return false;
+    return !m_stations || !m_stations->Find(name, false);
+}
+
+void KaFreeStationingLogic::TakeStation(const std::wstring& name, const std::wstring& logPath)
+{
+    CVemoStandpunkt station(m_computation.GetStation());
+    if (!logPath.empty() && !m_computation.WriteReport(logPath, wstring2string(name)))
+        dbgprintf("free stationing: report not written to %s\n", wstring2string(logPath).c_str());
+    station.SetName(name);
+    if (m_stations)
+        m_stations->Add(station);
+    if (m_instrument) {
+        m_instrument->SetStation(station);
+        m_instrument->SetOrientation(m_computation.GetOrientation());
+    }
+}
