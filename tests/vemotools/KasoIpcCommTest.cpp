@@ -7,6 +7,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeKaVemoProcess.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/vemotools/IpcPluginReceiver.h"
 #include "tests/vemotools/IpcTestFrames.h"
 #include "tests/vemotools/IpcTestRuntime.h"
@@ -19,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <signal.h>
 
 #include <memory>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,6 +141,35 @@ TEST_F(KasoIpcCommTest, PointsAndHeightsPushedByTheMainProgramArriveThroughTheDe
     KaPoint point;
     EXPECT_FALSE(ipc.GetRecKaPoint(point));
     EXPECT_EQ(ipc.GetRecMessageData(), nullptr);
+}
+
+// True when the process is stopped by a signal.
+bool IsStopped(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+}
+
+TEST_F(KasoIpcCommTest, APointCommandedRightAfterThePluginConnectedReachesIt)
+{
+    FakeKaVemoProcess main;
+    ASSERT_TRUE(main.WaitUntilListening());
+    // The main program wakes to the plug-in's connection and the command at once.
+    ASSERT_EQ(::kill(main.Pid(), SIGSTOP), 0);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return IsStopped(main.Pid()); }, std::chrono::seconds(20)));
+    KasoIpcComm ipc(KasoChannelClient);
+    PluginReceiver receiver(ipc);
+    ASSERT_TRUE(ipc.IsConnected());
+    ASSERT_TRUE(main.Command("point 7 1 2 3"));
+    ASSERT_EQ(::kill(main.Pid(), SIGCONT), 0);
+
+    ASSERT_TRUE(DispatchWhenReady(ipc));
+    EXPECT_TRUE(main.WaitForLine("sent point 1"));
+    ASSERT_EQ(receiver.points.size(), 1u);
+    EXPECT_EQ(receiver.points[0].GetId(), 7u);
 }
 
 TEST_F(KasoIpcCommTest, TheMainProgramTalksToThePluginThatConnectedLast)
