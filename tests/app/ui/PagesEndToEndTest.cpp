@@ -293,7 +293,7 @@ TEST_F(PagesEndToEnd, PointsPageImportsListsAndSavesAHundredThousandPoints)
     });
 }
 
-// F13: turning the instrument towards a point needs an orientation; without one the page says so and sends
+// Turning the instrument towards a point needs an orientation; without one the page says so and sends
 // nothing.
 TEST_F(PagesEndToEnd, PointsPagePositionsTheInstrumentOnlyWhenOriented)
 {
