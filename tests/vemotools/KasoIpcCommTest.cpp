@@ -7,6 +7,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeKaVemoProcess.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/vemotools/IpcPluginReceiver.h"
 #include "tests/vemotools/IpcTestFrames.h"
@@ -23,7 +24,6 @@
 #include <signal.h>
 
 #include <memory>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,23 +143,13 @@ TEST_F(KasoIpcCommTest, PointsAndHeightsPushedByTheMainProgramArriveThroughTheDe
     EXPECT_EQ(ipc.GetRecMessageData(), nullptr);
 }
 
-// True when the process is stopped by a signal.
-bool IsStopped(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t end = line.rfind(')');
-    return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
-}
-
 TEST_F(KasoIpcCommTest, APointCommandedRightAfterThePluginConnectedReachesIt)
 {
     FakeKaVemoProcess main;
     ASSERT_TRUE(main.WaitUntilListening());
     // The main program wakes to the plug-in's connection and the command at once.
     ASSERT_EQ(::kill(main.Pid(), SIGSTOP), 0);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return IsStopped(main.Pid()); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::ProcessIsStopped(main.Pid()); }, std::chrono::seconds(20)));
     KasoIpcComm ipc(KasoChannelClient);
     PluginReceiver receiver(ipc);
     ASSERT_TRUE(ipc.IsConnected());
