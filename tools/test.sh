@@ -58,8 +58,10 @@ phase "release build"
 phase "release tests"
 
 # Line tables (-g1) are all that the sanitizers' reports need, and much cheaper to build than full debug info.
+# -Og builds the code under test a sixth to a third faster than -O1 and keeps the optimiser's object sizes, which
+# UndefinedBehaviorSanitizer's object-size check needs (at -O0 it checks nothing).
 build="$top/build/test"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -Og" \
   -DKAVEMO_SANITIZE=ON -DKAVEMO_BENCH=OFF -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
 phase "asan configure"
 cmake --build "$build" --parallel "$(nproc)"
@@ -73,7 +75,7 @@ phase "asan tests"
 # The tests labelled "threads" run again under ThreadSanitizer, in a second tree that builds only their programs
 # (the target threaded_tests) and what they load.
 tsan="$top/build/tsan"
-cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -Og" \
   -DKAVEMO_TSAN=ON -DKAVEMO_BENCH=OFF -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
 phase "tsan configure"
 cmake --build "$tsan" --parallel "$(nproc)" --target threaded_tests
