@@ -1,8 +1,7 @@
 #include "app/ui/instrument/KaTerminalFeed.h"
 
 #include "app/ui/instrument/CTerminalRichEdit.h"
-
-#include <QMetaObject>
+#include "uikit/KaQueuedCall.h"
 
 #include <cstdint>
 
@@ -29,7 +28,7 @@ std::int32_t KaTerminalFeed::OnByte(void* argument)
     std::lock_guard lock(m_lock);
     if (CTerminalRichEdit* pane = m_pane.data()) {
         // Queued to the pane's thread; Qt drops the call if the pane is gone by then.
-        QMetaObject::invokeMethod(pane, [pane, byte] { pane->AppendReceivedByte(byte); }, Qt::QueuedConnection);
+        KaQueuedCall::Post(pane, [pane, byte] { pane->AppendReceivedByte(byte); });
     }
     return 0;
 }
