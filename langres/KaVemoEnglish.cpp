@@ -189,6 +189,16 @@ extern const KaStringEntry kLanguageStrings[] = {
                          "and log in again afterwards."},
     {kStrMenuManualMeasurement, "Enter a measurement by hand..."},
     {kStrMenuSelectControlPoints, "Select control points..."},
+    {kStrLinkNoAnswer, "The total station at %ls did not answer %ls (waited %.1f s)."},
+    {kStrLinkLost, "The connection to the total station at %ls was lost (device unplugged?). The port has been "
+                   "closed; once the device is connected again, \"Settings\", \"Port...\" opens it again."},
+    {kStrWaitsForStation, "Measurement received, but no station is active: it waits until a station is set."},
+    {kStrOfflineNoRecords, "No measurements were found in the file \"%ls\". Is the matching driver loaded?"},
+    {kStrOfflineUnreadable, "The file \"%ls\" cannot be read."},
+    {kStrParityNone, "none"},
+    {kStrParityEven, "even"},
+    {kStrParityOdd, "odd"},
+    {kStrHandshakeNone, "None"},
 
     {DialogTextId(kDlgPageOffline, 1118), "Where should the data for offline processing be loaded from?"},
     {DialogTextId(kDlgPageOffline, 1097), "File"},

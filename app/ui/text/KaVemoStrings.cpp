@@ -194,6 +194,19 @@ constexpr KaStringEntry kGerman[] = {
                          "und sich danach neu anmelden."},
     {kStrMenuManualMeasurement, "Messung von Hand eingeben..."},
     {kStrMenuSelectControlPoints, "Passpunkte wählen..."},
+    {kStrLinkNoAnswer, "Der Theodolit an %ls hat auf %ls nicht geantwortet (%.1f s gewartet)."},
+    {kStrLinkLost, "Die Verbindung zum Theodoliten an %ls ist abgebrochen (Gerät getrennt?). Die Schnittstelle "
+                   "wurde geschlossen; ist das Gerät wieder angeschlossen, öffnet \"Einstellungen\", "
+                   "\"Anschluss...\" sie wieder."},
+    {kStrWaitsForStation, "Messung erhalten, aber es ist kein Standpunkt aktiv: Sie wartet, bis ein Standpunkt "
+                          "gesetzt ist."},
+    {kStrOfflineNoRecords, "In der Datei \"%ls\" wurden keine Messungen gefunden. Ist der passende Treiber "
+                           "geladen?"},
+    {kStrOfflineUnreadable, "Die Datei \"%ls\" kann nicht gelesen werden."},
+    {kStrParityNone, "keine"},
+    {kStrParityEven, "gerade"},
+    {kStrParityOdd, "ungerade"},
+    {kStrHandshakeNone, "Kein"},
 
     {DialogTextId(kDlgPageOffline, 1118), "Von wo sollen die Daten für die Offline-Bearbeitung geladen werden ?"},
     {DialogTextId(kDlgPageOffline, 1097), "Datei"},
@@ -204,7 +217,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgPageOffline, 32776), "Einstellungen..."},
 
     {DialogTextId(kDlgSerialSetup, kCtrlCaption), "Schnittstellenkonfiguration"},
-    {DialogTextId(kDlgSerialSetup, 1042), "&Anschluß:"},
+    {DialogTextId(kDlgSerialSetup, 1042), "&Anschluss:"},
     {DialogTextId(kDlgSerialSetup, 1039), "&Geschwindigkeit:"},
     {DialogTextId(kDlgSerialSetup, 1033), "&Datenbits:"},
     {DialogTextId(kDlgSerialSetup, 1041), "&Parität:"},
