@@ -156,6 +156,49 @@ TEST(OfflinePage, ReadsARawFileThroughTheDriverAndClearsTheList)
     instrument.Shutdown();
 }
 
+// A file that holds no record, and one that cannot be read, are told; the list shows what the file held.
+TEST(OfflinePage, AFileWithoutRecordsOrOneThatCannotBeReadIsTold)
+{
+    kasotest::TempRegistry reg;
+    ScopedTempFolder folder;
+    const std::string record = "110001+00000001 21.322+10000000 22.322+10000000 31..00+00010000 \r\n";
+    struct Case {
+        const char* file;
+        const char* content; // null: the file is missing
+        const char* message; // the start of the message, empty for none
+        int rows;
+    };
+    const Case cases[] = {
+        {"raw.gsi", record.c_str(), "", 1},
+        {"empty.gsi", "", "In der Datei \"", 0},
+        {"words.gsi", "no measurement here\r\n", "In der Datei \"", 0},
+        {"raw.gsi", record.c_str(), "", 1},
+        {"missing.gsi", nullptr, "Die Datei \"", 1},
+    };
+    CVemoDriver driver(string2wstring(DRV_LEICA));
+    ASSERT_TRUE(driver.IsValid());
+    KaTheodolit instrument(&driver);
+    CPropPageOffline page;
+    page.SetTheodolit(&instrument);
+    page.OnInitDialog();
+    for (const Case& c : cases) {
+        if (c.content)
+            std::ofstream(folder.Path(c.file)) << c.content;
+        const std::size_t told = reg.Messages().size();
+        page.ReadFile(folder.WidePath(c.file));
+        EXPECT_EQ(page.GetMeasurementList().Count(), c.rows) << c.file;
+        if (*c.message == 0) {
+            EXPECT_EQ(reg.Messages().size(), told) << c.file;
+            continue;
+        }
+        ASSERT_EQ(reg.Messages().size(), told + 1) << c.file;
+        const std::string& text = reg.Messages().back();
+        EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
+        EXPECT_NE(text.find(folder.Path(c.file)), std::string::npos) << text;
+    }
+    instrument.Shutdown();
+}
+
 TEST(ManualMeasurement, RecordsOfTheTickedValues)
 {
     KaManualMeasurement values;
