@@ -124,6 +124,29 @@ TEST(MeasurementList, RowsFollowTheListAndSortOnlyByPointNumber)
     EXPECT_EQ(control.GetItemCount(), 0);
 }
 
+// The test dialog fits its columns while the list is empty; the measurements that arrive then are shown whole,
+// with the decimals the widened columns give them.
+TEST(MeasurementList, MeasurementsArrivingAfterTheColumnsWereFittedAreShownWhole)
+{
+    TKaListHeader<KaTheodolitMeasurement> list;
+    ListProbe control;
+    control.SetMeasurementList(&list);
+    control.DoInitialUpdate();
+    control.OptimizeColumn(-1);
+    auto* m = new KaTheodolitMeasurement;
+    m->Record() = OfflineRecord(0x1FF);
+    m->Record().pointNumber = -123456789;
+    m->Record().slopeDistance = -1234.5678;
+    m->Record().instrumentHeight = -1e-14;
+    list.Add(m);
+    for (int column = 0; column < Text::ColumnCount; ++column) {
+        const QModelIndex cell = control.model()->index(0, column);
+        EXPECT_LE(control.sizeHintForIndex(cell).width(), control.columnWidth(column)) << column;
+    }
+    EXPECT_EQ(control.model()->index(0, 7).data().toString().left(6), "0.0000") << "no minus before a zero height";
+    list.Destroy();
+}
+
 TEST(OfflinePage, ReadsARawFileThroughTheDriverAndClearsTheList)
 {
     kasotest::TempRegistry reg;
