@@ -1,4 +1,6 @@
 #include "uikit/CListCtrlEx.h"
+#include "core/util/KaTextCodec.h"
+#include "uikit/KaUiTexts.h"
 
 #include "platform/MessageBox.h"
 
@@ -455,7 +457,7 @@ void CListCtrlEx::DeleteSelectedItems()
     if (items.empty())
         return;
     if (m_deleteMode == 1 &&
-        kaplat::MessageBox::Show("Sollen die markierten Zeilen gelöscht werden?", "",
+        kaplat::MessageBox::Show(wstring2string(KaUiTexts::Get(kUiDeleteRowsQuestion)), "",
                                  kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion) != kaplat::MessageBox::IdYes)
         return;
     for (void* item : items) {

@@ -7,6 +7,7 @@
 #include "app/ui/sheet/CKaVemoAppServices.h"
 #include "app/ui/sheet/CPropSheetMain.h"
 #include "app/ui/instrument/KaPortAccess.h"
+#include "app/ui/text/KaVemoProblemText.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "core/geometry/KaPlane.h"
 #include "core/points/KaCooListUpdateHelper.h"
@@ -18,6 +19,8 @@
 #include "langres/KaModuleFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "uikit/KaQtTranslations.h"
+#include "uikit/KaUiTexts.h"
 #include "uikit/ETSLayoutPropertySheet.h"
 #include "uikit/KaAppProfile.h"
 #include "vemotools/CVemoStandpunkt.h"
@@ -126,6 +129,9 @@ void CKaVemoApp::StartLanguageModule()
 {
     SetLanguageModuleName(m_services.ProgramFile());
     InitLanguageModule(nullptr, true);
+    KaQtTranslations::Install(QString::fromStdWString(KaVemoString(kStrLanguageCode)));
+    // The shared libraries' texts come from the language module too.
+    KaUiTexts::SetLookup([](std::uint32_t id) { return KaVemoString(id); });
 }
 
 void CKaVemoApp::StartIpc()
@@ -213,7 +219,7 @@ void CKaVemoApp::ShowProblems(std::uint32_t header) const
 {
     std::wstring details;
     for (const CVemoProjectProblem& problem : m_project->GetProblems())
-        details += L"\n" + problem.Text();
+        details += L"\n" + KaVemoProblemText(problem);
     const std::wstring text = StringPrintf(KaVemoString(header).c_str(), details.c_str());
     kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
 }

@@ -52,6 +52,7 @@ enum KaVemoStringId : std::uint32_t {
     kStrParityOdd = 60122,
     kStrHandshakeNone = 60123,    // the handshake list's "None"
     kStrLanguageName = 61000,     // the name of the language, "Deutsch" for the built-in texts
+    kStrLanguageCode = 61001,     // the language's code for Qt's own translations, "de" for the built-in texts
 };
 
 // Dialog templates of the main program.
