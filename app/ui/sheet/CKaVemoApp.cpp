@@ -19,6 +19,7 @@
 #include "langres/KaModuleFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "uikit/KaFileDialog.h"
 #include "uikit/KaQtTranslations.h"
 #include "uikit/KaUiTexts.h"
 #include "uikit/ETSLayoutPropertySheet.h"
@@ -81,6 +82,12 @@ bool CKaVemoApp::InitInstance()
 
     m_settings = std::make_unique<KaVemoAppSettings>();
     m_settings->Load();
+    // File dialogs start in the current project's folder, else in the user's home.
+    const KaFileDialog::FolderSource previousFolder = KaFileDialog::SetStartFolder([this] {
+        const std::wstring project = m_settings ? m_settings->lastProject : std::wstring();
+        const std::size_t slash = project.find_last_of(L"/\\");
+        return slash == std::wstring::npos ? std::wstring() : project.substr(0, slash);
+    });
     m_project = std::make_unique<CVemoProject>(m_settings.get());
     m_driver = std::make_unique<CVemoDriver>();
     m_instrument = std::make_unique<KaTheodolit>(m_driver.get());
@@ -111,6 +118,7 @@ bool CKaVemoApp::InitInstance()
     m_services.ReleaseIpc(*m_ipc);
     m_ipc.reset();
     m_services.DestroyMainSheet();
+    KaFileDialog::SetStartFolder(previousFolder);
     m_instrument.reset();
     m_driver.reset();
     m_project.reset();
