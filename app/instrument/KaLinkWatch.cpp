@@ -82,3 +82,9 @@ std::vector<KaLinkWatch::Fault> KaLinkWatch::TakeFaults()
     faults.swap(m_faults);
     return faults;
 }
+
+bool KaLinkWatch::HasFaults() const
+{
+    std::lock_guard lock(m_lock);
+    return !m_faults.empty();
+}

@@ -45,6 +45,7 @@ public:
     bool IsWaiting() const;
     // The failures since the last call, oldest first.
     std::vector<Fault> TakeFaults();
+    bool HasFaults() const;
 
 private:
     struct Request {

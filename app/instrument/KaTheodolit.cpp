@@ -174,6 +174,9 @@ void KaTheodolit::SetMainWindow(kaplat::WindowHandle window)
 {
     m_mainWindow = window;
     GetControlCommand(vemo::kReportWindow, window);
+    // Failures met while no window was there to hear of them.
+    if (window && m_watch.HasFaults())
+        PostLinkFault();
 }
 
 void KaTheodolit::SetAnswerTimeout(std::chrono::milliseconds timeout)

@@ -85,6 +85,7 @@ TEST(KaLinkWatch, TellsAMissingAnswerAndALostLineOnce)
             }
             EXPECT_EQ(watch.GetState(), a.state) << where;
         }
+        EXPECT_EQ(watch.HasFaults(), !c.faults.empty()) << c.name;
         std::vector<State> faults;
         for (const KaLinkWatch::Fault& fault : watch.TakeFaults()) {
             faults.push_back(fault.state);
@@ -95,6 +96,7 @@ TEST(KaLinkWatch, TellsAMissingAnswerAndALostLineOnce)
         }
         EXPECT_EQ(faults, c.faults) << c.name;
         EXPECT_TRUE(watch.TakeFaults().empty()) << c.name << ": taken once";
+        EXPECT_FALSE(watch.HasFaults()) << c.name;
     }
 }
 
