@@ -1,5 +1,7 @@
 #include "app/ui/measure/CPropPageMessung.h"
 
+#include "app/ui/instrument/CDlgTheodolitMessage.h"
+
 #include "app/instrument/KaTheodolit.h"
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
@@ -465,6 +467,11 @@ kaplat::LParam CPropPageMessung::OnWindowMessage(std::uint32_t message, kaplat::
 
 void CPropPageMessung::OnDataPacket()
 {
+    // Without an active station the measurement stays queued until there is one; the user hears why.
+    if (m_instrument && !m_instrument->IsOriented() && m_instrument->GetMeasurementCount() > 0) {
+        CDlgTheodolitMessage::ShowMessage(KaVemoString(kStrWaitsForStation));
+        return;
+    }
     KaPoint point;
     if (EvaluateMeasurement(point))
         HandleMeasuredPoint(point);
