@@ -15,6 +15,7 @@
 #include "tests/app/survey/SurveyTestSupport.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/ScopedUserLocale.h"
 #include "uikit/CListCtrlEx.h"
 #include "uikit/KaQtPlatform.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <cmath>
 #include <mutex>
@@ -210,6 +212,52 @@ TEST_F(PagesEndToEnd, RecDistAndAllBecomeProjectPointsLogLinesAndPluginPoints)
         EXPECT_EQ(Lines(ReadFile(rig.projects.Path("measurements.csv"))).size(), 3u);
     });
     EXPECT_EQ(rig.StoredSettings().pointId, 104u) << "the next number is kept";
+}
+
+// A measurement taken while a field of the page holds no number is refused with the field's message: no point
+// for the project or the plug-in, no log line, no point number used up. Once the field is mended, the next
+// measurement takes the value as typed, and the fields typed after the bad one too.
+TEST_F(PagesEndToEnd, AMeasurementWithAFieldThatIsNoNumberIsRefusedUntilTheFieldIsMended)
+{
+    ASSERT_TRUE(sim.Ok());
+    const kasotest::ScopedUserLocale user(kasotest::GermanUser());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        PluginPeer plugin;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPagesPatienceMs));
+        CPropPageMessung* page = sheet.GetMessungPage();
+        const auto type = [page](int id, const char* text) {
+            auto* edit = static_cast<QLineEdit*>(page->GetControl(id));
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(text));
+        };
+        type(CPropPageMessung::IdReflectorHeight, "1,3");
+        type(CPropPageMessung::IdOffsetY, "abc");
+        type(CPropPageMessung::IdOffsetZ, "0,5");
+        const ControlPoint& p = kControlPoints[0];
+        sim.SetReading(ToReading(ObserveControlPoint(p)));
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.Entries("box").empty(); }, kPagesPatienceMs));
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."});
+        EXPECT_EQ(app.GetTheodolit()->GetMeasurementCount(), 0) << "refused, not kept for later";
+        EXPECT_TRUE(app.GetProject()->GetPointList()->IsEmpty());
+        EXPECT_FALSE(std::filesystem::exists(rig.projects.Path("measurements.csv")));
+        EXPECT_EQ(page->GetEvaluator().GetFields().nextId, 101u);
+        EXPECT_EQ(page->GetControl(CPropPageMessung::IdOffsetY)->hasFocus(), true) << "the field that said no";
+
+        type(CPropPageMessung::IdOffsetY, "0,25");
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPagesPatienceMs));
+        const KaPoint* stored = app.GetProject()->GetPointList()->Find(101u);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_NEAR(stored->x, p.x, 1e-3);
+        EXPECT_NEAR(stored->y, p.y + 0.25, 1e-3);
+        EXPECT_NEAR(stored->z, p.z + 0.5, 1e-3);
+        EXPECT_NEAR(plugin.Points()[0].y, p.y + 0.25, 1e-3);
+        EXPECT_TRUE(std::filesystem::exists(rig.projects.Path("measurements.csv")));
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."}) << "no further message";
+    });
 }
 
 // The stake-out page turns the instrument with the reading of the worked example, brought into one turn
