@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -546,6 +547,8 @@ TEST_F(WizardEndToEnd, OriginAtStationWithHeightReference)
         Click(dialog, QWizard::NextButton);
         auto* xAxis = dynamic_cast<CPropPageWizStpSetXAxis*>(Page(dialog));
         ASSERT_NE(xAxis, nullptr);
+        EXPECT_EQ(static_cast<QLabel*>(xAxis->GetControl(CPropPageWizStpBase::IdTitle))->text().toStdString(),
+                  "Festlegung der x-Achse");
         EXPECT_EQ(instrument->GetReceiver() != nullptr, true);
         EXPECT_FALSE(static_cast<QWizard&>(dialog).button(QWizard::FinishButton)->isEnabled());
         ASSERT_TRUE(Measure(ToWindowReading(Truth(13, 4, 0.5)), KaTheodolit::MeasureAngles,
