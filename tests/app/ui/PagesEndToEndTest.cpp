@@ -304,6 +304,38 @@ TEST_F(PagesEndToEnd, StakeOutPointsTheInstrumentAndShowsTheCheckMeasurement)
     });
 }
 
+// A check measurement while the reflector height holds no number is refused with the message: the target
+// keeps its differences, and the measurement does not count for a later check.
+TEST_F(PagesEndToEnd, StakeOutRefusesACheckMeasurementWhileAFieldIsNoNumber)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit* instrument = app.GetTheodolit();
+        instrument->SetStation(CVemoStandpunkt(L"S2", 0, 0, 0, 0));
+        instrument->SetOrientation(KaVemoOrientation(0, 1, 0, true));
+        app.GetProject()->GetPointList()->Add(KaPoint(7, 10, 0, 0))->SetFlag(4);
+        CPropPageAbsteckung* page = sheet.GetAbsteckungPage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        static_cast<CListCtrlEx*>(page->GetControl(CPropPageAbsteckung::IdList))->SelectLine(0, true);
+        auto* reflector = static_cast<QLineEdit*>(page->GetControl(CPropPageAbsteckung::IdReflectorHeight));
+        reflector->setText("abc");
+        sim.SetReading({100, 100, 10.02, 0});
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.Entries("box").empty(); }, kPagesPatienceMs));
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."});
+        const KaPoint* target = page->GetStakeOutList()->First();
+        EXPECT_EQ(target->dx, 0);
+        EXPECT_EQ(instrument->GetMeasurementCount(), 0) << "refused, not kept for the next check";
+
+        reflector->setText("0");
+        sim.SetReading({100, 100, 10.03, 0});
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->dx != 0; }, kPagesPatienceMs));
+        EXPECT_NEAR(target->dx, 0.03, 1e-5) << "this measurement's";
+    });
+}
+
 // A coordinate file of 100000 points imports into the project, fills the list (rows asked on demand) and
 // saves again; the selection text follows the marks.
 TEST_F(PagesEndToEnd, PointsPageImportsListsAndSavesAHundredThousandPoints)
