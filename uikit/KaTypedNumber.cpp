@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace typed_number {
 
 // One character of a locale's mark, or fallback when the locale's mark is not a single character.
 QChar SingleMark(const QString& mark, QChar fallback)
@@ -97,13 +97,13 @@ std::optional<std::string> Plain(const Mantissa& m, QChar decimal, QChar group)
     return (whole.empty() ? std::string("0") : whole) + (fraction.empty() ? std::string() : '.' + fraction);
 }
 
-} // namespace
+} // namespace typed_number
 
 std::optional<double> KaTypedNumber::Read(const QString& text, const QLocale& locale, const QString& unit)
 {
-    const QString body = WithoutUnit(text.trimmed(), unit);
-    const QChar decimal = SingleMark(locale.decimalPoint(), u'.');
-    const QChar group = SingleMark(locale.groupSeparator(), u',');
+    const QString body = typed_number::WithoutUnit(text.trimmed(), unit);
+    const QChar decimal = typed_number::SingleMark(locale.decimalPoint(), u'.');
+    const QChar group = typed_number::SingleMark(locale.groupSeparator(), u',');
     const auto isMark = [&](QChar c) {
         return c == u'.' || c == u',' || c == decimal || c == group || (group.isSpace() && c.isSpace());
     };
@@ -115,9 +115,9 @@ std::optional<double> KaTypedNumber::Read(const QString& text, const QLocale& lo
             number += '-';
         ++i;
     }
-    Mantissa mantissa;
-    for (; i < body.size() && (IsDigit(body[i]) || isMark(body[i])); ++i) {
-        if (IsDigit(body[i])) {
+    typed_number::Mantissa mantissa;
+    for (; i < body.size() && (typed_number::IsDigit(body[i]) || isMark(body[i])); ++i) {
+        if (typed_number::IsDigit(body[i])) {
             mantissa.runs.back() += static_cast<char>(body[i].unicode());
             continue;
         }
@@ -127,7 +127,7 @@ std::optional<double> KaTypedNumber::Read(const QString& text, const QLocale& lo
         mantissa.marks.push_back(group.isSpace() && body[i].isSpace() ? group : body[i]);
         mantissa.runs.emplace_back();
     }
-    const std::optional<std::string> plain = Plain(mantissa, decimal, group);
+    const std::optional<std::string> plain = typed_number::Plain(mantissa, decimal, group);
     if (!plain)
         return std::nullopt;
     number += *plain;
@@ -137,7 +137,7 @@ std::optional<double> KaTypedNumber::Read(const QString& text, const QLocale& lo
         if (i < body.size() && (body[i] == u'+' || body[i] == u'-'))
             number += static_cast<char>(body[i++].unicode());
         const qsizetype digits = i;
-        for (; i < body.size() && IsDigit(body[i]); ++i)
+        for (; i < body.size() && typed_number::IsDigit(body[i]); ++i)
             number += static_cast<char>(body[i].unicode());
         if (i == digits)
             return std::nullopt;
