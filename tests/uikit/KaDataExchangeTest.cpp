@@ -199,11 +199,6 @@ protected:
         DDX_Text(dx, &typed, value, L"%.3f m", true);
         DDX_Text(dx, &other, otherValue, L"%.3f m", true);
     }
-    ~TypedFields() override
-    {
-        typed.setParent(nullptr);
-        other.setParent(nullptr);
-    }
     // Types text key by key into the field, which has the focus.
     void Type(const char* text)
     {
