@@ -149,7 +149,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {DialogTextId(kDlgWizLocalSys, 1104), "Origin of the x-axis = &station"},
     {DialogTextId(kDlgWizLocalSys, 1236), "After measuring the direction of the coordinate system, measure a height reference point."},
     {DialogTextId(kDlgWizLocalSys, 1156), "Height of the point:"},
-    {DialogTextId(kDlgWizXAxis, 0), "Property page"},
+    {DialogTextId(kDlgWizXAxis, 0), "Definition of the x-axis"},
     {DialogTextId(kDlgWizXAxis, 1011), "Close the dialog automatically after the measurement."},
     {DialogTextId(kDlgWizXAxis, 1238), "Measurement of the direction:"},
     {DialogTextId(kDlgWizXAxis, 1237), "Measurement of the height reference:"},

@@ -150,7 +150,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgWizLocalSys, 1104), "Anfangspunkt der X-Achse = &Standpunkt"},
     {DialogTextId(kDlgWizLocalSys, 1236), "Nach der Messung der Ausrichtung des Koordinatensystemes einen Höhenanschlusspunkt messen."},
     {DialogTextId(kDlgWizLocalSys, 1156), "Höhe des Punktes:"},
-    {DialogTextId(kDlgWizXAxis, 0), "Eigenschaftenseite"},
+    {DialogTextId(kDlgWizXAxis, 0), "Festlegung der x-Achse"},
     {DialogTextId(kDlgWizXAxis, 1011), "Dialog nach der Messung automatisch schließen."},
     {DialogTextId(kDlgWizXAxis, 1238), "Messung der Richtung:"},
     {DialogTextId(kDlgWizXAxis, 1237), "Messung des Höhenanschlusses:"},
