@@ -1,12 +1,16 @@
 // kavcad: the stand-in CAD host as a program. Loads plug-in modules, runs commands from a script or the
-// terminal, and saves the drawing as DXF.
+// terminal, and saves the drawing as DXF when the session ends: with the script, at the end of the terminal's
+// input, at QUIT or on SIGTERM.
 
 #include "cadhost/Session.h"
+#include "cadhost/kavcad/SessionSignals.h"
 #include "core/util/KaTextCodec.h"
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,9 +25,14 @@ void Usage()
                  "              [--no-home-tab] [--no-ribbon]\n"
                  "  -p  load a plug-in module (may be given more than once)\n"
                  "  -i  open a DXF drawing first\n"
-                 "  -o  save the drawing as DXF at the end\n"
-                 "  -s  read commands from a script file (one answer per line), else from the terminal\n"
-                 "  --wait-ms  how long to wait for the plug-in's descriptors once the input ended (-1 for ever)\n");
+                 "  -o  save the drawing as DXF when the session ends\n"
+                 "  -s  read commands from a script file (one answer per line), else from the terminal;\n"
+                 "      the session ends with the script (QUIT is not needed)\n"
+                 "  --wait-ms  once the input has ended, how long to wait for what the plug-in receives\n"
+                 "             (milliseconds, -1 for ever; 0 unless given)\n"
+                 "On the terminal Ctrl-C cancels the running command and the end of input (Ctrl-D) ends the\n"
+                 "session. Ctrl-C while waiting after the input, and SIGTERM at any time, end the session too.\n"
+                 "The drawing is saved (-o) however the session ends.\n");
 }
 
 } // namespace
@@ -34,7 +43,7 @@ int main(int argc, char** argv)
     std::string input;
     std::string output;
     std::string script;
-    int waitMs = -1;
+    int waitMs = 0;
     cadhost::Session::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -53,8 +62,14 @@ int main(int argc, char** argv)
             output = value();
         else if (arg == "-s")
             script = value();
-        else if (arg == "--wait-ms")
-            waitMs = std::atoi(value().c_str());
+        else if (arg == "--wait-ms") {
+            const std::string text = value();
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), waitMs);
+            if (error != std::errc() || end != text.data() + text.size() || waitMs < -1) {
+                std::fprintf(stderr, "kavcad: --wait-ms takes milliseconds or -1, not \"%s\"\n", text.c_str());
+                return 2;
+            }
+        }
         else if (arg == "--no-home-tab")
             options.hostTabs.clear();
         else if (arg == "--no-ribbon")
@@ -66,6 +81,7 @@ int main(int argc, char** argv)
     }
 
     cadhost::Session session(options);
+    const SessionSignals signals(session);
     session.Output().SetOutput(stdout);
     session.SetInputTimeout(waitMs);
     if (!input.empty()) {

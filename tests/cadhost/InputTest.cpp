@@ -410,4 +410,32 @@ TEST(CadhostLineSource, LinesThatArriveTogetherAreNotHeldBack)
     std::fclose(stream);
 }
 
+// The host waits on a pipe or a terminal, watching its other descriptors meanwhile, whether or not a person
+// types; a file is read at once.
+TEST(CadhostLineSource, TheHostWaitsOnWhatMayBlockNeverOnAFile)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::FILE* pipeEnd = ::fdopen(fds[0], "r");
+    std::FILE* file = std::tmpfile();
+    ASSERT_TRUE(pipeEnd && file);
+    const struct {
+        const char* name;
+        std::FILE* stream;
+        bool interactive;
+        int waitFd;
+    } cases[] = {
+        {"pipe", pipeEnd, false, fds[0]},
+        {"typed into a pipe", pipeEnd, true, fds[0]},
+        {"file", file, false, -1},
+    };
+    for (const auto& c : cases) {
+        const cadhost::StreamLineSource source(c.stream, c.interactive);
+        EXPECT_EQ(source.WaitFd(), c.waitFd) << c.name;
+    }
+    std::fclose(file);
+    std::fclose(pipeEnd);
+    ::close(fds[1]);
+}
+
 } // namespace

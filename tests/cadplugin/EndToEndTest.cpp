@@ -239,17 +239,19 @@ TEST(PluginEndToEndTest, CtrlCCancelsTheCommandAndTheEndOfTheTerminalsInputSaves
 // script has ended and the session only waits for the main program.
 TEST(PluginEndToEndTest, SigtermOrCtrlCAfterTheInputSavesTheDrawing)
 {
+    enum Input { Terminal, Pipe, Script }; // a script waits for ever after its end
     const struct {
         const char* name;
-        bool terminal;           // typed on the terminal, else a script waiting for ever after its end
-        std::string typed;       // on the terminal, or the script
-        std::string shown;       // the signal comes once this is shown (the terminal shows no answers)
+        Input input;
+        std::string typed; // on the terminal or into the pipe, or the script
+        std::string shown; // the signal comes once this is shown (the terminal shows no answers)
         int signal;
     } cases[] = {
-        {"terminal, in a command", true, "LINE\n0,0\n4,0\n", "Specify next point: \nSpecify next point: ", SIGTERM},
-        {"terminal, at the command prompt", true, "LINE\n0,0\n4,0\n\n", "Specify next point: \nCommand: ", SIGTERM},
-        {"script ended", false, "LINE\n0,0\n4,0\n\n", "Specify next point: \nCommand: ", SIGTERM},
-        {"script ended, Ctrl-C", false, "LINE\n0,0\n4,0\n\n", "Specify next point: \nCommand: ", SIGINT},
+        {"terminal, in a command", Terminal, "LINE\n0,0\n4,0\n", "Specify next point: \nSpecify next point: ", SIGTERM},
+        {"terminal, at the command prompt", Terminal, "LINE\n0,0\n4,0\n\n", "Specify next point: \nCommand: ", SIGTERM},
+        {"pipe, at the command prompt", Pipe, "LINE\n0,0\n4,0\n\n", "Specify next point: \nCommand: ", SIGTERM},
+        {"script ended", Script, "LINE\n0,0\n4,0\n\n", "Specify next point: \nCommand: ", SIGTERM},
+        {"script ended, Ctrl-C", Script, "LINE\n0,0\n4,0\n\n", "Specify next point: \nCommand: ", SIGINT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,12 +263,12 @@ TEST(PluginEndToEndTest, SigtermOrCtrlCAfterTheInputSavesTheDrawing)
         FakeKaVemoProcess main;
         ASSERT_TRUE(main.WaitUntilListening());
         std::vector<std::string> arguments{"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing};
-        if (!c.terminal) {
+        if (c.input == Script) {
             std::ofstream(script) << c.typed;
             arguments.insert(arguments.end(), {"-s", script, "--wait-ms", "-1"});
         }
-        ChildProcess kavcad(KAVCAD, arguments, {c.terminal, true});
-        if (c.terminal) {
+        ChildProcess kavcad(KAVCAD, arguments, {c.input == Terminal, true});
+        if (c.input != Script) {
             ASSERT_TRUE(kavcad.WaitForText("Command: ")) << kavcad.Output();
             kavcad.Write(c.typed);
         }
