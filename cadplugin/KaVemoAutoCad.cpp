@@ -103,9 +103,16 @@ int KaVemoAutoCad::Reconnect()
     return 1;
 }
 
+void KaVemoAutoCad::SayMainProgramUnreachable() const
+{
+    const bool running = m_ipc.GetLastSendResult() != KaIpcSendResult::NoPeer;
+    KaHostPrintf(L"%ls", KaVemoPluginString(running ? kStrMainNoAnswer : kStrMainNotRunning).c_str());
+}
+
 int KaVemoAutoCad::MeasureAll()
 {
-    m_ipc.SendMessageMeasureALL();
+    if (!m_ipc.SendMessageMeasureALL())
+        SayMainProgramUnreachable();
     return 1;
 }
 
@@ -150,7 +157,8 @@ int KaVemoAutoCad::ExportBlocks()
             }
         }
     }
-    m_ipc.SendMessageW(points);
+    if (!m_ipc.SendMessageW(points))
+        SayMainProgramUnreachable();
     return 1;
 }
 
@@ -159,21 +167,29 @@ int KaVemoAutoCad::RequestCoordList()
     int index = 0;
     if (KaPromptKeyword(index, KaVemoPluginString(kStrPromptCooTransfer), KaVemoPluginString(kStrKeywordsCooTransfer))) {
         m_selectedOnly = index == 1;
-        m_ipc.SendMessageRequestKaPointList();
+        if (!m_ipc.SendMessageRequestKaPointList())
+            SayMainProgramUnreachable();
     }
     return 1;
 }
 
 int KaVemoAutoCad::RequestCurrentPlane()
 {
-    m_ipc.SendMessageRequestCurrentPlane();
+    if (!m_ipc.SendMessageRequestCurrentPlane())
+        SayMainProgramUnreachable();
     return 1;
 }
 
-KaPoint KaVemoAutoCad::GetStationPoint()
+std::optional<KaPoint> KaVemoAutoCad::GetStationPoint()
 {
-    m_ipc.SendMessageRequestStationPoint();
-    return KaPoint(0, m_station.x, m_station.y, m_station.z, 0);
+    m_stationArrived = false;
+    const bool delivered = m_ipc.SendMessageRequestStationPoint();
+    if (delivered && m_stationArrived)
+        return KaPoint(0, m_station.x, m_station.y, m_station.z, 0);
+    if (!delivered)
+        SayMainProgramUnreachable();
+    KaHostPrintf(L"%ls", KaVemoPluginString(kStrNoStation).c_str());
+    return std::nullopt;
 }
 
 bool KaVemoAutoCad::SendReflHeight(double metres)
@@ -220,7 +236,10 @@ std::int32_t KaVemoAutoCad::OnReceivedPlane(void* endpoint)
 
 std::int32_t KaVemoAutoCad::OnReceivedStationPoint(void* endpoint)
 {
-    return Ipc(endpoint).GetRecStationPoint(m_station) ? 1 : 0;
+    if (!Ipc(endpoint).GetRecStationPoint(m_station))
+        return 0;
+    m_stationArrived = true;
+    return 1;
 }
 
 std::int32_t KaVemoAutoCad::OnReceivedReflHeight(void* endpoint)

@@ -15,6 +15,7 @@
 #include "vemotools/ipc/KasoIpcComm.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class KaVemoAutoCad : public LinkHdl {
@@ -41,7 +42,13 @@ public:
     // Closes the endpoint and opens it again (the main program may be absent; each send tries again), and has
     // the host watch it. Returns 1.
     int Reconnect();
-    // Asks the main program to measure (ALL); the point comes later as a typed point. Returns 1.
+    // Whether the endpoint is connected to the main program now.
+    bool IsConnected() const { return m_ipc.IsConnected(); }
+    // Says on the command line why the main program did not take the last message: it does not run, or it did
+    // not answer.
+    void SayMainProgramUnreachable() const;
+    // Asks the main program to measure (ALL); the point comes later as a typed point. Returns 1; a main program
+    // that did not take the request is reported on the command line.
     int MeasureAll();
     // Types text into the command line: 1 when the host took it.
     int InjectCommandText(const std::wstring& text);
@@ -49,16 +56,19 @@ public:
     // then the main program is started when it is not running (not again within 10 s).
     int SendPickedPoint(double x, double y, double z);
     // Sends the block references of model space as points: position, block name, control flags X, Y, Z and
-    // flag-word bit 4. Returns 1.
+    // flag-word bit 4. Returns 1; a main program that did not take them is reported on the command line.
     int ExportBlocks();
     // Asks whether all or only the selected points are wanted, then requests the main program's point list,
-    // which is drawn when it arrives. Returns 1, also when the prompt was cancelled.
+    // which is drawn when it arrives. Returns 1, also when the prompt was cancelled; a main program that did not
+    // take the request is reported on the command line.
     int RequestCoordList();
-    // Requests the main program's projection plane; the UCS is set from it when it arrives. Returns 1.
+    // Requests the main program's projection plane; the UCS is set from it when it arrives. Returns 1; a main
+    // program that did not take the request is reported on the command line.
     int RequestCurrentPlane();
-    // Requests the station and returns its position (world coordinates): the one last received, (0, 0, 0)
-    // before any.
-    KaPoint GetStationPoint();
+    // Requests the station and returns its position (world coordinates) as the main program answers it. Nothing
+    // when no station came with the answer (then it says so on the command line): a station received earlier
+    // may be out of date.
+    std::optional<KaPoint> GetStationPoint();
     // Sends a reflector height (metres) to the main program; nothing is sent while a received height is being
     // shown, so that a height never echoes between the two programs. True when the main program took it.
     bool SendReflHeight(double metres);
@@ -89,6 +99,7 @@ private:
     bool m_wcsToUcs = true;      // type received points in user coordinates
     KaCadPointStempelDatabase m_stamps;
     KaVemoIpcStationPoint m_station;
+    bool m_stationArrived = false; // a station came since the last request
     ReflHeightView m_reflHeightView;
     StampListView m_stampListView;
     bool m_showingReflHeight = false;

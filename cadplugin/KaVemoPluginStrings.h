@@ -46,6 +46,9 @@ enum KaVemoPluginStringId : std::uint32_t {
     kStrCmdStamp3 = 9047,           // "KavStempel3"
     kStrCmdTest1 = 9049,            // "KavemoTest1"
     kStrCmdExportBlocks = 9050,     // "KavExportBlocks"
+    kStrMainNotRunning = 9060,      // a message found no main program
+    kStrMainNoAnswer = 9061,        // the main program did not take a message
+    kStrNoStation = 9062,           // a station request brought no station
     // Ribbon items: label, a line break, tooltip.
     kStrRibbonCooToCad = 38000,
     kStrRibbonPickPoint = 38001,

@@ -23,6 +23,7 @@
 #include <signal.h>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -148,6 +149,51 @@ TEST_F(IpcControllerTest, APointMeasuredWhileTheDoorCommandStartsIsKeptForItsReq
             EXPECT_TRUE(hinges[i].isEqualTo(c.hinges[i])) << i;
         EXPECT_THAT(session.Transcript(), Not(HasSubstr(L"Unknown command")));
         EXPECT_TRUE(main.WaitForLine("sent point 1"));
+    }
+}
+
+// A station request that brings no station says so on the command line: the door command then ends without
+// cutting the wall or drawing, and the LISP function returns nil.
+TEST_F(IpcControllerTest, AStationRequestWithoutAnswerEndsTheDoorCommandAndGivesNil)
+{
+    const struct {
+        const char* name;
+        bool mainRunning;
+        std::vector<std::string> arguments;
+        const char* command;  // given to the main program first
+        const wchar_t* said; // besides the missing station
+    } cases[] = {
+        {"no main program", false, {}, nullptr, L"\nKaVemo läuft nicht: keine Verbindung zum Hauptprogramm.\n"},
+        {"main program ends at the request", true, {}, "die", L"\nKaVemo hat nicht geantwortet.\n"},
+        {"main program sends no station", true, {"--no-station", "1"}, nullptr, nullptr},
+    };
+    StartPlugin();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.SetDatabase(std::make_unique<AcDbDatabase>());
+        session.Output().ClearTranscript();
+        session.Execute({L"LINE", L"0,0", L"6,0", L""});
+        std::optional<FakeKaVemoProcess> main;
+        if (c.mainRunning) {
+            main.emplace(c.arguments);
+            ASSERT_TRUE(main->WaitUntilListening());
+            if (c.command) {
+                ASSERT_TRUE(main->Command(c.command));
+                ASSERT_TRUE(main->WaitForLine("armed"));
+            }
+        }
+        Controller().Reconnect();
+
+        session.Execute({L"KavTüre", L"1,0.1", L"(KavGetStation)"});
+        EXPECT_THAT(Entities<AcDbArc>(), ::testing::IsEmpty());
+        ASSERT_EQ(Entities<AcDbLine>().size(), 1u);
+        EXPECT_TRUE(Entities<AcDbLine>()[0]->endPoint().isEqualTo({6, 0, 0}));
+        const std::wstring& transcript = session.Transcript();
+        EXPECT_THAT(transcript, HasSubstr(L"Fehler: Kein Standpunkt von KaVemo erhalten!\nCommand: (KavGetStation)"));
+        EXPECT_THAT(transcript, HasSubstr(L"Fehler: Kein Standpunkt von KaVemo erhalten!\nnil\n"));
+        if (c.said) {
+            EXPECT_THAT(transcript, HasSubstr(c.said));
+        }
     }
 }
 

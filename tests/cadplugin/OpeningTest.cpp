@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "tests/cadplugin/PluginFixture.h"
 #include "tests/cadplugin/TestLayer.h"
+#include "tests/support/FakeKaVemoProcess.h"
 #include "tests/support/ScopedProcessLocale.h"
 #include "tests/vemotools/RecordingSpawner.h"
 #include "vemotools/ipc/KaIpcMessageId.h"
@@ -45,9 +46,13 @@ protected:
         Controller().Endpoint().SetSpawner(std::make_unique<ipctest::RecordingSpawner>(m_started));
     }
 
+    // A main program that answers station requests with this station (world coordinates).
     void SetStation(double x, double y, double z)
     {
-        ASSERT_TRUE(Deliver(KaIpcStation, KaIpcCodec::Encode(KaVemoIpcStationPoint{x, y, z, 1.6})));
+        m_main.emplace(std::vector<std::string>{"--station", std::to_string(x) + "," + std::to_string(y) + "," +
+                                                                std::to_string(z) + ",1.6"});
+        ASSERT_TRUE(m_main->WaitUntilListening());
+        Controller().Reconnect();
     }
     void AddWall(const AcGePoint3d& a, const AcGePoint3d& b)
     {
@@ -73,6 +78,7 @@ protected:
 
 private:
     std::vector<std::string> m_started;
+    std::optional<testsupport::FakeKaVemoProcess> m_main;
 };
 
 ::testing::AssertionResult HasOpeningLine(const std::vector<Segment>& lines, AcGePoint3d a, AcGePoint3d b)
