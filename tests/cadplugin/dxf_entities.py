@@ -2,17 +2,24 @@
 # reader (ezdxf) sees them: "POINT x y z", "LINE x1 y1 z1 x2 y2 z2", "MTEXT x y z text", "TEXT x y z text",
 # "LWPOLYLINE layer n x1 y1 z1 ...", "POLYLINE layer n x1 y1 z1 ..." (vertices in world coordinates),
 # "ARC layer cx cy cz r sx sy sz ex ey ez" (centre, radius, start and end point in world coordinates).
+# With --text-directions after the file, "MTEXT x y z dx dy dz attachment text" (the text's direction in world
+# coordinates and its attachment point, 1 top left to 9 bottom right).
 import sys
 
 import ezdxf
 
 doc = ezdxf.readfile(sys.argv[1])
+directions = "--text-directions" in sys.argv[2:]
 for entity in doc.modelspace():
     kind = entity.dxftype()
     if kind == "POINT":
         print("POINT %.6f %.6f %.6f" % tuple(entity.dxf.location))
     elif kind == "LINE":
         print("LINE %.6f %.6f %.6f %.6f %.6f %.6f" % (tuple(entity.dxf.start) + tuple(entity.dxf.end)))
+    elif kind == "MTEXT" and directions:
+        direction = entity.get_text_direction()
+        print("MTEXT %.6f %.6f %.6f %.6f %.6f %.6f %d %s" % (tuple(entity.dxf.insert) + tuple(direction) +
+                                                       (entity.dxf.attachment_point, entity.text)))
     elif kind == "MTEXT":
         print("MTEXT %.6f %.6f %.6f %s" % (tuple(entity.dxf.insert) + (entity.text,)))
     elif kind == "TEXT":
