@@ -125,15 +125,15 @@ TEST(PluginEndToEndTest, RoomMeasuredByTheMainProgramGetsItsAreaPolygon)
 
     const std::vector<std::string> entities = AuditedEntities(drawing);
     DrawPicture(drawing, std::string(TEST_OUTPUT_DIR) + "/room.png");
-    // The wall lines closed at the corners, the room polygon on the area layer and its area at the mean of the
-    // polygon's five vertices.
+    // The wall lines closed at the corners, the room polygon (closed) on the area layer and its area at the mean
+    // of the polygon's corners, the first one counted twice as the outline starts and ends there.
     EXPECT_THAT(entities, ElementsAre(
         "LINE 0.000000 5.000000 1.300000 0.000000 0.000000 1.300000",
         "LINE 4.000000 0.000000 1.300000 0.000000 0.000000 1.300000",
         "LINE 4.000000 0.000000 1.300000 4.000000 5.000000 1.300000",
         "LINE 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000",
-        "LWPOLYLINE 0_AREA 5 4.000000 0.000000 1.300000 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000 "
-        "0.000000 0.000000 1.300000 4.000000 0.000000 1.300000",
+        "LWPOLYLINE 0_AREA 4 4.000000 0.000000 1.300000 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000 "
+        "0.000000 0.000000 1.300000 closed",
         "TEXT 2.400000 2.000000 1.300000 0_AREA 20.00"));
 }
 
