@@ -204,8 +204,10 @@ std::optional<InputItem> Session::NextAnswer()
 
 InputItem Session::Ask(const std::wstring& prompt)
 {
+    // The answer, typed or echoed, must not run into the prompt.
+    const bool apart = prompt.empty() || prompt.back() == L' ' || prompt.back() == L'\n';
     for (;;) {
-        Print(prompt);
+        Print(apart ? prompt : prompt + L" ");
         std::optional<InputItem> item = NextAnswer();
         if (!item)
             item = InputItem{InputItem::Cancel, L"", false};

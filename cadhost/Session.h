@@ -150,7 +150,8 @@ public:
 private:
     // The next answer; nothing when the input has ended outside a command.
     std::optional<InputItem> NextAnswer();
-    // Prints the prompt and returns the next answer (echoed), running transparent commands ('NAME).
+    // Prints the prompt (with a blank after it unless it ends in one or in a line break) and returns the next
+    // answer (echoed), running transparent commands ('NAME).
     InputItem Ask(const std::wstring& prompt);
     // Asks until an answer fits: Escape gives RTCAN, Enter RTNONE (asked again with RSG_NONULL), a text that
     // accept takes RTNORM, a keyword of the request keywordStatus; anything else prints complaint and asks

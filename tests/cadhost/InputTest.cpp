@@ -156,6 +156,29 @@ TEST_F(CadhostInputTest, SentTextIsSplitAtBlanksAndTheRestStaysTyped)
     EXPECT_THAT(session.Transcript(), HasSubstr(L"A: 1.5,2\nB: _width\nC: \nD: 7,8,9\n"));
 }
 
+// An answer never runs into its prompt: a prompt that ends in neither a blank nor a line break gets a blank.
+TEST_F(CadhostInputTest, TheAnswerStandsApartFromItsPrompt)
+{
+    const struct {
+        const wchar_t* prompt;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"Wand 1", L"Wand 1 1,0,0\n"},
+        {L"\nTüre messen [Breite/Unten/Oben]", L"\nTüre messen [Breite/Unten/Oben] 1,0,0\n"},
+        {L"Punkt: ", L"Punkt: 1,0,0\n"},
+        {L"Punkt:\n", L"Punkt:\n1,0,0\n"},
+    };
+    for (const auto& c : cases) {
+        TestCommand ask(0, L"Ask", L"Ask", [&] {
+            ads_point p;
+            acedGetPoint(nullptr, c.prompt, p);
+        });
+        session.Output().ClearTranscript();
+        session.Execute({L"ASK", L"1,0,0"});
+        EXPECT_THAT(session.Transcript(), HasSubstr(c.shown));
+    }
+}
+
 TEST_F(CadhostInputTest, APostedEscapeCancelsTheRunningCommand)
 {
     int fds[2];
