@@ -55,7 +55,7 @@ int AcUiMeasureOpening::CmdMeasureTop() { return TypeStep(kTop, L"_top "); }
 int AcUiMeasureOpening::CmdEnd()
 {
     KaPostEscape();
-    return 1;
+    return KaVemoDone;
 }
 
 bool AcUiMeasureOpening::OnMeasuredPoint(const AcGePoint3d& point, double& widthOut, double widthIn)
@@ -212,5 +212,5 @@ int AcUiMeasureOpening::RunMeasuring(const Texts& texts)
     if (dialog.IsDlg())
         dialog.DestroyWindow();
     SaveSettings();
-    return 1;
+    return KaVemoDone;
 }

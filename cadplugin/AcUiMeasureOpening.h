@@ -20,12 +20,12 @@ class AcUiMeasureOpening : public AcUiMeasureOpeningBase {
 public:
     AcUiMeasureOpening();
 
-    // Each sets the measuring step and types the step's keyword into the command line; 1 when typed.
+    // Each sets the measuring step and types the step's keyword into the command line; KaVemoDone when typed.
     int CmdMeasureObject() override;
     int CmdMeasureWidth() override;
     int CmdMeasureBottom() override;
     int CmdMeasureTop() override;
-    // Escape twice to the command line, which ends the command; 1.
+    // Escape twice to the command line, which ends the command; KaVemoDone.
     int CmdEnd() override;
 
     // A measured point (world coordinates) of the opening's position: cuts the opening by the placement mode,
@@ -55,7 +55,7 @@ protected:
         std::uint32_t top;     // request of the top's height
     };
 
-    // Reads the settings, shows the dialog, measures until the user ends, then saves the settings; 1.
+    // Reads the settings, shows the dialog, measures until the user ends, then saves the settings; KaVemoDone.
     int RunMeasuring(const Texts& texts);
 
     virtual CDlgMeasureOpening& Dialog() = 0;

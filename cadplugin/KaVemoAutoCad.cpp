@@ -13,6 +13,7 @@
 #include "cadplugin/KaHostInput.h"
 #include "cadplugin/KaHostPrintf.h"
 #include "cadplugin/KaVemoPluginStrings.h"
+#include "cadplugin/KaVemoResult.h"
 #include "cadplugin/KasoPointTransferReactor.h"
 #include "core/logging/KaDebugOutput.h"
 #include "core/util/KaNumberText.h"
@@ -100,7 +101,7 @@ int KaVemoAutoCad::Reconnect()
     m_ipc.Terminate();
     m_ipc.Open(KasoChannelClient);
     Watch();
-    return 1;
+    return KaVemoDone;
 }
 
 void KaVemoAutoCad::SayMainProgramUnreachable() const
@@ -113,7 +114,7 @@ int KaVemoAutoCad::MeasureAll()
 {
     if (!m_ipc.SendMessageMeasureALL())
         SayMainProgramUnreachable();
-    return 1;
+    return KaVemoDone;
 }
 
 int KaVemoAutoCad::InjectCommandText(const std::wstring& text) { return KaInjectCommandLine(text); }
@@ -121,9 +122,9 @@ int KaVemoAutoCad::InjectCommandText(const std::wstring& text) { return KaInject
 int KaVemoAutoCad::SendPickedPoint(double x, double y, double z)
 {
     if (m_ipc.SendMessageW(KaPoint(0, x, y, z, 0)))
-        return 1;
+        return KaVemoDone;
     m_ipc.StartKasoServerApplication();
-    return 0;
+    return KaVemoFailed;
 }
 
 int KaVemoAutoCad::ExportBlocks()
@@ -159,7 +160,7 @@ int KaVemoAutoCad::ExportBlocks()
     }
     if (!m_ipc.SendMessageW(points))
         SayMainProgramUnreachable();
-    return 1;
+    return KaVemoDone;
 }
 
 int KaVemoAutoCad::RequestCoordList()
@@ -170,14 +171,14 @@ int KaVemoAutoCad::RequestCoordList()
         if (!m_ipc.SendMessageRequestKaPointList())
             SayMainProgramUnreachable();
     }
-    return 1;
+    return KaVemoDone;
 }
 
 int KaVemoAutoCad::RequestCurrentPlane()
 {
     if (!m_ipc.SendMessageRequestCurrentPlane())
         SayMainProgramUnreachable();
-    return 1;
+    return KaVemoDone;
 }
 
 std::optional<KaPoint> KaVemoAutoCad::GetStationPoint()
@@ -203,7 +204,7 @@ std::int32_t KaVemoAutoCad::OnReceivedCoord(void* endpoint)
 {
     KaPoint point;
     if (!Ipc(endpoint).GetRecKaPoint(point))
-        return 0;
+        return KaVemoFailed;
     AcGePoint3d typed(point.x, point.y, point.z);
     if (m_wcsToUcs)
         KaWcsToUcs(typed);
@@ -212,7 +213,7 @@ std::int32_t KaVemoAutoCad::OnReceivedCoord(void* endpoint)
     const std::wstring text = std::fabs(typed.z) < kFlatPoint ? StringPrintfC(L"%f,%f ", typed.x, typed.y)
                                                               : StringPrintfC(L"%f,%f,%f ", typed.x, typed.y, typed.z);
     InjectCommandText(text);
-    return 1;
+    return KaVemoDone;
 }
 
 std::int32_t KaVemoAutoCad::OnReceivedCoordList(void* endpoint)
@@ -222,24 +223,24 @@ std::int32_t KaVemoAutoCad::OnReceivedCoordList(void* endpoint)
         const std::size_t drawn = KaDrawPointList(&list, m_stamps, m_selectedOnly);
         KaHostPrintf(L"\n%zu\n", drawn);
     }
-    return 1;
+    return KaVemoDone;
 }
 
 std::int32_t KaVemoAutoCad::OnReceivedPlane(void* endpoint)
 {
     KaPlane plane;
     if (!Ipc(endpoint).GetRecPlane(plane) || !AcDbSetUcsFromPlane(&plane))
-        return 0;
+        return KaVemoFailed;
     KaHostPrintf(L"UCS set\n");
-    return 1;
+    return KaVemoDone;
 }
 
 std::int32_t KaVemoAutoCad::OnReceivedStationPoint(void* endpoint)
 {
     if (!Ipc(endpoint).GetRecStationPoint(m_station))
-        return 0;
+        return KaVemoFailed;
     m_stationArrived = true;
-    return 1;
+    return KaVemoDone;
 }
 
 std::int32_t KaVemoAutoCad::OnReceivedReflHeight(void* endpoint)
@@ -247,7 +248,7 @@ std::int32_t KaVemoAutoCad::OnReceivedReflHeight(void* endpoint)
     const FlagScope showing(m_showingReflHeight);
     if (m_reflHeightView)
         m_reflHeightView(Ipc(endpoint).GetRecReflHeight());
-    return 1;
+    return KaVemoDone;
 }
 
 void KaVemoAutoCad::EditPointNumberFormat()

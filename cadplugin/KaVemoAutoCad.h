@@ -9,6 +9,7 @@
 // controller's own sends (a request's answer has been handled when the request returns).
 
 #include "cadhost/AcGePoint3d.h"
+#include "cadplugin/KaVemoResult.h"
 #include "core/objects/LinkHdl.h"
 #include "core/points/KaPoint.h"
 #include "vemotools/cad/KaCadPointStempelDatabase.h"
@@ -25,6 +26,8 @@ public:
     // Shows the stamps of the database for the user to choose from; the ribbon installs one.
     using StampListView = std::function<void(const KaCadPointStempelDatabase& stamps)>;
 
+    // Operations that return an int give a KaVemoResult.
+
     // Binds the endpoint's receive Links and reads the stamp database from the registry; the endpoint stays
     // closed until Reconnect. socketPath null: the main program's standard socket.
     explicit KaVemoAutoCad(const wchar_t* socketPath = nullptr);
@@ -40,29 +43,29 @@ public:
     static KaVemoAutoCad* SetInstance(KaVemoAutoCad* controller);
 
     // Closes the endpoint and opens it again (the main program may be absent; each send tries again), and has
-    // the host watch it. Returns 1.
+    // the host watch it. Returns KaVemoDone.
     int Reconnect();
     // Whether the endpoint is connected to the main program now.
     bool IsConnected() const { return m_ipc.IsConnected(); }
     // Says on the command line why the main program did not take the last message: it does not run, or it did
     // not answer.
     void SayMainProgramUnreachable() const;
-    // Asks the main program to measure (ALL); the point comes later as a typed point. Returns 1; a main program
-    // that did not take the request is reported on the command line.
+    // Asks the main program to measure (ALL); the point comes later as a typed point. Returns KaVemoDone; a main
+    // program that did not take the request is reported on the command line.
     int MeasureAll();
-    // Types text into the command line: 1 when the host took it.
+    // Types text into the command line: KaVemoDone when the host took it.
     int InjectCommandText(const std::wstring& text);
     // Sends a point picked in the drawing (world coordinates, metres). 0 when the main program did not take it;
     // then the main program is started when it is not running (not again within 10 s).
     int SendPickedPoint(double x, double y, double z);
     // Sends the block references of model space as points: position, block name, control flags X, Y, Z and
-    // flag-word bit 4. Returns 1; a main program that did not take them is reported on the command line.
+    // flag-word bit 4. Returns KaVemoDone; a main program that did not take them is reported on the command line.
     int ExportBlocks();
     // Asks whether all or only the selected points are wanted, then requests the main program's point list,
-    // which is drawn when it arrives. Returns 1, also when the prompt was cancelled; a main program that did not
-    // take the request is reported on the command line.
+    // which is drawn when it arrives. Returns KaVemoDone, also when the prompt was cancelled; a main program that
+    // did not take the request is reported on the command line.
     int RequestCoordList();
-    // Requests the main program's projection plane; the UCS is set from it when it arrives. Returns 1; a main
+    // Requests the main program's projection plane; the UCS is set from it when it arrives. Returns KaVemoDone; a main
     // program that did not take the request is reported on the command line.
     int RequestCurrentPlane();
     // Requests the station and returns its position (world coordinates) as the main program answers it. Nothing
@@ -84,7 +87,8 @@ public:
     void SetReflHeightView(ReflHeightView view) { m_reflHeightView = std::move(view); }
     void SetStampListView(StampListView view) { m_stampListView = std::move(view); }
 
-    // Link handlers: called by the endpoint with itself as argument.
+    // Link handlers: called by the endpoint with itself as argument; a KaVemoResult (KaVemoFailed when the payload
+    // could not be read).
     std::int32_t OnReceivedCoord(void* endpoint);
     std::int32_t OnReceivedCoordList(void* endpoint);
     std::int32_t OnReceivedPlane(void* endpoint);

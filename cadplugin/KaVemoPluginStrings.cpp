@@ -80,8 +80,8 @@ std::wstring KaVemoPluginString(std::uint32_t id)
     return KaLoadString(id, KaStringTable(kStrings));
 }
 
-int KaVemoPluginStartLanguage(const std::wstring& pluginFile)
+bool KaVemoPluginStartLanguage(const std::wstring& pluginFile)
 {
     SetLanguageModuleName(KaModuleFile::Folder(pluginFile) + kLanguageModuleName);
-    return InitLanguageModule(nullptr, false);
+    return InitLanguageModule(nullptr, false) != 0;
 }

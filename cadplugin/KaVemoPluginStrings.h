@@ -71,5 +71,5 @@ enum KaVemoPluginStringId : std::uint32_t {
 // one; empty for an id that neither has.
 std::wstring KaVemoPluginString(std::uint32_t id);
 // Loads the language module of the chosen language from the folder of pluginFile (the plug-in's full path);
-// 1 when one is in use.
-int KaVemoPluginStartLanguage(const std::wstring& pluginFile);
+// whether one is in use.
+bool KaVemoPluginStartLanguage(const std::wstring& pluginFile);

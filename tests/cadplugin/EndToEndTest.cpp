@@ -195,7 +195,8 @@ TEST(PluginEndToEndTest, TheReadmeCommandEndsWithItsScriptAndSavesTheDrawing)
         ScopedTempFolder folder;
         const std::string script = folder.Path("script.scr");
         const std::string drawing = folder.Path("drawing.dxf");
-        std::ofstream(script) << "KavRaum\n1,0,1.3\n3,0,1.3\n4,1,1.3\n4,4,1.3\n3,5,1.3\n1,5,1.3\n0,4,1.3\n0,1,1.3\n\n\n";
+        std::ofstream(script) << "KavRaum\n1,0,1.3\n3,0,1.3\n4,1,1.3\n4,4,1.3\n"
+                                 "3,5,1.3\n1,5,1.3\n0,4,1.3\n0,1,1.3\n\n\n";
         std::optional<FakeKaVemoProcess> main;
         if (mainRunning) {
             main.emplace();
@@ -275,7 +276,8 @@ TEST(PluginEndToEndTest, SigtermOrCtrlCAfterTheInputSavesTheDrawing)
         ASSERT_TRUE(kavcad.WaitForText(c.shown)) << kavcad.Output();
         ASSERT_EQ(::kill(kavcad.Pid(), c.signal), 0);
         ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
-        EXPECT_THAT(AuditedEntities(drawing), ElementsAre("LINE 0.000000 0.000000 0.000000 4.000000 0.000000 0.000000"));
+        EXPECT_THAT(AuditedEntities(drawing),
+                    ElementsAre("LINE 0.000000 0.000000 0.000000 4.000000 0.000000 0.000000"));
     }
 }
 
