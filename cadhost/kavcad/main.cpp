@@ -18,11 +18,11 @@
 
 namespace {
 
-void Usage()
+void Usage(std::FILE* to)
 {
-    std::fprintf(stderr,
+    std::fprintf(to,
                  "usage: kavcad [-p module] [-i drawing.dxf] [-o drawing.dxf] [-s script] [--wait-ms N]\n"
-                 "              [--no-home-tab] [--no-ribbon]\n"
+                 "              [--no-home-tab] [--no-ribbon] [--help]\n"
                  "  -p  load a plug-in module (may be given more than once)\n"
                  "  -i  open a DXF drawing first\n"
                  "  -o  save the drawing as DXF when the session ends\n"
@@ -30,9 +30,11 @@ void Usage()
                  "      the session ends with the script (QUIT is not needed)\n"
                  "  --wait-ms  once the input has ended, how long to wait for what the plug-in receives\n"
                  "             (milliseconds, -1 for ever; 0 unless given)\n"
-                 "On the terminal Ctrl-C cancels the running command and the end of input (Ctrl-D) ends the\n"
-                 "session. Ctrl-C while waiting after the input, and SIGTERM at any time, end the session too.\n"
-                 "The drawing is saved (-o) however the session ends.\n");
+                 "  --no-home-tab, --no-ribbon  the host without its home tab, or without a ribbon\n"
+                 "Ctrl-C cancels the running command, on the terminal also the answer at the command prompt;\n"
+                 "between the commands of a script, or while waiting after the input, it ends the session.\n"
+                 "The end of the terminal's input (Ctrl-D), QUIT and SIGTERM end the session too. The drawing\n"
+                 "is saved (-o) however the session ends.\n");
 }
 
 } // namespace
@@ -49,7 +51,7 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) {
-                Usage();
+                Usage(stderr);
                 std::exit(2);
             }
             return argv[++i];
@@ -74,8 +76,11 @@ int main(int argc, char** argv)
             options.hostTabs.clear();
         else if (arg == "--no-ribbon")
             options.ribbonReady = false;
-        else {
-            Usage();
+        else if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return 0;
+        } else {
+            Usage(stderr);
             return 2;
         }
     }
