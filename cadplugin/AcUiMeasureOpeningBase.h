@@ -3,7 +3,7 @@
 // steps, the end, the label sequence and the hinge side. The door and window commands derive from it; the base
 // does nothing.
 
-#include "cadplugin/KaVemoResult.h"
+#include "vemotools/ipc/KaVemoResult.h"
 #include "vemotools/cad/KaCadPointTextTokenSequenz.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcedFunctions.h"
-#include "cadplugin/KaVemoResult.h"
+#include "vemotools/ipc/KaVemoResult.h"
 #include "core/util/KaNumberText.h"
 #include "core/util/KasoBeep.h"
 

@@ -13,7 +13,7 @@
 #include "cadplugin/KaHostInput.h"
 #include "cadplugin/KaHostPrintf.h"
 #include "cadplugin/KaVemoPluginStrings.h"
-#include "cadplugin/KaVemoResult.h"
+#include "vemotools/ipc/KaVemoResult.h"
 #include "cadplugin/KasoPointTransferReactor.h"
 #include "core/logging/KaDebugOutput.h"
 #include "core/util/KaNumberText.h"

@@ -9,7 +9,7 @@
 // controller's own sends (a request's answer has been handled when the request returns).
 
 #include "cadhost/AcGePoint3d.h"
-#include "cadplugin/KaVemoResult.h"
+#include "vemotools/ipc/KaVemoResult.h"
 #include "core/objects/LinkHdl.h"
 #include "core/points/KaPoint.h"
 #include "vemotools/cad/KaCadPointStempelDatabase.h"

@@ -26,6 +26,7 @@
 #include "uikit/KaAppProfile.h"
 #include "vemotools/CVemoStandpunkt.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
+#include "vemotools/ipc/KaVemoResult.h"
 
 namespace {
 
@@ -275,36 +276,35 @@ void CKaVemoApp::OnHelp()
 
 std::int32_t CKaVemoApp::OnReqCoordList(void*)
 {
-    m_ipc->SendMessageW(*m_project->GetPointList());
-    return 0;
+    return m_ipc->SendMessageW(*m_project->GetPointList()) ? KaVemoDone : KaVemoFailed;
 }
 
 std::int32_t CKaVemoApp::OnReqCurrentPlane(void*)
 {
     if (CPropSheetMain* sheet = GetMainSheet()) {
         if (const KaPlane* plane = sheet->GetMessungPage()->GetProjectionPlane())
-            m_ipc->SendMessageW(*plane);
+            return m_ipc->SendMessageW(*plane) ? KaVemoDone : KaVemoFailed;
     }
-    return 0;
+    return KaVemoFailed;
 }
 
 std::int32_t CKaVemoApp::OnReqStationPoint(void*)
 {
-    if (m_instrument && m_instrument->IsOriented())
-        m_ipc->SendMessageW(m_instrument->GetStation());
-    else
-        m_ipc->SendMessageW(CVemoStandpunkt());
-    return 0;
+    const bool sent = m_instrument && m_instrument->IsOriented() ? m_ipc->SendMessageW(m_instrument->GetStation())
+                                                                 : m_ipc->SendMessageW(CVemoStandpunkt());
+    return sent ? KaVemoDone : KaVemoFailed;
 }
 
 std::int32_t CKaVemoApp::OnReqMeasureAll(void*)
 {
-    return m_instrument ? m_instrument->TriggerMeasurement(KaTheodolit::MeasureAll) : 0;
+    return m_instrument && m_instrument->TriggerMeasurement(KaTheodolit::MeasureAll) == 0 ? KaVemoDone : KaVemoFailed;
 }
 
 std::int32_t CKaVemoApp::OnRecReflHeight(void*)
 {
-    if (CPropSheetMain* sheet = GetMainSheet())
-        sheet->GetMessungPage()->SetReflectorHeight(m_ipc->GetReceivedReflHeight());
-    return 0;
+    CPropSheetMain* sheet = GetMainSheet();
+    if (!sheet)
+        return KaVemoFailed;
+    sheet->GetMessungPage()->SetReflectorHeight(m_ipc->GetReceivedReflHeight());
+    return KaVemoDone;
 }
