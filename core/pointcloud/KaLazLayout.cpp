@@ -1,0 +1,211 @@
+#include "core/pointcloud/KaLazLayout.h"
+
+#include "core/container/KaLittleEndian.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+namespace laz_layout {
+
+// The point data start with the offset of the chunk table; -1 when the table's offset is in the file's last
+// bytes instead.
+constexpr std::size_t kTableOffsetSize = 8;
+constexpr std::int64_t kTableOffsetAtEnd = -1;
+// Bytes a coded table entry takes at most (two numbers of five coded bytes and some), and the table's header.
+constexpr std::uint64_t kMaxEntryBytes = 16;
+constexpr std::uint64_t kTableHeaderBytes = 8;
+// The decoder takes a chunk's number of points as a 32-bit value.
+constexpr std::uint64_t kMaxChunkPoints = 0xFFFFFFFEu;
+
+std::string ChunkText(std::size_t index)
+{
+    return "chunk " + std::to_string(index + 1);
+}
+
+} // namespace laz_layout
+} // namespace
+
+void KaLazLayout::Note(const std::string& damage)
+{
+    if (m_damage.empty())
+        m_damage = damage;
+}
+
+void KaLazLayout::Add(std::uint64_t offset, std::uint64_t bytes, std::uint64_t points, bool exact)
+{
+    Chunk chunk;
+    chunk.offset = offset;
+    chunk.bytes = bytes;
+    chunk.points = std::min(points, m_remaining);
+    chunk.exact = exact;
+    if (!exact)
+        chunk.points = std::min(chunk.points, laz_layout::kMaxChunkPoints);
+    chunk.pointsPerChunk = static_cast<std::uint32_t>(std::min(chunk.points, laz_layout::kMaxChunkPoints));
+    m_remaining -= chunk.points;
+    m_chunks.push_back(chunk);
+}
+
+void KaLazLayout::Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint64_t fileSize, const ReadAt& read)
+{
+    using namespace laz_layout;
+    m_header = &header;
+    m_vlr = &vlr;
+    m_read = &read;
+    m_chunks.clear();
+    m_damage.clear();
+    m_remaining = header.pointCount;
+    if (m_remaining == 0)
+        return;
+    m_firstChunk = std::uint64_t{header.pointOffset} + kTableOffsetSize;
+    std::string buffer;
+    const unsigned char* at = m_firstChunk <= fileSize ? read(header.pointOffset, kTableOffsetSize, buffer) : nullptr;
+    if (!at) {
+        Note("its point data are cut off");
+        return;
+    }
+    std::int64_t tableAt = KaFromLittleEndian<std::int64_t>(at);
+    std::uint64_t end = fileSize;
+    if (tableAt == kTableOffsetAtEnd && fileSize >= m_firstChunk + kTableOffsetSize) {
+        at = read(fileSize - kTableOffsetSize, kTableOffsetSize, buffer);
+        tableAt = at ? KaFromLittleEndian<std::int64_t>(at) : kTableOffsetAtEnd;
+        end -= kTableOffsetSize;
+    }
+    if (header.evlrStart > m_firstChunk)
+        end = std::min(end, header.evlrStart);
+    m_dataEnd = end;
+
+    if (tableAt < 0 || static_cast<std::uint64_t>(tableAt) < m_firstChunk || static_cast<std::uint64_t>(tableAt) >= end)
+        Note("its chunk table is missing");
+    else if (ReadTable(static_cast<std::uint64_t>(tableAt), end))
+        m_dataEnd = static_cast<std::uint64_t>(tableAt);
+
+    if (!m_table.Entries().empty())
+        FromTable();
+    else if (vlr.layered)
+        Walk();
+    else
+        Stretch();
+}
+
+bool KaLazLayout::ReadTable(std::uint64_t tableAt, std::uint64_t end)
+{
+    using namespace laz_layout;
+    const std::uint64_t data = tableAt - m_firstChunk;
+    const std::uint64_t minChunk =
+        m_vlr->layered ? m_header->recordLength + 4 + 4 * m_vlr->layers : m_header->recordLength;
+    const std::uint64_t maxChunks = data / minChunk;
+    const std::uint64_t blockSize = std::min(end - tableAt, kTableHeaderBytes + kMaxEntryBytes * (maxChunks + 1));
+    std::string buffer;
+    const unsigned char* block = (*m_read)(tableAt, static_cast<std::size_t>(blockSize), buffer);
+    std::string problem = block ? m_table.Read(block, static_cast<std::size_t>(blockSize),
+                                               m_vlr->chunkSize == KaLazVlr::kVariableChunks, maxChunks)
+                                : "its chunk table cannot be read";
+    if (problem.empty()) {
+        std::uint64_t sum = 0;
+        for (const KaLazChunkTable::Entry& entry : m_table.Entries()) {
+            if (entry.bytes < minChunk
+                || (m_vlr->chunkSize == KaLazVlr::kVariableChunks && entry.points == 0))
+                sum = data + 1;
+            sum += entry.bytes;
+        }
+        if (m_table.Entries().empty() || sum != data)
+            problem = "its chunk table does not fit its chunks";
+    }
+    if (problem.empty())
+        return true;
+    Note(problem);
+    m_table = KaLazChunkTable();
+    return false;
+}
+
+bool KaLazLayout::LayeredChunk(std::uint64_t offset, std::uint64_t& points, std::uint64_t& bytes)
+{
+    const std::uint64_t head = m_header->recordLength + 4 + 4 * m_vlr->layers;
+    if (offset + head > m_dataEnd)
+        return false;
+    std::string buffer;
+    const unsigned char* at = (*m_read)(offset, static_cast<std::size_t>(head), buffer);
+    if (!at)
+        return false;
+    at += m_header->recordLength;
+    points = KaFromLittleEndian<std::uint32_t>(at);
+    bytes = head;
+    for (std::size_t i = 0; i < m_vlr->layers; ++i)
+        bytes += KaFromLittleEndian<std::uint32_t>(at + 4 + 4 * i);
+    return true;
+}
+
+void KaLazLayout::FromTable()
+{
+    using namespace laz_layout;
+    const std::vector<KaLazChunkTable::Entry>& entries = m_table.Entries();
+    const bool variable = m_vlr->chunkSize == KaLazVlr::kVariableChunks;
+    std::uint64_t offset = m_firstChunk;
+    for (std::size_t i = 0; i < entries.size() && m_remaining > 0; offset += entries[i].bytes, ++i) {
+        const bool last = i + 1 == entries.size();
+        if (m_vlr->layered) {
+            std::uint64_t points = 0;
+            std::uint64_t bytes = 0;
+            if (!LayeredChunk(offset, points, bytes) || bytes != entries[i].bytes || points == 0
+                || (variable ? points != entries[i].points : points > m_vlr->chunkSize)) {
+                Note(ChunkText(i) + " of " + std::to_string(entries.size()) + " is damaged");
+                continue;
+            }
+            Add(offset, entries[i].bytes, points, true);
+        } else if (variable) {
+            Add(offset, entries[i].bytes, entries[i].points, true);
+        } else if (!last || m_remaining <= m_vlr->chunkSize) {
+            Add(offset, entries[i].bytes, m_vlr->chunkSize, true);
+        } else {
+            // The header announces more points than the chunks hold: the last one ends with its bytes.
+            Add(offset, entries[i].bytes, m_remaining, false);
+        }
+    }
+}
+
+void KaLazLayout::Walk()
+{
+    const bool variable = m_vlr->chunkSize == KaLazVlr::kVariableChunks;
+    std::uint64_t offset = m_firstChunk;
+    for (std::size_t i = 0; m_remaining > 0 && offset < m_dataEnd; ++i) {
+        std::uint64_t points = 0;
+        std::uint64_t bytes = 0;
+        if (!LayeredChunk(offset, points, bytes) || offset + bytes > m_dataEnd) {
+            Note("the file ends in " + laz_layout::ChunkText(i));
+            return;
+        }
+        if (points == 0 || (!variable && points > m_vlr->chunkSize)) {
+            Note(laz_layout::ChunkText(i) + " is damaged");
+            return;
+        }
+        Add(offset, bytes, points, true);
+        offset += bytes;
+    }
+}
+
+void KaLazLayout::Stretch()
+{
+    if (m_vlr->chunkSize == KaLazVlr::kVariableChunks) {
+        // Only the table tells where chunks of varying size begin.
+        m_damage += ", and its chunks vary in size";
+        return;
+    }
+    Chunk chunk;
+    chunk.offset = m_firstChunk;
+    chunk.bytes = m_dataEnd - m_firstChunk;
+    chunk.points = m_remaining;
+    chunk.pointsPerChunk = m_vlr->chunkSize;
+    chunk.exact = false;
+    m_remaining = 0;
+    if (chunk.bytes > 0)
+        m_chunks.push_back(chunk);
+}
+
+std::uint64_t KaLazLayout::Room() const
+{
+    std::uint64_t room = 0;
+    for (const Chunk& chunk : m_chunks)
+        room += chunk.exact ? chunk.points : std::min(chunk.points, chunk.bytes);
+    return room;
+}
