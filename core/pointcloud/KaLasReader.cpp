@@ -187,8 +187,6 @@ bool KaLasReader::Inside(const KaScanPoint3d& p) const
 
 bool KaLasReader::BoundsHoldChunks()
 {
-    if (!m_header.BoundsValid())
-        return false;
     std::string buffer;
     for (const KaLazLayout::Chunk& chunk : m_layout.Chunks()) {
         const unsigned char* record = BytesAt(chunk.offset, m_header.recordLength, buffer);
@@ -221,7 +219,9 @@ bool KaLasReader::ReadLaz(KaPointCloud& cloud)
     }
     // While the decoder starts.
     kapointcloud::Prefault(points.data() + before, static_cast<std::size_t>(room) * sizeof(KaScanPoint3d));
-    const bool checkBounds = BoundsHoldChunks();
+    // Bounds that miss a chunk's first point are damaged themselves where the chunk table confirms where the
+    // chunks lie; without it the chunks may be what is damaged.
+    const bool checkBounds = m_header.BoundsValid() && (!m_layout.TableUsed() || BoundsHoldChunks());
     KaLasPointDecoder decoder(m_header);
     bool removed = false;
     std::size_t task = 0;
@@ -242,11 +242,14 @@ bool KaLasReader::ReadLaz(KaPointCloud& cloud)
         }
         const std::string chunkText = "chunk " + std::to_string(task + 1);
         if (frame.kind == KaLazDecoderProcess::FrameKind::Records) {
-            if (stopped)
+            // No more points than the header announces.
+            const std::uint64_t left = m_header.pointCount - (points.size() - before);
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(frame.points, left));
+            if (stopped || n == 0)
                 continue;
             const std::size_t first = points.size();
-            decoder.Append(frame.records, frame.points, points);
-            decoded += frame.points;
+            decoder.Append(frame.records, n, points);
+            decoded += n;
             if (checkBounds) {
                 const auto outside = std::find_if(points.begin() + static_cast<std::ptrdiff_t>(first), points.end(),
                                                   [this](const KaScanPoint3d& p) { return !Inside(p); });

@@ -46,8 +46,7 @@ private:
     // n bytes of the file from position at: from the view, or read into buffer; null when it does not hold them.
     const unsigned char* BytesAt(std::uint64_t at, std::size_t n, std::string& buffer);
     KaLazDecoderProcess::Job DecoderJob();
-    // The header's bounds hold the first point of every chunk (stored as it is), so they can tell decoded
-    // points that are made up.
+    // The header's bounds hold the first point of every chunk (stored as it is).
     bool BoundsHoldChunks();
     bool Inside(const KaScanPoint3d& p) const;
     // "damaged: holds N of M points", with what was found damaged.

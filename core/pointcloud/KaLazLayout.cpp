@@ -37,12 +37,12 @@ void KaLazLayout::Add(std::uint64_t offset, std::uint64_t bytes, std::uint64_t p
     Chunk chunk;
     chunk.offset = offset;
     chunk.bytes = bytes;
-    chunk.points = std::min(points, m_remaining);
+    chunk.points = std::min({points, m_remaining, laz_layout::kMaxChunkPoints});
+    chunk.pointsPerChunk = static_cast<std::uint32_t>(chunk.points);
     chunk.exact = exact;
-    if (!exact)
-        chunk.points = std::min(chunk.points, laz_layout::kMaxChunkPoints);
-    chunk.pointsPerChunk = static_cast<std::uint32_t>(std::min(chunk.points, laz_layout::kMaxChunkPoints));
-    m_remaining -= chunk.points;
+    // A chunk decoded until its bytes end holds an unknown share of the points still announced.
+    if (exact)
+        m_remaining -= chunk.points;
     m_chunks.push_back(chunk);
 }
 
@@ -54,6 +54,8 @@ void KaLazLayout::Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint
     m_read = &read;
     m_chunks.clear();
     m_damage.clear();
+    m_table = KaLazChunkTable();
+    m_tableUsed = false;
     m_remaining = header.pointCount;
     if (m_remaining == 0)
         return;
@@ -80,7 +82,8 @@ void KaLazLayout::Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint
     else if (ReadTable(static_cast<std::uint64_t>(tableAt), end))
         m_dataEnd = static_cast<std::uint64_t>(tableAt);
 
-    if (!m_table.Entries().empty())
+    m_tableUsed = !m_table.Entries().empty();
+    if (m_tableUsed)
         FromTable();
     else if (vlr.layered)
         Walk();
@@ -141,24 +144,32 @@ void KaLazLayout::FromTable()
     using namespace laz_layout;
     const std::vector<KaLazChunkTable::Entry>& entries = m_table.Entries();
     const bool variable = m_vlr->chunkSize == KaLazVlr::kVariableChunks;
+    // Chunks of a fixed size: all but the last hold that many points, the last the rest of the header's count.
+    // Where the count, the chunk size and the table do not fit together, each chunk is decoded until its
+    // bytes end.
+    const std::uint64_t n = entries.size();
+    const bool fitting = variable || m_vlr->layered
+                         || ((n - 1) * std::uint64_t{m_vlr->chunkSize} < m_remaining
+                             && m_remaining <= n * std::uint64_t{m_vlr->chunkSize});
+    if (!fitting)
+        Note("its header's count and chunk size do not fit " + (n == 1 ? std::string("its one chunk")
+                                                                          : "its " + std::to_string(n) + " chunks"));
     std::uint64_t offset = m_firstChunk;
     for (std::size_t i = 0; i < entries.size() && m_remaining > 0; offset += entries[i].bytes, ++i) {
-        const bool last = i + 1 == entries.size();
         if (m_vlr->layered) {
             std::uint64_t points = 0;
             std::uint64_t bytes = 0;
             if (!LayeredChunk(offset, points, bytes) || bytes != entries[i].bytes || points == 0
-                || (variable ? points != entries[i].points : points > m_vlr->chunkSize)) {
+                || (variable && points != entries[i].points)) {
                 Note(ChunkText(i) + " of " + std::to_string(entries.size()) + " is damaged");
                 continue;
             }
             Add(offset, entries[i].bytes, points, true);
         } else if (variable) {
             Add(offset, entries[i].bytes, entries[i].points, true);
-        } else if (!last || m_remaining <= m_vlr->chunkSize) {
+        } else if (fitting) {
             Add(offset, entries[i].bytes, m_vlr->chunkSize, true);
         } else {
-            // The header announces more points than the chunks hold: the last one ends with its bytes.
             Add(offset, entries[i].bytes, m_remaining, false);
         }
     }
@@ -166,7 +177,6 @@ void KaLazLayout::FromTable()
 
 void KaLazLayout::Walk()
 {
-    const bool variable = m_vlr->chunkSize == KaLazVlr::kVariableChunks;
     std::uint64_t offset = m_firstChunk;
     for (std::size_t i = 0; m_remaining > 0 && offset < m_dataEnd; ++i) {
         std::uint64_t points = 0;
@@ -175,7 +185,7 @@ void KaLazLayout::Walk()
             Note("the file ends in " + laz_layout::ChunkText(i));
             return;
         }
-        if (points == 0 || (!variable && points > m_vlr->chunkSize)) {
+        if (points == 0) {
             Note(laz_layout::ChunkText(i) + " is damaged");
             return;
         }
@@ -206,6 +216,6 @@ std::uint64_t KaLazLayout::Room() const
 {
     std::uint64_t room = 0;
     for (const Chunk& chunk : m_chunks)
-        room += chunk.exact ? chunk.points : std::min(chunk.points, chunk.bytes);
+        room += chunk.exact ? chunk.points : 0;
     return room;
 }

@@ -29,7 +29,8 @@ public:
         // Points of each chunk within a stretch; points for a single chunk.
         std::uint32_t pointsPerChunk = 0;
         // points is the chunk's own number: bytes that end before them mean the chunk is damaged. Otherwise it
-        // is the most the chunk or stretch may hold (from the header's count), and its points end with its bytes.
+        // is the most the chunk or stretch may hold (the rest of the header's count), and its points end with its
+        // bytes.
         bool exact = true;
     };
 
@@ -39,9 +40,10 @@ public:
     const std::vector<Chunk>& Chunks() const { return m_chunks; }
     // What was found damaged while planning (the first thing), empty when nothing.
     const std::string& Damage() const { return m_damage; }
-    // The most points the chunks may hold, counting at most one point a byte where they hold fewer than planned:
-    // the room to make.
+    // The points of the chunks whose number is known: the room to make.
     std::uint64_t Room() const;
+    // The chunk table told where the chunks lie (and so confirmed where the point data begin).
+    bool TableUsed() const { return m_tableUsed; }
 
 private:
     // Reads the chunk table at tableAt; true when it fits the point data before it.
@@ -62,6 +64,7 @@ private:
     std::uint64_t m_dataEnd = 0;
     std::uint64_t m_remaining = 0;
     KaLazChunkTable m_table;
+    bool m_tableUsed = false;
     std::vector<Chunk> m_chunks;
     std::string m_damage;
 };

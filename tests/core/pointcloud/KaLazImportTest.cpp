@@ -357,6 +357,63 @@ TEST(KaLazImport, ADamagedChunkTableIsDoneWithout)
     }
 }
 
+// A chunk size or header fields that do not fit the chunks bring in no made-up point: chunks of points coded
+// one by one are then decoded until their bytes end; bounds that miss the chunks where the chunk table
+// confirms them are not used; chunks found at a wrong point data offset give nothing.
+TEST(KaLazImport, HeaderFieldsThatDoNotFitTheChunksBringInNoMadeUpPoints)
+{
+    using Change = void (*)(std::string&, const laztest::LazSample&);
+    struct Case {
+        const char* what;
+        Sample sample;
+        Change change;
+        bool read;
+    };
+    const Change times1000 = [](std::string& b, const laztest::LazSample& s) {
+        laztest::Set<std::uint32_t>(b, s.ChunkSizeAt(), laztest::Get<std::uint32_t>(b, s.ChunkSizeAt()) * 1000);
+    };
+    const Change half = [](std::string& b, const laztest::LazSample& s) {
+        laztest::Set<std::uint32_t>(b, s.ChunkSizeAt(), laztest::Get<std::uint32_t>(b, s.ChunkSizeAt()) / 2);
+    };
+    const Change offsetPlus16 = [](std::string& b, const laztest::LazSample&) {
+        laztest::Set<std::uint32_t>(b, 96, laztest::Get<std::uint32_t>(b, 96) + 16);
+    };
+    // The largest x becomes the smallest.
+    const Change narrowed = [](std::string& b, const laztest::LazSample&) {
+        laztest::Set<double>(b, 179, laztest::Get<double>(b, 187));
+    };
+    const Case cases[] = {
+        {"chunk size × 1000", kPointwise, times1000, true},
+        {"chunk size / 2", kPointwise, half, true},
+        {"chunk size / 2", kLayered, half, true},
+        {"point data offset + 16", kPointwise, offsetPlus16, false},
+        {"point data offset + 16", kLayered, offsetPlus16, false},
+        {"largest x made the smallest", kPointwise, narrowed, true},
+        {"largest x made the smallest", kLayered, narrowed, true},
+    };
+    for (const Case& c : cases) {
+        const laztest::LazSample laz(DataPath(c.sample.laz));
+        const std::size_t copies = 6;
+        std::string bytes = laz.Repeated(copies, false);
+        c.change(bytes, laz);
+        const std::string what = std::string(c.sample.laz) + ", " + c.what;
+        const ScopedTempFolder folder;
+        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(c.sample.las)), copies));
+        KaPointCloudContainer container;
+        const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
+        const Imported imported = ImportBytes(container, folder, bytes);
+        EXPECT_EQ(imported.whole, c.read) << what << ": " << imported.log;
+        if (!c.read) {
+            EXPECT_EQ(imported.cloud, nullptr) << what;
+            EXPECT_NE(imported.log.find("damaged: holds 0 of"), std::string::npos) << what << ": " << imported.log;
+            continue;
+        }
+        ASSERT_NE(imported.cloud, nullptr) << what;
+        ASSERT_EQ(imported.cloud->Size(), las.Size()) << what;
+        ExpectPointsOf(*imported.cloud, las, 0, las.Size(), what);
+    }
+}
+
 // A chunk whose point data are damaged keeps its points before the first one outside the header's bounds;
 // the other chunks are read whole.
 TEST(KaLazImport, DamagedPointDataSpoilOnlyTheirChunk)
