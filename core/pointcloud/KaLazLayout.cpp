@@ -105,14 +105,15 @@ bool KaLazLayout::ReadTable(std::uint64_t tableAt, std::uint64_t end)
                                                m_vlr->chunkSize == KaLazVlr::kVariableChunks, maxChunks)
                                 : "its chunk table cannot be read";
     if (problem.empty()) {
+        // The chunks fill the point data before the table exactly.
         std::uint64_t sum = 0;
+        bool fits = !m_table.Entries().empty();
         for (const KaLazChunkTable::Entry& entry : m_table.Entries()) {
-            if (entry.bytes < minChunk
-                || (m_vlr->chunkSize == KaLazVlr::kVariableChunks && entry.points == 0))
-                sum = data + 1;
+            fits = fits && entry.bytes >= minChunk
+                   && (m_vlr->chunkSize != KaLazVlr::kVariableChunks || entry.points > 0);
             sum += entry.bytes;
         }
-        if (m_table.Entries().empty() || sum != data)
+        if (!fits || sum != data)
             problem = "its chunk table does not fit its chunks";
     }
     if (problem.empty())

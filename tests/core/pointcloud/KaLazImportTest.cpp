@@ -131,22 +131,35 @@ TEST(KaLazImport, FilesOfManyChunksGiveTheirPointsInFileOrder)
         Sample sample;
         std::size_t copies;
         bool variable;
+        // The chunk table's offset stands in the file's last bytes (written so by a writer that could not go
+        // back), and the offset before the points is -1; chunks of varying size cannot be found without it.
+        bool offsetAtEnd;
     };
     const Case cases[] = {
-        {kPointwise, 37, false},
-        {kPointwise, 5, true},
-        {kLayered, 41, false},
-        {kLayered, 6, true},
+        {kPointwise, 37, false, false},
+        {kPointwise, 5, true, false},
+        {kLayered, 41, false, false},
+        {kLayered, 6, true, false},
+        {kPointwise, 7, true, true},
+        {kLayered, 7, true, true},
     };
     for (const Case& c : cases) {
         const laztest::LazSample laz(DataPath(c.sample.laz));
         const std::string what = std::string(c.sample.laz) + " × " + std::to_string(c.copies)
-                                 + (c.variable ? ", chunks of varying size" : "");
+                                 + (c.variable ? ", chunks of varying size" : "")
+                                 + (c.offsetAtEnd ? ", table offset at the end" : "");
         const ScopedTempFolder folder;
         WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(c.sample.las)), c.copies));
         KaPointCloudContainer container;
         const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
-        const Imported imported = ImportBytes(container, folder, laz.Repeated(c.copies, c.variable));
+        std::string bytes = laz.Repeated(c.copies, c.variable);
+        if (c.offsetAtEnd) {
+            const std::int64_t tableAt = laztest::Get<std::int64_t>(bytes, laz.PointOffset());
+            laztest::Set<std::int64_t>(bytes, laz.PointOffset(), -1);
+            bytes.append(8, '\0');
+            laztest::Set<std::int64_t>(bytes, bytes.size() - 8, tableAt);
+        }
+        const Imported imported = ImportBytes(container, folder, bytes);
         EXPECT_TRUE(imported.whole) << what << ": " << imported.log;
         ASSERT_NE(imported.cloud, nullptr) << what;
         ASSERT_EQ(imported.cloud->Size(), laz.Points() * c.copies) << what;
