@@ -39,13 +39,19 @@ public:
 };
 
 struct Damage {
+    using Change = std::function<void(std::string& bytes, const laztest::LazSample& sample, std::size_t copies)>;
     std::string what;
-    std::function<void(std::string& bytes, const laztest::LazSample& sample, std::size_t copies)> apply;
+    Change apply;
 };
 
 void Flip(std::string& bytes, std::size_t at, unsigned char mask)
 {
     bytes[at] = static_cast<char>(bytes[at] ^ mask);
+}
+
+Damage::Change FlipAt(std::size_t at, unsigned char mask)
+{
+    return [at, mask](std::string& bytes, const laztest::LazSample&, std::size_t) { Flip(bytes, at, mask); };
 }
 
 // Imports the file in a child process; its line of the table.
@@ -128,13 +134,17 @@ int main()
          [](std::string& b, const laztest::LazSample& s, std::size_t) {
              laztest::Set<std::uint32_t>(b, 96, static_cast<std::uint32_t>(s.PointOffset() + 16));
          }},
-        {"header: bounds (max x) byte flipped", [](std::string& b, const laztest::LazSample&, std::size_t) { Flip(b, 179 + 6, 0x04); }},
-        {"header: scale x byte flipped", [](std::string& b, const laztest::LazSample&, std::size_t) { Flip(b, 131 + 6, 0x01); }},
-        {"header: format byte flipped", [](std::string& b, const laztest::LazSample&, std::size_t) { Flip(b, 104, 0x01); }},
+        {"header: bounds (max x) byte flipped", FlipAt(179 + 6, 0x04)},
+        {"header: scale x byte flipped", FlipAt(131 + 6, 0x01)},
+        {"header: format byte flipped", FlipAt(104, 0x01)},
         {"chunk table: chunk count flipped",
-         [&tableAt](std::string& b, const laztest::LazSample& s, std::size_t copies) { Flip(b, tableAt(s, copies) + 4, 0x5A); }},
+         [&tableAt](std::string& b, const laztest::LazSample& s, std::size_t copies) {
+             Flip(b, tableAt(s, copies) + 4, 0x5A);
+         }},
         {"chunk table: coded byte flipped",
-         [&tableAt](std::string& b, const laztest::LazSample& s, std::size_t copies) { Flip(b, tableAt(s, copies) + 9, 0x5A); }},
+         [&tableAt](std::string& b, const laztest::LazSample& s, std::size_t copies) {
+             Flip(b, tableAt(s, copies) + 9, 0x5A);
+         }},
         {"chunk table offset flipped",
          [](std::string& b, const laztest::LazSample& s, std::size_t) { Flip(b, s.PointOffset() + 1, 0x20); }},
         {"point data: byte flipped in chunk 1",

@@ -15,14 +15,14 @@ constexpr std::uint32_t kIntensityBits = 0xFF000000u;
 // Arrays from this size on are settled on all processors.
 constexpr std::size_t kParallelPoints = 1 << 16;
 
-std::uint32_t HighByte(const unsigned char* record, std::size_t at)
+// Red, green, blue and intensity of the record as the colour word: their low (byte 0) or high (byte 1) bytes.
+std::uint32_t ColourWord(const unsigned char* record, std::size_t colourAt, std::size_t byte)
 {
-    return record[at + 1];
-}
-
-std::uint32_t LowByte(const unsigned char* record, std::size_t at)
-{
-    return record[at];
+    std::uint32_t word = std::uint32_t{record[kIntensityAt + byte]} << 24;
+    if (colourAt != 0)
+        word |= record[colourAt + byte] | std::uint32_t{record[colourAt + 2 + byte]} << 8
+                | std::uint32_t{record[colourAt + 4 + byte]} << 16;
+    return word;
 }
 
 int Threads(std::size_t points)
@@ -38,11 +38,31 @@ int Threads(std::size_t points)
 } // namespace las_points
 } // namespace
 
-KaLasPointDecoder::KaLasPointDecoder(const KaLasHeader& header)
+KaLasPointDecoder::KaLasPointDecoder(const KaLasHeader& header, bool keepLowBytes)
     : m_scale{header.scale[0], header.scale[1], header.scale[2]},
       m_offset{header.offset[0], header.offset[1], header.offset[2]}, m_stride(header.recordLength),
-      m_colourAt(header.ColourOffset()), m_hasColour(m_colourAt != 0)
+      m_colourAt(header.ColourOffset()), m_hasColour(m_colourAt != 0), m_keepLowBytes(keepLowBytes)
 {
+}
+
+std::uint32_t KaLasPointDecoder::LowByteBits() const
+{
+    using namespace las_points;
+    return (EightBitColours() ? kRgbBits : 0) | (EightBitIntensities() ? kIntensityBits : 0);
+}
+
+void KaLasPointDecoder::TakeLowBytes(const unsigned char* records, std::size_t n, KaScanPoint3d* points) const
+{
+    using namespace las_points;
+    const std::uint32_t fromLow = LowByteBits();
+    const long count = static_cast<long>(n);
+#ifdef _OPENMP
+#pragma omp parallel for schedule(static) num_threads(Threads(n))
+#endif
+    for (long i = 0; i < count; ++i) {
+        const std::uint32_t low = ColourWord(records + static_cast<std::size_t>(i) * m_stride, m_colourAt, 0);
+        points[i].SetColorWord((points[i].GetColorWord() & ~fromLow) | (low & fromLow));
+    }
 }
 
 void KaLasPointDecoder::Append(const unsigned char* records, std::size_t n, KaScanPointArray& points)
@@ -51,20 +71,14 @@ void KaLasPointDecoder::Append(const unsigned char* records, std::size_t n, KaSc
     const unsigned char* record = records;
     std::uint32_t allHigh = 0;
     for (std::size_t i = 0; i < n; ++i, record += m_stride) {
-        std::uint32_t high = HighByte(record, kIntensityAt) << 24;
-        std::uint32_t low = LowByte(record, kIntensityAt) << 24;
-        if (m_colourAt != 0) {
-            high |= HighByte(record, m_colourAt) | HighByte(record, m_colourAt + 2) << 8
-                    | HighByte(record, m_colourAt + 4) << 16;
-            low |= LowByte(record, m_colourAt) | LowByte(record, m_colourAt + 2) << 8
-                   | LowByte(record, m_colourAt + 4) << 16;
-        }
+        const std::uint32_t high = ColourWord(record, m_colourAt, 1);
         allHigh |= high;
         KaScanPoint3d& p = points.emplace_back(
             KaFromLittleEndian<std::int32_t>(record) * m_scale[0] + m_offset[0],
             KaFromLittleEndian<std::int32_t>(record + 4) * m_scale[1] + m_offset[1],
             KaFromLittleEndian<std::int32_t>(record + 8) * m_scale[2] + m_offset[2], high);
-        p.SetFalseColorWord(low);
+        if (m_keepLowBytes)
+            p.SetFalseColorWord(ColourWord(record, m_colourAt, 0));
     }
     m_colourHighBytes |= allHigh & kRgbBits;
     m_intensityHighBytes |= allHigh & kIntensityBits;
@@ -86,7 +100,7 @@ void KaLasPointDecoder::Finish(KaScanPointArray& points, std::size_t first, bool
         m_intensityHighBytes = high & kIntensityBits;
     }
     // Bits of the colour word taken from the low bytes.
-    const std::uint32_t fromLow = (EightBitColours() ? kRgbBits : 0) | (EightBitIntensities() ? kIntensityBits : 0);
+    const std::uint32_t fromLow = LowByteBits();
 #ifdef _OPENMP
 #pragma omp parallel for schedule(static) num_threads(Threads(points.size() - first))
 #endif

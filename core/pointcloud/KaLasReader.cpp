@@ -49,9 +49,10 @@ KaLasReader::OpenResult KaLasReader::Open()
     m_error = bytes ? m_header.Parse(bytes, headerBytes, m_file.GetFileSize()) : "cannot be read";
     if (!m_error.empty())
         return OpenResult::Unreadable;
-    for (std::size_t k = 0; k < 3; ++k)
-        m_tolerance[k] = std::fabs(m_header.scale[k])
-                         + las_reader::kRelativeTolerance * std::max(std::fabs(m_header.min[k]), std::fabs(m_header.max[k]));
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double size = std::max(std::fabs(m_header.min[k]), std::fabs(m_header.max[k]));
+        m_tolerance[k] = std::fabs(m_header.scale[k]) + las_reader::kRelativeTolerance * size;
+    }
     return m_header.compressed ? OpenLaz() : OpenResult::Opened;
 }
 
@@ -150,23 +151,37 @@ bool KaLasReader::ReadLas(KaPointCloud& cloud)
     const std::uint64_t inFile = m_header.RecordsInFile(m_file.GetFileSize());
     const std::uint64_t readable = std::min(m_header.pointCount, inFile);
     cloud.Reserve(static_cast<std::size_t>(readable));
-    KaLasPointDecoder decoder(m_header);
+    KaLasPointDecoder decoder(m_header, false);
     KaScanPointArray& points = cloud.Points();
     const std::size_t before = points.size();
     kapointcloud::Prefault(points.data() + before, static_cast<std::size_t>(readable) * sizeof(KaScanPoint3d));
-    const std::size_t perStep = std::max<std::size_t>(las_reader::kStepBytes / m_header.recordLength, 1);
+    // Records a step; all at once from the view.
+    const std::size_t perStep =
+        m_file.View() ? static_cast<std::size_t>(readable)
+                      : std::max<std::size_t>(las_reader::kStepBytes / m_header.recordLength, 1);
     std::string buffer;
-    std::uint64_t at = m_header.pointOffset;
-    for (std::uint64_t done = 0; done < readable;) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(perStep, readable - done));
-        const unsigned char* records = BytesAt(at, n * m_header.recordLength, buffer);
-        if (!records)
-            break;
+    // The records once; again where the file stores 8-bit colours or intensities, which come from their low
+    // bytes.
+    const auto walk = [&](std::uint64_t records, const auto& use) {
+        std::uint64_t at = m_header.pointOffset;
+        for (std::uint64_t done = 0; done < records;) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(perStep, records - done));
+            const unsigned char* bytes = BytesAt(at, n * m_header.recordLength, buffer);
+            if (!bytes)
+                return;
+            use(bytes, n, done);
+            done += n;
+            at += n * m_header.recordLength;
+        }
+    };
+    walk(readable, [&](const unsigned char* records, std::size_t n, std::uint64_t) {
         decoder.Append(records, n, points);
-        done += n;
-        at += n * m_header.recordLength;
+    });
+    if (decoder.LowByteBits() != 0) {
+        walk(points.size() - before, [&](const unsigned char* records, std::size_t n, std::uint64_t done) {
+            decoder.TakeLowBytes(records, n, points.data() + before + done);
+        });
     }
-    decoder.Finish(points, before, false);
     const std::uint64_t read = points.size() - before;
     if (read < m_header.pointCount) {
         m_error = Shortfall(read, {});
@@ -222,7 +237,7 @@ bool KaLasReader::ReadLaz(KaPointCloud& cloud)
     // Bounds that miss a chunk's first point are damaged themselves where the chunk table confirms where the
     // chunks lie; without it the chunks may be what is damaged.
     const bool checkBounds = m_header.BoundsValid() && (!m_layout.TableUsed() || BoundsHoldChunks());
-    KaLasPointDecoder decoder(m_header);
+    KaLasPointDecoder decoder(m_header, true);
     bool removed = false;
     std::size_t task = 0;
     // The task's points stopped at one outside the bounds; the rest of its points are not kept.

@@ -252,8 +252,8 @@ TEST(KaLazImport, ACutFileKeepsThePointsBeforeTheCut)
     for (const Case& c : cases) {
         const laztest::LazSample laz(DataPath(c.sample.laz));
         const std::string whole = c.copies == 1 ? laz.File() : laz.Repeated(c.copies, false);
-        const std::string what =
-            std::string(c.sample.laz) + " × " + std::to_string(c.copies) + " cut at " + std::to_string(c.percent) + " %";
+        const std::string what = std::string(c.sample.laz) + " × " + std::to_string(c.copies) + " cut at "
+                                 + std::to_string(c.percent) + " %";
         const ScopedTempFolder folder;
         WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(c.sample.las)), c.copies));
         KaPointCloudContainer container;
