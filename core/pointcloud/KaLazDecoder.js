@@ -26,8 +26,11 @@ const kWhole = 2;
 const kShort = 3;
 // Points a worker sends on at a time.
 const kBatchPoints = 65536;
-// Tasks decoded ahead of the one being written, per worker.
-const kAheadPerWorker = 2;
+// Points a worker is handed at least at a time (several small tasks together), and groups it holds at most.
+const kGroupPoints = 65536;
+const kGroupsQueued = 2;
+// Points handed out ahead of the task being written, per worker: what waits to be written stays bounded.
+const kPointsAheadPerWorker = 8 * kGroupPoints;
 const kPointOffsetAt = 96;
 const kTableOffsetBytes = 8;
 
@@ -99,16 +102,33 @@ function main() {
     const results = job.tasks.map(() => ({ parts: [], ended: false }));
     let nextToSend = 0;
     let nextToWrite = 0;
-    const idle = [];
+    // Points of the tasks handed out and not yet written; those of a task that ends with its bytes counted as
+    // a group's.
+    let pointsAhead = 0;
+    const weight = (task) => Math.min(task.points, kGroupPoints);
+    const workers = [];
 
     const finish = () => {
         for (const worker of workers)
             worker.terminate();
     };
+    // Each worker is handed groups of consecutive tasks, a few groups ahead, so that it never waits for
+    // this thread, which also writes.
     const dispatch = () => {
-        while (idle.length > 0 && nextToSend < job.tasks.length
-               && nextToSend < nextToWrite + kAheadPerWorker * threads)
-            idle.pop().postMessage(job.tasks[nextToSend++]);
+        for (const worker of workers) {
+            while (worker.queued < kGroupsQueued && nextToSend < job.tasks.length
+                   && pointsAhead < kPointsAheadPerWorker * threads) {
+                const group = [];
+                let points = 0;
+                while (nextToSend < job.tasks.length && (group.length === 0 || points < kGroupPoints)) {
+                    points += weight(job.tasks[nextToSend]);
+                    group.push(job.tasks[nextToSend++]);
+                }
+                pointsAhead += points;
+                ++worker.queued;
+                worker.postMessage(group);
+            }
+        }
     };
     const flush = () => {
         while (nextToWrite < job.tasks.length) {
@@ -118,19 +138,25 @@ function main() {
             result.parts = [];
             if (!result.ended)
                 return;
+            pointsAhead -= weight(job.tasks[nextToWrite]);
             ++nextToWrite;
         }
         finish();
     };
 
-    const workers = [];
     for (let i = 0; i < threads; ++i) {
         const worker = new Worker(__filename, { workerData: { modules, file, wasm, job } });
+        worker.queued = 0;
         worker.on('message', (message) => {
             if (message.error !== undefined) {
                 process.stderr.write(`${message.error}\n`);
                 process.exitCode = 1;
                 finish();
+                return;
+            }
+            if (message.groupDone) {
+                --worker.queued;
+                dispatch();
                 return;
             }
             const result = results[message.task];
@@ -140,11 +166,11 @@ function main() {
             } else {
                 result.parts.push(frame(message.task, message.kind, message.points));
                 result.ended = true;
-                idle.push(worker);
             }
-            if (message.task === nextToWrite)
+            if (message.task === nextToWrite) {
                 flush();
-            dispatch();
+                dispatch();
+            }
         });
         worker.on('error', (e) => {
             process.stderr.write(`${e && e.message ? e.message : e}\n`);
@@ -152,7 +178,6 @@ function main() {
             finish();
         });
         workers.push(worker);
-        idle.push(worker);
     }
     dispatch();
 }
@@ -227,6 +252,10 @@ async function work() {
         const maxChunks = Math.floor(task.bytes / length) + 1;
         const chunks = Math.min(Math.ceil(task.points / task.pointsPerChunk), maxChunks);
         const points = Math.min(task.points, chunks * task.pointsPerChunk);
+        if (points === 0) {
+            parentPort.postMessage({ task: task.index, kind: kWhole, points: 0 });
+            return;
+        }
         const input = loadTask(decoder, job, fd, task, chunks, points);
         const batch = input.address ? decoder._malloc(Math.min(kBatchPoints, points) * length) : 0;
         if (!batch)
@@ -265,10 +294,16 @@ async function work() {
         parentPort.postMessage({ task: task.index, kind: whole ? kWhole : kShort, points: decoded });
     };
 
-    parentPort.on('message', (task) => {
-        busy = busy.then(() => run(task)).catch((e) => {
-            parentPort.postMessage({ error: `${e && e.message ? e.message : e}` });
-        });
+    parentPort.on('message', (group) => {
+        busy = busy
+                   .then(async () => {
+                       for (const task of group)
+                           await run(task);
+                       parentPort.postMessage({ groupDone: true });
+                   })
+                   .catch((e) => {
+                       parentPort.postMessage({ error: `${e && e.message ? e.message : e}` });
+                   });
     });
 }
 
