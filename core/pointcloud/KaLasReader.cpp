@@ -224,7 +224,8 @@ bool KaLasReader::ReadLaz(KaPointCloud& cloud)
         if (damage.empty())
             damage = text;
     };
-    const std::uint64_t room = std::min(m_layout.Room(), m_header.pointCount);
+    // Room for the points the chunks announce, but not for more than a point a byte of the file.
+    const std::uint64_t room = std::min({m_layout.Room(), m_header.pointCount, m_file.GetFileSize()});
     cloud.Reserve(static_cast<std::size_t>(room));
     KaScanPointArray& points = cloud.Points();
     const std::size_t before = points.size();

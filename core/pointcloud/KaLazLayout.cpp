@@ -17,6 +17,9 @@ constexpr std::uint64_t kMaxEntryBytes = 16;
 constexpr std::uint64_t kTableHeaderBytes = 8;
 // The decoder takes a chunk's number of points as a 32-bit value.
 constexpr std::uint64_t kMaxChunkPoints = 0xFFFFFFFEu;
+// A layered chunk that claims more points than this per byte is damaged: no real data compress so far, and
+// decoding made-up points from its layers would take long.
+constexpr std::uint64_t kMaxPointsPerByte = 1024;
 
 std::string ChunkText(std::size_t index)
 {
@@ -161,7 +164,7 @@ void KaLazLayout::FromTable()
             std::uint64_t points = 0;
             std::uint64_t bytes = 0;
             if (!LayeredChunk(offset, points, bytes) || bytes != entries[i].bytes || points == 0
-                || (variable && points != entries[i].points)) {
+                || points > bytes * kMaxPointsPerByte || (variable && points != entries[i].points)) {
                 Note(ChunkText(i) + " of " + std::to_string(entries.size()) + " is damaged");
                 continue;
             }
@@ -186,7 +189,7 @@ void KaLazLayout::Walk()
             Note("the file ends in " + laz_layout::ChunkText(i));
             return;
         }
-        if (points == 0) {
+        if (points == 0 || points > bytes * laz_layout::kMaxPointsPerByte) {
             Note(laz_layout::ChunkText(i) + " is damaged");
             return;
         }

@@ -459,4 +459,40 @@ TEST(KaLazImport, DamagedPointDataSpoilOnlyTheirChunk)
     }
 }
 
+// A layered chunk whose own header does not fit (a layer's byte count, or far more points than its bytes can
+// hold) is left out; the chunks around it are read whole.
+TEST(KaLazImport, ALayeredChunkWhoseHeaderDoesNotFitIsLeftOut)
+{
+    const laztest::LazSample laz(DataPath(kLayered.laz));
+    const std::size_t copies = 3;
+    const std::size_t chunk = laz.Points();
+    // The second chunk's number of points and its first layer's byte count follow its raw first point.
+    const std::size_t count = laz.PointOffset() + 8 + laz.Chunk().size() + 30;
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {"4294967280 points", count, 0xFFFFFFF0u},
+        {"a layer one byte longer", count + 4, laztest::Get<std::uint32_t>(laz.Chunk(), 34) + 1},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = laz.Repeated(copies, false);
+        laztest::Set<std::uint32_t>(bytes, c.at, c.value);
+        const ScopedTempFolder folder;
+        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(kLayered.las)), copies));
+        KaPointCloudContainer container;
+        const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
+        const Imported imported = ImportBytes(container, folder, bytes);
+        EXPECT_FALSE(imported.whole) << c.what;
+        EXPECT_NE(imported.log.find("damaged: holds 2000 of 3000 points (chunk 2 of 3 is damaged)"), std::string::npos)
+            << c.what << ": " << imported.log;
+        ASSERT_NE(imported.cloud, nullptr) << c.what;
+        ASSERT_EQ(imported.cloud->Size(), 2 * chunk) << c.what;
+        ExpectPointsOf(*imported.cloud, las, 0, chunk, std::string(c.what) + ", chunk 1");
+        ExpectPointsOf(*imported.cloud, las, 2 * chunk, chunk, std::string(c.what) + ", chunk 3", chunk);
+    }
+}
+
 } // namespace
