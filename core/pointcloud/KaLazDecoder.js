@@ -30,7 +30,7 @@ const kBatchPoints = 65536;
 const kGroupPoints = 65536;
 const kGroupsQueued = 2;
 // Points handed out ahead of the task being written, per worker: what waits to be written stays bounded.
-const kPointsAheadPerWorker = 8 * kGroupPoints;
+const kPointsAheadPerWorker = 4 * kGroupPoints;
 const kPointOffsetAt = 96;
 const kTableOffsetBytes = 8;
 
