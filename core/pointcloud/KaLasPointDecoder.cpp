@@ -12,8 +12,10 @@ namespace las_points {
 constexpr std::size_t kIntensityAt = 12;
 constexpr std::uint32_t kRgbBits = 0x00FFFFFFu;
 constexpr std::uint32_t kIntensityBits = 0xFF000000u;
+#ifdef _OPENMP
 // Arrays from this size on are settled on all processors.
 constexpr std::size_t kParallelPoints = 1 << 16;
+#endif
 
 // Red, green, blue and intensity of the record as the colour word: their low (byte 0) or high (byte 1) bytes.
 std::uint32_t ColourWord(const unsigned char* record, std::size_t colourAt, std::size_t byte)
@@ -25,15 +27,12 @@ std::uint32_t ColourWord(const unsigned char* record, std::size_t colourAt, std:
     return word;
 }
 
+#ifdef _OPENMP
 int Threads(std::size_t points)
 {
-#ifdef _OPENMP
     return points >= kParallelPoints ? omp_get_num_procs() : 1;
-#else
-    (void)points;
-    return 1;
-#endif
 }
+#endif
 
 } // namespace las_points
 } // namespace
