@@ -113,6 +113,46 @@ TEST(KaLazImport, LasAndLazGiveTheSamePoints)
     }
 }
 
+// simple.laz stores 8-bit colours, which are taken as they are. Its first point is stored as it is, and the
+// colours of the others are coded against it: with that point's high bytes set to 0x12 every point has
+// colours 0x12xx, and the file becomes the 16-bit fixture, which keeps the high-byte rule.
+TEST(KaLazImport, ColourFixturesOfEightAndSixteenBits)
+{
+    const laztest::LazSample laz(DataPath(kPointwise.laz));
+    std::string sixteen = laz.File();
+    std::string sixteenLas = ReadBytes(DataPath(kPointwise.las));
+    // Red, green and blue of a format 3 record, after 20 bytes of the point and 8 of its GPS time.
+    const std::size_t highBytes[] = {29, 31, 33};
+    for (const std::size_t at : highBytes)
+        sixteen[laz.PointOffset() + 8 + at] = 0x12;
+    for (std::size_t i = 0; i < laz.Points(); ++i) {
+        for (const std::size_t at : highBytes)
+            sixteenLas[227 + 34 * i + at] = 0x12;
+    }
+    const ScopedTempFolder folder;
+    WriteBytes(folder.Path("sixteen.las"), sixteenLas);
+    KaPointCloudContainer container;
+    const KaPointCloud& eightLas = ReadLas(container, DataFile(kPointwise.las));
+    const KaPointCloud& eightLaz = ReadLas(container, DataFile(kPointwise.laz));
+    const KaPointCloud& sixteenFromLas = ReadLas(container, folder.WidePath("sixteen.las"));
+    const Imported imported = ImportBytes(container, folder, sixteen);
+    ASSERT_NE(imported.cloud, nullptr) << imported.log;
+    const KaPointCloud& sixteenFromLaz = *imported.cloud;
+    ASSERT_EQ(sixteenFromLaz.Size(), laz.Points());
+    ExpectPointsOf(eightLaz, eightLas, 0, laz.Points(), "8-bit colours");
+    ExpectPointsOf(sixteenFromLaz, sixteenFromLas, 0, laz.Points(), "16-bit colours");
+    // The first point: intensity 143 (8-bit as well), colour (68, 77, 88).
+    EXPECT_EQ(eightLaz.Points()[0].GetColorWord(), 68u | 77u << 8 | 88u << 16 | 143u << 24);
+    std::size_t other = 0;
+    for (std::size_t i = 0; i < laz.Points(); ++i) {
+        const KaScanPoint3d& p = sixteenFromLaz.Points()[i];
+        other += p.GetColor() == (0x12u | 0x12u << 8 | 0x12u << 16) ? 0 : 1;
+        EXPECT_EQ(p.GetIntensityByte(), eightLaz.Points()[i].GetIntensityByte()) << i;
+        EXPECT_EQ(p.GetFalseColor(), 0u) << i;
+    }
+    EXPECT_EQ(other, 0u);
+}
+
 // The test encoder codes a chunk table as LASzip does: the samples' own tables come out byte for byte.
 TEST(KaLazImport, TheTestFilesChunkTablesAreCodedAsLaszipCodesThem)
 {
