@@ -39,6 +39,19 @@ int WaitFor(pid_t pid)
     return status;
 }
 
+// Temporary files of the registry that a writer left beside it.
+bool LeftOver(const std::string& registry)
+{
+    const std::filesystem::path file(registry);
+    const std::string prefix = file.filename().string() + ".~";
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".tmp"))
+            return true;
+    }
+    return false;
+}
+
 // The writer's values are w0 ... w(n-1) with no gap, each holding its own number.
 std::size_t CheckWriterValues(const std::string& prefix, int bytes)
 {
@@ -89,7 +102,7 @@ TEST(RegistryProcesses, KilledWriterNeverLeavesHalfAFile)
         kill(pid, SIGKILL);
         EXPECT_TRUE(WIFSIGNALED(WaitFor(pid)));
         // A temporary file left behind means the writer died between starting and renaming a new file.
-        if (std::filesystem::exists(reg.File() + ".tmp"))
+        if (LeftOver(reg.File()))
             ++killedMidWrite;
 
         EXPECT_GE(CheckWriterValues(prefix, kBytes), std::size_t(6 + round % 4));
@@ -97,6 +110,7 @@ TEST(RegistryProcesses, KilledWriterNeverLeavesHalfAFile)
         EXPECT_FALSE(std::filesystem::exists(reg.File() + ".bad"));
         // The killed writer's lock died with it.
         ASSERT_TRUE(Registry::SetNumber("Software\\After", "round", round));
+        EXPECT_FALSE(LeftOver(reg.File())) << "the next change removes what the killed writer left";
     }
     EXPECT_GE(killedMidWrite, 1);
 }
