@@ -3,8 +3,11 @@
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <locale>
+#include <random>
 #include <system_error>
 
 namespace {
@@ -30,15 +33,27 @@ std::string KeepCopy(const std::string& path)
     return {};
 }
 
-CVemoProjectProblem Problem(CVemoProjectProblem::Kind kind, const std::wstring& file)
+CVemoProjectProblem Problem(CVemoProjectProblem::Kind kind, const std::wstring& file, const std::string& why = {})
 {
     CVemoProjectProblem problem;
     problem.kind = kind;
     problem.file = file;
+    problem.detail = string2wstring(why);
     return problem;
 }
 
+std::string NewStamp()
+{
+    std::random_device source;
+    const std::uint64_t value = (std::uint64_t(source()) << 32) ^ source();
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
 } // namespace
+
+CVemoFileSetWriter::CVemoFileSetWriter() : m_stamp(NewStamp()) {}
 
 std::ostream& CVemoFileSetWriter::Add(const std::wstring& target)
 {
@@ -58,7 +73,7 @@ bool CVemoFileSetWriter::Commit(const std::set<std::string>& keep, std::vector<C
     bool complete = true;
     for (File& file : m_files) {
         if (!file.stream->Finish()) {
-            problems.push_back(Problem(CVemoProjectProblem::CannotWrite, file.target));
+            problems.push_back(Problem(CVemoProjectProblem::CannotWrite, file.target, file.stream->Error()));
             complete = false;
         }
     }
@@ -80,11 +95,14 @@ bool CVemoFileSetWriter::Commit(const std::set<std::string>& keep, std::vector<C
         problems.push_back(std::move(kept));
     }
 
-    for (File& file : m_files) {
-        if (!file.stream->Commit()) {
-            problems.push_back(Problem(CVemoProjectProblem::CannotWrite, file.target));
-            return false;
-        }
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        KaAsideStream& stream = *m_files[i].stream;
+        if (stream.Commit())
+            continue;
+        problems.push_back(Problem(CVemoProjectProblem::CannotWrite, m_files[i].target, stream.Error()));
+        for (std::size_t replaced = 0; replaced < i; ++replaced)
+            problems.push_back(Problem(CVemoProjectProblem::SetPartlyReplaced, m_files[replaced].target));
+        return false;
     }
     return true;
 }

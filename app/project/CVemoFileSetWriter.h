@@ -1,7 +1,9 @@
 #pragma once
 // Writes several files that belong together (a project file and its point files): each goes into a new
 // file beside its target, and only when all are complete on disk do they replace their targets, so that a
-// failure or a crash before that point leaves every previous file as it was.
+// failure or a crash before that point leaves every previous file as it was. A crash while they replace
+// their targets leaves some old and some new files: each file of a set carries the set's stamp as its last
+// entry, so that the next load can tell.
 
 #include "app/project/CVemoProjectProblem.h"
 #include "core/container/KaAsideStream.h"
@@ -14,14 +16,18 @@
 
 class CVemoFileSetWriter {
 public:
+    CVemoFileSetWriter();
+
     // A stream into the new file for target, in the "C" locale.
     std::ostream& Add(const std::wstring& target);
+    // Marks the files of this set and no other: 16 hexadecimal digits.
+    const std::string& Stamp() const { return m_stamp; }
 
     // Writes every file to the disk, keeps a copy of each existing target whose Identity is in keep (under
     // the first free name "<file>.bak", "<file>.bak1", ...), then renames the new files over their targets
     // in the order they were added, up to the first that fails. Each failure and each copy kept goes to
-    // problems. False when anything was not written, kept or renamed; when that happens before the first
-    // rename no target has changed.
+    // problems, and when a rename fails, each target replaced before. False when anything was not written,
+    // kept or renamed; when that happens before the first rename no target has changed.
     bool Commit(const std::set<std::string>& keep, std::vector<CVemoProjectProblem>& problems);
 
     // The same text for every spelling of one path (separators, "." and ".." parts).
@@ -34,4 +40,5 @@ private:
     };
 
     std::vector<File> m_files;
+    std::string m_stamp;
 };

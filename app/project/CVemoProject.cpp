@@ -3,6 +3,7 @@
 #include "app/project/CVemoFileSetWriter.h"
 #include "app/project/CVemoProjectPaths.h"
 #include "core/logging/KaApplicationLogger.h"
+#include "core/points/KaPointLineProblem.h"
 #include "core/points/KaPointRWMask.h"
 #include "core/textio/KaExactNumber.h"
 #include "core/textio/KaReader.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int kMaxReadErrors = 100;
 // Points written between two progress calls.
 constexpr std::size_t kProgressStep = 1000;
+// Lines of a point file that the problems name one by one; the rest are counted.
+constexpr std::size_t kLinesNamed = 10;
 
 std::uint64_t Mix(std::uint64_t value)
 {
@@ -129,7 +132,7 @@ int CVemoProject::Load(const wchar_t* path, bool withPoints)
     CVemoProject loaded(m_settings);
     const int result = loaded.ReadProjectFile(file);
     if (result == LoadOk && withPoints)
-        loaded.ReadPointFiles(CVemoProjectPaths::ForProject(file).coo);
+        loaded.ReadPointFiles(CVemoProjectPaths::ForProject(file).coo, file);
     m_problems = std::move(loaded.m_problems);
     if (result != LoadOk)
         return result;
@@ -188,7 +191,8 @@ int CVemoProject::ReadProjectFile(const std::wstring& path)
     KaReaderObject planes(PlaneToken, Link(this, &CVemoProject::ReadPlane));
     KaReaderObject localSystem(LocalSystemToken, Link(this, &CVemoProject::ReadLocalSystem));
     KaReaderObject orientation(OrientationToken, Link(this, &CVemoProject::ReadOrientation));
-    for (KaReaderObject* object : {&stations, &planes, &localSystem, &orientation})
+    KaReaderObject saveStamp(SaveStampToken, Link(this, &CVemoProject::ReadSaveStamp));
+    for (KaReaderObject* object : {&stations, &planes, &localSystem, &orientation, &saveStamp})
         reader.RegisterObject(*object);
     m_unknown.Attach(reader);
     reader.SetParserErrorHdl(Link(this, &CVemoProject::GoOnAfterError));
@@ -214,35 +218,92 @@ int CVemoProject::ReadProjectFile(const std::wstring& path)
     return LoadOk;
 }
 
-void CVemoProject::ReadPointFiles(const std::wstring& cooPath)
+CVemoProject::PointFileRead CVemoProject::ReadPointFile(const std::wstring& file, const KaPointList::Table& table,
+                                                        KaPointList& points, std::optional<std::string>& stamp)
+{
+    if (!IsReadable(file)) {
+        AddProblem(CVemoProjectProblem::MissingFile, file);
+        return PointFileRead::Missing;
+    }
+    std::vector<KaPointLineProblem> lines;
+    const bool readToEnd = points.ReadFileWhole(file, table, lines) >= 0;
+    const std::string stampLine = std::string("#") + SaveStampToken + " ";
+    std::size_t told = 0;
+    for (const KaPointLineProblem& line : lines) {
+        if (line.reason == KaPointLineProblem::NoPointNumber && line.text.starts_with(stampLine)) {
+            stamp = line.text.substr(stampLine.size());
+            continue;
+        }
+        if (++told <= kLinesNamed) {
+            AddProblem(CVemoProjectProblem::PointLine, file, line.line);
+            m_problems.back().pointLine = line;
+        }
+    }
+    if (told > kLinesNamed)
+        AddProblem(CVemoProjectProblem::MoreLines, file, 0, told - kLinesNamed);
+    if (!readToEnd)
+        AddProblem(CVemoProjectProblem::PointFileUnreadable, file);
+    if (told > 0 || !readToEnd)
+        m_incompleteFiles.insert(CVemoFileSetWriter::Identity(file));
+    return readToEnd ? PointFileRead::Whole : PointFileRead::Unreadable;
+}
+
+void CVemoProject::ReadPointFiles(const std::wstring& cooPath, const std::wstring& projectPath)
 {
     const CVemoProjectPaths paths = CVemoProjectPaths::ForPoints(cooPath);
-    // Reads one of the two files; false when it is missing.
-    const auto read = [this](const std::wstring& file, const KaPointList::Table& table, KaPointList& points) {
-        if (!IsReadable(file)) {
-            AddProblem(CVemoProjectProblem::MissingFile, file);
-            return false;
-        }
-        std::vector<std::size_t> shortLines;
-        const bool readToEnd = points.ReadFileWhole(file, table, shortLines) >= 0;
-        for (const std::size_t line : shortLines)
-            AddProblem(CVemoProjectProblem::ShortLine, file, line);
-        if (!readToEnd)
-            AddProblem(CVemoProjectProblem::PointFileUnreadable, file);
-        if (!shortLines.empty() || !readToEnd)
-            m_incompleteFiles.insert(CVemoFileSetWriter::Identity(file));
-        return true;
-    };
-
     KaPointList points;
-    read(paths.coo, kKaCooColumns, points);
+    std::optional<std::string> cooStamp;
+    const PointFileRead coo = ReadPointFile(paths.coo, kKaCooColumns, points, cooStamp);
     KaPointList partner;
-    if (read(paths.coo2, kKaCoo2Columns, partner)) {
+    std::optional<std::string> partnerStamp;
+    const PointFileRead coo2 = ReadPointFile(paths.coo2, kKaCoo2Columns, partner, partnerStamp);
+    // Only a file read to its end tells its stamp.
+    const bool hasCoo = coo == PointFileRead::Whole;
+    const bool hasPartner = coo2 == PointFileRead::Whole;
+
+    // A save writes the point file first, then its partner, then the project file, each with the save's
+    // stamp as its last entry. A partner of another save than the point file would give its names to
+    // the wrong points.
+    const bool otherPartner = hasCoo && cooStamp && hasPartner && partnerStamp != cooStamp;
+    if (otherPartner) {
+        AddProblem(CVemoProjectProblem::PartnerFromOtherSave, paths.coo2);
+        m_problems.back().detail = paths.coo;
+        m_incompleteFiles.insert(CVemoFileSetWriter::Identity(paths.coo2));
+    } else if (coo2 != PointFileRead::Missing) {
         const std::size_t joined = static_cast<std::size_t>(MergeCooCoo2(points, partner));
         const std::size_t entries = static_cast<std::size_t>(partner.Count());
         if (joined < entries) {
             AddProblem(CVemoProjectProblem::WithoutCoordinates, paths.coo2, 0, entries - joined);
             m_incompleteFiles.insert(CVemoFileSetWriter::Identity(paths.coo2));
+        }
+    }
+
+    // Files of the set without a stamp beside files with one: cut short, or left by a save broken off.
+    struct Member {
+        const std::wstring& file;
+        bool present;
+        const std::optional<std::string>& stamp;
+    };
+    const Member members[] = {
+        {projectPath, !projectPath.empty(), m_saveStamp},
+        {paths.coo, hasCoo, cooStamp},
+        {paths.coo2, hasPartner && !otherPartner, partnerStamp},
+    };
+    const Member* stamped = nullptr;
+    for (const Member& member : members)
+        if (member.present && member.stamp && !stamped)
+            stamped = &member;
+    if (stamped) {
+        for (const Member& member : members) {
+            if (!member.present || member.stamp)
+                continue;
+            AddProblem(CVemoProjectProblem::OtherSave, member.file);
+            m_problems.back().detail = stamped->file;
+            m_incompleteFiles.insert(CVemoFileSetWriter::Identity(member.file));
+        }
+        if (!projectPath.empty() && m_saveStamp && hasCoo && cooStamp && m_saveStamp != cooStamp) {
+            AddProblem(CVemoProjectProblem::OtherSave, projectPath);
+            m_problems.back().detail = paths.coo;
         }
     }
     points.MoveTo(&m_points);
@@ -272,12 +333,12 @@ int CVemoProject::WriteFiles(const std::wstring& projectPath, const CVemoProject
     if (points) {
         const std::size_t total = 2 * static_cast<std::size_t>(m_points.Count());
         std::size_t done = 0;
-        WritePoints(files.Add(points->coo), kKaCooColumns, done, total);
-        WritePoints(files.Add(points->coo2), kKaCoo2Columns, done, total);
+        WritePoints(files.Add(points->coo), kKaCooColumns, files.Stamp(), done, total);
+        WritePoints(files.Add(points->coo2), kKaCoo2Columns, files.Stamp(), done, total);
         targets = {points->coo, points->coo2};
     }
     if (!projectPath.empty()) {
-        WriteProjectFile(files.Add(projectPath));
+        WriteProjectFile(files.Add(projectPath), files.Stamp());
         targets.push_back(projectPath);
     }
     if (!files.Commit(m_incompleteFiles, m_problems)) {
@@ -290,7 +351,7 @@ int CVemoProject::WriteFiles(const std::wstring& projectPath, const CVemoProject
     return SaveOk;
 }
 
-void CVemoProject::WriteProjectFile(std::ostream& os) const
+void CVemoProject::WriteProjectFile(std::ostream& os, const std::string& stamp) const
 {
     m_stations.Write(os);
     for (const KaPlane* plane = m_planes.First(); plane; plane = static_cast<const KaPlane*>(plane->NextConst())) {
@@ -306,19 +367,22 @@ void CVemoProject::WriteProjectFile(std::ostream& os) const
         os << KaEndBlock << '\n';
     }
     m_unknown.Write(os);
+    os << SaveStampToken << " \"" << stamp << "\"\n";
 }
 
-void CVemoProject::WritePoints(std::ostream& os, const KaPointList::Table& table, std::size_t& done,
-                               std::size_t total) const
+void CVemoProject::WritePoints(std::ostream& os, const KaPointList::Table& table, const std::string& stamp,
+                               std::size_t& done, std::size_t total) const
 {
+    // One point a line; a point file stands at the top level, where the writer's line end is a line feed
+    // alone (written without the flush that Kaendl makes).
     for (const KaPoint* point = m_points.First(); point; point = point->NextConst()) {
-        if (point != m_points.First())
-            os << Kaendl;
         point->Write(os, table);
+        os << '\n';
         ++done;
         if (m_progress && (done % kProgressStep == 0 || done == total))
             m_progress(done, total);
     }
+    os << '#' << SaveStampToken << ' ' << stamp << '\n';
 }
 
 void CVemoProject::AddProblem(CVemoProjectProblem::Kind kind, const std::wstring& file, std::size_t line,
@@ -374,6 +438,13 @@ std::int32_t CVemoProject::ReadOrientation(void* object)
     const double stdDev = KaReadExactNumber(tokens);
     tokens.GetParser().GetToken(KaTokBlockClose);
     SetOrientation(station, KaVemoOrientation(angle, scale, stdDev, true));
+    ++m_recordsRead;
+    return 1;
+}
+
+std::int32_t CVemoProject::ReadSaveStamp(void* object)
+{
+    m_saveStamp = static_cast<KaReaderObject*>(object)->GetReader()->GetParser().GetTokenString();
     ++m_recordsRead;
     return 1;
 }

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -23,13 +25,20 @@ constexpr std::array<bool, 256> kFieldEnd = [] {
     return table;
 }();
 
-// A number as strtod reads it in the "C" locale; from_chars gives the same value wherever it takes the whole field.
-double ReadLineNumber(const char* field)
+// The field as a number when all of it is one and finite: what from_chars takes, or strtod in the "C"
+// locale (a leading '+', hexadecimal forms).
+std::optional<double> WholeNumber(const char* field)
 {
     const char* end = field + std::strlen(field);
     double value = 0;
     const auto [stop, error] = std::from_chars(field, end, value);
-    return error == std::errc() && stop == end ? value : KaAtof(field);
+    if (error == std::errc() && stop == end)
+        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    char* stopped = nullptr;
+    value = KaStrtod(field, &stopped);
+    if (field == end || stopped != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -40,9 +49,22 @@ char* KaPointLineReader::NextField()
     return KaCutToken(m_next, [](char c) { return kFieldEnd[static_cast<unsigned char>(c)]; }, kQuote);
 }
 
+double KaPointLineReader::Number(const char* field, int fieldNumber, double value)
+{
+    if (const std::optional<double> number = WholeNumber(field))
+        return *number;
+    if (m_badField == 0) {
+        m_badField = fieldNumber;
+        m_badText = field;
+    }
+    return value;
+}
+
 int KaPointLineReader::Read(char* line, KaPoint& point)
 {
     m_numericId = false;
+    m_badField = 0;
+    m_badText = nullptr;
     int taken = 0;
     m_next = line;
     char* field = NextField();
@@ -81,37 +103,37 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
             point.SetCameraNumber(KaLow32(field));
             break;
         case KaPointRWX:
-            point.x = ReadLineNumber(field);
+            point.x = Number(field, taken + 1, point.x);
             break;
         case KaPointRWY:
-            point.y = ReadLineNumber(field);
+            point.y = Number(field, taken + 1, point.y);
             break;
         case KaPointRWZ:
-            point.z = ReadLineNumber(field);
+            point.z = Number(field, taken + 1, point.z);
             break;
         case KaPointRWDx:
         case KaPointRWSx:
-            point.dx = ReadLineNumber(field);
+            point.dx = Number(field, taken + 1, point.dx);
             break;
         case KaPointRWDy:
         case KaPointRWSy:
-            point.dy = ReadLineNumber(field);
+            point.dy = Number(field, taken + 1, point.dy);
             break;
         case KaPointRWDz:
         case KaPointRWSz:
-            point.dz = ReadLineNumber(field);
+            point.dz = Number(field, taken + 1, point.dz);
             break;
         case KaPointRWRedu1:
         case KaPointRWResidualX:
-            point.r1 = ReadLineNumber(field);
+            point.r1 = Number(field, taken + 1, point.r1);
             break;
         case KaPointRWRedu2:
         case KaPointRWResidualY:
-            point.r2 = ReadLineNumber(field);
+            point.r2 = Number(field, taken + 1, point.r2);
             break;
         case KaPointRWRedu3:
         case KaPointRWResidualZ:
-            point.r3 = ReadLineNumber(field);
+            point.r3 = Number(field, taken + 1, point.r3);
             break;
         case KaPointRWColor:
             point.SetColor(KaLow32(field));
@@ -120,13 +142,13 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
             point.SetImageCount(static_cast<short>(KaLow32(field)));
             break;
         case KaPointRWVx:
-            point.vx = static_cast<float>(ReadLineNumber(field));
+            point.vx = static_cast<float>(Number(field, taken + 1, point.vx));
             break;
         case KaPointRWVy:
-            point.vy = static_cast<float>(ReadLineNumber(field));
+            point.vy = static_cast<float>(Number(field, taken + 1, point.vy));
             break;
         case KaPointRWVz:
-            point.vz = static_cast<float>(ReadLineNumber(field));
+            point.vz = static_cast<float>(Number(field, taken + 1, point.vz));
             break;
         default:
             // Written only, skipped or unknown: the field is passed over.

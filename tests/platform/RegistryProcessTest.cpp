@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "tests/support/KilledSave.h"
 #include "tests/support/TempRegistry.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +93,7 @@ TEST(RegistryProcesses, KilledWriterNeverLeavesHalfAFile)
     kasotest::TempRegistry reg;
     constexpr int kBytes = 4096;
     int killedMidWrite = 0;
+    // Where the kills fall is chance; a kill before each step of a write is made sure of below.
     for (int round = 0; round < 20 && killedMidWrite < 3; ++round) {
         SCOPED_TRACE(round);
         const std::string prefix = "r" + std::to_string(round) + "_";
@@ -112,7 +115,31 @@ TEST(RegistryProcesses, KilledWriterNeverLeavesHalfAFile)
         ASSERT_TRUE(Registry::SetNumber("Software\\After", "round", round));
         EXPECT_FALSE(LeftOver(reg.File())) << "the next change removes what the killed writer left";
     }
-    EXPECT_GE(killedMidWrite, 1);
+}
+
+// A change killed before each step of writing the file in turn leaves the file before or after it, never
+// a broken one, and no lock; the next change removes what the killed one left.
+TEST(RegistryProcesses, AChangeKilledAtAnyStepLeavesTheFileBeforeOrAfterIt)
+{
+    kasotest::TempRegistry reg;
+    ASSERT_TRUE(Registry::SetText("Software\\Kill", "before", "1"));
+    for (std::size_t step = 0;; ++step) {
+        const std::string name = "v" + std::to_string(step);
+        const testsupport::KilledSave killed =
+            testsupport::KillSaveBeforeStep([&] { Registry::SetText("Software\\Kill", name, "x"); }, step);
+        SCOPED_TRACE(killed.where);
+        EXPECT_EQ(Registry::GetText("Software\\Kill", "before"), "1");
+        const std::optional<std::string> written = Registry::GetText("Software\\Kill", name);
+        EXPECT_TRUE(!written || *written == "x");
+        EXPECT_TRUE(reg.Messages().empty()) << "the file is whole";
+        ASSERT_TRUE(Registry::SetNumber("Software\\After", "step", static_cast<uint32_t>(step))) << "no lock is left";
+        EXPECT_FALSE(LeftOver(reg.File())) << "the next change removes what the killed one left";
+        if (!killed.killed) {
+            EXPECT_EQ(killed.where, "") << "the change ends";
+            EXPECT_EQ(written, "x");
+            break;
+        }
+    }
 }
 
 } // namespace
