@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <locale>
-#include <random>
 #include <system_error>
 
 namespace {
@@ -42,25 +41,28 @@ CVemoProjectProblem Problem(CVemoProjectProblem::Kind kind, const std::wstring& 
     return problem;
 }
 
-std::string NewStamp()
-{
-    std::random_device source;
-    const std::uint64_t value = (std::uint64_t(source()) << 32) ^ source();
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
 } // namespace
 
-CVemoFileSetWriter::CVemoFileSetWriter() : m_stamp(NewStamp()) {}
-
-std::ostream& CVemoFileSetWriter::Add(const std::wstring& target)
+std::ostream& CVemoFileSetWriter::Add(const std::wstring& target, Trailer trailer)
 {
-    auto stream = std::make_unique<KaAsideStream>(KaToNativePath(target));
+    auto file = std::make_unique<KaAsideStream>(KaToNativePath(target));
+    auto stream = std::make_unique<CVemoDigestStream>(*file);
     stream->imbue(std::locale::classic());
-    m_files.push_back({target, std::move(stream)});
+    m_files.push_back({target, std::move(file), std::move(stream), std::move(trailer)});
     return *m_files.back().stream;
+}
+
+std::string CVemoFileSetWriter::SetStamp()
+{
+    std::uint64_t digest = 0xCBF29CE484222325ull;
+    for (File& file : m_files) {
+        std::uint64_t part = file.stream->Digest();
+        for (int byte = 0; byte < 8; ++byte, part >>= 8)
+            digest = (digest ^ (part & 0xFF)) * 0x100000001B3ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+    return text;
 }
 
 std::string CVemoFileSetWriter::Identity(const std::wstring& path)
@@ -70,10 +72,12 @@ std::string CVemoFileSetWriter::Identity(const std::wstring& path)
 
 bool CVemoFileSetWriter::Commit(const std::set<std::string>& keep, std::vector<CVemoProjectProblem>& problems)
 {
+    const std::string stamp = SetStamp();
     bool complete = true;
     for (File& file : m_files) {
-        if (!file.stream->Finish()) {
-            problems.push_back(Problem(CVemoProjectProblem::CannotWrite, file.target, file.stream->Error()));
+        *file.file << file.trailer(stamp);
+        if (!file.stream->good() || !file.file->Finish()) {
+            problems.push_back(Problem(CVemoProjectProblem::CannotWrite, file.target, file.file->Error()));
             complete = false;
         }
     }
@@ -96,7 +100,7 @@ bool CVemoFileSetWriter::Commit(const std::set<std::string>& keep, std::vector<C
     }
 
     for (std::size_t i = 0; i < m_files.size(); ++i) {
-        KaAsideStream& stream = *m_files[i].stream;
+        KaAsideStream& stream = *m_files[i].file;
         if (stream.Commit())
             continue;
         problems.push_back(Problem(CVemoProjectProblem::CannotWrite, m_files[i].target, stream.Error()));

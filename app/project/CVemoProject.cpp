@@ -199,10 +199,18 @@ int CVemoProject::ReadProjectFile(const std::wstring& path)
     reader.DoProcess(true);
     reader.LogErrorsToApplicationLogger();
 
+    // A record that the end of the file cuts gives a read error where the file ends as well: the end
+    // tells it.
+    std::size_t end = 0;
+    for (const KaReaderError* error = reader.GetReaderErrorList()->First(); error; error = error->NextConst())
+        if (error->GetStatusCode() == ParserStatusEOF)
+            end = static_cast<std::size_t>(error->GetLineNumber());
     for (const KaReaderError* error = reader.GetReaderErrorList()->First(); error; error = error->NextConst()) {
-        const bool early = error->GetStatusCode() == ParserStatusEOF;
-        AddProblem(early ? CVemoProjectProblem::FileEndsEarly : CVemoProjectProblem::ReadError, path,
-                   static_cast<std::size_t>(error->GetLineNumber()));
+        const auto line = static_cast<std::size_t>(error->GetLineNumber());
+        if (error->GetStatusCode() == ParserStatusEOF)
+            AddProblem(CVemoProjectProblem::FileEndsEarly, path, line);
+        else if (end == 0 || line < end)
+            AddProblem(CVemoProjectProblem::ReadError, path, line);
     }
     for (const CVemoUnknownRecords::Record& record : m_unknown.GetRecords()) {
         AddProblem(CVemoProjectProblem::UnknownRecord, path, record.line);
@@ -330,15 +338,21 @@ int CVemoProject::WriteFiles(const std::wstring& projectPath, const CVemoProject
 {
     CVemoFileSetWriter files;
     std::vector<std::wstring> targets;
+    // The stamp closes each file in its own form: a point-file line that gives no point, a record of the
+    // project file.
+    const auto pointTrailer = [](const std::string& stamp) { return "#" + std::string(SaveStampToken) + " " + stamp + "\n"; };
+    const auto projectTrailer = [](const std::string& stamp) {
+        return std::string(SaveStampToken) + " \"" + stamp + "\"\n";
+    };
     if (points) {
         const std::size_t total = 2 * static_cast<std::size_t>(m_points.Count());
         std::size_t done = 0;
-        WritePoints(files.Add(points->coo), kKaCooColumns, files.Stamp(), done, total);
-        WritePoints(files.Add(points->coo2), kKaCoo2Columns, files.Stamp(), done, total);
+        WritePoints(files.Add(points->coo, pointTrailer), kKaCooColumns, done, total);
+        WritePoints(files.Add(points->coo2, pointTrailer), kKaCoo2Columns, done, total);
         targets = {points->coo, points->coo2};
     }
     if (!projectPath.empty()) {
-        WriteProjectFile(files.Add(projectPath), files.Stamp());
+        WriteProjectFile(files.Add(projectPath, projectTrailer));
         targets.push_back(projectPath);
     }
     if (!files.Commit(m_incompleteFiles, m_problems)) {
@@ -351,7 +365,7 @@ int CVemoProject::WriteFiles(const std::wstring& projectPath, const CVemoProject
     return SaveOk;
 }
 
-void CVemoProject::WriteProjectFile(std::ostream& os, const std::string& stamp) const
+void CVemoProject::WriteProjectFile(std::ostream& os) const
 {
     m_stations.Write(os);
     for (const KaPlane* plane = m_planes.First(); plane; plane = static_cast<const KaPlane*>(plane->NextConst())) {
@@ -367,11 +381,10 @@ void CVemoProject::WriteProjectFile(std::ostream& os, const std::string& stamp) 
         os << KaEndBlock << '\n';
     }
     m_unknown.Write(os);
-    os << SaveStampToken << " \"" << stamp << "\"\n";
 }
 
-void CVemoProject::WritePoints(std::ostream& os, const KaPointList::Table& table, const std::string& stamp,
-                               std::size_t& done, std::size_t total) const
+void CVemoProject::WritePoints(std::ostream& os, const KaPointList::Table& table, std::size_t& done,
+                               std::size_t total) const
 {
     // One point a line; a point file stands at the top level, where the writer's line end is a line feed
     // alone (written without the flush that Kaendl makes).
@@ -382,7 +395,6 @@ void CVemoProject::WritePoints(std::ostream& os, const KaPointList::Table& table
         if (m_progress && (done % kProgressStep == 0 || done == total))
             m_progress(done, total);
     }
-    os << '#' << SaveStampToken << ' ' << stamp << '\n';
 }
 
 void CVemoProject::AddProblem(CVemoProjectProblem::Kind kind, const std::wstring& file, std::size_t line,

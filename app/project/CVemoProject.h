@@ -47,8 +47,9 @@ public:
     static constexpr const char* LocalSystemToken = "ISLOCALSYSSET";
     static constexpr const char* OrientationToken = "VEMOORIENTATION";
     // The last record of a project file and the last line of its point files: the stamp of the save that
-    // wrote them (a quoted string in the project file; "#VEMOSAVESET <stamp>" in a point file, a line that
-    // point-file readers pass over), so that a load can tell files of different saves apart.
+    // wrote them, a digest of the whole set (a quoted string in the project file; "#VEMOSAVESET <stamp>" in
+    // a point file, a line that point-file readers pass over), so that a load can tell files of different
+    // saves apart.
     static constexpr const char* SaveStampToken = "VEMOSAVESET";
 
     // Called while points are written, with the points written so far and the number that will be.
@@ -126,9 +127,8 @@ private:
     bool StartWriting(const std::wstring& file);
     // Writes the project file unless projectPath is empty, and the point files with points.
     int WriteFiles(const std::wstring& projectPath, const CVemoProjectPaths* points);
-    void WriteProjectFile(std::ostream& os, const std::string& stamp) const;
-    void WritePoints(std::ostream& os, const KaPointList::Table& table, const std::string& stamp, std::size_t& done,
-                     std::size_t total) const;
+    void WriteProjectFile(std::ostream& os) const;
+    void WritePoints(std::ostream& os, const KaPointList::Table& table, std::size_t& done, std::size_t total) const;
     void AddProblem(CVemoProjectProblem::Kind kind, const std::wstring& file, std::size_t line = 0,
                     std::size_t count = 0);
     void MarkUnchanged();

@@ -9,7 +9,7 @@ std::wstring CVemoProjectProblem::Text() const
     case CannotOpen:
         return StringPrintf(L"Die Projektdatei \"%ls\" kann nicht gelesen werden.", name);
     case NotAProject:
-        return StringPrintf(L"\"%ls\" ist keine Projektdatei.", name);
+        return StringPrintf(L"\"%ls\" enthält keinen lesbaren Eintrag eines Projekts.", name);
     case ReadError:
         return StringPrintf(L"\"%ls\", Zeile %zu: Der Eintrag ist nicht lesbar und wurde ausgelassen.", name, line);
     case FileEndsEarly:
