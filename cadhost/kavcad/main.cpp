@@ -20,7 +20,8 @@ void Usage()
                  "usage: kavcad [-p module] [-i drawing.dxf] [-o drawing.dxf] [-s script] [--wait-ms N]\n"
                  "              [--no-home-tab] [--no-ribbon]\n"
                  "  -p  load a plug-in module (may be given more than once)\n"
-                 "  -i  open a DXF drawing first\n"
+                 "  -i  open a DXF drawing first; one cut short is told, its whole entities are kept and\n"
+                 "      kavcad ends with status 1\n"
                  "  -o  save the drawing as DXF at the end\n"
                  "  -s  read commands from a script file (one answer per line), else from the terminal\n"
                  "  --wait-ms  how long to wait for the plug-in's descriptors once the input ended (-1 for ever)\n");
@@ -68,11 +69,18 @@ int main(int argc, char** argv)
     cadhost::Session session(options);
     session.Output().SetOutput(stdout);
     session.SetInputTimeout(waitMs);
+    // A drawing cut short is worked on with what was read whole; the end status tells it.
+    bool inputCut = false;
     if (!input.empty()) {
         std::wstring error;
-        if (!session.OpenDxf(input, &error)) {
+        std::wstring warning;
+        if (!session.OpenDxf(input, &error, &warning)) {
             std::fprintf(stderr, "kavcad: %s\n", wstring2string(error).c_str());
             return 1;
+        }
+        if (!warning.empty()) {
+            std::fprintf(stderr, "kavcad: %s: %s\n", input.c_str(), wstring2string(warning).c_str());
+            inputCut = true;
         }
     }
 
@@ -109,5 +117,5 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    return status;
+    return inputCut ? 1 : status;
 }
