@@ -23,6 +23,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrMeasureDist, "DIST"},
     {kStrProjectNotSaved, "The project could not be saved.%ls"},
     {kStrProjectLoadProblems, "The project was not read completely.%ls"},
+    {kStrPointFileProblems, "Not every line of the point file gave a point.%ls"},
     {kStrSaveProjectAs, "Save project as"},
     {kStrLanguageName, "English"},
 

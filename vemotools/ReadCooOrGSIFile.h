@@ -6,8 +6,11 @@
 #include "vemotools/VemoToolsExport.h"
 
 #include <string>
+#include <vector>
 
 class KaPointList;
 
-// True when the file could be read; its points are appended to list.
-VEMOTOOLS_API bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list);
+// True when the file could be read; its points are appended to list. Each line of a coordinate file or its
+// partner that gives no point adds a sentence for the user to problems, when given.
+VEMOTOOLS_API bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list,
+                                    std::vector<std::wstring>* problems = nullptr);

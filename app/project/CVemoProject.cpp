@@ -13,11 +13,14 @@
 #include "core/util/KaFileAccess.h"
 #include "core/util/KaTextCodec.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 namespace {
 
@@ -62,6 +65,31 @@ bool IsReadable(const std::wstring& path)
     if (path.empty() || std::filesystem::is_directory(native, ec))
         return false;
     return std::ifstream(native).is_open();
+}
+
+// The stamp on the last line of a point file, a comment "#VEMOSAVESET <stamp>"; none without.
+std::optional<std::string> PointFileStamp(const std::wstring& path)
+{
+    std::FILE* file = KaOpenFileUtf8(wstring2string(path).c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    char tail[256];
+    std::size_t size = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long length = std::ftell(file);
+        if (length >= 0 && std::fseek(file, std::max(0L, length - long(sizeof tail)), SEEK_SET) == 0)
+            size = std::fread(tail, 1, sizeof tail, file);
+    }
+    std::fclose(file);
+    std::string_view text(tail, size);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    const std::size_t lineStart = text.rfind('\n');
+    const std::string_view last = lineStart == std::string_view::npos ? text : text.substr(lineStart + 1);
+    const std::string mark = std::string("#") + CVemoProject::SaveStampToken + " ";
+    if (!last.starts_with(mark))
+        return std::nullopt;
+    return std::string(last.substr(mark.size()));
 }
 
 bool SameOrientation(const KaVemoOrientation& a, const KaVemoOrientation& b)
@@ -235,20 +263,15 @@ CVemoProject::PointFileRead CVemoProject::ReadPointFile(const std::wstring& file
     }
     std::vector<KaPointLineProblem> lines;
     const bool readToEnd = points.ReadFileWhole(file, table, lines) >= 0;
-    const std::string stampLine = std::string("#") + SaveStampToken + " ";
-    std::size_t told = 0;
-    for (const KaPointLineProblem& line : lines) {
-        if (line.reason == KaPointLineProblem::NoPointNumber && line.text.starts_with(stampLine)) {
-            stamp = line.text.substr(stampLine.size());
-            continue;
-        }
-        if (++told <= kLinesNamed) {
-            AddProblem(CVemoProjectProblem::PointLine, file, line.line);
-            m_problems.back().pointLine = line;
-        }
+    const std::size_t told = lines.size();
+    for (std::size_t i = 0; i < std::min(told, kLinesNamed); ++i) {
+        AddProblem(CVemoProjectProblem::PointLine, file, lines[i].line);
+        m_problems.back().pointLine = lines[i];
     }
     if (told > kLinesNamed)
         AddProblem(CVemoProjectProblem::MoreLines, file, 0, told - kLinesNamed);
+    if (readToEnd)
+        stamp = PointFileStamp(file);
     if (!readToEnd)
         AddProblem(CVemoProjectProblem::PointFileUnreadable, file);
     if (told > 0 || !readToEnd)

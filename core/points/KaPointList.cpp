@@ -48,6 +48,13 @@ void CutLineEnd(char* line, std::size_t& length)
         line[--length] = '\0';
 }
 
+// A line whose first field begins with '#' is a comment.
+bool IsComment(std::string_view line)
+{
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
 // Bytes below the blank other than the tab, and DEL: no line of text holds them.
 bool HasControlCharacters(std::string_view line)
 {
@@ -228,18 +235,29 @@ int KaPointList::ReadFile(const wchar_t* fileName, const Table& table)
     return fileName ? ReadFile(std::wstring(fileName), table) : 0;
 }
 
+int KaPointList::ReadFile(const std::wstring& fileName, const Table& table, std::vector<KaPointLineProblem>& problems)
+{
+    std::FILE* file = KaOpenFileUtf8(wstring2string(fileName).c_str(), "r");
+    if (!file)
+        return 0;
+    const int count = ReadFile(file, table, &problems, false);
+    std::fclose(file);
+    return count;
+}
+
 int KaPointList::ReadFileWhole(const std::wstring& fileName, const Table& table,
                               std::vector<KaPointLineProblem>& problems)
 {
     std::FILE* file = KaOpenFileUtf8(wstring2string(fileName).c_str(), "r");
     if (!file)
         return 0;
-    const int count = ReadFile(file, table, &problems);
+    const int count = ReadFile(file, table, &problems, true);
     std::fclose(file);
     return count;
 }
 
-int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPointLineProblem>* problems)
+int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPointLineProblem>* problems,
+                          bool wholeLines)
 {
     SetMask(table);
     KaPointLineReader reader(GetMask());
@@ -273,6 +291,8 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPoi
             tell(KaPointLineProblem::ControlCharacters, 0, {});
             continue;
         }
+        if (IsComment(std::string_view(text, length)))
+            continue;
         if (problems) {
             headSize = std::min(length, sizeof head);
             std::memcpy(head, text, headSize);
@@ -293,7 +313,7 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPoi
             tell(KaPointLineProblem::NotANumber, reader.BadNumberField(), reader.BadNumberText());
             continue;
         }
-        if (problems && taken < columns) {
+        if (wholeLines && taken < columns) {
             tell(KaPointLineProblem::Incomplete, 0, {});
             continue;
         }

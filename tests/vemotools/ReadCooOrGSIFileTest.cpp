@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +29,38 @@ TEST(ReadCooOrGSIFile, ReadsCoordinateFilesWithTheirPartnerAndGsiFiles)
     EXPECT_EQ(list.Last()->z, 3);
     EXPECT_FALSE(ReadCooOrGSIFile(folder.WidePath("none.coo"), list));
     EXPECT_EQ(list.Count(), 2);
+}
+
+// Lines of a coordinate file that give no point are told, each with its file, line and reason; comment lines
+// (a saved project's point file ends with one) are not.
+TEST(ReadCooOrGSIFile, TellsEachLineThatGivesNoPoint)
+{
+    ScopedTempFolder folder;
+    std::ofstream(folder.Path("p.coo")) << "# Nr Code X Y Z\n17 3 1.5 2.25 3\n18 0 abc 1 2\n#VEMOSAVESET 0123456789abcdef\n";
+    std::ofstream(folder.Path("p.coo2")) << "17 \"Ecke\" 0 0 0 4 0\nName dx dy dz\n";
+    KaPointList list;
+    std::vector<std::wstring> problems;
+    ASSERT_TRUE(ReadCooOrGSIFile(folder.WidePath("p.coo"), list, &problems));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.First()->GetName(), L"Ecke");
+    EXPECT_EQ(problems, (std::vector<std::wstring>{
+                            L"\"" + folder.WidePath("p.coo")
+                                + L"\", Zeile 3: \"abc\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen.",
+                            L"\"" + folder.WidePath("p.coo2")
+                                + L"\", Zeile 2: \"Name dx dy dz\" hat keine Punktnummer; die Zeile wurde übergangen."}));
+
+    // The garbage file: no point made up, one sentence per line.
+    KaPointList garbage;
+    problems.clear();
+    ASSERT_TRUE(ReadCooOrGSIFile(L"" KASO_TEST_DATA "/coo/garbage.coo", garbage, &problems));
+    std::vector<unsigned int> ids;
+    for (const KaPoint* point = garbage.First(); point; point = point->NextConst())
+        ids.push_back(point->GetId());
+    EXPECT_EQ(ids, (std::vector<unsigned int>{1, 8, 10})) << "a short line gives its point as before";
+    std::vector<int> lines;
+    for (const std::wstring& problem : problems)
+        lines.push_back(std::stoi(problem.substr(problem.find(L"Zeile ") + 6)));
+    EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 7, 9}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
 #include "core/textio/KaFiletype.h"
+#include "core/util/KaStringPrintf.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/MessageBox.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -27,7 +28,10 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -150,8 +154,20 @@ void CPropPagePunkte::OnImportCoo()
     if (!GetProject() || OpenKasoFileDlg(this, KaFileCoo, path) == 0)
         return;
     KaPointList read;
-    if (!ReadCooOrGSIFile(path, read))
+    std::vector<std::wstring> problems;
+    if (!ReadCooOrGSIFile(path, read, &problems))
         return;
+    if (!problems.empty()) {
+        // The first lines by name, the rest counted.
+        constexpr std::size_t kNamed = 10;
+        std::wstring lines;
+        for (std::size_t i = 0; i < std::min(problems.size(), kNamed); ++i)
+            lines += L"\n" + problems[i];
+        if (problems.size() > kNamed)
+            lines += StringPrintf(L"\n%zu weitere Zeilen ergaben keinen Punkt.", problems.size() - kNamed);
+        kaplat::MessageBox::Show(wstring2string(StringPrintf(KaVemoString(kStrPointFileProblems).c_str(), lines.c_str())),
+                                 "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
+    }
     if (CKaVemoApp* app = GetKaVemoApp())
         app->UpdateProjectPoints(read);
     else

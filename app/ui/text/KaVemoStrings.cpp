@@ -26,6 +26,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrMeasureDist, "DIST"},
     {kStrProjectNotSaved, "Das Projekt konnte nicht gespeichert werden.%ls"},
     {kStrProjectLoadProblems, "Das Projekt wurde nicht vollständig gelesen.%ls"},
+    {kStrPointFileProblems, "Nicht jede Zeile der Punktdatei ergab einen Punkt.%ls"},
     {kStrSaveProjectAs, "Projekt speichern unter"},
     {kStrLanguageName, "Deutsch"},
 
