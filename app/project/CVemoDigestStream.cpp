@@ -8,7 +8,8 @@ constexpr std::uint64_t kFnvPrime = 0x100000001B3ull;
 
 } // namespace
 
-CVemoDigestStream::Buffer::Buffer(std::ostream& target) : m_target(target), m_data(kDigestBufferSize), m_digest(kFnvOffset)
+CVemoDigestStream::Buffer::Buffer(std::ostream& target)
+    : m_target(target), m_data(kDigestBufferSize), m_digest(kFnvOffset)
 {
     setp(m_data.data(), m_data.data() + m_data.size());
 }

@@ -363,7 +363,9 @@ int CVemoProject::WriteFiles(const std::wstring& projectPath, const CVemoProject
     std::vector<std::wstring> targets;
     // The stamp closes each file in its own form: a point-file line that gives no point, a record of the
     // project file.
-    const auto pointTrailer = [](const std::string& stamp) { return "#" + std::string(SaveStampToken) + " " + stamp + "\n"; };
+    const auto pointTrailer = [](const std::string& stamp) {
+        return "#" + std::string(SaveStampToken) + " " + stamp + "\n";
+    };
     const auto projectTrailer = [](const std::string& stamp) {
         return std::string(SaveStampToken) + " \"" + stamp + "\"\n";
     };

@@ -165,8 +165,8 @@ void CPropPagePunkte::OnImportCoo()
             lines += L"\n" + problems[i];
         if (problems.size() > kNamed)
             lines += StringPrintf(L"\n%zu weitere Zeilen ergaben keinen Punkt.", problems.size() - kNamed);
-        kaplat::MessageBox::Show(wstring2string(StringPrintf(KaVemoString(kStrPointFileProblems).c_str(), lines.c_str())),
-                                 "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
+        const std::wstring text = StringPrintf(KaVemoString(kStrPointFileProblems).c_str(), lines.c_str());
+        kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
     }
     if (CKaVemoApp* app = GetKaVemoApp())
         app->UpdateProjectPoints(read);
