@@ -166,6 +166,20 @@ TEST_F(ProjectSaveSet, ReadersThatDoNotKnowTheStampsPassOverThem)
     EXPECT_EQ(errors(newSet.at("Bau.vpx")), errors(Unstamped(newSet).at("Bau.vpx")));
 }
 
+TEST_F(ProjectSaveSet, SavingKeepsEachFilesModeAndAnUnchangedProjectItsBytes)
+{
+    const std::filesystem::perms modes[] = {std::filesystem::perms(0640), std::filesystem::perms(0600),
+                                            std::filesystem::perms(0664)};
+    for (std::size_t i = 0; i < std::size(kSetFiles); ++i)
+        std::filesystem::permissions(folder.Path(kSetFiles[i]), modes[i]);
+    ASSERT_EQ(newer.Save(folder.WidePath("Bau.vpx").c_str(), true), CVemoProject::SaveOk);
+    for (std::size_t i = 0; i < std::size(kSetFiles); ++i) {
+        SCOPED_TRACE(kSetFiles[i]);
+        EXPECT_EQ(std::filesystem::status(folder.Path(kSetFiles[i])).permissions(), modes[i]);
+        EXPECT_EQ(Content(folder.Path(kSetFiles[i])), newSet.at(kSetFiles[i]));
+    }
+}
+
 TEST_F(ProjectSaveSet, LinesThatGiveNoPointAreToldOneByOneAndThenCounted)
 {
     Put(newSet);
