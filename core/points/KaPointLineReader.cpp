@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -25,20 +24,15 @@ constexpr std::array<bool, 256> kFieldEnd = [] {
     return table;
 }();
 
-// The field as a number when all of it is one and finite: what from_chars takes, or strtod in the "C"
-// locale (a leading '+', hexadecimal forms).
-std::optional<double> WholeNumber(const char* field)
+// Bytes below the blank other than the tab, and DEL: no text holds them.
+bool HoldsControlCharacters(const char* text)
 {
-    const char* end = field + std::strlen(field);
-    double value = 0;
-    const auto [stop, error] = std::from_chars(field, end, value);
-    if (error == std::errc() && stop == end)
-        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-    char* stopped = nullptr;
-    value = KaStrtod(field, &stopped);
-    if (field == end || stopped != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    for (; *text; ++text) {
+        const auto byte = static_cast<unsigned char>(*text);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -49,10 +43,15 @@ char* KaPointLineReader::NextField()
     return KaCutToken(m_next, [](char c) { return kFieldEnd[static_cast<unsigned char>(c)]; }, kQuote);
 }
 
-double KaPointLineReader::Number(const char* field, int fieldNumber, double value)
+double KaPointLineReader::OtherNumber(const char* field, int fieldNumber, double value)
 {
-    if (const std::optional<double> number = WholeNumber(field))
-        return *number;
+    // What strtod takes in the "C" locale besides: a leading '+', hexadecimal forms.
+    const char* end = field + std::strlen(field);
+    char* stopped = nullptr;
+    const double number = KaStrtod(field, &stopped);
+    if (field != end && stopped == end && std::isfinite(number))
+        return number;
+    m_control = m_control || HoldsControlCharacters(field);
     if (m_badField == 0) {
         m_badField = fieldNumber;
         m_badText = field;
@@ -60,46 +59,64 @@ double KaPointLineReader::Number(const char* field, int fieldNumber, double valu
     return value;
 }
 
+void KaPointLineReader::NoteControlCharacters(const char* text)
+{
+    m_control = m_control || HoldsControlCharacters(text);
+}
+
 int KaPointLineReader::Read(char* line, KaPoint& point)
 {
     m_numericId = false;
     m_badField = 0;
     m_badText = nullptr;
+    m_control = false;
     int taken = 0;
     m_next = line;
     char* field = NextField();
     for (int i = 0; field && m_table[i] != KaPointRWEnd; ++i) {
+        // Any field but a number's is looked at for control characters; a number column looks at its field
+        // when the field is no number.
         switch (m_table[i]) {
         case KaPointRWId:
+            NoteControlCharacters(field);
             point.SetId(KaLow32(field));
             m_numericId = KaStartsWithInteger(field);
             break;
         case KaPointRWName:
+            NoteControlCharacters(field);
             point.SetName(KaPointNameFromText(field, true));
             break;
         case KaPointRWAlphaNumId:
+            NoteControlCharacters(field);
             KaSetAlphaNumericId(point, field, false, true);
             break;
         case KaPointRWFlag:
+            NoteControlCharacters(field);
             KaSetFlagWord(point, KaLow32(field));
             break;
         case KaPointRWControl123:
+            NoteControlCharacters(field);
             point.SetAsControlFlag(field);
             break;
         case KaPointRWControlNumber:
+            NoteControlCharacters(field);
             point.SetControlFlags(static_cast<short>(KaLow32(field)));
             break;
         case KaPointRWObject:
+            NoteControlCharacters(field);
             // The object form is an id, always 0, then the name.
             if (const char* name = NextField()) {
+                NoteControlCharacters(name);
                 ++taken;
                 point.SetName(KaPointNameFromText(name, true));
             }
             break;
         case KaPointRWPhoto:
+            NoteControlCharacters(field);
             point.SetPhotoNumber(KaLow32(field));
             break;
         case KaPointRWCamera:
+            NoteControlCharacters(field);
             point.SetCameraNumber(KaLow32(field));
             break;
         case KaPointRWX:
@@ -136,9 +153,11 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
             point.r3 = Number(field, taken + 1, point.r3);
             break;
         case KaPointRWColor:
+            NoteControlCharacters(field);
             point.SetColor(KaLow32(field));
             break;
         case KaPointRWImageCount:
+            NoteControlCharacters(field);
             point.SetImageCount(static_cast<short>(KaLow32(field)));
             break;
         case KaPointRWVx:
@@ -152,10 +171,16 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
             break;
         default:
             // Written only, skipped or unknown: the field is passed over.
+            NoteControlCharacters(field);
             break;
         }
         ++taken;
         field = NextField();
     }
+    // What no column takes.
+    if (field)
+        NoteControlCharacters(field);
+    if (m_next)
+        NoteControlCharacters(m_next);
     return taken;
 }

@@ -51,17 +51,10 @@ void CutLineEnd(char* line, std::size_t& length)
 // A line whose first field begins with '#' is a comment.
 bool IsComment(std::string_view line)
 {
-    const std::size_t first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && line[first] == '#';
-}
-
-// Bytes below the blank other than the tab, and DEL: no line of text holds them.
-bool HasControlCharacters(std::string_view line)
-{
-    return std::any_of(line.begin(), line.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
-    });
+    std::size_t at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == ';' || line[at] == ','))
+        ++at;
+    return at < line.size() && line[at] == '#';
 }
 
 // True when a column of the table takes a token of the block form.
@@ -287,12 +280,11 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPoi
             length -= kUtf8Mark.size();
         }
         CutLineEnd(text, length);
-        if (HasControlCharacters(std::string_view(text, length))) {
+        // A null byte would end the line for the fields.
+        if (std::strlen(text) != length) {
             tell(KaPointLineProblem::ControlCharacters, 0, {});
             continue;
         }
-        if (IsComment(std::string_view(text, length)))
-            continue;
         if (problems) {
             headSize = std::min(length, sizeof head);
             std::memcpy(head, text, headSize);
@@ -305,8 +297,13 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPoi
         const int taken = reader.Read(text, *point);
         if (taken == 0)
             continue;
+        if (reader.HasControlCharacters()) {
+            tell(KaPointLineProblem::ControlCharacters, 0, {});
+            continue;
+        }
         if (point->GetId() == 0 && !reader.HasNumericId()) {
-            tell(KaPointLineProblem::NoPointNumber, 0, std::string_view(head, headSize));
+            if (!IsComment(std::string_view(text, length)))
+                tell(KaPointLineProblem::NoPointNumber, 0, std::string_view(head, headSize));
             continue;
         }
         if (reader.BadNumberField() != 0) {

@@ -403,6 +403,31 @@ TEST_F(KaPointListFile, GarbageLinesGiveNoPointAndEachIsTold)
     }
 }
 
+// A control character anywhere in a line refuses it, whatever else the line holds; tabs, Windows-1252 and
+// UTF-8 letters do not.
+TEST_F(KaPointListFile, AControlCharacterAnywhereRefusesTheLine)
+{
+    const std::string line = "17\t3 1.5 2.25 3.125 \xC3\xA4\xE4\xFF";
+    for (const char control : {'\x01', '\x00', '\x1f', '\x7f'}) {
+        for (std::size_t at = 0; at <= line.size(); ++at) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(control)) + " at " + std::to_string(at));
+            std::string damaged = line;
+            damaged.insert(at, 1, control);
+            StoreList(folder.Path("c.coo"), "1 0 1 2 3\n" + damaged + "\n");
+            KaPointList points;
+            std::vector<KaPointLineProblem> problems;
+            EXPECT_EQ(points.ReadFileWhole(folder.WidePath("c.coo"), kKaCooColumns, problems), 1);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].reason, KaPointLineProblem::ControlCharacters);
+        }
+    }
+    StoreList(folder.Path("c.coo"), line + "\n");
+    KaPointList points;
+    std::vector<KaPointLineProblem> problems;
+    EXPECT_EQ(points.ReadFileWhole(folder.WidePath("c.coo"), kKaCooColumns, problems), 1);
+    EXPECT_TRUE(problems.empty());
+}
+
 TEST_F(KaPointListFile, ATellingTextIsShortAndShowsNoControlCharacters)
 {
     std::string line(200, 'w');
