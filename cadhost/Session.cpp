@@ -584,9 +584,9 @@ bool Session::SaveDxf(const std::string& path, std::wstring* error)
     return DxfWriter::Write(*m_database, path, error);
 }
 
-bool Session::OpenDxf(const std::string& path, std::wstring* error)
+bool Session::OpenDxf(const std::string& path, std::wstring* error, std::wstring* warning)
 {
-    std::unique_ptr<AcDbDatabase> database = DxfReader::Read(path, error);
+    std::unique_ptr<AcDbDatabase> database = DxfReader::Read(path, error, nullptr, warning);
     if (!database)
         return false;
     SetDatabase(std::move(database));

@@ -129,8 +129,9 @@ public:
 
     // The drawing as DXF, written aside and renamed over path; false with a message otherwise.
     bool SaveDxf(const std::string& path, std::wstring* error = nullptr);
-    // Replaces the drawing by the DXF file's; false, the drawing unchanged, when it cannot be read.
-    bool OpenDxf(const std::string& path, std::wstring* error = nullptr);
+    // Replaces the drawing by the DXF file's; false, the drawing unchanged, when it cannot be read. A file
+    // cut short gives what was read whole, and warning says what was left out (see DxfReader).
+    bool OpenDxf(const std::string& path, std::wstring* error = nullptr, std::wstring* warning = nullptr);
 
     // --- the input functions behind the C interface ---
     void InitGet(int flags, const std::wstring& keywords);

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ public:
     // plane's text form; "ISLOCALSYSSET" takes an integer.
     static constexpr const char* PlaneToken = "SIPPLANE";
     static constexpr const char* LocalSystemToken = "ISLOCALSYSSET";
+    // The last record of a project file and the last line of its point files: the stamp of the save that
+    // wrote them, a digest of the whole set (a quoted string in the project file; "#VEMOSAVESET <stamp>" in
+    // a point file, a line that point-file readers pass over), so that a load can tell files of different
+    // saves apart.
+    static constexpr const char* SaveStampToken = "VEMOSAVESET";
 
     // Called while points are written, with the points written so far and the number that will be.
     using Progress = std::function<void(std::size_t done, std::size_t total)>;
@@ -79,7 +85,10 @@ public:
     // file cannot be read or holds no project) leaves the project as it was.
     int Load(const wchar_t* path, bool withPoints);
     // Reads a point file and its ".coo2" partner into the point list, emptied first with clear. Missing
-    // files, incomplete lines and partner entries without a point are listed in GetProblems; returns 1.
+    // files, lines that gave no point and partner entries without a point are listed in GetProblems, the
+    // lines of a file up to ten at a time. A partner from another save than the point file (a save broken
+    // off between the two) is not joined; a file of the set that was saved at another time or cut short is
+    // listed. Returns 1.
     int LoadPointFiles(const wchar_t* cooPath, bool clear);
     // Writes the project file and, with withPoints, its point files, all or none: SaveOk, or SaveFailed with
     // the previous files as they were. A file that the last Load read incompletely is kept as a copy before
@@ -96,7 +105,12 @@ public:
 
 private:
     int ReadProjectFile(const std::wstring& path);
-    void ReadPointFiles(const std::wstring& cooPath);
+    // With projectPath, the project file just read belongs to the set.
+    void ReadPointFiles(const std::wstring& cooPath, const std::wstring& projectPath = {});
+    enum class PointFileRead { Missing, Whole, Unreadable };
+    // Reads one point file into points with its stamp.
+    PointFileRead ReadPointFile(const std::wstring& file, const KaPointList::Table& table, KaPointList& points,
+                                std::optional<std::string>& stamp);
     // Takes the content of a project read aside, the points with withPoints.
     void TakeOver(CVemoProject& loaded, bool withPoints);
     // Forgets the problems of the last load or save; false, with a problem, for an empty file name.
@@ -113,6 +127,7 @@ private:
     std::int32_t ReadStation(void* object);
     std::int32_t ReadPlane(void* object);
     std::int32_t ReadLocalSystem(void* object);
+    std::int32_t ReadSaveStamp(void* object);
     std::int32_t GoOnAfterError(void* reader);
 
     // Observer Links.
@@ -137,6 +152,8 @@ private:
     bool m_pointsDiffer = false;
     // Records of a project read from the file, unknown ones aside.
     std::size_t m_recordsRead = 0;
+    // The stamp of the project file read.
+    std::optional<std::string> m_saveStamp;
     KaObserver m_pointObserver;
     KaObserver m_stationObserver;
     KaObserver m_planeObserver;

@@ -24,7 +24,8 @@ void Usage(std::FILE* to)
                  "usage: kavcad [-p module] [-i drawing.dxf] [-o drawing.dxf] [-s script] [--wait-ms N]\n"
                  "              [--no-home-tab] [--no-ribbon] [--help]\n"
                  "  -p  load a plug-in module (may be given more than once)\n"
-                 "  -i  open a DXF drawing first\n"
+                 "  -i  open a DXF drawing first; one cut short is told, its whole entities are kept and\n"
+                 "      kavcad ends with status 1\n"
                  "  -o  save the drawing as DXF when the session ends\n"
                  "  -s  read commands from a script file (one answer per line), else from the terminal;\n"
                  "      the session ends with the script (QUIT is not needed)\n"
@@ -89,11 +90,18 @@ int main(int argc, char** argv)
     const SessionSignals signals(session);
     session.Output().SetOutput(stdout);
     session.SetInputTimeout(waitMs);
+    // A drawing cut short is worked on with what was read whole; the end status tells it.
+    bool inputCut = false;
     if (!input.empty()) {
         std::wstring error;
-        if (!session.OpenDxf(input, &error)) {
+        std::wstring warning;
+        if (!session.OpenDxf(input, &error, &warning)) {
             std::fprintf(stderr, "kavcad: %s\n", wstring2string(error).c_str());
             return 1;
+        }
+        if (!warning.empty()) {
+            std::fprintf(stderr, "kavcad: %s: %s\n", input.c_str(), wstring2string(warning).c_str());
+            inputCut = true;
         }
     }
 
@@ -130,5 +138,5 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    return status;
+    return inputCut ? 1 : status;
 }

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -230,6 +231,28 @@ TEST_F(CKaVemoIpcTest, ASecondMainProgramFindsTheSocketInUseAndAStaleSocketIsTak
     struct stat left {};
     ASSERT_EQ(::lstat(runtime.SocketPath().c_str(), &left), 0);
     ASSERT_TRUE(S_ISSOCK(left.st_mode));
+    CKaVemoIpc next(nullptr);
+    EXPECT_EQ(next.GetListenStatus(), KaIpcListener::Status::Listening);
+}
+
+// The lock file beside the socket lives as long as the listener that holds it; a program that finds the
+// socket in use leaves both alone.
+TEST_F(CKaVemoIpcTest, TheLockFileGoesWithTheListener)
+{
+    const std::string lock = runtime.SocketPath() + ".lock";
+    {
+        CKaVemoIpc first(nullptr);
+        ASSERT_EQ(first.GetListenStatus(), KaIpcListener::Status::Listening);
+        EXPECT_TRUE(std::filesystem::exists(lock));
+        {
+            CKaVemoIpc second(nullptr);
+            EXPECT_EQ(second.GetListenStatus(), KaIpcListener::Status::InUse);
+        }
+        EXPECT_TRUE(std::filesystem::exists(lock));
+        EXPECT_EQ(KaIpcConnector::Connect(runtime.SocketPath()).status, KaIpcConnector::Status::Connected);
+    }
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_FALSE(std::filesystem::exists(runtime.SocketPath()));
     CKaVemoIpc next(nullptr);
     EXPECT_EQ(next.GetListenStatus(), KaIpcListener::Status::Listening);
 }

@@ -170,15 +170,22 @@ CPropSheetMain* CKaVemoApp::GetMainSheet() const
     return m_services.GetMainSheet();
 }
 
+int CKaVemoApp::AskToSaveChanges()
+{
+    if (!m_project->IsModified())
+        return 0;
+    const int answer = Show(kStrSaveChanged, kaplat::MessageBox::YesNoCancel);
+    if (answer == kaplat::MessageBox::IdCancel)
+        return -1;
+    if (answer == kaplat::MessageBox::IdYes && SaveProject(nullptr) == -1)
+        return -1;
+    return 0;
+}
+
 int CKaVemoApp::QueryCloseProject()
 {
-    if (m_project->IsModified()) {
-        const int answer = Show(kStrSaveChanged, kaplat::MessageBox::YesNoCancel);
-        if (answer == kaplat::MessageBox::IdCancel)
-            return -1;
-        if (answer == kaplat::MessageBox::IdYes && SaveProject(nullptr) == -1)
-            return -1;
-    }
+    if (AskToSaveChanges() != 0)
+        return -1;
     m_project->Reset();
     m_instrument->ResetOrientation();
     return 0;
@@ -186,13 +193,17 @@ int CKaVemoApp::QueryCloseProject()
 
 int CKaVemoApp::OpenProject(const wchar_t* path)
 {
-    if (QueryCloseProject() != 0)
+    if (AskToSaveChanges() != 0)
         return -1;
+    // The project is replaced only by one that could be read: a file that cannot be loaded leaves the
+    // project as it was, and still the file that saving writes.
     const int result = m_project->Load(path, true);
     if (result != CVemoProject::LoadOk) {
-        Show(kStrProjectNotLoaded, kaplat::MessageBox::Ok);
+        kaplat::MessageBox::Show(wstring2string(KaVemoString(kStrProjectNotLoaded) + ProblemLines()), "",
+                                 kaplat::MessageBox::Ok);
         return result;
     }
+    m_instrument->ResetOrientation();
     if (path)
         m_settings->lastProject = path;
     if (!m_project->GetProblems().empty())
@@ -224,12 +235,17 @@ int CKaVemoApp::AutoSaveProject()
     return SaveProject(nullptr);
 }
 
+std::wstring CKaVemoApp::ProblemLines() const
+{
+    std::wstring lines;
+    for (const CVemoProjectProblem& problem : m_project->GetProblems())
+        lines += L"\n" + KaVemoProblemText(problem);
+    return lines;
+}
+
 void CKaVemoApp::ShowProblems(std::uint32_t header) const
 {
-    std::wstring details;
-    for (const CVemoProjectProblem& problem : m_project->GetProblems())
-        details += L"\n" + KaVemoProblemText(problem);
-    const std::wstring text = StringPrintf(KaVemoString(header).c_str(), details.c_str());
+    const std::wstring text = StringPrintf(KaVemoString(header).c_str(), ProblemLines().c_str());
     kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
 }
 

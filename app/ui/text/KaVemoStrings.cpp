@@ -27,6 +27,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrMeasureDist, "DIST"},
     {kStrProjectNotSaved, "Das Projekt konnte nicht gespeichert werden.%ls"},
     {kStrProjectLoadProblems, "Das Projekt wurde nicht vollständig gelesen.%ls"},
+    {kStrPointFileProblems, "Nicht jede Zeile der Punktdatei ergab einen Punkt.%ls"},
     {kStrSaveProjectAs, "Projekt speichern unter"},
     {kStrLanguageName, "Deutsch"},
     {kStrLanguageCode, "de"},
@@ -291,17 +292,26 @@ constexpr KaStringEntry kGerman[] = {
 
     // What a project load or save met (KaVemoProblemText), by kind.
     {kStrProblemBase + CVemoProjectProblem::CannotOpen, "Die Projektdatei \"%ls\" kann nicht gelesen werden."},
-    {kStrProblemBase + CVemoProjectProblem::NotAProject, "\"%ls\" ist keine Projektdatei."},
+    {kStrProblemBase + CVemoProjectProblem::NotAProject, "\"%ls\" enthält keinen lesbaren Eintrag eines Projekts."},
     {kStrProblemBase + CVemoProjectProblem::ReadError, "\"%ls\", Zeile %zu: Der Eintrag ist nicht lesbar und wurde ausgelassen."},
     {kStrProblemBase + CVemoProjectProblem::FileEndsEarly, "\"%ls\" endet mitten in einem Eintrag (Zeile %zu)."},
     {kStrProblemBase + CVemoProjectProblem::UnknownRecord, "\"%ls\", Zeile %zu: Der unbekannte Eintrag \"%ls\" bleibt unverändert erhalten."},
     {kStrProblemBase + CVemoProjectProblem::MissingFile, "Die Punktdatei \"%ls\" fehlt."},
-    {kStrProblemBase + CVemoProjectProblem::ShortLine, "\"%ls\", Zeile %zu ist unvollständig; der Punkt wurde nicht übernommen."},
+    {kStrProblemBase + CVemoProjectProblem::MoreLines, "\"%ls\": %zu weitere Zeilen ergaben keinen Punkt."},
     {kStrProblemBase + CVemoProjectProblem::WithoutCoordinates, "\"%ls\": %zu Einträge ohne Koordinaten wurden nicht übernommen."},
     {kStrProblemBase + CVemoProjectProblem::CannotWrite, "\"%ls\" konnte nicht geschrieben werden; die bisherigen Dateien bleiben erhalten."},
+    {kStrProblemCannotWriteWhy, "\"%ls\" konnte nicht geschrieben werden (%ls); die bisherigen Dateien bleiben erhalten."},
     {kStrProblemBase + CVemoProjectProblem::CannotKeepCopy, "Von der unvollständig gelesenen Datei \"%ls\" konnte keine Kopie angelegt werden; es wurde nichts gespeichert."},
     {kStrProblemBase + CVemoProjectProblem::KeptCopy, "Die unvollständig gelesene Datei \"%ls\" wurde als \"%ls\" aufbewahrt."},
     {kStrProblemBase + CVemoProjectProblem::PointFileUnreadable, "Die Punktdatei \"%ls\" konnte nicht bis zum Ende gelesen werden."},
+    {kStrProblemBase + CVemoProjectProblem::PartnerFromOtherSave, "\"%ls\" stammt aus einer anderen Speicherung als \"%ls\"; Namen, Abweichungen, Flags und Farben daraus wurden nicht übernommen."},
+    {kStrProblemBase + CVemoProjectProblem::OtherSave, "\"%ls\" stammt nicht aus derselben Speicherung wie \"%ls\" (eine abgebrochene Speicherung oder eine abgeschnittene Datei); bitte die Daten prüfen."},
+    {kStrProblemBase + CVemoProjectProblem::SetPartlyReplaced, "\"%ls\" wurde schon ersetzt; die Dateien des Projekts stammen nun aus verschiedenen Speicherungen."},
+    // A line of a point file that gave no point (KaVemoPointLineText), by reason.
+    {kStrPointLineBase + KaPointLineProblem::NoPointNumber, "\"%ls\", Zeile %zu: \"%ls\" hat keine Punktnummer; die Zeile wurde übergangen."},
+    {kStrPointLineBase + KaPointLineProblem::NotANumber, "\"%ls\", Zeile %zu: \"%ls\" in Spalte %d ist keine Zahl; der Punkt wurde nicht übernommen."},
+    {kStrPointLineBase + KaPointLineProblem::Incomplete, "\"%ls\", Zeile %zu ist unvollständig; der Punkt wurde nicht übernommen."},
+    {kStrPointLineBase + KaPointLineProblem::ControlCharacters, "\"%ls\", Zeile %zu enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen."},
 };
 
 } // namespace

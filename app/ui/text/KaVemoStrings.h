@@ -39,6 +39,7 @@ enum KaVemoStringId : std::uint32_t {
     kStrProjectNotSaved = 60001,     // "%ls": what went wrong, each on a line of its own
     kStrSaveProjectAs = 60002,       // caption of the file dialog that asks for a project's name
     kStrProjectLoadProblems = 60003, // "%ls": what could not be read, each on a line of its own
+    kStrPointFileProblems = 60004,   // "%ls": the lines of an imported point file that gave no point
     kStrPortPermission = 60100,         // "%ls" the port, then twice "%ls" the group to join
     kStrMenuManualMeasurement = 60101,  // offline page's options: the manual measurement dialog
     kStrMenuSelectControlPoints = 60102, // offline page's options: the control-point selection dialog

@@ -190,12 +190,15 @@ TEST_F(ProjectFiles, APointFileCutShortLoadsWhatItHoldsAndSavingKeepsTheOldFiles
 
     CVemoProject loaded(&settings);
     ASSERT_EQ(loaded.Load(WidePath("Bau.vpx").c_str(), true), CVemoProject::LoadOk);
-    EXPECT_EQ(Kinds(loaded), (std::vector<Kind>{Kind::ShortLine, Kind::WithoutCoordinates}));
+    // The point file's last line is gone with the cut: it lacks the stamp the other files carry.
+    EXPECT_EQ(Kinds(loaded), (std::vector<Kind>{Kind::PointLine, Kind::WithoutCoordinates, Kind::OtherSave}));
     EXPECT_EQ(loaded.GetProblems()[0].line, 30u);
     EXPECT_EQ(loaded.GetProblems()[0].file, WidePath("Bau.COO"));
+    EXPECT_EQ(loaded.GetProblems()[0].pointLine.reason, KaPointLineProblem::Incomplete);
     EXPECT_EQ(loaded.GetProblems()[1].count, 21u);
     EXPECT_EQ(loaded.GetProblems()[1].Text(),
               L"\"" + WidePath("Bau.coo2") + L"\": 21 Einträge ohne Koordinaten wurden nicht übernommen.");
+    EXPECT_EQ(loaded.GetProblems()[2].file, WidePath("Bau.COO"));
     EXPECT_EQ(loaded.GetPointList()->Count(), 29);
     EXPECT_EQ(loaded.GetPointList()->Last()->GetName(), sample.GetPointList()->Get(28)->GetName());
     EXPECT_EQ(loaded.GetStationList()->Count(), 2);
@@ -378,17 +381,21 @@ TEST_F(ProjectFiles, AFailedWriteIsReportedAndLeavesThePreviousFiles)
     EXPECT_EQ(Kinds(sample), (std::vector<Kind>{Kind::CannotWrite, Kind::CannotWrite}));
     EXPECT_EQ(sample.GetProblems()[0].file, WidePath("Bau.COO"));
     EXPECT_EQ(sample.GetProblems()[1].Text(), L"\"" + WidePath("Bau.coo2")
-                                                  + L"\" konnte nicht geschrieben werden; die bisherigen Dateien "
-                                                    L"bleiben erhalten.");
+                                                  + L"\" konnte nicht geschrieben werden (Schreiben: File too large); "
+                                                    L"die bisherigen Dateien bleiben erhalten.");
     EXPECT_EQ(sample.IsModified(), 1) << "closing must still ask";
     EXPECT_EQ(Entries(folder.Path()), before) << "nothing is left behind";
     for (std::size_t i = 0; i < std::size(files); ++i)
         EXPECT_EQ(Content(Path(files[i])), contents[i]) << files[i];
 
-    // The last file cannot replace its target: the others have replaced theirs already, nothing is lost.
+    // The last file cannot replace its target: the others have replaced theirs already, nothing is lost,
+    // and the user hears that the files now stem from different saves.
     std::filesystem::create_directory(Path("Neu.vpx"));
     EXPECT_EQ(sample.Save(WidePath("Neu.vpx").c_str(), true), CVemoProject::SaveFailed);
-    EXPECT_EQ(Kinds(sample), std::vector<Kind>{Kind::CannotWrite});
+    EXPECT_EQ(Kinds(sample), (std::vector<Kind>{Kind::CannotWrite, Kind::SetPartlyReplaced, Kind::SetPartlyReplaced}));
+    EXPECT_EQ(sample.GetProblems()[1].Text(), L"\"" + WidePath("Neu.COO")
+                                                  + L"\" wurde schon ersetzt; die Dateien des Projekts stammen nun aus "
+                                                    L"verschiedenen Speicherungen.");
     EXPECT_TRUE(std::filesystem::is_directory(Path("Neu.vpx")));
 
     // A point file that cannot replace its target stops the save before the project file changes.

@@ -29,6 +29,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -260,6 +262,18 @@ TEST(InstrumentTest, TheTerminalShowsWhatTheInstrumentAnswered)
         EXPECT_EQ(list->GetItemCount(), 0);
         EXPECT_TRUE(dialog.SaveTo(folder.WidePath("empty.txt")));
         EXPECT_EQ(std::filesystem::file_size(folder.Path("empty.txt")), 0u);
+        // Saved over a file of the group, the file stays the group's; a save that fails says why.
+        std::filesystem::permissions(folder.Path("log.txt"), std::filesystem::perms(0640));
+        EXPECT_TRUE(dialog.SaveTo(folder.WidePath("log.txt")));
+        EXPECT_EQ(std::filesystem::status(folder.Path("log.txt")).permissions(), std::filesystem::perms(0640));
+        EXPECT_EQ(std::filesystem::file_size(folder.Path("log.txt")), 0u);
+        std::string problem;
+        EXPECT_FALSE(dialog.SaveTo(folder.WidePath("fehlt/log.txt"), &problem));
+        EXPECT_EQ(problem.rfind("Anlegen", 0), 0u) << problem;
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"empty.txt", "log.txt"})) << "no other file";
 
         dialog.OnAll(true); // with Ctrl: the characters 1 to 255, nothing sent
         EXPECT_TRUE(terminal->toPlainText().startsWith("\n SOH")) << terminal->toPlainText().toStdString();

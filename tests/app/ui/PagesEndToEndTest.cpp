@@ -373,6 +373,42 @@ TEST_F(PagesEndToEnd, PointsPageImportsListsAndSavesAHundredThousandPoints)
     });
 }
 
+// Importing a coordinate file with garbage in it takes the good lines only and tells the others in one
+// message, the first ten by line and the rest counted.
+TEST_F(PagesEndToEnd, PointsPageImportTellsTheLinesThatGiveNoPoint)
+{
+    const std::wstring source = rig.projects.WidePath("teils.coo");
+    {
+        std::ofstream file(wstring2string(source));
+        file << "1 0 1 2 3\n";
+        for (int i = 0; i < 12; ++i)
+            file << 100 + i << " 0 x 2 3\n";
+        file << "2 0 4 5 6\n";
+    }
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        rig.chosenFile = source;
+        rig.log.clear();
+        page->OnImportCoo();
+        std::vector<unsigned int> ids;
+        for (const KaPoint* point = app.GetProject()->GetPointList()->First(); point; point = point->NextConst())
+            ids.push_back(point->GetId());
+        EXPECT_EQ(ids, (std::vector<unsigned int>{1, 2}));
+        const apptest::Log boxes = rig.Entries("box");
+        ASSERT_EQ(boxes.size(), 1u) << "one message";
+        const std::string& box = boxes.front();
+        EXPECT_EQ(box.rfind("box Nicht jede Zeile der Punktdatei ergab einen Punkt.\n\"" + wstring2string(source)
+                                + "\", Zeile 2: \"x\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen.\n",
+                            0),
+                  0u)
+            << box;
+        EXPECT_NE(box.find("Zeile 11: "), std::string::npos) << box;
+        EXPECT_EQ(box.find("Zeile 12: "), std::string::npos) << box;
+        EXPECT_EQ(box.substr(box.rfind('\n')), "\n\"" + wstring2string(source) + "\": 2 weitere Zeilen ergaben keinen Punkt.");
+    });
+}
+
 // F13: turning the instrument towards a point needs an orientation; without one the page says so and sends
 // nothing.
 TEST_F(PagesEndToEnd, PointsPagePositionsTheInstrumentOnlyWhenOriented)

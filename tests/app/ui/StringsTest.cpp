@@ -88,19 +88,64 @@ TEST(KaVemoStrings, SharedTextsComeFromTheProgramsLookup)
     EXPECT_EQ(KaVemoToolsTexts::Get(kVtColumnActive), L"Aktiv");
 }
 
-// In German a project problem reads as the project words it; in English every kind names its file and values.
+// Every kind of project problem (a point line by each reason), with a detail and without.
+std::vector<CVemoProjectProblem> EveryProblem()
+{
+    std::vector<CVemoProjectProblem> problems;
+    for (int kind = CVemoProjectProblem::CannotOpen; kind <= CVemoProjectProblem::SetPartlyReplaced; ++kind) {
+        for (const wchar_t* detail : {L"WEIRD", L""}) {
+            CVemoProjectProblem problem;
+            problem.kind = static_cast<CVemoProjectProblem::Kind>(kind);
+            problem.file = L"/home/a/b.vpx";
+            problem.line = 17;
+            problem.count = 3;
+            problem.detail = detail;
+            if (problem.kind != CVemoProjectProblem::PointLine) {
+                problems.push_back(problem);
+                continue;
+            }
+            for (int reason = KaPointLineProblem::NoPointNumber; reason <= KaPointLineProblem::ControlCharacters;
+                 ++reason) {
+                problem.pointLine.line = 9;
+                problem.pointLine.reason = static_cast<KaPointLineProblem::Reason>(reason);
+                problem.pointLine.field = 4;
+                problem.pointLine.SetText("1 2 abc");
+                problems.push_back(problem);
+            }
+        }
+    }
+    return problems;
+}
+
+// In German a project problem reads as the project words it; in English every kind is translated and names its
+// file and values.
 TEST(KaVemoStrings, ProjectProblemsInTheProgramsLanguage)
 {
     kasotest::TempRegistry registry;
     ScopedLanguageState language;
-    for (int kind = CVemoProjectProblem::CannotOpen; kind <= CVemoProjectProblem::PointFileUnreadable; ++kind) {
-        const CVemoProjectProblem problem{static_cast<CVemoProjectProblem::Kind>(kind), L"/home/a/b.vpx", 17, 3,
-                                          L"WEIRD"};
-        EXPECT_EQ(KaVemoProblemText(problem), problem.Text()) << kind;
-    }
+    const std::vector<CVemoProjectProblem> problems = EveryProblem();
+    for (const CVemoProjectProblem& problem : problems)
+        EXPECT_EQ(KaVemoProblemText(problem), problem.Text()) << problem.kind << " " << problem.pointLine.reason;
     ASSERT_TRUE(LoadLanguageModule(L"" KAVEMO_BIN_DIR "/KaVemo_English.so", true));
-    const CVemoProjectProblem unknown{CVemoProjectProblem::UnknownRecord, L"/home/a/b.vpx", 17, 0, L"WEIRD"};
+    for (const CVemoProjectProblem& problem : problems) {
+        const std::wstring english = KaVemoProblemText(problem);
+        EXPECT_NE(english, problem.Text()) << problem.kind << " " << problem.pointLine.reason;
+        EXPECT_NE(english.find(L"/home/a/b.vpx"), std::wstring::npos) << problem.kind;
+    }
+    CVemoProjectProblem unknown;
+    unknown.kind = CVemoProjectProblem::UnknownRecord;
+    unknown.file = L"/home/a/b.vpx";
+    unknown.line = 17;
+    unknown.detail = L"WEIRD";
     EXPECT_EQ(KaVemoProblemText(unknown), L"\"/home/a/b.vpx\", line 17: the unknown entry \"WEIRD\" is kept as it is.");
+    CVemoProjectProblem number = problems.front();
+    number.kind = CVemoProjectProblem::PointLine;
+    number.pointLine.line = 9;
+    number.pointLine.reason = KaPointLineProblem::NotANumber;
+    number.pointLine.field = 4;
+    number.pointLine.SetText("abc");
+    EXPECT_EQ(KaVemoProblemText(number),
+              L"\"/home/a/b.vpx\", line 9: \"abc\" in column 4 is no number; the point was not taken.");
 }
 
 } // namespace stringstest
