@@ -14,6 +14,7 @@
 #include "cadhost/NameFold.h"
 #include "core/util/KaTextCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -35,6 +36,8 @@ struct Group {
 struct DxfRecord {
     std::string type;
     std::vector<Group> groups;
+    // Where its code-0 group stands.
+    std::size_t line = 0;
 
     const std::string* Find(int code) const
     {
@@ -71,12 +74,22 @@ struct DxfRecord {
     }
 };
 
-bool ParseGroups(const std::string& text, std::vector<DxfRecord>& records, std::wstring* error)
+// Where a file cut short ends: its last line, and whether the end falls inside the last record (else on the
+// group code that starts the next one).
+struct DxfEnd {
+    std::size_t line = 0;
+    bool inRecord = true;
+};
+
+// The records up to EOF. A file that ends before EOF (cut short) gives the records read so far and where it
+// ends; cutAt.line is 0 for a whole file.
+bool ParseGroups(const std::string& text, std::vector<DxfRecord>& records, DxfEnd& cutAt, std::wstring* error)
 {
     std::istringstream in(text);
     std::string codeLine;
     std::string value;
     std::size_t lineNumber = 0;
+    bool ended = false;
     while (std::getline(in, codeLine)) {
         ++lineNumber;
         if (!codeLine.empty() && codeLine.back() == '\r')
@@ -88,18 +101,25 @@ bool ParseGroups(const std::string& text, std::vector<DxfRecord>& records, std::
         const char* first = codeLine.data() + (start == std::string::npos ? codeLine.size() : start);
         const char* last = codeLine.data() + codeLine.size();
         const auto [ptr, ec] = std::from_chars(first, last, code);
-        if (ec != std::errc() || ptr != last || !std::getline(in, value)) {
+        if (ec != std::errc() || ptr != last) {
             if (error)
                 *error = L"not a DXF file (line " + std::to_wstring(lineNumber) + L")";
             return false;
+        }
+        if (!std::getline(in, value)) {
+            // The file ends between a group code and its value.
+            cutAt.inRecord = code != 0;
+            break;
         }
         ++lineNumber;
         if (!value.empty() && value.back() == '\r')
             value.pop_back();
         if (code == 0) {
-            records.push_back(DxfRecord{value, {}});
-            if (value == "EOF")
+            records.push_back(DxfRecord{value, {}, lineNumber - 1});
+            if (value == "EOF") {
+                ended = true;
                 break;
+            }
         } else if (records.empty()) {
             if (error)
                 *error = L"not a DXF file";
@@ -113,7 +133,30 @@ bool ParseGroups(const std::string& text, std::vector<DxfRecord>& records, std::
             *error = L"not a DXF file";
         return false;
     }
+    cutAt.line = ended ? 0 : std::max<std::size_t>(lineNumber, 1);
     return true;
+}
+
+// Leaves out of a file cut short the record that may be cut and a polyline whose vertices run to the cut
+// (only SEQEND tells that they are all there): what is left was read whole. The words for the user.
+std::wstring LeaveOutCut(std::vector<DxfRecord>& records, const DxfEnd& cutAt)
+{
+    std::size_t from = cutAt.inRecord ? records.size() - 1 : records.size();
+    // The record cut may be a vertex whose type is cut too: only a whole SEQEND ends the vertices.
+    std::size_t start = from;
+    while (start > 0 && records[start - 1].type == "VERTEX")
+        --start;
+    const bool verticesEnded = from < records.size() && records[from].type == "SEQEND";
+    if (start > 0 && records[start - 1].type == "POLYLINE" && !verticesEnded)
+        from = start - 1;
+    std::wstring words = L"the file ends at line " + std::to_wstring(cutAt.line) + L" without EOF";
+    if (from == records.size())
+        return words;
+    const DxfRecord& first = records[from];
+    words += L"; " + string2wstring(first.type) + L" from line " + std::to_wstring(first.line)
+             + L" may be cut and was left out";
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(from), records.end());
+    return words;
 }
 
 class Builder {
@@ -318,7 +361,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<AcDbDatabase> DxfReader::Read(const std::string& path, std::wstring* error, std::size_t* skipped)
+std::unique_ptr<AcDbDatabase> DxfReader::Read(const std::string& path, std::wstring* error, std::size_t* skipped,
+                                              std::wstring* warning)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -328,14 +372,27 @@ std::unique_ptr<AcDbDatabase> DxfReader::Read(const std::string& path, std::wstr
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return FromText(text.str(), error, skipped);
+    return FromText(text.str(), error, skipped, warning);
 }
 
-std::unique_ptr<AcDbDatabase> DxfReader::FromText(const std::string& text, std::wstring* error, std::size_t* skipped)
+std::unique_ptr<AcDbDatabase> DxfReader::FromText(const std::string& text, std::wstring* error, std::size_t* skipped,
+                                                  std::wstring* warning)
 {
     std::vector<DxfRecord> records;
-    if (!ParseGroups(text, records, error))
+    DxfEnd cutAt;
+    if (!ParseGroups(text, records, cutAt, error))
         return nullptr;
+    std::wstring cut;
+    if (cutAt.line != 0) {
+        cut = LeaveOutCut(records, cutAt);
+        if (records.empty()) {
+            if (error)
+                *error = L"not a DXF file: " + cut;
+            return nullptr;
+        }
+    }
+    if (warning)
+        *warning = cut;
     std::size_t skippedCount = 0;
 
     // The header first: the code page decides how every text reads.

@@ -17,11 +17,13 @@ namespace cadhost {
 
 class CADHOST_API DxfReader {
 public:
-    // Null, with a message, for a file that cannot be read or is not DXF.
+    // Null, with a message, for a file that cannot be read or is not DXF. A file that ends before EOF (cut
+    // short) gives the drawing of what was read whole: the record the end falls in, which may be cut, is
+    // left out (with a cut vertex its whole polyline), and warning says so; it is empty for a whole file.
     static std::unique_ptr<AcDbDatabase> Read(const std::string& path, std::wstring* error = nullptr,
-                                              std::size_t* skipped = nullptr);
+                                              std::size_t* skipped = nullptr, std::wstring* warning = nullptr);
     static std::unique_ptr<AcDbDatabase> FromText(const std::string& text, std::wstring* error = nullptr,
-                                                  std::size_t* skipped = nullptr);
+                                                  std::size_t* skipped = nullptr, std::wstring* warning = nullptr);
 };
 
 } // namespace cadhost

@@ -12,8 +12,8 @@
 #include "cadhost/DxfText.h"
 #include "cadhost/NameFold.h"
 #include "cadhost/PointText.h"
-#include "core/container/KaAsideFile.h"
 #include "core/util/KaTextCodec.h"
+#include "platform/AsideFile.h"
 
 #include <cstdio>
 #include <numbers>
@@ -444,11 +444,11 @@ std::string DxfWriter::ToText(const AcDbDatabase& database)
 bool DxfWriter::Write(const AcDbDatabase& database, const std::string& path, std::wstring* error)
 {
     const std::string text = ToText(database);
-    KaAsideFile file(path);
+    kaplat::AsideFile file(path);
     if (file.IsOpen() && file.Write(text.data(), text.size()) && file.Commit())
         return true;
     if (error)
-        *error = L"cannot write " + string2wstring(path);
+        *error = L"cannot write " + string2wstring(path) + L": " + string2wstring(file.Error());
     return false;
 }
 

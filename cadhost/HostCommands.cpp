@@ -150,9 +150,12 @@ void SaveOrOpen(Session& session, bool save)
     if (session.GetString(true, L"File name: ", path) != RTNORM || path.empty())
         return;
     std::wstring error;
+    std::wstring warning;
     const std::string file = wstring2string(path);
-    if (!(save ? session.SaveDxf(file, &error) : session.OpenDxf(file, &error)))
+    if (!(save ? session.SaveDxf(file, &error) : session.OpenDxf(file, &error, &warning)))
         session.Print(L"*" + error + L"*\n");
+    else if (!warning.empty())
+        session.Print(L"*" + warning + L"*\n");
 }
 
 void Ribbon(Session& session)

@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "AsideFile.h"
 #include "DebugOutput.h"
 #include "MessageBox.h"
 #include "RegistryText.h"
@@ -62,20 +63,6 @@ std::string HomeFolder()
     return "/";
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Unreadable: the file could not be read (no descriptor left, I/O error); its contents are unknown.
 enum class LoadResult { Loaded, Missing, Malformed, Unreadable };
 
@@ -130,18 +117,15 @@ bool SetAside(const std::string& path, const std::string& problem)
     return moved;
 }
 
-// Writes the whole registry to a temporary file beside the target and renames it over the target.
+// Writes the whole registry beside the target and renames it over the target (see AsideFile); a new file
+// is for the user alone.
 bool Persist(const std::string& path, const RegistryKey& root)
 {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, detail::WriteRegistryText(root)) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temp.c_str(), path.c_str()) == 0)
+    const std::string text = detail::WriteRegistryText(root);
+    AsideFile file(path, 0600);
+    if (file.Write(text.data(), text.size()) && file.Commit())
         return true;
-    ::unlink(temp.c_str());
+    DebugOutput::Write("Registry: cannot write " + path + ": " + file.Error() + "\n");
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "vemotools/ReadCooOrGSIFile.h"
 
+#include "core/points/KaPointLineProblem.h"
 #include "core/points/KaPointList.h"
 #include "core/textio/KaFiletype.h"
 #include "core/util/KaFileAccess.h"
@@ -22,7 +23,20 @@ bool Readable(const std::wstring& path)
 
 } // namespace
 
-bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list)
+namespace {
+
+void Tell(const std::wstring& file, const std::vector<KaPointLineProblem>& lines,
+          std::vector<KaPointFileLine>* problems)
+{
+    if (!problems)
+        return;
+    for (const KaPointLineProblem& line : lines)
+        problems->push_back({file, line});
+}
+
+} // namespace
+
+bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list, std::vector<KaPointFileLine>* problems)
 {
     if (!Readable(path))
         return false;
@@ -33,12 +47,16 @@ bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list)
         return true;
     }
     KaPointList points;
-    points.ReadFile(path, KaPointList::Table(kKaCooColumns));
+    std::vector<KaPointLineProblem> lines;
+    points.ReadFile(path, KaPointList::Table(kKaCooColumns), lines);
+    Tell(path, lines, problems);
     std::wstring partner = path;
     KaChangeFileExtension(partner, GetKaExtension(KaFileCoo2));
     if (partner != path && Readable(partner)) {
         KaPointList names;
-        names.ReadFile(partner, KaPointList::Table(kKaCoo2Columns));
+        lines.clear();
+        names.ReadFile(partner, KaPointList::Table(kKaCoo2Columns), lines);
+        Tell(partner, lines, problems);
         MergeCooCoo2(points, names);
     }
     points.CopyTo(&list);

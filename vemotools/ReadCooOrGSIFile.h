@@ -3,11 +3,21 @@
 // as a coordinate file (".coo": number, control digits, x, y, z) with the names, flag words and deviations of
 // its ".coo2" partner when that exists.
 
+#include "core/points/KaPointLineProblem.h"
 #include "vemotools/VemoToolsExport.h"
 
 #include <string>
+#include <vector>
 
 class KaPointList;
 
-// True when the file could be read; its points are appended to list.
-VEMOTOOLS_API bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list);
+// A line of a coordinate file or its partner that gave no point.
+struct KaPointFileLine {
+    std::wstring file;
+    KaPointLineProblem line;
+};
+
+// True when the file could be read; its points are appended to list. Each line of a coordinate file or its
+// partner that gives no point is added to problems, when given.
+VEMOTOOLS_API bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list,
+                                    std::vector<KaPointFileLine>* problems = nullptr);

@@ -3,6 +3,8 @@
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <locale>
 #include <system_error>
@@ -30,22 +32,37 @@ std::string KeepCopy(const std::string& path)
     return {};
 }
 
-CVemoProjectProblem Problem(CVemoProjectProblem::Kind kind, const std::wstring& file)
+CVemoProjectProblem Problem(CVemoProjectProblem::Kind kind, const std::wstring& file, const std::string& why = {})
 {
     CVemoProjectProblem problem;
     problem.kind = kind;
     problem.file = file;
+    problem.detail = string2wstring(why);
     return problem;
 }
 
 } // namespace
 
-std::ostream& CVemoFileSetWriter::Add(const std::wstring& target)
+std::ostream& CVemoFileSetWriter::Add(const std::wstring& target, Trailer trailer)
 {
-    auto stream = std::make_unique<KaAsideStream>(KaToNativePath(target));
+    auto file = std::make_unique<KaAsideStream>(KaToNativePath(target));
+    auto stream = std::make_unique<CVemoDigestStream>(*file);
     stream->imbue(std::locale::classic());
-    m_files.push_back({target, std::move(stream)});
+    m_files.push_back({target, std::move(file), std::move(stream), std::move(trailer)});
     return *m_files.back().stream;
+}
+
+std::string CVemoFileSetWriter::SetStamp()
+{
+    std::uint64_t digest = 0xCBF29CE484222325ull;
+    for (File& file : m_files) {
+        std::uint64_t part = file.stream->Digest();
+        for (int byte = 0; byte < 8; ++byte, part >>= 8)
+            digest = (digest ^ (part & 0xFF)) * 0x100000001B3ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+    return text;
 }
 
 std::string CVemoFileSetWriter::Identity(const std::wstring& path)
@@ -55,10 +72,12 @@ std::string CVemoFileSetWriter::Identity(const std::wstring& path)
 
 bool CVemoFileSetWriter::Commit(const std::set<std::string>& keep, std::vector<CVemoProjectProblem>& problems)
 {
+    const std::string stamp = SetStamp();
     bool complete = true;
     for (File& file : m_files) {
-        if (!file.stream->Finish()) {
-            problems.push_back(Problem(CVemoProjectProblem::CannotWrite, file.target));
+        *file.file << file.trailer(stamp);
+        if (!file.stream->good() || !file.file->Finish()) {
+            problems.push_back(Problem(CVemoProjectProblem::CannotWrite, file.target, file.file->Error()));
             complete = false;
         }
     }
@@ -80,11 +99,14 @@ bool CVemoFileSetWriter::Commit(const std::set<std::string>& keep, std::vector<C
         problems.push_back(std::move(kept));
     }
 
-    for (File& file : m_files) {
-        if (!file.stream->Commit()) {
-            problems.push_back(Problem(CVemoProjectProblem::CannotWrite, file.target));
-            return false;
-        }
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        KaAsideStream& stream = *m_files[i].file;
+        if (stream.Commit())
+            continue;
+        problems.push_back(Problem(CVemoProjectProblem::CannotWrite, m_files[i].target, stream.Error()));
+        for (std::size_t replaced = 0; replaced < i; ++replaced)
+            problems.push_back(Problem(CVemoProjectProblem::SetPartlyReplaced, m_files[replaced].target));
+        return false;
     }
     return true;
 }

@@ -3,8 +3,8 @@
 #include "app/project/CVemoFileSetWriter.h"
 #include "app/project/CVemoProjectPaths.h"
 #include "core/logging/KaApplicationLogger.h"
+#include "core/points/KaPointLineProblem.h"
 #include "core/points/KaPointRWMask.h"
-#include "core/textio/KaExactNumber.h"
 #include "core/textio/KaReader.h"
 #include "core/textio/KaReaderObject.h"
 #include "core/textio/KaStreamParser.h"
@@ -12,11 +12,14 @@
 #include "core/util/KaFileAccess.h"
 #include "core/util/KaTextCodec.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +27,8 @@ namespace {
 constexpr int kMaxReadErrors = 100;
 // Points written between two progress calls.
 constexpr std::size_t kProgressStep = 1000;
+// Lines of a point file that the problems name one by one; the rest are counted.
+constexpr std::size_t kLinesNamed = 10;
 
 std::uint64_t Mix(std::uint64_t value)
 {
@@ -61,10 +66,29 @@ bool IsReadable(const std::wstring& path)
     return std::ifstream(native).is_open();
 }
 
-bool SameOrientation(const KaVemoOrientation& a, const KaVemoOrientation& b)
+// The stamp on the last line of a point file, a comment "#VEMOSAVESET <stamp>"; none without.
+std::optional<std::string> PointFileStamp(const std::wstring& path)
 {
-    return a.IsValid() == b.IsValid() && a.GetAngle() == b.GetAngle() && a.GetScale() == b.GetScale()
-           && a.GetStdDev() == b.GetStdDev();
+    std::FILE* file = KaOpenFileUtf8(wstring2string(path).c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    char tail[256];
+    std::size_t size = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long length = std::ftell(file);
+        if (length >= 0 && std::fseek(file, std::max(0L, length - long(sizeof tail)), SEEK_SET) == 0)
+            size = std::fread(tail, 1, sizeof tail, file);
+    }
+    std::fclose(file);
+    std::string_view text(tail, size);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    const std::size_t lineStart = text.rfind('\n');
+    const std::string_view last = lineStart == std::string_view::npos ? text : text.substr(lineStart + 1);
+    const std::string mark = std::string("#") + CVemoProject::SaveStampToken + " ";
+    if (!last.starts_with(mark))
+        return std::nullopt;
+    return std::string(last.substr(mark.size()));
 }
 
 } // namespace
@@ -98,25 +122,11 @@ void CVemoProject::SetModified(int changed)
         m_changed = changed;
 }
 
-void CVemoProject::SetOrientation(const CVemoStandpunkt& station, const KaVemoOrientation& orientation)
-{
-    const KaVemoOrientation kept = orientation.IsValid() ? orientation : KaVemoOrientation();
-    const CVemoStandpunkt oriented = orientation.IsValid() ? station : CVemoStandpunkt();
-    if (SameOrientation(kept, m_orientation) && oriented == m_orientedStation
-        && oriented.GetId() == m_orientedStation.GetId())
-        return;
-    m_orientation = kept;
-    m_orientedStation = oriented;
-    m_changed = 1;
-}
-
 void CVemoProject::Reset()
 {
     m_planes.Destroy();
     m_points.Destroy();
     m_stations.Destroy();
-    m_orientation = KaVemoOrientation();
-    m_orientedStation = CVemoStandpunkt();
     m_unknown.Clear();
     m_incompleteFiles.clear();
     MarkUnchanged();
@@ -129,7 +139,7 @@ int CVemoProject::Load(const wchar_t* path, bool withPoints)
     CVemoProject loaded(m_settings);
     const int result = loaded.ReadProjectFile(file);
     if (result == LoadOk && withPoints)
-        loaded.ReadPointFiles(CVemoProjectPaths::ForProject(file).coo);
+        loaded.ReadPointFiles(CVemoProjectPaths::ForProject(file).coo, file);
     m_problems = std::move(loaded.m_problems);
     if (result != LoadOk)
         return result;
@@ -187,18 +197,26 @@ int CVemoProject::ReadProjectFile(const std::wstring& path)
     KaReaderObject stations(CVemoStandpunkt::FileToken, Link(this, &CVemoProject::ReadStation));
     KaReaderObject planes(PlaneToken, Link(this, &CVemoProject::ReadPlane));
     KaReaderObject localSystem(LocalSystemToken, Link(this, &CVemoProject::ReadLocalSystem));
-    KaReaderObject orientation(OrientationToken, Link(this, &CVemoProject::ReadOrientation));
-    for (KaReaderObject* object : {&stations, &planes, &localSystem, &orientation})
+    KaReaderObject saveStamp(SaveStampToken, Link(this, &CVemoProject::ReadSaveStamp));
+    for (KaReaderObject* object : {&stations, &planes, &localSystem, &saveStamp})
         reader.RegisterObject(*object);
     m_unknown.Attach(reader);
     reader.SetParserErrorHdl(Link(this, &CVemoProject::GoOnAfterError));
     reader.DoProcess(true);
     reader.LogErrorsToApplicationLogger();
 
+    // A record that the end of the file cuts gives a read error where the file ends as well: the end
+    // tells it.
+    std::size_t end = 0;
+    for (const KaReaderError* error = reader.GetReaderErrorList()->First(); error; error = error->NextConst())
+        if (error->GetStatusCode() == ParserStatusEOF)
+            end = static_cast<std::size_t>(error->GetLineNumber());
     for (const KaReaderError* error = reader.GetReaderErrorList()->First(); error; error = error->NextConst()) {
-        const bool early = error->GetStatusCode() == ParserStatusEOF;
-        AddProblem(early ? CVemoProjectProblem::FileEndsEarly : CVemoProjectProblem::ReadError, path,
-                   static_cast<std::size_t>(error->GetLineNumber()));
+        const auto line = static_cast<std::size_t>(error->GetLineNumber());
+        if (error->GetStatusCode() == ParserStatusEOF)
+            AddProblem(CVemoProjectProblem::FileEndsEarly, path, line);
+        else if (end == 0 || line < end)
+            AddProblem(CVemoProjectProblem::ReadError, path, line);
     }
     for (const CVemoUnknownRecords::Record& record : m_unknown.GetRecords()) {
         AddProblem(CVemoProjectProblem::UnknownRecord, path, record.line);
@@ -214,35 +232,87 @@ int CVemoProject::ReadProjectFile(const std::wstring& path)
     return LoadOk;
 }
 
-void CVemoProject::ReadPointFiles(const std::wstring& cooPath)
+CVemoProject::PointFileRead CVemoProject::ReadPointFile(const std::wstring& file, const KaPointList::Table& table,
+                                                        KaPointList& points, std::optional<std::string>& stamp)
+{
+    if (!IsReadable(file)) {
+        AddProblem(CVemoProjectProblem::MissingFile, file);
+        return PointFileRead::Missing;
+    }
+    std::vector<KaPointLineProblem> lines;
+    const bool readToEnd = points.ReadFileWhole(file, table, lines) >= 0;
+    const std::size_t told = lines.size();
+    for (std::size_t i = 0; i < std::min(told, kLinesNamed); ++i) {
+        AddProblem(CVemoProjectProblem::PointLine, file, lines[i].line);
+        m_problems.back().pointLine = lines[i];
+    }
+    if (told > kLinesNamed)
+        AddProblem(CVemoProjectProblem::MoreLines, file, 0, told - kLinesNamed);
+    if (readToEnd)
+        stamp = PointFileStamp(file);
+    if (!readToEnd)
+        AddProblem(CVemoProjectProblem::PointFileUnreadable, file);
+    if (told > 0 || !readToEnd)
+        m_incompleteFiles.insert(CVemoFileSetWriter::Identity(file));
+    return readToEnd ? PointFileRead::Whole : PointFileRead::Unreadable;
+}
+
+void CVemoProject::ReadPointFiles(const std::wstring& cooPath, const std::wstring& projectPath)
 {
     const CVemoProjectPaths paths = CVemoProjectPaths::ForPoints(cooPath);
-    // Reads one of the two files; false when it is missing.
-    const auto read = [this](const std::wstring& file, const KaPointList::Table& table, KaPointList& points) {
-        if (!IsReadable(file)) {
-            AddProblem(CVemoProjectProblem::MissingFile, file);
-            return false;
-        }
-        std::vector<std::size_t> shortLines;
-        const bool readToEnd = points.ReadFileWhole(file, table, shortLines) >= 0;
-        for (const std::size_t line : shortLines)
-            AddProblem(CVemoProjectProblem::ShortLine, file, line);
-        if (!readToEnd)
-            AddProblem(CVemoProjectProblem::PointFileUnreadable, file);
-        if (!shortLines.empty() || !readToEnd)
-            m_incompleteFiles.insert(CVemoFileSetWriter::Identity(file));
-        return true;
-    };
-
     KaPointList points;
-    read(paths.coo, kKaCooColumns, points);
+    std::optional<std::string> cooStamp;
+    const PointFileRead coo = ReadPointFile(paths.coo, kKaCooColumns, points, cooStamp);
     KaPointList partner;
-    if (read(paths.coo2, kKaCoo2Columns, partner)) {
+    std::optional<std::string> partnerStamp;
+    const PointFileRead coo2 = ReadPointFile(paths.coo2, kKaCoo2Columns, partner, partnerStamp);
+    // Only a file read to its end tells its stamp.
+    const bool hasCoo = coo == PointFileRead::Whole;
+    const bool hasPartner = coo2 == PointFileRead::Whole;
+
+    // A save writes the point file first, then its partner, then the project file, each with the save's
+    // stamp as its last entry. A partner of another save than the point file would give its names to
+    // the wrong points.
+    const bool otherPartner = hasCoo && cooStamp && hasPartner && partnerStamp != cooStamp;
+    if (otherPartner) {
+        AddProblem(CVemoProjectProblem::PartnerFromOtherSave, paths.coo2);
+        m_problems.back().detail = paths.coo;
+        m_incompleteFiles.insert(CVemoFileSetWriter::Identity(paths.coo2));
+    } else if (coo2 != PointFileRead::Missing) {
         const std::size_t joined = static_cast<std::size_t>(MergeCooCoo2(points, partner));
         const std::size_t entries = static_cast<std::size_t>(partner.Count());
         if (joined < entries) {
             AddProblem(CVemoProjectProblem::WithoutCoordinates, paths.coo2, 0, entries - joined);
             m_incompleteFiles.insert(CVemoFileSetWriter::Identity(paths.coo2));
+        }
+    }
+
+    // Files of the set without a stamp beside files with one: cut short, or left by a save broken off.
+    struct Member {
+        const std::wstring& file;
+        bool present;
+        const std::optional<std::string>& stamp;
+    };
+    const Member members[] = {
+        {projectPath, !projectPath.empty(), m_saveStamp},
+        {paths.coo, hasCoo, cooStamp},
+        {paths.coo2, hasPartner && !otherPartner, partnerStamp},
+    };
+    const Member* stamped = nullptr;
+    for (const Member& member : members)
+        if (member.present && member.stamp && !stamped)
+            stamped = &member;
+    if (stamped) {
+        for (const Member& member : members) {
+            if (!member.present || member.stamp)
+                continue;
+            AddProblem(CVemoProjectProblem::OtherSave, member.file);
+            m_problems.back().detail = stamped->file;
+            m_incompleteFiles.insert(CVemoFileSetWriter::Identity(member.file));
+        }
+        if (!projectPath.empty() && m_saveStamp && hasCoo && cooStamp && m_saveStamp != cooStamp) {
+            AddProblem(CVemoProjectProblem::OtherSave, projectPath);
+            m_problems.back().detail = paths.coo;
         }
     }
     points.MoveTo(&m_points);
@@ -259,8 +329,6 @@ void CVemoProject::TakeOver(CVemoProject& loaded, bool withPoints)
     m_stations.Destroy();
     loaded.m_stations.MoveTo(&m_stations);
     m_localSystem = loaded.m_localSystem;
-    m_orientation = loaded.m_orientation;
-    m_orientedStation = loaded.m_orientedStation;
     m_unknown = std::move(loaded.m_unknown);
     m_incompleteFiles = std::move(loaded.m_incompleteFiles);
 }
@@ -269,15 +337,23 @@ int CVemoProject::WriteFiles(const std::wstring& projectPath, const CVemoProject
 {
     CVemoFileSetWriter files;
     std::vector<std::wstring> targets;
+    // The stamp closes each file in its own form: a point-file line that gives no point, a record of the
+    // project file.
+    const auto pointTrailer = [](const std::string& stamp) {
+        return "#" + std::string(SaveStampToken) + " " + stamp + "\n";
+    };
+    const auto projectTrailer = [](const std::string& stamp) {
+        return std::string(SaveStampToken) + " \"" + stamp + "\"\n";
+    };
     if (points) {
         const std::size_t total = 2 * static_cast<std::size_t>(m_points.Count());
         std::size_t done = 0;
-        WritePoints(files.Add(points->coo), kKaCooColumns, done, total);
-        WritePoints(files.Add(points->coo2), kKaCoo2Columns, done, total);
+        WritePoints(files.Add(points->coo, pointTrailer), kKaCooColumns, done, total);
+        WritePoints(files.Add(points->coo2, pointTrailer), kKaCoo2Columns, done, total);
         targets = {points->coo, points->coo2};
     }
     if (!projectPath.empty()) {
-        WriteProjectFile(files.Add(projectPath));
+        WriteProjectFile(files.Add(projectPath, projectTrailer));
         targets.push_back(projectPath);
     }
     if (!files.Commit(m_incompleteFiles, m_problems)) {
@@ -298,23 +374,17 @@ void CVemoProject::WriteProjectFile(std::ostream& os) const
         plane->Write(os) << KaEndBlock << '\n';
     }
     os << LocalSystemToken << ' ' << m_localSystem << '\n';
-    if (HasOrientation()) {
-        os << OrientationToken << ' ' << KaBeginBlock;
-        m_orientedStation.Write(os);
-        for (const double value : {m_orientation.GetAngle(), m_orientation.GetScale(), m_orientation.GetStdDev()})
-            KaWriteExactNumber(os, value);
-        os << KaEndBlock << '\n';
-    }
     m_unknown.Write(os);
 }
 
 void CVemoProject::WritePoints(std::ostream& os, const KaPointList::Table& table, std::size_t& done,
                                std::size_t total) const
 {
+    // One point a line; a point file stands at the top level, where the writer's line end is a line feed
+    // alone (written without the flush that Kaendl makes).
     for (const KaPoint* point = m_points.First(); point; point = point->NextConst()) {
-        if (point != m_points.First())
-            os << Kaendl;
         point->Write(os, table);
+        os << '\n';
         ++done;
         if (m_progress && (done % kProgressStep == 0 || done == total))
             m_progress(done, total);
@@ -363,17 +433,9 @@ std::int32_t CVemoProject::ReadLocalSystem(void* object)
     return 1;
 }
 
-std::int32_t CVemoProject::ReadOrientation(void* object)
+std::int32_t CVemoProject::ReadSaveStamp(void* object)
 {
-    auto* reader = static_cast<KaReaderObject*>(object);
-    CVemoStandpunkt station;
-    station.Read(reader);
-    KaStreamParser tokens = reader->GetStreamParser();
-    const double angle = KaReadExactNumber(tokens);
-    const double scale = KaReadExactNumber(tokens);
-    const double stdDev = KaReadExactNumber(tokens);
-    tokens.GetParser().GetToken(KaTokBlockClose);
-    SetOrientation(station, KaVemoOrientation(angle, scale, stdDev, true));
+    m_saveStamp = static_cast<KaReaderObject*>(object)->GetReader()->GetParser().GetTokenString();
     ++m_recordsRead;
     return 1;
 }

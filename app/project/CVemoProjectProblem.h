@@ -1,6 +1,8 @@
 #pragma once
 // One thing a project load or save met that the user should hear about: what, in which file, and where.
 
+#include "core/points/KaPointLineProblem.h"
+
 #include <cstddef>
 #include <string>
 
@@ -12,12 +14,17 @@ struct CVemoProjectProblem {
         FileEndsEarly,      // the file ends inside a record (line: where it ends)
         UnknownRecord,      // a record with keyword detail at line is kept as it stands and saved again
         MissingFile,        // a point file is missing
-        ShortLine,          // the point line at line is incomplete and was left out
+        PointLine,          // a line of a point file gave no point (see pointLine)
+        MoreLines,          // count more lines of the point file gave no point
         WithoutCoordinates, // count entries of a ".coo2" file have no point in its ".COO" file
-        CannotWrite,        // a file could not be written; the previous files stay
+        CannotWrite,        // a file could not be written (detail: why); the previous files stay
         CannotKeepCopy,     // no copy of a file read incompletely could be kept; nothing was saved
         KeptCopy,           // the file read incompletely before saving is kept as detail
         PointFileUnreadable, // reading a point file failed part way; the points read before are kept
+        PartnerFromOtherSave, // the ".coo2" file was saved at another time than its ".COO" file (detail)
+                              // and was not joined
+        OtherSave,          // the file was saved at another time than detail, or was cut short
+        SetPartlyReplaced,  // a save failed after it had replaced the file: the files now differ in age
     };
 
     Kind kind = CannotOpen;
@@ -25,6 +32,7 @@ struct CVemoProjectProblem {
     std::size_t line = 0;
     std::size_t count = 0;
     std::wstring detail;
+    KaPointLineProblem pointLine;
 
     // The German message shown to the user.
     std::wstring Text() const;

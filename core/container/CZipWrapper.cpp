@@ -1,6 +1,5 @@
 #include "core/container/CZipWrapper.h"
 
-#include "core/container/KaAsideFile.h"
 #include "core/container/KaCalcCRC32.h"
 #include "core/container/KaZipArchiveReader.h"
 #include "core/container/KaZipArchiveWriter.h"
@@ -11,6 +10,7 @@
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
 #include "core/util/KasoBeep.h"
+#include "platform/AsideFile.h"
 
 #include <sys/mman.h>
 
@@ -204,7 +204,7 @@ bool CZipWrapper::WriteArchive()
     const bool thumbnail = AddThumbnail();
     m_lastResult = m_zipWriter->Finish();
     if (m_lastResult == KaZipOk) {
-        KaAsideFile file(KaToNativePath(m_archivePath));
+        kaplat::AsideFile file(KaToNativePath(m_archivePath));
         const std::vector<unsigned char>& bytes = m_zipWriter->GetMemory();
         if (!file.IsOpen())
             m_lastResult = KaZipNoFile;

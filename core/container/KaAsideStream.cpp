@@ -6,7 +6,7 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 } // namespace
 
-KaAsideStream::Buffer::Buffer(KaAsideFile& file) : m_file(file), m_data(kBufferSize)
+KaAsideStream::Buffer::Buffer(kaplat::AsideFile& file) : m_file(file), m_data(kBufferSize)
 {
     setp(m_data.data(), m_data.data() + m_data.size());
 }

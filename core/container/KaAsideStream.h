@@ -1,8 +1,8 @@
 #pragma once
-// Output stream into a file written aside and renamed over its target once complete (see KaAsideFile).
+// Output stream into a file written aside and renamed over its target once complete (see kaplat::AsideFile).
 
 #include "core/KasoExport.h"
-#include "core/container/KaAsideFile.h"
+#include "platform/AsideFile.h"
 
 #include <ostream>
 #include <streambuf>
@@ -17,17 +17,19 @@ public:
     KaAsideStream& operator=(const KaAsideStream&) = delete;
     ~KaAsideStream() override;
 
-    // Writes what is buffered and closes the file under its temporary name (see KaAsideFile::Finish);
+    // Writes what is buffered and closes the file under its temporary name (see kaplat::AsideFile::Finish);
     // false when anything written to the stream failed.
     bool Finish();
     // Writes what is buffered and renames the file over the target; false, leaving the target as it
     // was, when anything written to the stream failed.
     bool Commit();
+    // What failed, in words (see kaplat::AsideFile::Error); empty while nothing did.
+    const std::string& Error() const { return m_file.Error(); }
 
 private:
     class Buffer : public std::streambuf {
     public:
-        explicit Buffer(KaAsideFile& file);
+        explicit Buffer(kaplat::AsideFile& file);
 
     protected:
         int_type overflow(int_type c) override;
@@ -36,10 +38,10 @@ private:
     private:
         bool Drain();
 
-        KaAsideFile& m_file;
+        kaplat::AsideFile& m_file;
         std::vector<char> m_data;
     };
 
-    KaAsideFile m_file;
+    kaplat::AsideFile m_file;
     Buffer m_buffer;
 };

@@ -1,8 +1,8 @@
 #include "core/container/KaZipArchiveReader.h"
 
-#include "core/container/KaAsideFile.h"
 #include "core/objects/KaNameEquals.h"
 #include "core/util/KaTextCodec.h"
+#include "platform/AsideFile.h"
 
 #include <unzip.h>
 
@@ -229,7 +229,7 @@ eKaZipResult KaZipArchiveReader::UnpackToFile(int index, const std::string& path
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder, ec);
-    KaAsideFile file(path);
+    kaplat::AsideFile file(path);
     if (!file.IsOpen())
         return KaZipNoFile;
     const eKaZipResult unpacked = UnpackPieces(index, [&file](const unsigned char* piece, std::size_t count) {

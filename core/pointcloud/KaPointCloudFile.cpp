@@ -1,12 +1,12 @@
 #include "core/pointcloud/KaPointCloudFile.h"
 
-#include "core/container/KaAsideFile.h"
 #include "core/container/KaLittleEndian.h"
 #include "core/logging/KaApplicationLogger.h"
 #include "core/pointcloud/KaByteCursor.h"
 #include "core/pointcloud/KaFileBuffMemoryMap.h"
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
+#include "platform/AsideFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,7 +23,7 @@ constexpr std::uint64_t kBytesPerPointInMemory = sizeof(KaScanPoint3d);
 // Bytes collected for the file and written in large pieces.
 class FileBytes {
 public:
-    explicit FileBytes(KaAsideFile& file) : m_file(file) { m_bytes.reserve(kFlushSize + 1024); }
+    explicit FileBytes(kaplat::AsideFile& file) : m_file(file) { m_bytes.reserve(kFlushSize + 1024); }
 
     template <KaRecordNumber T>
     void Put(T value)
@@ -46,7 +46,7 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
-    KaAsideFile& m_file;
+    kaplat::AsideFile& m_file;
     std::vector<unsigned char> m_bytes;
     bool m_ok = true;
 };
@@ -126,7 +126,7 @@ std::string KaPointCloudFile::StoredName(const std::wstring& name)
 
 bool KaPointCloudFile::Write(const KaPointCloudList& clouds, const std::wstring& path)
 {
-    KaAsideFile file(KaToNativePath(path));
+    kaplat::AsideFile file(KaToNativePath(path));
     if (!file.IsOpen())
         return false;
     FileBytes out(file);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -23,13 +24,15 @@ constexpr std::array<bool, 256> kFieldEnd = [] {
     return table;
 }();
 
-// A number as strtod reads it in the "C" locale; from_chars gives the same value wherever it takes the whole field.
-double ReadLineNumber(const char* field)
+// Bytes below the blank other than the tab, and DEL: no text holds them.
+bool HoldsControlCharacters(const char* text)
 {
-    const char* end = field + std::strlen(field);
-    double value = 0;
-    const auto [stop, error] = std::from_chars(field, end, value);
-    return error == std::errc() && stop == end ? value : KaAtof(field);
+    for (; *text; ++text) {
+        const auto byte = static_cast<unsigned char>(*text);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -40,100 +43,144 @@ char* KaPointLineReader::NextField()
     return KaCutToken(m_next, [](char c) { return kFieldEnd[static_cast<unsigned char>(c)]; }, kQuote);
 }
 
+double KaPointLineReader::OtherNumber(const char* field, int fieldNumber, double value)
+{
+    // What strtod takes in the "C" locale besides: a leading '+', hexadecimal forms.
+    const char* end = field + std::strlen(field);
+    char* stopped = nullptr;
+    const double number = KaStrtod(field, &stopped);
+    if (field != end && stopped == end && std::isfinite(number))
+        return number;
+    m_control = m_control || HoldsControlCharacters(field);
+    if (m_badField == 0) {
+        m_badField = fieldNumber;
+        m_badText = field;
+    }
+    return value;
+}
+
+void KaPointLineReader::NoteControlCharacters(const char* text)
+{
+    m_control = m_control || HoldsControlCharacters(text);
+}
+
 int KaPointLineReader::Read(char* line, KaPoint& point)
 {
     m_numericId = false;
+    m_badField = 0;
+    m_badText = nullptr;
+    m_control = false;
     int taken = 0;
     m_next = line;
     char* field = NextField();
     for (int i = 0; field && m_table[i] != KaPointRWEnd; ++i) {
+        // Any field but a number's is looked at for control characters; a number column looks at its field
+        // when the field is no number.
         switch (m_table[i]) {
         case KaPointRWId:
+            NoteControlCharacters(field);
             point.SetId(KaLow32(field));
             m_numericId = KaStartsWithInteger(field);
             break;
         case KaPointRWName:
+            NoteControlCharacters(field);
             point.SetName(KaPointNameFromText(field, true));
             break;
         case KaPointRWAlphaNumId:
+            NoteControlCharacters(field);
             KaSetAlphaNumericId(point, field, false, true);
             break;
         case KaPointRWFlag:
+            NoteControlCharacters(field);
             KaSetFlagWord(point, KaLow32(field));
             break;
         case KaPointRWControl123:
+            NoteControlCharacters(field);
             point.SetAsControlFlag(field);
             break;
         case KaPointRWControlNumber:
+            NoteControlCharacters(field);
             point.SetControlFlags(static_cast<short>(KaLow32(field)));
             break;
         case KaPointRWObject:
+            NoteControlCharacters(field);
             // The object form is an id, always 0, then the name.
             if (const char* name = NextField()) {
+                NoteControlCharacters(name);
                 ++taken;
                 point.SetName(KaPointNameFromText(name, true));
             }
             break;
         case KaPointRWPhoto:
+            NoteControlCharacters(field);
             point.SetPhotoNumber(KaLow32(field));
             break;
         case KaPointRWCamera:
+            NoteControlCharacters(field);
             point.SetCameraNumber(KaLow32(field));
             break;
         case KaPointRWX:
-            point.x = ReadLineNumber(field);
+            point.x = Number(field, taken + 1, point.x);
             break;
         case KaPointRWY:
-            point.y = ReadLineNumber(field);
+            point.y = Number(field, taken + 1, point.y);
             break;
         case KaPointRWZ:
-            point.z = ReadLineNumber(field);
+            point.z = Number(field, taken + 1, point.z);
             break;
         case KaPointRWDx:
         case KaPointRWSx:
-            point.dx = ReadLineNumber(field);
+            point.dx = Number(field, taken + 1, point.dx);
             break;
         case KaPointRWDy:
         case KaPointRWSy:
-            point.dy = ReadLineNumber(field);
+            point.dy = Number(field, taken + 1, point.dy);
             break;
         case KaPointRWDz:
         case KaPointRWSz:
-            point.dz = ReadLineNumber(field);
+            point.dz = Number(field, taken + 1, point.dz);
             break;
         case KaPointRWRedu1:
         case KaPointRWResidualX:
-            point.r1 = ReadLineNumber(field);
+            point.r1 = Number(field, taken + 1, point.r1);
             break;
         case KaPointRWRedu2:
         case KaPointRWResidualY:
-            point.r2 = ReadLineNumber(field);
+            point.r2 = Number(field, taken + 1, point.r2);
             break;
         case KaPointRWRedu3:
         case KaPointRWResidualZ:
-            point.r3 = ReadLineNumber(field);
+            point.r3 = Number(field, taken + 1, point.r3);
             break;
         case KaPointRWColor:
+            NoteControlCharacters(field);
             point.SetColor(KaLow32(field));
             break;
         case KaPointRWImageCount:
+            NoteControlCharacters(field);
             point.SetImageCount(static_cast<short>(KaLow32(field)));
             break;
         case KaPointRWVx:
-            point.vx = static_cast<float>(ReadLineNumber(field));
+            point.vx = static_cast<float>(Number(field, taken + 1, point.vx));
             break;
         case KaPointRWVy:
-            point.vy = static_cast<float>(ReadLineNumber(field));
+            point.vy = static_cast<float>(Number(field, taken + 1, point.vy));
             break;
         case KaPointRWVz:
-            point.vz = static_cast<float>(ReadLineNumber(field));
+            point.vz = static_cast<float>(Number(field, taken + 1, point.vz));
             break;
         default:
             // Written only, skipped or unknown: the field is passed over.
+            NoteControlCharacters(field);
             break;
         }
         ++taken;
         field = NextField();
     }
+    // What no column takes.
+    if (field)
+        NoteControlCharacters(field);
+    if (m_next)
+        NoteControlCharacters(m_next);
     return taken;
 }

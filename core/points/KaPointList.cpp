@@ -15,6 +15,7 @@
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -41,11 +42,19 @@ bool Matches(const KaPoint* point, unsigned int id, unsigned int photo)
 }
 
 // Removes the line feed and the carriage return before it.
-void CutLineEnd(char* line)
+void CutLineEnd(char* line, std::size_t& length)
 {
-    std::size_t length = std::strlen(line);
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
         line[--length] = '\0';
+}
+
+// A line whose first field begins with '#' is a comment.
+bool IsComment(std::string_view line)
+{
+    std::size_t at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == ';' || line[at] == ','))
+        ++at;
+    return at < line.size() && line[at] == '#';
 }
 
 // True when a column of the table takes a token of the block form.
@@ -219,17 +228,29 @@ int KaPointList::ReadFile(const wchar_t* fileName, const Table& table)
     return fileName ? ReadFile(std::wstring(fileName), table) : 0;
 }
 
-int KaPointList::ReadFileWhole(const std::wstring& fileName, const Table& table, std::vector<std::size_t>& shortLines)
+int KaPointList::ReadFile(const std::wstring& fileName, const Table& table, std::vector<KaPointLineProblem>& problems)
 {
     std::FILE* file = KaOpenFileUtf8(wstring2string(fileName).c_str(), "r");
     if (!file)
         return 0;
-    const int count = ReadFile(file, table, &shortLines);
+    const int count = ReadFile(file, table, &problems, false);
     std::fclose(file);
     return count;
 }
 
-int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<std::size_t>* shortLines)
+int KaPointList::ReadFileWhole(const std::wstring& fileName, const Table& table,
+                              std::vector<KaPointLineProblem>& problems)
+{
+    std::FILE* file = KaOpenFileUtf8(wstring2string(fileName).c_str(), "r");
+    if (!file)
+        return 0;
+    const int count = ReadFile(file, table, &problems, true);
+    std::fclose(file);
+    return count;
+}
+
+int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPointLineProblem>* problems,
+                          bool wholeLines)
 {
     SetMask(table);
     KaPointLineReader reader(GetMask());
@@ -239,20 +260,58 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<std::
     std::unique_ptr<KaPoint> point;
     int count = 0;
     std::size_t line = 1;
+    // The start of the line as it stood, for the report: the reader cuts the line into its fields.
+    char head[KaPointLineProblem::kTextSize + 1];
+    std::size_t headSize = 0;
+    const auto tell = [&](KaPointLineProblem::Reason reason, int field, std::string_view text) {
+        if (!problems)
+            return;
+        KaPointLineProblem problem;
+        problem.line = line;
+        problem.reason = reason;
+        problem.field = field;
+        problem.SetText(text);
+        problems->push_back(std::move(problem));
+    };
     for (char* text = lines.Next(); text; text = lines.Next(), ++line) {
-        if (line == 1 && std::string_view(text).starts_with(kUtf8Mark))
+        std::size_t length = lines.Length();
+        if (line == 1 && std::string_view(text, length).starts_with(kUtf8Mark)) {
             text += kUtf8Mark.size();
-        CutLineEnd(text);
+            length -= kUtf8Mark.size();
+        }
+        CutLineEnd(text, length);
+        // A null byte would end the line for the fields.
+        if (std::strlen(text) != length) {
+            tell(KaPointLineProblem::ControlCharacters, 0, {});
+            continue;
+        }
+        if (problems) {
+            headSize = std::min(length, sizeof head);
+            std::memcpy(head, text, headSize);
+        }
         // The point is read straight into its node; a line that gives none leaves the node for the next.
         if (point)
             *point = KaPoint();
         else
             point = std::make_unique<KaPoint>();
         const int taken = reader.Read(text, *point);
-        if (taken == 0 || (point->GetId() == 0 && !reader.HasNumericId()))
+        if (taken == 0)
             continue;
-        if (shortLines && taken < columns) {
-            shortLines->push_back(line);
+        if (reader.HasControlCharacters()) {
+            tell(KaPointLineProblem::ControlCharacters, 0, {});
+            continue;
+        }
+        if (point->GetId() == 0 && !reader.HasNumericId()) {
+            if (!IsComment(std::string_view(text, length)))
+                tell(KaPointLineProblem::NoPointNumber, 0, std::string_view(head, headSize));
+            continue;
+        }
+        if (reader.BadNumberField() != 0) {
+            tell(KaPointLineProblem::NotANumber, reader.BadNumberField(), reader.BadNumberText());
+            continue;
+        }
+        if (wholeLines && taken < columns) {
+            tell(KaPointLineProblem::Incomplete, 0, {});
             continue;
         }
         Add(point.release());

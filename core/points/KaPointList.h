@@ -4,6 +4,7 @@
 #include "core/KasoExport.h"
 #include "core/objects/TKaListHeader.h"
 #include "core/points/KaPoint.h"
+#include "core/points/KaPointLineProblem.h"
 #include "core/points/KaPointRWMask.h"
 #include "core/points/TKaFormatTable.h"
 
@@ -66,16 +67,21 @@ public:
     int WriteFile(const wchar_t* fileName) const;
 
     // Sets the list's column codes to the table's and appends the points of the coordinate file's lines.
-    // Lines may end in a line feed or a carriage return and a line feed; a line longer than 1999
-    // characters is taken in pieces. A line gives a point when a field was taken and its id is not 0 or
-    // the id column held the number 0. A file whose name differs only in letter case is found too.
+    // Lines may end in a line feed or a carriage return and a line feed and are read whole. A line gives a
+    // point when a field was taken and its id is not 0 or the id column held the number 0, unless a number
+    // column holds anything but a finite number or the line holds control characters other than tabs (a
+    // binary line): such a line gives none. A line whose first field begins with '#' is a comment. A file
+    // whose name differs only in letter case is found too.
     // Returns the number of points appended; 0, and the list unchanged, when the file cannot be opened or
     // the name is null; -1 when reading failed part way (the points of the lines read before stay).
     int ReadFile(const std::wstring& fileName, const Table& table);
     int ReadFile(const wchar_t* fileName, const Table& table);
-    // As ReadFile, but a line that would give a point with fewer fields than the table has columns (a
-    // file cut short, a damaged line) gives none: its number (1 for the first line) goes to shortLines.
-    int ReadFileWhole(const std::wstring& fileName, const Table& table, std::vector<std::size_t>& shortLines);
+    // As ReadFile; every line that is neither blank nor a comment and gives no point goes to problems, in
+    // file order.
+    int ReadFile(const std::wstring& fileName, const Table& table, std::vector<KaPointLineProblem>& problems);
+    // As that, but a line that would give a point with fewer fields than the table has columns (a file cut
+    // short, a damaged line) gives none either.
+    int ReadFileWhole(const std::wstring& fileName, const Table& table, std::vector<KaPointLineProblem>& problems);
 
     // Appends a point for every line of the GSI file that holds a coordinate word (81, 82 or 83): the
     // point number of word 11 as id, its name, and x, y, z from the words 81, 82, 83 in unit (0 for a
@@ -100,8 +106,10 @@ public:
     void DbgPrintfId(const char* title) const;
 
 protected:
-    // Without shortLines every line that holds a point gives it, whole or not.
-    int ReadFile(std::FILE* file, const Table& table, std::vector<std::size_t>* shortLines = nullptr);
+    // Lines that give no point go to problems unless it is null; without wholeLines a line that holds fewer
+    // fields than columns gives its point all the same.
+    int ReadFile(std::FILE* file, const Table& table, std::vector<KaPointLineProblem>* problems = nullptr,
+                 bool wholeLines = false);
 };
 
 // Appends to common a copy of every point of a whose id occurs in b, in a's order; returns their number.

@@ -1,9 +1,9 @@
 #include "core/report/HtmlLib.h"
 
-#include "core/container/KaAsideFile.h"
 #include "core/util/KaPath.h"
 #include "core/util/KaStringPrintf.h"
 #include "core/util/KaTextCodec.h"
+#include "platform/AsideFile.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::string Repeat(const char* piece, int n)
 
 bool WriteWhole(const std::wstring& path, const std::string& text)
 {
-    KaAsideFile file(KaToNativePath(path));
+    kaplat::AsideFile file(KaToNativePath(path));
     return file.IsOpen() && file.Write(text.data(), text.size()) && file.Commit();
 }
 

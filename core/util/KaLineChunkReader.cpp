@@ -14,6 +14,7 @@ char* KaLineChunkReader::Next()
         char* start = m_buffer.data() + m_begin;
         if (auto* feed = static_cast<char*>(std::memchr(start, '\n', m_end - m_begin))) {
             *feed = '\0';
+            m_length = static_cast<std::size_t>(feed - start);
             m_begin = static_cast<std::size_t>(feed + 1 - m_buffer.data());
             return start;
         }
@@ -21,6 +22,7 @@ char* KaLineChunkReader::Next()
             if (m_failed || m_begin == m_end)
                 return nullptr;
             m_buffer[m_end] = '\0';
+            m_length = m_end - m_begin;
             m_begin = m_end;
             return start;
         }

@@ -13,6 +13,8 @@ public:
     // The next line without its line feed, 0-terminated; it may be changed and stays valid until the next
     // call. The last line needs no line feed. Null at the end of the file or when reading failed.
     char* Next();
+    // The length of the line Next gave last, null characters in it included.
+    std::size_t Length() const { return m_length; }
     // True when reading failed (the lines given before came whole from the file).
     bool Failed() const { return m_failed; }
 
@@ -22,6 +24,7 @@ private:
     // The bytes not given yet, from m_begin to m_end; one byte beyond them is always free for a 0.
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
+    std::size_t m_length = 0;
     bool m_ended = false;
     bool m_failed = false;
 };

@@ -1,4 +1,6 @@
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbOpen.h"
 #include "cadhost/DxfReader.h"
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -111,8 +115,125 @@ TEST(CadhostDxf, ReaderRefusesWhatIsNoDxf)
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(cadhost::DxfReader::FromText("", &error));
     EXPECT_FALSE(cadhost::DxfReader::Read("/nonexistent/x.dxf", &error));
-    // A file cut in the middle of a pair.
+    // A file cut in the middle of a pair, before anything whole.
     EXPECT_FALSE(cadhost::DxfReader::FromText("  0\nSECTION\n  2\n", &error));
+    EXPECT_EQ(error, L"not a DXF file: the file ends at line 3 without EOF; SECTION from line 1 may be cut and was "
+                     L"left out");
+}
+
+// A group of the file: where its code line starts and where its value ends, and what it holds.
+struct TextPair {
+    std::size_t start;
+    std::size_t valueStart;
+    std::size_t end;
+    std::string code;
+    std::string value;
+};
+
+std::vector<TextPair> Pairs(const std::string& text)
+{
+    std::vector<TextPair> pairs;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t codeEnd = text.find('\n', at);
+        const std::size_t valueEnd = text.find('\n', codeEnd + 1);
+        pairs.push_back({at, codeEnd + 1, valueEnd, text.substr(at, codeEnd - at),
+                         text.substr(codeEnd + 1, valueEnd - codeEnd - 1)});
+        at = valueEnd + 1;
+    }
+    return pairs;
+}
+
+// A drawing cut anywhere in its entities keeps exactly the entities the file holds whole: a record is
+// whole once the next record's group code 0 has begun, a 3D polyline once its SEQEND stands there. The
+// reader says where the file ends; it makes no entity of a cut one.
+TEST(CadhostDxf, ACutDrawingKeepsTheEntitiesItHoldsWholeAndTellsWhereItEnds)
+{
+    cadhost::Session session;
+    ASSERT_EQ(BuildDemoDrawing(session.Database()), Acad::eOk);
+    const std::string text = cadhost::DxfWriter::ToText(*session.Database());
+    const std::vector<TextPair> pairs = Pairs(text);
+
+    // The model-space entities with the position from which the file holds each whole.
+    struct Entity {
+        std::size_t start;
+        std::size_t whole;
+    };
+    std::vector<Entity> entities;
+    std::size_t sectionEnd = 0;
+    bool inEntities = false;
+    for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {
+        if (pairs[i].code != "  0")
+            continue;
+        if (pairs[i].value == "SECTION")
+            inEntities = pairs[i + 1].value == "ENTITIES";
+        if (!inEntities || pairs[i].value == "SECTION" || pairs[i].value == "VERTEX" || pairs[i].value == "SEQEND")
+            continue;
+        if (pairs[i].value == "ENDSEC") {
+            sectionEnd = pairs[i].start;
+            break;
+        }
+        std::size_t next = i + 1;
+        while (pairs[next].code != "  0")
+            ++next;
+        Entity entity{pairs[i].start, pairs[next].start + 3};
+        if (pairs[i].value == "POLYLINE") {
+            while (pairs[next].value != "SEQEND")
+                ++next;
+            entity.whole = pairs[next].end;
+        }
+        entities.push_back(entity);
+    }
+    ASSERT_GT(entities.size(), 5u);
+    ASSERT_GT(sectionEnd, entities.back().start);
+
+    for (const TextPair& pair : pairs) {
+        if (pair.start <= entities.front().start || pair.start > sectionEnd)
+            continue;
+        for (const std::size_t cut : {pair.start, pair.start + 1, pair.valueStart, pair.valueStart + 1, pair.end}) {
+            SCOPED_TRACE("cut at byte " + std::to_string(cut) + ": \"" + pair.code + "\" \"" + pair.value + "\"");
+            std::size_t kept = 0;
+            while (kept < entities.size() && entities[kept].whole <= cut)
+                ++kept;
+            const std::size_t wholeEnd = kept < entities.size() ? entities[kept].start : sectionEnd;
+            std::unique_ptr<AcDbDatabase> expected =
+                cadhost::DxfReader::FromText(text.substr(0, wholeEnd) + "  0\nENDSEC\n  0\nEOF\n");
+            ASSERT_TRUE(expected);
+            std::wstring error;
+            std::wstring warning;
+            std::unique_ptr<AcDbDatabase> read = cadhost::DxfReader::FromText(text.substr(0, cut), &error, nullptr, &warning);
+            ASSERT_TRUE(read) << wstring2string(error);
+            EXPECT_EQ(DrawingText(*read), DrawingText(*expected));
+            EXPECT_EQ(warning.rfind(L"the file ends at line ", 0), 0u) << wstring2string(warning);
+        }
+    }
+}
+
+TEST(CadhostDxf, TheEndOfACutFileIsToldWithTheRecordLeftOut)
+{
+    const std::string head = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n1\n 20\n2\n 30\n0\n 11\n3\n 21\n4\n 31\n0\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const wchar_t* warning;
+        int lines;
+    } cases[] = {
+        {"whole", head + "  0\nENDSEC\n  0\nEOF\n", L"", 1},
+        {"without EOF", head + "  0\nENDSEC\n", L"the file ends at line 22 without EOF; ENDSEC from line 21 may be cut and was left out", 1},
+        {"inside the second line", head + "  0\nLINE\n  8\n0\n 10\n5", L"the file ends at line 26 without EOF; LINE from line 21 may be cut and was left out", 1},
+        {"between a code and its value", head + "  0\nLINE\n  8\n", L"the file ends at line 23 without EOF; LINE from line 21 may be cut and was left out", 1},
+        {"at the next record's group code", head + "  0\n", L"the file ends at line 21 without EOF", 1},
+        {"inside the only line", head.substr(0, head.find(" 11")), L"the file ends at line 14 without EOF; LINE from line 5 may be cut and was left out", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring warning = L"?";
+        std::unique_ptr<AcDbDatabase> read = cadhost::DxfReader::FromText(c.text, nullptr, nullptr, &warning);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(warning, c.warning);
+        const auto* model = AcDbBlockTableRecord::cast(read->peekObject(read->modelSpaceId()));
+        EXPECT_EQ(static_cast<int>(model->entityIds().size()), c.lines);
+    }
 }
 
 TEST(CadhostDxf, SavingFailsCleanlyAndLeavesTheOldFile)
@@ -160,6 +281,71 @@ TEST(CadhostKavcad, SavesADrawingThatEzdxfAuditsWithoutError)
     std::unique_ptr<AcDbDatabase> again = cadhost::DxfReader::Read(copy);
     ASSERT_TRUE(again);
     EXPECT_EQ(DrawingText(*again), DrawingText(*session.Database()));
+}
+
+// --help says how a session ends; a wait that is no number of milliseconds is refused with a message.
+TEST(CadhostKavcad, HelpAndAWaitThatIsNoNumber)
+{
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {"--help", 0, "the session ends with the script"},
+        {"--wait-ms x", 2, "--wait-ms takes milliseconds or -1, not \"x\""},
+        {"--wait-ms -2", 2, "--wait-ms takes milliseconds or -1"},
+        {"--wait-ms 5ms", 2, "--wait-ms takes milliseconds or -1"},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        EXPECT_EQ(RunShell(std::string(KAVCAD) + " " + c.arguments + " 2>&1 < /dev/null", output), c.exitCode)
+            << c.arguments;
+        EXPECT_THAT(output, HasSubstr(c.said)) << c.arguments;
+    }
+}
+
+// kavcad tells a drawing cut short, works on with the entities read whole and ends with status 1.
+TEST(CadhostKavcad, TellsADrawingCutShortAndKeepsItsWholeEntities)
+{
+    ScopedTempFolder folder;
+    cadhost::Session session;
+    ASSERT_EQ(BuildDemoDrawing(session.Database()), Acad::eOk);
+    const std::string text = cadhost::DxfWriter::ToText(*session.Database());
+    // Cut after the X of the second line's end point, and before EOF.
+    const std::size_t secondLine = text.find("\nLINE\n", text.find("\nLINE\n", text.find("ENTITIES")) + 1);
+    const std::size_t endX = text.find("\n 11\n", secondLine) + 6;
+    const struct {
+        const char* name;
+        std::string text;
+        std::string told;
+        std::size_t lines;
+    } cases[] = {
+        {"inside a line", text.substr(0, text.find('\n', endX) + 1), "LINE from line", 1},
+        {"before EOF", text.substr(0, text.rfind("  0\nEOF")), "without EOF; ENDSEC from line", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cut = folder.Path("cut.dxf");
+        const std::string copy = folder.Path("copy.dxf");
+        std::ofstream(cut, std::ios::binary) << c.text;
+        std::string output;
+        EXPECT_EQ(RunShell(std::string(KAVCAD) + " -i " + cut + " -o " + copy + " < /dev/null", output), 1);
+        EXPECT_THAT(output, HasSubstr("kavcad: " + cut + ": the file ends at line "));
+        EXPECT_THAT(output, HasSubstr(c.told));
+        std::wstring warning;
+        std::unique_ptr<AcDbDatabase> saved = cadhost::DxfReader::Read(copy, nullptr, nullptr, &warning);
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(warning.empty());
+        std::size_t lines = 0;
+        const auto* model = AcDbBlockTableRecord::cast(saved->peekObject(saved->modelSpaceId()));
+        for (AcDbObjectId id : model->entityIds()) {
+            if (const auto* line = AcDbLine::cast(saved->peekObject(id))) {
+                ++lines;
+                EXPECT_NE(line->endPoint(), AcGePoint3d::kOrigin) << "no line made of a cut one";
+            }
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 TEST(CadhostKavcad, RefusesAModuleWithoutEntryPoints)

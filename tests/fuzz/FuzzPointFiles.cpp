@@ -3,6 +3,7 @@
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/FuzzWorkspace.h"
 
+#include "core/points/KaPointLineProblem.h"
 #include "core/points/KaPointList.h"
 #include "core/points/KaPointRWMask.h"
 
@@ -11,11 +12,13 @@
 
 namespace {
 
-// A list for the coordinate file the project reads, with lines cut short reported.
+// A list for the coordinate file the project reads, with the lines that give no point told.
 void ReadWhole(KaPointList& points, const std::wstring& path, const KaPointList::Table& table)
 {
-    std::vector<std::size_t> shortLines;
-    points.ReadFileWhole(path, table, shortLines);
+    std::vector<KaPointLineProblem> problems;
+    points.ReadFileWhole(path, table, problems);
+    for (const KaPointLineProblem& problem : problems)
+        problem.Text(path);
 }
 
 } // namespace

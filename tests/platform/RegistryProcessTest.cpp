@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "tests/support/KilledSave.h"
 #include "tests/support/TempRegistry.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +39,19 @@ int WaitFor(pid_t pid)
     int status = 0;
     waitpid(pid, &status, 0);
     return status;
+}
+
+// Temporary files of the registry that a writer left beside it.
+bool LeftOver(const std::string& registry)
+{
+    const std::filesystem::path file(registry);
+    const std::string prefix = file.filename().string() + ".~";
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".tmp"))
+            return true;
+    }
+    return false;
 }
 
 // The writer's values are w0 ... w(n-1) with no gap, each holding its own number.
@@ -78,6 +93,7 @@ TEST(RegistryProcesses, KilledWriterNeverLeavesHalfAFile)
     kasotest::TempRegistry reg;
     constexpr int kBytes = 4096;
     int killedMidWrite = 0;
+    // Where the kills fall is chance; a kill before each step of a write is made sure of below.
     for (int round = 0; round < 20 && killedMidWrite < 3; ++round) {
         SCOPED_TRACE(round);
         const std::string prefix = "r" + std::to_string(round) + "_";
@@ -89,7 +105,7 @@ TEST(RegistryProcesses, KilledWriterNeverLeavesHalfAFile)
         kill(pid, SIGKILL);
         EXPECT_TRUE(WIFSIGNALED(WaitFor(pid)));
         // A temporary file left behind means the writer died between starting and renaming a new file.
-        if (std::filesystem::exists(reg.File() + ".tmp"))
+        if (LeftOver(reg.File()))
             ++killedMidWrite;
 
         EXPECT_GE(CheckWriterValues(prefix, kBytes), std::size_t(6 + round % 4));
@@ -97,8 +113,33 @@ TEST(RegistryProcesses, KilledWriterNeverLeavesHalfAFile)
         EXPECT_FALSE(std::filesystem::exists(reg.File() + ".bad"));
         // The killed writer's lock died with it.
         ASSERT_TRUE(Registry::SetNumber("Software\\After", "round", round));
+        EXPECT_FALSE(LeftOver(reg.File())) << "the next change removes what the killed writer left";
     }
-    EXPECT_GE(killedMidWrite, 1);
+}
+
+// A change killed before each step of writing the file in turn leaves the file before or after it, never
+// a broken one, and no lock; the next change removes what the killed one left.
+TEST(RegistryProcesses, AChangeKilledAtAnyStepLeavesTheFileBeforeOrAfterIt)
+{
+    kasotest::TempRegistry reg;
+    ASSERT_TRUE(Registry::SetText("Software\\Kill", "before", "1"));
+    for (std::size_t step = 0;; ++step) {
+        const std::string name = "v" + std::to_string(step);
+        const testsupport::KilledSave killed =
+            testsupport::KillSaveBeforeStep([&] { Registry::SetText("Software\\Kill", name, "x"); }, step);
+        SCOPED_TRACE(killed.where);
+        EXPECT_EQ(Registry::GetText("Software\\Kill", "before"), "1");
+        const std::optional<std::string> written = Registry::GetText("Software\\Kill", name);
+        EXPECT_TRUE(!written || *written == "x");
+        EXPECT_TRUE(reg.Messages().empty()) << "the file is whole";
+        ASSERT_TRUE(Registry::SetNumber("Software\\After", "step", static_cast<uint32_t>(step))) << "no lock is left";
+        EXPECT_FALSE(LeftOver(reg.File())) << "the next change removes what the killed one left";
+        if (!killed.killed) {
+            EXPECT_EQ(killed.where, "") << "the change ends";
+            EXPECT_EQ(written, "x");
+            break;
+        }
+    }
 }
 
 } // namespace

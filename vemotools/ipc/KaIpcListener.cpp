@@ -17,9 +17,25 @@ KaIpcListener::KaIpcListener(const std::string& socketPath) : m_path(socketPath)
 
 KaIpcListener::~KaIpcListener()
 {
-    if (m_status == Status::Listening)
-        ::unlink(m_path.c_str());
+    if (m_status != Status::Listening)
+        return;
+    ::unlink(m_path.c_str());
+    // Removed while still locked: a program that opened it meanwhile finds it gone once it gets the lock.
+    ::unlink((m_path + ".lock").c_str());
 }
+
+namespace {
+
+// The name still leads to the open file.
+bool StillNamedIpcLock(const std::string& path, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev
+           && named.st_ino == open.st_ino;
+}
+
+} // namespace
 
 KaIpcListener::Status KaIpcListener::Listen()
 {
@@ -27,19 +43,29 @@ KaIpcListener::Status KaIpcListener::Listen()
     if (!KaIpcSocketAddress(m_path, address) || !KaIpcSocketPath::PrepareFolder(KaIpcSocketPath::FolderOf(m_path)))
         return Status::Failed;
 
+    // A listener that ends removes its lock file: a lock got on a file that is no longer there is tried
+    // again on the one that is.
     const std::string lockPath = m_path + ".lock";
-    m_lock.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!m_lock.IsOpen()) {
-        dbgprintf("IPC: cannot open %s, errno %d\n", lockPath.c_str(), errno);
-        return Status::Failed;
-    }
-    if (::flock(m_lock.Get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            dbgprintf("IPC: another program listens at %s\n", m_path.c_str());
-            return Status::InUse;
+    for (int attempt = 0;; ++attempt) {
+        m_lock.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!m_lock.IsOpen()) {
+            dbgprintf("IPC: cannot open %s, errno %d\n", lockPath.c_str(), errno);
+            return Status::Failed;
         }
-        dbgprintf("IPC: cannot lock %s, errno %d\n", lockPath.c_str(), errno);
-        return Status::Failed;
+        if (::flock(m_lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                dbgprintf("IPC: another program listens at %s\n", m_path.c_str());
+                return Status::InUse;
+            }
+            dbgprintf("IPC: cannot lock %s, errno %d\n", lockPath.c_str(), errno);
+            return Status::Failed;
+        }
+        if (StillNamedIpcLock(lockPath, m_lock.Get()))
+            break;
+        if (attempt == 100) {
+            dbgprintf("IPC: the lock file %s keeps changing\n", lockPath.c_str());
+            return Status::Failed;
+        }
     }
 
     // Holding the lock, a socket file there is one that nobody listens at any more.

@@ -1,7 +1,7 @@
 #pragma once
 // The main program's listening socket. It lives in the user's private folder; a lock file beside it tells
 // whether another main program listens there already, so that a socket file left by a program that ended is
-// taken over. The socket file is removed when the listener goes.
+// taken over. The socket file and the lock file are removed when the listener goes.
 
 #include "vemotools/VemoToolsExport.h"
 #include "vemotools/ipc/KaIpcPeer.h"

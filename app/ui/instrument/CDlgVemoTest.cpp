@@ -10,6 +10,7 @@
 #include "core/util/KaTextCodec.h"
 #include "core/util/KasoBeep.h"
 #include "drivers/common/VemoApi.h"
+#include "platform/AsideFile.h"
 #include "uikit/KaFileDialog.h"
 
 #include <QApplication>
@@ -19,10 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -225,24 +222,19 @@ void CDlgVemoTest::OnSave()
     request.defaultExtension = L"txt";
     request.initialPath = L"KaVemo Logfile.txt";
     const std::optional<std::wstring> path = KaFileDialog::Run(this, request);
-    if (path && !SaveTo(*path))
-        KaApplicationLogger::Log(2, L"Das Terminal konnte nicht in \"%ls\" gespeichert werden.", path->c_str());
+    std::string problem;
+    if (path && !SaveTo(*path, &problem))
+        KaApplicationLogger::Log(2, L"Das Terminal konnte nicht in \"%ls\" gespeichert werden (%ls).", path->c_str(),
+                                 string2wstring(problem).c_str());
 }
 
-bool CDlgVemoTest::SaveTo(const std::wstring& path) const
+bool CDlgVemoTest::SaveTo(const std::wstring& path, std::string* problem) const
 {
-    const std::filesystem::path target = KaToNativePath(path);
-    std::filesystem::path aside = target;
-    aside += ".part";
-    {
-        std::ofstream file(aside, std::ios::binary | std::ios::trunc);
-        file << m_terminal->toPlainText().toStdString();
-        if (!file.flush()) {
-            std::remove(aside.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(aside, target, error);
-    return !error;
+    const std::string text = m_terminal->toPlainText().toStdString();
+    kaplat::AsideFile file(KaToNativePath(path));
+    if (file.Write(text.data(), text.size()) && file.Commit())
+        return true;
+    if (problem)
+        *problem = file.Error();
+    return false;
 }

@@ -46,8 +46,9 @@ public:
     void OnReset();
     void OnClear();
     void OnSave();
-    // Streams the terminal's text into the file (created anew); false when it cannot be written.
-    bool SaveTo(const std::wstring& path) const;
+    // Writes the terminal's text over the file (see kaplat::AsideFile); false, with the reason in problem,
+    // when it cannot be written.
+    bool SaveTo(const std::wstring& path, std::string* problem = nullptr) const;
 
 protected:
     bool OnInitDialog() override;

@@ -6,9 +6,11 @@
 #include "app/ui/sheet/CPropSheetMain.h"
 #include "app/ui/points/KaPointsPageLogic.h"
 #include "app/ui/text/KaVemoPageStrings.h"
+#include "app/ui/text/KaVemoProblemText.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
 #include "core/textio/KaFiletype.h"
+#include "core/util/KaStringPrintf.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/MessageBox.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -27,7 +29,10 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -150,8 +155,25 @@ void CPropPagePunkte::OnImportCoo()
     if (!GetProject() || OpenKasoFileDlg(this, KaFileCoo, path) == 0)
         return;
     KaPointList read;
-    if (!ReadCooOrGSIFile(path, read))
+    std::vector<KaPointFileLine> problems;
+    if (!ReadCooOrGSIFile(path, read, &problems))
         return;
+    if (!problems.empty()) {
+        // The first lines by name, the rest counted.
+        constexpr std::size_t kNamed = 10;
+        std::wstring lines;
+        for (std::size_t i = 0; i < std::min(problems.size(), kNamed); ++i)
+            lines += L"\n" + KaVemoPointLineText(problems[i].file, problems[i].line);
+        if (problems.size() > kNamed) {
+            CVemoProjectProblem more;
+            more.kind = CVemoProjectProblem::MoreLines;
+            more.file = problems[kNamed].file;
+            more.count = problems.size() - kNamed;
+            lines += L"\n" + KaVemoProblemText(more);
+        }
+        const std::wstring text = StringPrintf(KaVemoString(kStrPointFileProblems).c_str(), lines.c_str());
+        kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
+    }
     if (CKaVemoApp* app = GetKaVemoApp())
         app->UpdateProjectPoints(read);
     else

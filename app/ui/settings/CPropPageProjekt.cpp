@@ -253,6 +253,8 @@ void CPropPageProjekt::OnSelectHistory()
     if (!app || m_history->currentIndex() < 0)
         return;
     app->OpenProject(m_history->currentText().toStdWString().c_str());
+    // The current project file again, also when the chosen one could not be opened.
+    UpdateProjectCombo();
     UpdateInfo();
 }
 

@@ -31,9 +31,10 @@ public:
     // Starts the program, runs the main sheet and ends it again; false always (no message loop follows).
     bool InitInstance();
 
-    // Closes the current project (asking to save it) and loads the one at path, point files included:
-    // 0 loaded (path becomes the current project), -1 the user cancelled, else the loader's result after
-    // message 71.
+    // Asks to save the current project's changes, then loads the project at path, point files included,
+    // in its place: 0 loaded (path becomes the current project), -1 the user cancelled or the changes could
+    // not be saved, else the loader's result after message 71 with the loader's reasons; the project then
+    // stays as it was, and so does the current project file.
     int OpenProject(const wchar_t* path);
     // Saves the project to path, or to the current project file for null; a project without a file asks for
     // a name. A successful save under a new name makes it the current project. 0, or -1 on failure (shown)
@@ -58,7 +59,8 @@ public:
 
     // The CAD plug-in's requests, bound to the IPC endpoint: the project's point list; the measurement page's
     // projection plane (nothing while there is none); the instrument's station (an empty one while it is not
-    // oriented); a full measurement (the trigger's result); the reflector height for the measurement page.
+    // oriented); a full measurement; the reflector height for the measurement page. Each returns a KaVemoResult:
+    // KaVemoDone when the answer went out or the request was carried out.
     std::int32_t OnReqCoordList(void* argument);
     std::int32_t OnReqCurrentPlane(void* argument);
     std::int32_t OnReqStationPoint(void* argument);
@@ -80,6 +82,10 @@ private:
     void StartLanguageModule();
     void StartIpc();
     void ConnectInstrument();
+    // When the project has changes, asks whether to save them: 0 to go on, -1 for Cancel or a failed save.
+    int AskToSaveChanges();
+    // The texts of the project's problems, each on a line of its own.
+    std::wstring ProblemLines() const;
     void ShowProblems(std::uint32_t header) const;
 
     CKaVemoAppServices& m_services;

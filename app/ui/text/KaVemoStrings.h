@@ -39,10 +39,21 @@ enum KaVemoStringId : std::uint32_t {
     kStrProjectNotSaved = 60001,     // "%ls": what went wrong, each on a line of its own
     kStrSaveProjectAs = 60002,       // caption of the file dialog that asks for a project's name
     kStrProjectLoadProblems = 60003, // "%ls": what could not be read, each on a line of its own
+    kStrPointFileProblems = 60004,   // "%ls": the lines of an imported point file that gave no point
     kStrPortPermission = 60100,         // "%ls" the port, then twice "%ls" the group to join
     kStrMenuManualMeasurement = 60101,  // offline page's options: the manual measurement dialog
     kStrMenuSelectControlPoints = 60102, // offline page's options: the control-point selection dialog
+    kStrLinkNoAnswer = 60110,     // "%ls" the port, "%ls" the request, "%.1f" seconds waited
+    kStrLinkLost = 60111,         // "%ls" the port
+    kStrWaitsForStation = 60112,  // a measurement arrived while no station is active
+    kStrOfflineNoRecords = 60113, // "%ls" the file
+    kStrOfflineUnreadable = 60114, // "%ls" the file
+    kStrParityNone = 60120,       // the parity list of the port setup
+    kStrParityEven = 60121,
+    kStrParityOdd = 60122,
+    kStrHandshakeNone = 60123,    // the handshake list's "None"
     kStrLanguageName = 61000,     // the name of the language, "Deutsch" for the built-in texts
+    kStrLanguageCode = 61001,     // the language's code for Qt's own translations, "de" for the built-in texts
 };
 
 // Dialog templates of the main program.

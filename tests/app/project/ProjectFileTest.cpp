@@ -1,6 +1,5 @@
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
-#include "app/survey/KaVemoMathStationOrientation.h"
 #include "core/util/KaCLocale.h"
 
 #include "tests/app/project/ProjectSamples.h"
@@ -57,14 +56,6 @@ TEST_F(ProjectFiles, AProjectAndItsSettingsReadBackFieldByField)
     ASSERT_EQ(settings.Save(), 0);
 
     FillSample(sample, 1000);
-    // The orientation of station S1 as the station orientation computes it from three readings.
-    KaVemoMathStationOrientation orientation(*sample.GetStationList()->First());
-    orientation.AddMeasurement(true, 1100.0, 2000.25, 0.3, 1);
-    orientation.AddMeasurement(true, 1000.5, 2100.0, 1.8716, 2);
-    orientation.AddMeasurement(true, 900.0, 1950.0, 2.9, 3);
-    orientation.Compute();
-    ASSERT_TRUE(orientation.GetOrientation().IsValid());
-    sample.SetOrientation(orientation.GetStation(), orientation.GetOrientation());
     EXPECT_EQ(sample.IsModified(), 1);
     std::vector<std::pair<std::size_t, std::size_t>> progress;
     sample.SetProgress([&progress](std::size_t done, std::size_t total) { progress.emplace_back(done, total); });
@@ -78,7 +69,7 @@ TEST_F(ProjectFiles, AProjectAndItsSettingsReadBackFieldByField)
     EXPECT_EQ(text.substr(0, text.find('\n')), "VEMOSTANDPUNKT {    1 \"S1\" 1000.5 2000.25 101.2 1.55}");
     EXPECT_NE(text.find("\nSIPPLANE {    1 \"Wand 2\""), std::string::npos) << text;
     EXPECT_NE(text.find("\nISLOCALSYSSET 1\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nVEMOORIENTATION {    1 \"S1\" 1000.5 2000.25 101.2 1.55 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("ORIENTATION"), std::string::npos) << "no orientation: it belongs to the set-up\n" << text;
 
     KaVemoAppSettings reopened;
     reopened.Load();
@@ -178,7 +169,6 @@ TEST_F(ProjectFiles, AnOlderProjectWithoutStationRecordsLoads)
     EXPECT_EQ(loaded.GetPlaneList()->First()->GetName(), L"Decke");
     EXPECT_EQ(loaded.GetPlaneList()->First()->D(), -2.8);
     EXPECT_EQ(loaded.IsLocalSystemSet(), 1);
-    EXPECT_FALSE(loaded.HasOrientation());
     ASSERT_EQ(loaded.GetPointList()->Count(), 2);
     EXPECT_EQ(loaded.GetPointList()->First()->GetName(), L"Ecke");
     EXPECT_EQ(loaded.GetPointList()->First()->GetControlFlags(), 7);
@@ -200,12 +190,15 @@ TEST_F(ProjectFiles, APointFileCutShortLoadsWhatItHoldsAndSavingKeepsTheOldFiles
 
     CVemoProject loaded(&settings);
     ASSERT_EQ(loaded.Load(WidePath("Bau.vpx").c_str(), true), CVemoProject::LoadOk);
-    EXPECT_EQ(Kinds(loaded), (std::vector<Kind>{Kind::ShortLine, Kind::WithoutCoordinates}));
+    // The point file's last line is gone with the cut: it lacks the stamp the other files carry.
+    EXPECT_EQ(Kinds(loaded), (std::vector<Kind>{Kind::PointLine, Kind::WithoutCoordinates, Kind::OtherSave}));
     EXPECT_EQ(loaded.GetProblems()[0].line, 30u);
     EXPECT_EQ(loaded.GetProblems()[0].file, WidePath("Bau.COO"));
+    EXPECT_EQ(loaded.GetProblems()[0].pointLine.reason, KaPointLineProblem::Incomplete);
     EXPECT_EQ(loaded.GetProblems()[1].count, 21u);
     EXPECT_EQ(loaded.GetProblems()[1].Text(),
               L"\"" + WidePath("Bau.coo2") + L"\": 21 Einträge ohne Koordinaten wurden nicht übernommen.");
+    EXPECT_EQ(loaded.GetProblems()[2].file, WidePath("Bau.COO"));
     EXPECT_EQ(loaded.GetPointList()->Count(), 29);
     EXPECT_EQ(loaded.GetPointList()->Last()->GetName(), sample.GetPointList()->Get(28)->GetName());
     EXPECT_EQ(loaded.GetStationList()->Count(), 2);
@@ -388,17 +381,21 @@ TEST_F(ProjectFiles, AFailedWriteIsReportedAndLeavesThePreviousFiles)
     EXPECT_EQ(Kinds(sample), (std::vector<Kind>{Kind::CannotWrite, Kind::CannotWrite}));
     EXPECT_EQ(sample.GetProblems()[0].file, WidePath("Bau.COO"));
     EXPECT_EQ(sample.GetProblems()[1].Text(), L"\"" + WidePath("Bau.coo2")
-                                                  + L"\" konnte nicht geschrieben werden; die bisherigen Dateien "
-                                                    L"bleiben erhalten.");
+                                                  + L"\" konnte nicht geschrieben werden (Schreiben: File too large); "
+                                                    L"die bisherigen Dateien bleiben erhalten.");
     EXPECT_EQ(sample.IsModified(), 1) << "closing must still ask";
     EXPECT_EQ(Entries(folder.Path()), before) << "nothing is left behind";
     for (std::size_t i = 0; i < std::size(files); ++i)
         EXPECT_EQ(Content(Path(files[i])), contents[i]) << files[i];
 
-    // The last file cannot replace its target: the others have replaced theirs already, nothing is lost.
+    // The last file cannot replace its target: the others have replaced theirs already, nothing is lost,
+    // and the user hears that the files now stem from different saves.
     std::filesystem::create_directory(Path("Neu.vpx"));
     EXPECT_EQ(sample.Save(WidePath("Neu.vpx").c_str(), true), CVemoProject::SaveFailed);
-    EXPECT_EQ(Kinds(sample), std::vector<Kind>{Kind::CannotWrite});
+    EXPECT_EQ(Kinds(sample), (std::vector<Kind>{Kind::CannotWrite, Kind::SetPartlyReplaced, Kind::SetPartlyReplaced}));
+    EXPECT_EQ(sample.GetProblems()[1].Text(), L"\"" + WidePath("Neu.COO")
+                                                  + L"\" wurde schon ersetzt; die Dateien des Projekts stammen nun aus "
+                                                    L"verschiedenen Speicherungen.");
     EXPECT_TRUE(std::filesystem::is_directory(Path("Neu.vpx")));
 
     // A point file that cannot replace its target stops the save before the project file changes.

@@ -18,7 +18,12 @@ using apptest::AppRig;
 using apptest::Log;
 
 const std::string kPortBox = "box Die Schnittstelle, an die der Theodolit angeschlossen ist";
-const std::string kProjectBox = "box Projektdatei konnte nicht geladen werden.";
+// Message 71, then why, naming the file.
+std::string ProjectBox(const std::wstring& file)
+{
+    return "box Projektdatei konnte nicht geladen werden.\nDie Projektdatei \"" + wstring2string(file)
+           + "\" kann nicht gelesen werden.";
+}
 
 std::string Help()
 {
@@ -69,7 +74,7 @@ TEST_F(AppStartup, StartsInOrderAndEndsAfterTheSheetWithoutSaving)
     ASSERT_GE(rig.log.size(), 5u);
     EXPECT_EQ(rig.log[0], Help());
     EXPECT_EQ(rig.log[1], "ipc");
-    EXPECT_EQ(rig.log[2], kProjectBox);
+    EXPECT_EQ(rig.log[2], ProjectBox(rig.ProjectPath("gone.vpx")));
     EXPECT_TRUE(StartsWith(rig.log[3], kPortBox)) << rig.log[3];
     EXPECT_EQ(rig.log[4], "sheet KASOPLANUM KaVemo - Tachymeter Modul");
     EXPECT_EQ((Log(rig.log.begin() + 5, rig.log.end())), (Log{"ipc released", "sheet destroyed"}));
@@ -238,7 +243,36 @@ TEST_F(AppProject, OpeningAsksAboutChangesFirstAndTellsWhenItCannotLoad)
         const std::wstring missing = rig.ProjectPath("missing.vpx");
         EXPECT_NE(app.OpenProject(missing.c_str()), 0);
         EXPECT_EQ(app.GetLastProject(), other);
-        EXPECT_EQ(rig.Entries("box").back(), kProjectBox);
+        EXPECT_EQ(rig.Entries("box").back(), ProjectBox(missing));
+    });
+}
+
+// Garbage in a project's point file gives no point; one message after the load names each line and why.
+TEST_F(AppProject, GarbageInAPointFileGivesNoPointAndOneMessageTellsEachLine)
+{
+    const std::wstring path = rig.MakeProject("bau.vpx", {KaPoint(1, 100.5, 200.25, 10)});
+    const std::string coo = wstring2string(rig.ProjectPath("bau.COO"));
+    std::filesystem::copy_file(KASO_TEST_DATA "/coo/garbage.coo", coo, std::filesystem::copy_options::overwrite_existing);
+    WithProject([&](CKaVemoApp& app, CVemoProject& project) {
+        project.SetModified(0);
+        EXPECT_EQ(app.OpenProject(path.c_str()), 0);
+        const std::string at = "\n\"" + coo + "\", Zeile ";
+        EXPECT_EQ(rig.Entries("box"),
+                  Log{"box Das Projekt wurde nicht vollständig gelesen." + at
+                      + "2: \"abc\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen." + at
+                      + "3: \"Punkt X Y Z\" hat keine Punktnummer; die Zeile wurde übergangen." + at
+                      + "4 enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen." + at
+                      + "5 enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen." + at
+                      + "6: \"1.5e400\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen." + at
+                      + "7: \"nan\" in Spalte 4 ist keine Zahl; der Punkt wurde nicht übernommen." + at
+                      + "8 ist unvollständig; der Punkt wurde nicht übernommen." + at
+                      + "9: \"12abc\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen.\n\"" + coo
+                      + "\" stammt nicht aus derselben Speicherung wie \"" + wstring2string(path)
+                      + "\" (eine abgebrochene Speicherung oder eine abgeschnittene Datei); bitte die Daten prüfen."});
+        std::vector<unsigned int> ids;
+        for (const KaPoint* point = project.GetPointList()->First(); point; point = point->NextConst())
+            ids.push_back(point->GetId());
+        EXPECT_EQ(ids, (std::vector<unsigned int>{1, 10})) << "no point made up";
     });
 }
 

@@ -29,6 +29,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -105,6 +107,72 @@ TEST(SerialSetup, PortsAreNamedBelowDev)
     EXPECT_EQ(KaSerialSetup::SelectedPort(entries, L"/dev/ttyACM1"), 2);
     EXPECT_EQ(KaSerialSetup::SelectedPort(entries, L"/dev/ttyUSB7"), 0);
     EXPECT_EQ(KaSerialSetup::SelectedPort({}, L"/dev/ttyUSB0"), -1);
+}
+
+// The list holds the enumerated ports and, when none of them is it, the port in use: a link to a device, a
+// pseudo-terminal, a device unplugged just now. That port is selected, so OK without a change keeps it.
+TEST(SerialSetup, ThePortInUseIsListedAndSelected)
+{
+    struct Case {
+        std::vector<std::wstring> enumerated;
+        std::wstring inUse;
+        std::vector<std::wstring> entries;
+        int selected;
+    };
+    const std::wstring byId = L"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    const Case cases[] = {
+        {{L"/dev/ttyS0", L"/dev/ttyUSB0"}, L"/dev/ttyUSB0", {L"ttyS0", L"ttyUSB0"}, 1},
+        {{L"/dev/ttyS0"}, L"/dev/ttyUSB0", {L"ttyS0", L"ttyUSB0"}, 1},
+        {{L"/dev/ttyS0"}, byId, {L"ttyS0", byId}, 1},
+        {{L"/dev/ttyS0", L"/dev/ttyS1"}, L"/dev/pts/3", {L"ttyS0", L"ttyS1", L"/dev/pts/3"}, 2},
+        {{L"/dev/ttyS0", L"/dev/ttyS1"}, L"\\\\.\\COM2", {L"ttyS0", L"ttyS1"}, 1},
+        {{}, L"/dev/ttyACM0", {L"ttyACM0"}, 0},
+        {{L"/dev/ttyS0"}, L"", {L"ttyS0"}, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::wstring> entries = KaSerialSetup::PortEntries(c.enumerated, c.inUse);
+        EXPECT_EQ(entries, c.entries) << wstring2string(c.inUse);
+        EXPECT_EQ(KaSerialSetup::SelectedPort(entries, c.inUse), c.selected) << wstring2string(c.inUse);
+    }
+}
+
+// OK keeps the port in use when nothing was changed, and takes a path typed in.
+TEST(SerialSetup, OkKeepsThePortOrTakesATypedPath)
+{
+    const std::wstring byId = L"/dev/serial/by-id/usb-Leica_TS-if00-port0";
+    const std::pair<std::wstring, std::wstring> cases[] = {{L"", byId}, {L"/tmp/kavemo-instrument", L"/tmp/kavemo-instrument"}};
+    for (const auto& [typed, expected] : cases) {
+        KaQtPlatform platform{"KaVemo"};
+        CDlgSerialSetup dialog(nullptr, nullptr, byId, SerialConfig());
+        kasotest::WithModalDialog([&] { dialog.DoModal(); },
+                                  [&](QDialog& shown) {
+                                      QComboBox* port = Combo(shown, CDlgSerialSetup::IdPort);
+                                      EXPECT_EQ(port->currentText().toStdWString(), byId);
+                                      if (!typed.empty())
+                                          port->setEditText(QString::fromStdWString(typed));
+                                      shown.findChild<QPushButton*>("1")->click();
+                                  });
+        EXPECT_EQ(dialog.GetPortName(), expected);
+    }
+}
+
+// The lists' entries are in the program's language; the configuration gets the names it knows.
+TEST(SerialSetup, ParityAndHandshakeShowInTheProgramsLanguage)
+{
+    KaQtPlatform platform{"KaVemo"};
+    SerialConfig config;
+    config.SetParityByName(L"odd");
+    CDlgSerialSetup dialog(nullptr, nullptr, L"/dev/ttyUSB0", config);
+    kasotest::WithModalDialog([&] { dialog.DoModal(); },
+                              [&](QDialog& shown) {
+                                  EXPECT_EQ(Combo(shown, CDlgSerialSetup::IdParity)->currentText(), "ungerade");
+                                  EXPECT_EQ(Combo(shown, CDlgSerialSetup::IdHandshake)->currentText(), "Kein");
+                                  Combo(shown, CDlgSerialSetup::IdParity)->setCurrentText("gerade");
+                                  Combo(shown, CDlgSerialSetup::IdHandshake)->setCurrentText("XOn XOff");
+                                  shown.findChild<QPushButton*>("1")->click();
+                              });
+    EXPECT_EQ(dialog.GetConfig().GetParityText(), L"even");
+    EXPECT_EQ(dialog.GetConfig().GetHandshakeText(), L"XOn XOff");
 }
 
 TEST(SerialSetup, ARefusedPortNamesTheGroupToJoin)
@@ -194,6 +262,18 @@ TEST(InstrumentTest, TheTerminalShowsWhatTheInstrumentAnswered)
         EXPECT_EQ(list->GetItemCount(), 0);
         EXPECT_TRUE(dialog.SaveTo(folder.WidePath("empty.txt")));
         EXPECT_EQ(std::filesystem::file_size(folder.Path("empty.txt")), 0u);
+        // Saved over a file of the group, the file stays the group's; a save that fails says why.
+        std::filesystem::permissions(folder.Path("log.txt"), std::filesystem::perms(0640));
+        EXPECT_TRUE(dialog.SaveTo(folder.WidePath("log.txt")));
+        EXPECT_EQ(std::filesystem::status(folder.Path("log.txt")).permissions(), std::filesystem::perms(0640));
+        EXPECT_EQ(std::filesystem::file_size(folder.Path("log.txt")), 0u);
+        std::string problem;
+        EXPECT_FALSE(dialog.SaveTo(folder.WidePath("fehlt/log.txt"), &problem));
+        EXPECT_EQ(problem.rfind("Anlegen", 0), 0u) << problem;
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"empty.txt", "log.txt"})) << "no other file";
 
         dialog.OnAll(true); // with Ctrl: the characters 1 to 255, nothing sent
         EXPECT_TRUE(terminal->toPlainText().startsWith("\n SOH")) << terminal->toPlainText().toStdString();
@@ -264,7 +344,7 @@ TEST(SerialSetup, TheLineFollowsTheDialog)
                               [&](QDialog& dialog) {
                                   Combo(dialog, CDlgSerialSetup::IdPort)
                                       ->setEditText(QString::fromStdString(rig.simulator.PortPath()));
-                                  Combo(dialog, CDlgSerialSetup::IdHandshake)->setCurrentText("None");
+                                  Combo(dialog, CDlgSerialSetup::IdHandshake)->setCurrentText("Kein");
                                   Combo(dialog, CDlgSerialSetup::IdBaudRate)->setCurrentText("9600");
                                   dialog.findChild<QPushButton*>("1")->click();
                               });

@@ -26,6 +26,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -164,6 +167,106 @@ TEST_F(SettingsPages, ProjectPageChangesReachTheRegistryAndTheProjectFile)
     EXPECT_EQ(settings.lastProject, saved);
     const std::string registry = rig.registry.FileText();
     EXPECT_NE(registry.find("\"AutoSaveIntervall\"=dword:00000006"), std::string::npos) << registry;
+}
+
+std::string FileBytes(const std::wstring& path)
+{
+    std::ifstream file(std::filesystem::path(wstring2string(path)), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Opening a damaged project after a good one leaves the good one loaded and the file to save: saving then
+// writes it as it was, and the message says what is wrong where.
+TEST_F(SettingsPages, AProjectThatCannotBeOpenedLeavesTheOneBeforeAndItsFiles)
+{
+    const std::wstring first = rig.ProjectPath("erstes.vpx");
+    {
+        KaVemoAppSettings settings;
+        CVemoProject project(&settings);
+        project.GetPointList()->Add(KaPoint(1, 10.5, 20.25, 3));
+        project.GetPointList()->Add(KaPoint(2, 11.5, 21.25, 3));
+        project.GetStationList()->Add(new CVemoStandpunkt(L"S1", 5, 6, 7, 1.5))->SetId(1);
+        ASSERT_EQ(project.Save(first.c_str(), true), CVemoProject::SaveOk);
+    }
+    const std::wstring files[] = {first, rig.ProjectPath("erstes.COO"), rig.ProjectPath("erstes.coo2")};
+    std::vector<std::string> before;
+    for (const std::wstring& file : files)
+        before.push_back(FileBytes(file));
+    const std::wstring second = rig.ProjectPath("zweites.vpx");
+    std::ofstream(std::filesystem::path(wstring2string(second)), std::ios::binary) << "VEMOSTANDPUNKT {    1 \"S1\" 1000.5";
+    const std::string message = "box Projektdatei konnte nicht geladen werden.\n\"" + wstring2string(second)
+                                + "\" endet mitten in einem Eintrag (Zeile 2).\n\"" + wstring2string(second)
+                                + "\" enthält keinen lesbaren Eintrag eines Projekts.";
+
+    struct Case {
+        const char* name;
+        bool changed;               // the first project has changes when the second is opened
+        std::vector<int> answers;   // to the question whether to save them
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {"unchanged", false, {}, false},
+        {"changes dropped", true, {kaplat::MessageBox::IdNo}, true},
+        {"changes saved", true, {kaplat::MessageBox::IdYes}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t i = 0; i < std::size(files); ++i)
+            std::ofstream(std::filesystem::path(wstring2string(files[i])), std::ios::binary) << before[i];
+        Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+            auto* page = FindPage<CPropPageProjekt>(sheet);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(sheet.SetActivePage(page));
+            auto* history = Child<CHistoryCombo>(*page, CPropPageProjekt::IdHistory);
+            auto* pointCount = Child<QLineEdit>(*page, CPropPageProjekt::IdPointCount);
+            rig.chosenFile = first;
+            Child<QPushButton>(*page, CPropPageProjekt::IdOpenProject)->click();
+            ASSERT_EQ(app.GetLastProject(), first);
+            CVemoProject& project = *app.GetProject();
+            if (c.changed)
+                project.GetPointList()->Add(KaPoint(3, 12.5, 22.25, 3));
+            const int points = project.GetPointList()->Count();
+
+            rig.log.clear();
+            rig.answers.assign(c.answers.begin(), c.answers.end());
+            rig.chosenFile = second;
+            Child<QPushButton>(*page, CPropPageProjekt::IdOpenProject)->click();
+            const apptest::Log boxes = rig.Entries("box");
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.back(), message);
+            EXPECT_EQ(app.GetLastProject(), first) << "still the file to save";
+            EXPECT_EQ(history->currentText().toStdWString(), first);
+            EXPECT_EQ(project.GetPointList()->Count(), points);
+            EXPECT_EQ(project.GetStationList()->Count(), 1);
+            EXPECT_EQ(pointCount->text(), QString::number(points));
+            EXPECT_EQ(project.IsModified() != 0, c.modifiedAfter);
+
+            rig.log.clear();
+            Child<QPushButton>(*page, CPropPageProjekt::IdSaveProject)->click();
+            EXPECT_TRUE(rig.Entries("box").empty());
+            EXPECT_EQ(project.IsModified(), 0);
+
+            // Chosen from the history, the damaged file leaves the name field showing the project loaded.
+            history->AddString(second);
+            history->setCurrentIndex(history->findText(QString::fromStdWString(second)));
+            emit history->activated(history->currentIndex());
+            EXPECT_EQ(rig.Entries("box").back(), message);
+            EXPECT_EQ(history->currentText().toStdWString(), first);
+            EXPECT_EQ(app.GetLastProject(), first);
+            sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
+        });
+        if (!c.changed) {
+            for (std::size_t i = 0; i < std::size(files); ++i)
+                EXPECT_EQ(FileBytes(files[i]), before[i]) << wstring2string(files[i]);
+        }
+        KaVemoAppSettings settings;
+        CVemoProject saved(&settings);
+        ASSERT_EQ(saved.Load(first.c_str(), true), CVemoProject::LoadOk);
+        EXPECT_TRUE(saved.GetProblems().empty());
+        EXPECT_EQ(saved.GetPointList()->Count(), c.changed ? 3 : 2);
+        EXPECT_EQ(saved.GetStationList()->Count(), 1);
+        EXPECT_EQ(FileBytes(second), "VEMOSTANDPUNKT {    1 \"S1\" 1000.5") << "the damaged file is left alone";
+    }
 }
 
 TEST_F(SettingsPages, SettingsPageChangesReachTheRegistry)

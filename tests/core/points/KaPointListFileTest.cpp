@@ -1,3 +1,4 @@
+#include "core/points/KaPointLineProblem.h"
 #include "core/points/KaPointList.h"
 #include "core/points/KaPointRWMask.h"
 #include "core/textio/KaFiletype.h"
@@ -19,6 +20,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -280,8 +282,8 @@ TEST_F(KaPointListFile, AReadErrorIsReportedAndNotTakenForTheEndOfTheFile)
     std::filesystem::create_symlink("/proc/self/mem", folder.Path("unreadable.coo"));
     KaPointList points;
     EXPECT_EQ(points.ReadFile(folder.WidePath("unreadable.coo"), kKaCooColumns), -1);
-    std::vector<std::size_t> shortLines;
-    EXPECT_EQ(points.ReadFileWhole(folder.WidePath("unreadable.coo"), kKaCooColumns, shortLines), -1);
+    std::vector<KaPointLineProblem> problems;
+    EXPECT_EQ(points.ReadFileWhole(folder.WidePath("unreadable.coo"), kKaCooColumns, problems), -1);
     EXPECT_EQ(points.Count(), 0);
 }
 
@@ -325,17 +327,126 @@ TEST_F(KaPointListFile, ReadingWholeLinesLeavesOutLinesCutShort)
     // before its Z column, the third holds only an id.
     StoreList(folder.Path("cut.coo"), "Nr;Code;X;Y;Z\n; Kommentar\n1 3 1 2 3\n2\n\n3 0 4 5 6\n0 0 7 8 9\n4 0 1.5 2");
     KaPointList points;
-    std::vector<std::size_t> shortLines;
-    EXPECT_EQ(points.ReadFileWhole(folder.WidePath("cut.coo"), kKaCooColumns, shortLines), 3);
-    EXPECT_EQ(shortLines, (std::vector<std::size_t>{4, 8}));
+    std::vector<KaPointLineProblem> problems;
+    EXPECT_EQ(points.ReadFileWhole(folder.WidePath("cut.coo"), kKaCooColumns, problems), 3);
+    std::vector<std::pair<std::size_t, KaPointLineProblem::Reason>> lines;
+    for (const KaPointLineProblem& problem : problems)
+        lines.emplace_back(problem.line, problem.reason);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::size_t, KaPointLineProblem::Reason>>{
+                         {1, KaPointLineProblem::NoPointNumber},
+                         {2, KaPointLineProblem::NoPointNumber},
+                         {4, KaPointLineProblem::Incomplete},
+                         {8, KaPointLineProblem::Incomplete}}));
     ASSERT_EQ(points.Count(), 3);
     EXPECT_EQ(points.Find(3u)->z, 6.0);
     EXPECT_NE(points.Find(0u), nullptr);
     EXPECT_EQ(points.Find(4u), nullptr);
 
     KaPointList missing;
-    EXPECT_EQ(missing.ReadFileWhole(folder.WidePath("none.coo"), kKaCooColumns, shortLines), 0);
-    EXPECT_EQ(shortLines.size(), 2u);
+    problems.clear();
+    EXPECT_EQ(missing.ReadFileWhole(folder.WidePath("none.coo"), kKaCooColumns, problems), 0);
+    EXPECT_TRUE(problems.empty());
+}
+
+// Lines whose number columns hold no number, headings and binary lines give no point, whichever reader
+// takes the file; reading whole lines tells each one with its reason.
+TEST_F(KaPointListFile, GarbageLinesGiveNoPointAndEachIsTold)
+{
+    const std::wstring garbage = L"" KASO_TEST_DATA "/coo/garbage.coo";
+    KaPointList plain;
+    EXPECT_EQ(plain.ReadFile(garbage, kKaCooColumns), 3);
+    std::vector<unsigned int> ids;
+    for (const KaPoint* point = plain.First(); point; point = point->NextConst())
+        ids.push_back(point->GetId());
+    EXPECT_EQ(ids, (std::vector<unsigned int>{1, 8, 10})) << "a short line keeps its missing Z at 0, as before";
+
+    KaPointList whole;
+    std::vector<KaPointLineProblem> problems;
+    EXPECT_EQ(whole.ReadFileWhole(garbage, kKaCooColumns, problems), 2);
+    ASSERT_EQ(whole.Count(), 2);
+    EXPECT_EQ(whole.First()->GetId(), 1u);
+    EXPECT_EQ(whole.First()->y, 200.25);
+    EXPECT_EQ(whole.Last()->GetId(), 10u);
+    EXPECT_EQ(whole.Last()->z, 13.0);
+
+    struct Expected {
+        std::size_t line;
+        KaPointLineProblem::Reason reason;
+        int field;
+        const char* text;
+        const wchar_t* sentence;
+    };
+    const Expected expected[] = {
+        {2, KaPointLineProblem::NotANumber, 3, "abc",
+         L"\"garbage.coo\", Zeile 2: \"abc\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen."},
+        {3, KaPointLineProblem::NoPointNumber, 0, "Punkt X Y Z",
+         L"\"garbage.coo\", Zeile 3: \"Punkt X Y Z\" hat keine Punktnummer; die Zeile wurde übergangen."},
+        {4, KaPointLineProblem::ControlCharacters, 0, "",
+         L"\"garbage.coo\", Zeile 4 enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen."},
+        {5, KaPointLineProblem::ControlCharacters, 0, "", nullptr},
+        {6, KaPointLineProblem::NotANumber, 3, "1.5e400", nullptr},
+        {7, KaPointLineProblem::NotANumber, 4, "nan", nullptr},
+        {8, KaPointLineProblem::Incomplete, 0, "",
+         L"\"garbage.coo\", Zeile 8 ist unvollständig; der Punkt wurde nicht übernommen."},
+        {9, KaPointLineProblem::NotANumber, 3, "12abc", nullptr},
+    };
+    ASSERT_EQ(problems.size(), std::size(expected));
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        SCOPED_TRACE(expected[i].line);
+        EXPECT_EQ(problems[i].line, expected[i].line);
+        EXPECT_EQ(problems[i].reason, expected[i].reason);
+        EXPECT_EQ(problems[i].field, expected[i].field);
+        EXPECT_EQ(problems[i].text, expected[i].text);
+        if (expected[i].sentence) {
+            EXPECT_EQ(problems[i].Text(L"garbage.coo"), expected[i].sentence);
+        }
+    }
+}
+
+// A control character anywhere in a line refuses it, whatever else the line holds; tabs, Windows-1252 and
+// UTF-8 letters do not.
+TEST_F(KaPointListFile, AControlCharacterAnywhereRefusesTheLine)
+{
+    const std::string line = "17\t3 1.5 2.25 3.125 \xC3\xA4\xE4\xFF";
+    for (const char control : {'\x01', '\x00', '\x1f', '\x7f'}) {
+        for (std::size_t at = 0; at <= line.size(); ++at) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(control)) + " at " + std::to_string(at));
+            std::string damaged = line;
+            damaged.insert(at, 1, control);
+            StoreList(folder.Path("c.coo"), "1 0 1 2 3\n" + damaged + "\n");
+            KaPointList points;
+            std::vector<KaPointLineProblem> problems;
+            EXPECT_EQ(points.ReadFileWhole(folder.WidePath("c.coo"), kKaCooColumns, problems), 1);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].reason, KaPointLineProblem::ControlCharacters);
+        }
+    }
+    StoreList(folder.Path("c.coo"), line + "\n");
+    KaPointList points;
+    std::vector<KaPointLineProblem> problems;
+    EXPECT_EQ(points.ReadFileWhole(folder.WidePath("c.coo"), kKaCooColumns, problems), 1);
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(KaPointListFile, ATellingTextIsShortAndShowsNoControlCharacters)
+{
+    std::string line(200, 'w');
+    line[3] = '\t';
+    StoreList(folder.Path("long.coo"), "Name\x7f" + line + "\n");
+    KaPointList points;
+    std::vector<KaPointLineProblem> problems;
+    EXPECT_EQ(points.ReadFileWhole(folder.WidePath("long.coo"), kKaCooColumns, problems), 0);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].reason, KaPointLineProblem::ControlCharacters) << "DEL is no text either";
+
+    StoreList(folder.Path("long.coo"), "Name " + line + "\n");
+    problems.clear();
+    EXPECT_EQ(points.ReadFileWhole(folder.WidePath("long.coo"), kKaCooColumns, problems), 0);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_LE(problems[0].text.size(), KaPointLineProblem::kTextSize);
+    const std::wstring sentence = problems[0].Text(L"long.coo");
+    EXPECT_NE(sentence.find(L"\"Name www wwww"), std::wstring::npos) << "the tab shown as a blank: " << sentence.c_str();
+    EXPECT_NE(sentence.find(L"w\u2026\" hat keine"), std::wstring::npos) << "cut: " << sentence.c_str();
 }
 
 TEST_F(KaPointListFile, PointsSharingAnIdJoinTheirPartnersInFileOrder)

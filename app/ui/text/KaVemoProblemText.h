@@ -1,0 +1,18 @@
+#pragma once
+// What a project load or save met, in the program's language: the text of each kind of problem comes from the
+// string table (id kStrProblemBase + kind; a line of a point file that gave no point kStrPointLineBase + its
+// reason); a kind the table lacks is told in the project's own German words.
+
+#include "app/project/CVemoProjectProblem.h"
+
+#include <cstdint>
+#include <string>
+
+inline constexpr std::uint32_t kStrProblemBase = 60400;
+// A file that could not be written, with the reason.
+inline constexpr std::uint32_t kStrProblemCannotWriteWhy = 60439;
+inline constexpr std::uint32_t kStrPointLineBase = 60440;
+
+std::wstring KaVemoProblemText(const CVemoProjectProblem& problem);
+// A line of the point file that gave no point, and why.
+std::wstring KaVemoPointLineText(const std::wstring& file, const KaPointLineProblem& line);

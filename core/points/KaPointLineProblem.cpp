@@ -1,0 +1,55 @@
+#include "core/points/KaPointLineProblem.h"
+
+#include "core/util/KaStringPrintf.h"
+#include "core/util/KaTextCodec.h"
+
+#include <algorithm>
+
+namespace {
+
+// The text as the user reads it (UTF-8, else Windows-1252): control characters (tabs) as blanks, "…" where
+// it was cut.
+std::wstring Shown(const std::string& text, bool cut)
+{
+    std::wstring shown = string2wstring(text);
+    if (wstring2string(shown) != text)
+        shown = KaAnsiToWide(text);
+    std::replace_if(shown.begin(), shown.end(), [](wchar_t c) { return c < L' ' || c == 0x7F; }, L' ');
+    return cut ? shown + L"\u2026" : shown;
+}
+
+} // namespace
+
+void KaPointLineProblem::SetText(std::string_view whole)
+{
+    cut = whole.size() > kTextSize;
+    std::size_t size = std::min(whole.size(), kTextSize);
+    // Not between the bytes of a UTF-8 character.
+    while (cut && size > 0 && (static_cast<unsigned char>(whole[size]) & 0xC0) == 0x80)
+        --size;
+    text.assign(whole.substr(0, size));
+}
+
+std::wstring KaPointLineProblem::ShownText() const
+{
+    return Shown(text, cut);
+}
+
+std::wstring KaPointLineProblem::Text(const std::wstring& file) const
+{
+    const wchar_t* name = file.c_str();
+    switch (reason) {
+    case NoPointNumber:
+        return StringPrintf(L"\"%ls\", Zeile %zu: \"%ls\" hat keine Punktnummer; die Zeile wurde übergangen.", name, line,
+                            Shown(text, cut).c_str());
+    case NotANumber:
+        return StringPrintf(L"\"%ls\", Zeile %zu: \"%ls\" in Spalte %d ist keine Zahl; der Punkt wurde nicht übernommen.",
+                            name, line, Shown(text, cut).c_str(), field);
+    case Incomplete:
+        return StringPrintf(L"\"%ls\", Zeile %zu ist unvollständig; der Punkt wurde nicht übernommen.", name, line);
+    case ControlCharacters:
+        return StringPrintf(L"\"%ls\", Zeile %zu enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen.",
+                            name, line);
+    }
+    return {};
+}

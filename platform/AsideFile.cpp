@@ -1,0 +1,261 @@
+#include "AsideFile.h"
+#include "DebugOutput.h"
+#include "Hook.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace kaplat {
+namespace {
+
+Hook<AsideFile::StepObserver>& Observer()
+{
+    static Hook<AsideFile::StepObserver> hook;
+    return hook;
+}
+
+void Notify(AsideFile::Step step, const std::string& target)
+{
+    if (const AsideFile::StepObserver observer = Observer().Get())
+        observer(step, target);
+}
+
+constexpr std::string_view kTemporaryMark = ".~";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+// The file a link points to; the path itself when it is no link or points nowhere.
+std::string Resolved(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The name still leads to the open file (nobody removed or replaced it).
+bool StillNamed(const std::string& path, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev
+           && named.st_ino == open.st_ino;
+}
+
+void CloseQuietly(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// Removes the temporary files of target whose writer is gone: the lock on their name is free.
+void RemoveLeftovers(const std::string& target)
+{
+    const std::string folder = FolderOf(target);
+    const std::string prefix = NameOf(target) + std::string(kTemporaryMark);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() <= prefix.size() + kTemporaryEnd.size() || !name.starts_with(prefix)
+            || !name.ends_with(kTemporaryEnd))
+            continue;
+        const std::string path = folder + "/" + std::string(name);
+        int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(path, fd) && ::unlink(path.c_str()) != 0)
+            DebugOutput::Write("AsideFile: cannot remove " + path + ": " + std::strerror(errno) + "\n");
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+std::string TemporaryName(const std::string& target)
+{
+    static std::atomic<unsigned int> counter{0};
+    return target + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++)
+           + std::string(kTemporaryEnd);
+}
+
+// Syncs the folder's entries; file systems that cannot sync a folder keep their entries anyway.
+int SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
+} // namespace
+
+AsideFile::StepObserver AsideFile::SetStepObserver(StepObserver observer)
+{
+    return Observer().Set(std::move(observer));
+}
+
+AsideFile::AsideFile(const std::string& target, mode_t newFileMode) : m_target(Resolved(target))
+{
+    if (m_target.empty()) {
+        Fail("Anlegen ohne Dateinamen", EINVAL);
+        return;
+    }
+    Notify(Step::Create, m_target);
+    RemoveLeftovers(m_target);
+    struct stat existing {};
+    const bool replaces = ::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    for (unsigned int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = TemporaryName(m_target);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replaces ? 0600 : newFileMode);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            Fail(("Anlegen von \"" + name + "\"").c_str(), errno);
+            return;
+        }
+        // The lock tells a later save that this file is not left over; it is taken on a second open file,
+        // so that closing the written one keeps it.
+        int lock = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                // Another save takes it for a leftover and removes it.
+                CloseQuietly(lock);
+                CloseQuietly(fd);
+                continue;
+            }
+            CloseQuietly(lock); // a file system without locks
+        }
+        if (!StillNamed(name, fd)) {
+            CloseQuietly(lock);
+            CloseQuietly(fd);
+            continue;
+        }
+        if (replaces && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+            const int error = errno;
+            ::unlink(name.c_str());
+            CloseQuietly(lock);
+            CloseQuietly(fd);
+            Fail("Übernehmen der Zugriffsrechte", error);
+            return;
+        }
+        m_fd = fd;
+        m_lock = lock;
+        m_temporary = name;
+        return;
+    }
+    Fail("Anlegen einer neuen Datei", EEXIST);
+}
+
+AsideFile::~AsideFile() { Discard(); }
+
+bool AsideFile::Fail(const char* what, int error)
+{
+    m_failed = true;
+    if (m_error.empty())
+        m_error = std::string(what) + ": " + std::strerror(error);
+    return false;
+}
+
+bool AsideFile::Write(const void* data, std::size_t size)
+{
+    if (!IsOpen() || m_failed)
+        return false;
+    Notify(Step::Write, m_target);
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return Fail("Schreiben", written < 0 ? errno : ENOSPC);
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool AsideFile::Finish()
+{
+    if (m_finished)
+        return true;
+    if (!IsOpen() || m_failed) {
+        Discard();
+        return false;
+    }
+    Notify(Step::Sync, m_target);
+    if (::fsync(m_fd) != 0) {
+        Fail("Sichern der Daten", errno);
+        Discard();
+        return false;
+    }
+    Notify(Step::Close, m_target);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        Fail("Schließen", errno);
+        m_finished = true; // closed: Discard only removes the name
+        Discard();
+        return false;
+    }
+    m_finished = true;
+    return true;
+}
+
+bool AsideFile::Commit()
+{
+    if (!Finish())
+        return false;
+    Notify(Step::Rename, m_target);
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        Fail(("Umbenennen in \"" + m_target + "\"").c_str(), errno);
+        Discard();
+        return false;
+    }
+    m_finished = false;
+    CloseQuietly(m_lock);
+    Notify(Step::SyncFolder, m_target);
+    if (const int error = SyncFolder(FolderOf(m_target)); error != 0)
+        return Fail("Sichern des Ordners", error);
+    return true;
+}
+
+void AsideFile::Discard()
+{
+    if (m_finished || m_fd >= 0)
+        ::unlink(m_temporary.c_str());
+    m_finished = false;
+    CloseQuietly(m_fd);
+    CloseQuietly(m_lock);
+}
+
+} // namespace kaplat
