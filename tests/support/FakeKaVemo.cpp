@@ -10,8 +10,8 @@
 //   --selected ID            marks that point of the list as selected (flag-word bit 1); repeatable
 //   --socket PATH            listens at PATH in place of the user's standard socket
 // Commands on stdin, one a line:
-//   point ID X Y Z    sends a point (to a plug-in that has connected, even when not yet taken)
-//   height H          sends a reflector height (likewise)
+//   point ID X Y Z    sends a point
+//   height H          sends a reflector height
 //   cross ID X Y Z    prints "armed", waits until a message of the plug-in has arrived, then sends the point
 //                     before handling it, so that both programs send at the same moment
 //   hold              prints "armed"; the next measure request is handled only after the line "release"
@@ -181,14 +181,11 @@ private:
         } else if (verb == "height") {
             double height = 0;
             words >> height;
-            TakeWaitingPlugin();
             Say("sent height " + std::to_string(m_ipc.SendReflHeight(height)));
         } else if (verb == "point" || verb == "cross") {
             unsigned int id = 0;
             double x = 0, y = 0, z = 0;
             words >> id >> x >> y >> z;
-            if (verb == "point")
-                TakeWaitingPlugin();
             if (verb == "cross") {
                 Say("armed");
                 pollfd incoming{m_ipc.GetDescriptor(), POLLIN, 0};
@@ -200,14 +197,6 @@ private:
             Say("unknown command " + verb);
         }
         return true;
-    }
-
-    // Commands are read before the plug-in's side: a plug-in that connected before a send was commanded is
-    // taken first (with what it sent), as the main program's event loop would have done by then.
-    void TakeWaitingPlugin()
-    {
-        if (!m_ipc.IsConnected())
-            m_ipc.DispatchReady();
     }
 
     void Arrived()

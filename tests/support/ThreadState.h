@@ -1,6 +1,6 @@
 #pragma once
-// What the kernel says a thread of this process, or another process, is doing: for tests that must act while
-// a thread blocks in a wait, or while a child process is stopped.
+// What the kernel says a thread of this process is doing: for tests that must act while a thread blocks in a
+// wait.
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -16,8 +16,8 @@ inline pid_t ThisThreadId()
     return ::gettid();
 }
 
-// The state letter of a /proc stat file (R running, S sleeping, D in an uninterruptible wait, T stopped, ...);
-// 0 when the file cannot be read.
+// The state letter of a /proc stat file (R running, S sleeping, D in an uninterruptible wait, ...); 0 when the
+// file cannot be read.
 inline char KernelState(const std::string& statPath)
 {
     std::ifstream stat(statPath);
@@ -33,12 +33,6 @@ inline bool ThreadIsBlocked(pid_t thread)
 {
     const char state = KernelState("/proc/self/task/" + std::to_string(thread) + "/stat");
     return state == 'S' || state == 'D';
-}
-
-// True while the process is stopped by a signal.
-inline bool ProcessIsStopped(pid_t process)
-{
-    return KernelState("/proc/" + std::to_string(process) + "/stat") == 'T';
 }
 
 } // namespace testsupport

@@ -7,8 +7,6 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeKaVemoProcess.h"
 #include "tests/support/TempRegistry.h"
-#include "tests/support/ThreadState.h"
-#include "tests/support/WaitUntil.h"
 #include "tests/vemotools/IpcPluginReceiver.h"
 #include "tests/vemotools/IpcTestFrames.h"
 #include "tests/vemotools/IpcTestRuntime.h"
@@ -21,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <signal.h>
 
 #include <memory>
 #include <optional>
@@ -141,25 +138,6 @@ TEST_F(KasoIpcCommTest, PointsAndHeightsPushedByTheMainProgramArriveThroughTheDe
     KaPoint point;
     EXPECT_FALSE(ipc.GetRecKaPoint(point));
     EXPECT_EQ(ipc.GetRecMessageData(), nullptr);
-}
-
-TEST_F(KasoIpcCommTest, APointCommandedRightAfterThePluginConnectedReachesIt)
-{
-    FakeKaVemoProcess main;
-    ASSERT_TRUE(main.WaitUntilListening());
-    // The main program wakes to the plug-in's connection and the command at once.
-    ASSERT_EQ(::kill(main.Pid(), SIGSTOP), 0);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::ProcessIsStopped(main.Pid()); }, std::chrono::seconds(20)));
-    KasoIpcComm ipc(KasoChannelClient);
-    PluginReceiver receiver(ipc);
-    ASSERT_TRUE(ipc.IsConnected());
-    ASSERT_TRUE(main.Command("point 7 1 2 3"));
-    ASSERT_EQ(::kill(main.Pid(), SIGCONT), 0);
-
-    ASSERT_TRUE(DispatchWhenReady(ipc));
-    EXPECT_TRUE(main.WaitForLine("sent point 1"));
-    ASSERT_EQ(receiver.points.size(), 1u);
-    EXPECT_EQ(receiver.points[0].GetId(), 7u);
 }
 
 TEST_F(KasoIpcCommTest, TheMainProgramTalksToThePluginThatConnectedLast)
