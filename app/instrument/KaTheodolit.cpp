@@ -100,10 +100,19 @@ bool KaTheodolit::SendCommand(std::uint32_t type, void* param)
 {
     if (!IsOpen())
         return false;
-    const std::string text = GetControlCommand(type, param);
-    if (!text.empty())
-        WriteComm(text.c_str());
+    std::string text = GetControlCommand(type, param);
+    if (text.empty())
+        return true;
+    WriteComm(text.c_str());
+    std::lock_guard lock(m_sentLock);
+    m_sentLink.Call(&text);
     return true;
+}
+
+void KaTheodolit::SetSentLink(const Link& link)
+{
+    std::lock_guard lock(m_sentLock);
+    m_sentLink = link;
 }
 
 std::string KaTheodolit::GetControlCommand(std::uint32_t type, void* param) const
