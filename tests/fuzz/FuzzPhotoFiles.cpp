@@ -4,10 +4,10 @@
 #include "tests/fuzz/FuzzWorkspace.h"
 
 #include "core/objects/LinkHdl.h"
-#include "core/photo/KaCameraList.h"
-#include "core/photo/KaPhoto.h"
-#include "core/photo/KaPhotoList.h"
-#include "core/photo/KaReseaufileList.h"
+#include "core/photo/camera/KaCameraList.h"
+#include "core/photo/image/KaPhoto.h"
+#include "core/photo/image/KaPhotoList.h"
+#include "core/photo/reseau/KaReseaufileList.h"
 #include "core/textio/KaReader.h"
 #include "core/textio/KaReaderObject.h"
 

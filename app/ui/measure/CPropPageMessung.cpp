@@ -69,20 +69,9 @@ CPropPageMessung::CPropPageMessung()
     MeasurementEvaluator::Hooks& hooks = m_evaluator.GetHooks();
     hooks.readControls = [this] { ReadFields(); };
     hooks.showFields = [this] { UpdateData(false); };
-    hooks.addToProject = [this](const KaPoint& point) -> unsigned {
-        if (CKaVemoApp* app = GetKaVemoApp())
-            return app->AddReceivedPoint(point);
-        // Without the application (a page on its own): straight into the project's points.
-        if (!GetProject())
-            return point.GetId();
-        KaPointList* points = GetProject()->GetPointList();
-        auto copy = std::make_unique<KaPoint>(point);
-        if (copy->GetId() == 0)
-            copy->SetId(points->GetFreeId(0));
-        const unsigned id = copy->GetId();
-        delete points->Subtract(id);
-        points->Add(copy.release());
-        return id;
+    hooks.addToProject = [](const KaPoint& point) -> unsigned {
+        CKaVemoApp* app = GetKaVemoApp();
+        return app ? app->AddReceivedPoint(point) : point.GetId();
     };
     hooks.sendToCad = [](const KaPoint& point) {
         if (CKaVemoIpc* ipc = GetKaVemoIpc())
@@ -97,7 +86,7 @@ CPropPageMessung::CPropPageMessung()
 
 CPropPageMessung::~CPropPageMessung()
 {
-    delete m_intersection.data();
+    m_intersection.reset();
     RemoveFromNotifyParent();
     kaplat::Windows::Destroy(m_window);
 }
@@ -110,7 +99,7 @@ void CPropPageMessung::SetTheodolit(KaTheodolit* instrument)
 
 CDlgVws* CPropPageMessung::GetIntersectionWindow() const
 {
-    return m_intersection.data();
+    return m_intersection.get();
 }
 
 QWidget* CPropPageMessung::GetControl(int id) const
@@ -204,7 +193,7 @@ bool CPropPageMessung::OnInitDialog()
     connect(m_reflectorHeight, &QLineEdit::textEdited, this, [this] { OnReflectorHeightEdited(); });
 
     // The forward intersection window lives hidden beside the sheet until its mode is chosen.
-    m_intersection = new CDlgVws(GetSheet(), m_instrument);
+    m_intersection = std::make_unique<CDlgVws>(GetSheet(), m_instrument);
     m_intersection->CreateWindow();
     m_intersection->SetResultLink(Link(this, &CPropPageMessung::OnIntersectionPoint));
 
@@ -463,7 +452,7 @@ void CPropPageMessung::OnDestroy()
             settings->maxErrorProj = fields.maxError;
         }
     }
-    delete m_intersection.data();
+    m_intersection.reset();
     ETSLayoutPropertyPage::OnDestroy();
 }
 

@@ -14,7 +14,7 @@
 #include "platform/Windows.h"
 #include "uikit/ETSLayoutPropertyPage.h"
 
-#include <QPointer>
+#include <memory>
 
 #include <cstdint>
 
@@ -118,7 +118,8 @@ private:
 
     KaTheodolit* m_instrument = nullptr;
     MeasurementEvaluator m_evaluator;
-    QPointer<CDlgVws> m_intersection; // owned; the pointer clears should the sheet delete it first
+    // A window beside the sheet, its Qt parent; the page deletes it first, and Qt then finds it gone.
+    std::unique_ptr<CDlgVws> m_intersection;
     KaVemoHelp m_help;
     kaplat::WindowHandle m_window = nullptr;
     bool m_initialized = false;

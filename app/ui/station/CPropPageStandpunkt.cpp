@@ -44,9 +44,6 @@ CPropPageStandpunkt::CPropPageStandpunkt()
 
 CPropPageStandpunkt::~CPropPageStandpunkt()
 {
-    // The dialogs clear the page's open flags when they go: they go first.
-    delete m_freeStationing.data();
-    delete m_orientation.data();
     m_stationObserver.RemoveFromNotifyParent();
     RemoveFromNotifyParent();
 }
@@ -141,7 +138,7 @@ void CPropPageStandpunkt::UpdateButtons()
 {
     if (!m_list)
         return;
-    const auto commands = KaStationPageLogic::EnabledCommands(m_freeStationingOpen != 0, m_orientationOpen != 0,
+    const auto commands = KaStationPageLogic::EnabledCommands(!m_freeStationing.isNull(), !m_orientation.isNull(),
                                                               m_list->GetSelectedCount());
     const bool states[] = {commands.wizard, commands.freeStationing, commands.selectCurrent,
                            commands.takeAsControlPoints};
@@ -246,10 +243,9 @@ void CPropPageStandpunkt::OnFreeStationing()
     CVemoProject* project = GetProject();
     if (!project || m_freeStationing)
         return;
-    m_freeStationing = new CDlgFreieStationierung(KaMainWindow::Get(), project->GetPointList(),
-                                                  project->GetStationList(), m_instrument, Ipc(),
-                                                  project->GetLengthUnit(), false);
-    m_freeStationing->ShowModeless(&m_freeStationingOpen);
+    m_freeStationing = new CDlgFreieStationierung(this, project->GetPointList(), project->GetStationList(),
+                                                  m_instrument, Ipc(), project->GetLengthUnit(), false);
+    m_freeStationing->ShowModeless(nullptr);
     UpdateButtons();
 }
 
@@ -268,9 +264,9 @@ void CPropPageStandpunkt::OpenOrientation(CVemoStandpunkt* station)
     CVemoProject* project = GetProject();
     if (!project || m_orientation)
         return;
-    m_orientation = new CDlgVemoOrientation(KaMainWindow::Get(), project->GetPointList(), project->GetStationList(),
-                                            station, m_instrument, Ipc(), project->GetLengthUnit(), false);
-    m_orientation->ShowModeless(&m_orientationOpen);
+    m_orientation = new CDlgVemoOrientation(this, project->GetPointList(), project->GetStationList(), station,
+                                            m_instrument, Ipc(), project->GetLengthUnit(), false);
+    m_orientation->ShowModeless(nullptr);
     UpdateButtons();
 }
 

@@ -73,8 +73,8 @@ public:
     // The open dialogs, null for none.
     CDlgFreieStationierung* GetFreeStationingDialog() const;
     CDlgVemoOrientation* GetOrientationDialog() const;
-    bool IsFreeStationingOpen() const { return m_freeStationingOpen != 0; }
-    bool IsOrientationOpen() const { return m_orientationOpen != 0; }
+    bool IsFreeStationingOpen() const { return !m_freeStationing.isNull(); }
+    bool IsOrientationOpen() const { return !m_orientation.isNull(); }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -89,8 +89,7 @@ private:
     KaTheodolit* m_instrument = nullptr;
     CKaVemoIpc* m_ipc = nullptr;
     KaObserver m_stationObserver;
-    int m_freeStationingOpen = 0;
-    int m_orientationOpen = 0;
+    // The modeless dialogs have the page as their Qt parent and delete themselves when closed; these only watch.
     QPointer<CDlgFreieStationierung> m_freeStationing;
     QPointer<CDlgVemoOrientation> m_orientation;
     CStaticEx* m_stationText = nullptr;

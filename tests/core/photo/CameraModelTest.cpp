@@ -1,5 +1,5 @@
-#include "core/photo/KasoLibAutoCamera.h"
-#include "core/photo/KasoLibAutoCameraModels.h"
+#include "core/photo/camera/KasoLibAutoCamera.h"
+#include "core/photo/camera/KasoLibAutoCameraModels.h"
 
 #include "tests/core/photo/ModelSamples.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Cameras whose every value differs, for record and file round trips.
 
-#include "core/photo/KaCamera.h"
+#include "core/photo/camera/KaCamera.h"
 
 #include <gtest/gtest.h>
 

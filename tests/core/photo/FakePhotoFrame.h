@@ -4,8 +4,8 @@
 
 #include "core/geometry/KaMatrix.h"
 #include "core/geometry/KaRegion.h"
-#include "core/photo/KaPhotoFrame.h"
-#include "core/photo/KaReseauDataDesc.h"
+#include "core/photo/image/KaPhotoFrame.h"
+#include "core/photo/reseau/KaReseauDataDesc.h"
 
 #include <string>
 

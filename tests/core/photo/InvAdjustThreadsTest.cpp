@@ -1,6 +1,6 @@
 // The process-wide inverse-correction tables under use from several threads at once.
 
-#include "core/photo/KaCamera.h"
+#include "core/photo/camera/KaCamera.h"
 
 #include <gtest/gtest.h>
 

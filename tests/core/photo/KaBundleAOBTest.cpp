@@ -1,7 +1,7 @@
 // Additional bundle observations: the ".aob" file, the bundle program's lines, the binary record and the
 // check against the object points.
 
-#include "core/photo/KaBundleAOBList.h"
+#include "core/photo/bundle/KaBundleAOBList.h"
 #include "core/points/KaPointList.h"
 #include "core/textio/KaReader.h"
 #include "core/textio/KaReaderObject.h"

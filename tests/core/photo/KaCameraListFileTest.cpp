@@ -1,4 +1,4 @@
-#include "core/photo/KaCameraList.h"
+#include "core/photo/camera/KaCameraList.h"
 #include "core/util/KaTextCodec.h"
 
 #include "platform/Beeper.h"

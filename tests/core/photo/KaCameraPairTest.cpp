@@ -1,6 +1,6 @@
-#include "core/photo/KaCamera.h"
-#include "core/photo/KaCameraCalibEntry.h"
-#include "core/photo/KasoLibAutoCameraModels.h"
+#include "core/photo/camera/KaCamera.h"
+#include "core/photo/camera/KaCameraCalibEntry.h"
+#include "core/photo/camera/KasoLibAutoCameraModels.h"
 
 #include "tests/core/photo/CameraSamples.h"
 #include "tests/core/photo/FakePhotoFrame.h"

@@ -1,5 +1,5 @@
-#include "core/photo/KaCamera.h"
-#include "core/photo/KaCameraList.h"
+#include "core/photo/camera/KaCamera.h"
+#include "core/photo/camera/KaCameraList.h"
 
 #include "tests/core/photo/CameraSamples.h"
 #include "tests/support/RecordContainer.h"

@@ -1,7 +1,7 @@
-#include "core/photo/KaCamera.h"
-#include "core/photo/KaCameraCalibEntry.h"
-#include "core/photo/KaCameraCalibEntryList.h"
-#include "core/photo/KaInvAdjustTable.h"
+#include "core/photo/camera/KaCamera.h"
+#include "core/photo/camera/KaCameraCalibEntry.h"
+#include "core/photo/camera/KaCameraCalibEntryList.h"
+#include "core/photo/camera/KaInvAdjustTable.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
 

@@ -2,8 +2,8 @@
 // and the line definition.
 
 #include "core/geometry/KaLine3d.h"
-#include "core/photo/KaKaspTrafo.h"
-#include "core/photo/KaKaspTrafoList.h"
+#include "core/photo/rectify/KaKaspTrafo.h"
+#include "core/photo/rectify/KaKaspTrafoList.h"
 
 #include "tests/core/photo/CameraSamples.h"
 #include "tests/core/photo/PhotoSamples.h"

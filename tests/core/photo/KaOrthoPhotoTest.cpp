@@ -1,12 +1,12 @@
 // Orthophotos and their plane infos: pixels to object space, the turned and mirrored display, records;
 // and the pre transform of a photo whose displayed image was turned.
 
-#include "core/photo/KaKaspPlaneInfoList.h"
-#include "core/photo/KaOrthoPhoto.h"
-#include "core/photo/KaOrthoPhotoList.h"
-#include "core/photo/KaPhotoDesc.h"
-#include "core/photo/KaRectPlane.h"
-#include "core/photo/KaRotatePhotoBase.h"
+#include "core/photo/image/KaPhotoDesc.h"
+#include "core/photo/image/KaRotatePhotoBase.h"
+#include "core/photo/rectify/KaKaspPlaneInfoList.h"
+#include "core/photo/rectify/KaOrthoPhoto.h"
+#include "core/photo/rectify/KaOrthoPhotoList.h"
+#include "core/photo/rectify/KaRectPlane.h"
 #include "core/points/KaPointList.h"
 
 #include "tests/core/photo/PhotoSamples.h"

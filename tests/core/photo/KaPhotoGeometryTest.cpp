@@ -3,9 +3,9 @@
 
 #include "core/geometry/KaLine3d.h"
 #include "core/geometry/KaPlane.h"
-#include "core/photo/KaBikoTransform.h"
-#include "core/photo/KaPhoto.h"
-#include "core/photo/KaPhotoRegionTiles.h"
+#include "core/photo/image/KaBikoTransform.h"
+#include "core/photo/image/KaPhoto.h"
+#include "core/photo/image/KaPhotoRegionTiles.h"
 #include "core/pointcloud/KaScanPoint3d.h"
 
 #include "tests/core/photo/PhotoSamples.h"
@@ -20,6 +20,8 @@
 #include <numbers>
 #include <string>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace photo_geometry_test {
 namespace {
 
 struct Pixel {
@@ -398,7 +400,7 @@ std::pair<std::string, int> ReadPlyWithMeshio(const std::string& path)
     return RunCommand(std::string(PYTHON3) + " -c \"" + script + "\" " + path + " 2>&1");
 }
 
-std::string RowPhotoGeometry(const KaPoint& p)
+std::string Row(const KaPoint& p)
 {
     char text[128];
     std::snprintf(text, sizeof text, "%.3f %.3f %.3f\n", p.x, p.y, p.z);
@@ -457,9 +459,9 @@ TEST(KaPhotoFieldOfView, PyramidOfAnOrientedPhoto)
     ASSERT_TRUE(view.WriteAsPly(path.c_str()));
     const auto [read, status] = ReadPlyWithMeshio(path);
     ASSERT_EQ(status, 0) << read;
-    std::string expected = "5\n" + RowPhotoGeometry(view.apex);
+    std::string expected = "5\n" + Row(view.apex);
     for (const KaPoint& far : view.farCorners)
-        expected += RowPhotoGeometry(far);
+        expected += Row(far);
     expected += "triangle 0 1 2\ntriangle 0 2 3\ntriangle 0 3 4\ntriangle 0 4 1\n";
     EXPECT_EQ(read, expected);
 
@@ -515,3 +517,4 @@ TEST(KaPhotoRegionTiles, FieldOfAPointIsKeptWithinTheGrid)
 }
 
 } // namespace
+} // namespace photo_geometry_test

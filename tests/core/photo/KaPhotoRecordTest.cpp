@@ -1,8 +1,8 @@
 // Photo records: the binary record in the container, photo lists, damaged records, and the keyword text
 // record that photos are read from.
 
-#include "core/photo/KaPhoto.h"
-#include "core/photo/KaPhotoList.h"
+#include "core/photo/image/KaPhoto.h"
+#include "core/photo/image/KaPhotoList.h"
 
 #include "tests/core/photo/CameraSamples.h"
 #include "tests/core/photo/PhotoSamples.h"

@@ -2,9 +2,9 @@
 // texts and the distance bookkeeping of photo lists.
 
 #include "core/objects/KaAttribute.h"
-#include "core/photo/KaPhoto.h"
-#include "core/photo/KaPhotoDesc.h"
-#include "core/photo/KaPhotoList.h"
+#include "core/photo/image/KaPhoto.h"
+#include "core/photo/image/KaPhotoDesc.h"
+#include "core/photo/image/KaPhotoList.h"
 
 #include "tests/core/photo/PhotoSamples.h"
 

@@ -2,10 +2,10 @@
 // record that reads back, the binary record, and what tile image names tell.
 
 #include "core/geometry/KaMatrix.h"
-#include "core/photo/KaPhotoDesc.h"
-#include "core/photo/KaPhotoVivaPano.h"
-#include "core/photo/KaVivaPanoInfo.h"
-#include "core/photo/KaVivaPanoList.h"
+#include "core/photo/image/KaPhotoDesc.h"
+#include "core/photo/panorama/KaPhotoVivaPano.h"
+#include "core/photo/panorama/KaVivaPanoInfo.h"
+#include "core/photo/panorama/KaVivaPanoList.h"
 
 #include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/core/photo/PhotoText.h"
@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace viva_pano_test {
 namespace {
 
 using PanoText = PhotoRecordsText<KaVivaPanoList>;
@@ -45,7 +47,7 @@ void FillPano(KaPhotoVivaPano& pano, unsigned int id)
     pano.SetScreenFlags(0x11);
 }
 
-void ExpectSameRecordPhotoVivaPano(const KaPhotoVivaPano& read, const KaPhotoVivaPano& written, const std::string& label)
+void ExpectSameRecord(const KaPhotoVivaPano& read, const KaPhotoVivaPano& written, const std::string& label)
 {
     EXPECT_EQ(read.GetId(), written.GetId()) << label;
     EXPECT_EQ(read.GetName(), written.GetName()) << label;
@@ -215,7 +217,7 @@ TEST(KaPhotoVivaPanoText, WrittenRecordReadsBack)
     EXPECT_EQ(read.Read(text.str()), 0) << text.str();
     ASSERT_EQ(read.photos.Count(), 1);
     const KaPhotoVivaPano& pano = *read.photos.First();
-    ExpectSameRecordPhotoVivaPano(pano, written, "text");
+    ExpectSameRecord(pano, written, "text");
     EXPECT_TRUE(pano.IsDigital());
     EXPECT_TRUE(pano.IsActive());
     EXPECT_TRUE(pano.HasAOR());
@@ -229,7 +231,7 @@ TEST(KaPhotoVivaPanoText, WrittenRecordReadsBack)
     PanoText readEmpty("KaPhotoVivaPano");
     EXPECT_EQ(readEmpty.Read(empty.str()), 0) << empty.str();
     ASSERT_EQ(readEmpty.photos.Count(), 1);
-    ExpectSameRecordPhotoVivaPano(*readEmpty.photos.First(), bare, "empty");
+    ExpectSameRecord(*readEmpty.photos.First(), bare, "empty");
 }
 
 TEST(KaPhotoVivaPanoText, ReadsTheKeywordsBracedOrNot)
@@ -264,7 +266,7 @@ TEST_F(PanoRecord, PanoramasRoundTripAndDamagedOnesAreRefused)
     ASSERT_EQ(read.Count(), 3);
     const KaPhotoVivaPano* w = written.First();
     for (const KaPhotoVivaPano* r = read.First(); r; r = r->NextConst(), w = w->NextConst()) {
-        ExpectSameRecordPhotoVivaPano(*r, *w, "record " + std::to_string(w->GetId()));
+        ExpectSameRecord(*r, *w, "record " + std::to_string(w->GetId()));
         EXPECT_EQ(r->GetFlag(), 0x30);
     }
 
@@ -333,3 +335,5 @@ TEST(KaVivaPanoInfo, TileNamesTellIndicesAndValues)
     EXPECT_EQ(output.Writes()[0], "Tile 100 10 000 001 Id 2 ");
     EXPECT_EQ(output.Writes()[1], " 0 0 000 000 Id 0 ");
 }
+
+} // namespace viva_pano_test

@@ -1,9 +1,9 @@
 // The border of a plane rectification in its photo, its area in pixels and the rectified plane.
 
-#include "core/photo/KaGetKaspBikoPoints.h"
-#include "core/photo/KaKaspTrafo.h"
-#include "core/photo/KaPhoto.h"
-#include "core/photo/KaRectPlane.h"
+#include "core/photo/image/KaPhoto.h"
+#include "core/photo/rectify/KaGetKaspBikoPoints.h"
+#include "core/photo/rectify/KaKaspTrafo.h"
+#include "core/photo/rectify/KaRectPlane.h"
 
 #include "tests/core/photo/PhotoSamples.h"
 

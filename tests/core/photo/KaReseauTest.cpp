@@ -1,7 +1,7 @@
-#include "core/photo/KaReseauDataDesc.h"
-#include "core/photo/KaReseauFile.h"
-#include "core/photo/KaReseauTrafo.h"
-#include "core/photo/KaReseaufileList.h"
+#include "core/photo/reseau/KaReseauDataDesc.h"
+#include "core/photo/reseau/KaReseauFile.h"
+#include "core/photo/reseau/KaReseauTrafo.h"
+#include "core/photo/reseau/KaReseaufileList.h"
 #include "core/textio/KaReader.h"
 #include "core/textio/KaReaderObject.h"
 

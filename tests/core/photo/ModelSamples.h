@@ -1,7 +1,7 @@
 #pragma once
 // Plausible parameter sets of every camera model for a 4000 x 3000 pixel image, used by the mapping tests.
 
-#include "core/photo/KasoLibAutoCameraModels.h"
+#include "core/photo/camera/KasoLibAutoCameraModels.h"
 
 #include <cstdint>
 #include <stdexcept>

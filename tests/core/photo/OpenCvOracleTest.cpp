@@ -1,6 +1,6 @@
 // The lens models that OpenCV also has, checked against OpenCV's own functions on seeded points.
 
-#include "core/photo/KasoLibAutoCameraModels.h"
+#include "core/photo/camera/KasoLibAutoCameraModels.h"
 
 #include "tests/core/photo/ModelSamples.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/geometry/KaMatrix.h"
 #include "core/geometry/KaPlane.h"
-#include "core/photo/KaPhoto.h"
-#include "core/photo/KasoLibAutoCamera.h"
-#include "core/photo/KasoLibAutoCameraModels.h"
+#include "core/photo/camera/KasoLibAutoCamera.h"
+#include "core/photo/camera/KasoLibAutoCameraModels.h"
+#include "core/photo/image/KaPhoto.h"
 
 #include <gtest/gtest.h>
 

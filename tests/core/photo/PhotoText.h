@@ -3,7 +3,7 @@
 // for plain photos), into a photo list (KaPhotoList, KaOrthoPhotoList, KaVivaPanoList).
 
 #include "core/objects/LinkHdl.h"
-#include "core/photo/KaPhotoList.h"
+#include "core/photo/image/KaPhotoList.h"
 #include "core/textio/KaReader.h"
 
 #include "tests/core/textio/TextFile.h"

@@ -1,3 +1,0 @@
-#include "core/photo/KaPhotoFrame.h"
-
-KaPhotoFrame::~KaPhotoFrame() = default;

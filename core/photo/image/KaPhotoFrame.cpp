@@ -1,0 +1,3 @@
+#include "core/photo/image/KaPhotoFrame.h"
+
+KaPhotoFrame::~KaPhotoFrame() = default;

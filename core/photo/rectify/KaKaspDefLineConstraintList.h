@@ -1,0 +1,20 @@
+#pragma once
+// The constraints between the lines of a plane rectification's line definition.
+
+#include "core/KasoExport.h"
+#include "core/objects/TKaListHeader.h"
+#include "core/photo/rectify/KaKaspDefLineConstraint.h"
+
+class CZipWrapper;
+class KaReaderObject;
+
+class KASO_API KaKaspDefLineConstraintList : public TKaListHeader<KaKaspDefLineConstraint> {
+public:
+    // Appends an element read from the reader's current token on; the parser status is thrown on.
+    KaKaspDefLineConstraint* AddObject(KaReaderObject* reader);
+
+    // Binary record: the count (64-bit), then the elements. Reading appends; it reads no more elements
+    // than the bytes left can hold, and is false when the record held fewer than it announced.
+    bool ReadV9(CZipWrapper* zip);
+    bool WriteV9(CZipWrapper* zip) const;
+};
