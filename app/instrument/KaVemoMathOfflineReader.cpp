@@ -64,12 +64,18 @@ bool KaVemoMathOfflineReader::LoadRawFile(const std::wstring& path, CVemoDriver&
     const std::optional<std::vector<char>> buffer = ReadWhole(path);
     if (!buffer)
         return false;
-    m_target.Destroy();
+    // The text ends at its first 0 byte.
+    ReadRawText(buffer->data(), driver);
+    return true;
+}
 
+void KaVemoMathOfflineReader::ReadRawText(std::string_view text, CVemoDriver& driver)
+{
+    m_target.Destroy();
     // The records are cut at the driver's terminator as the serial link cuts them, each handed to the
     // driver on its own, with its terminator; a record may hold several that the driver reads one after the
-    // other. The text ends at its first 0 byte.
-    const std::string_view text(buffer->data());
+    // other.
+    text = text.substr(0, text.find('\0'));
     const char terminator = driver.GetTerminator();
     bool reading = true;
     for (std::size_t start = 0; reading && start < text.size();) {
@@ -79,7 +85,6 @@ bool KaVemoMathOfflineReader::LoadRawFile(const std::wstring& path, CVemoDriver&
         start = end;
     }
     m_groups = std::make_unique<KaVemoMathOfflineList>(m_target, kBlockExponent);
-    return true;
 }
 
 bool KaVemoMathOfflineReader::ConvertRecord(const std::string& text, std::size_t start, std::size_t fileSize,

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CVemoDriver;
 
@@ -27,6 +28,8 @@ public:
     // Reading stops when the driver's cursor does not move forward, so a damaged file cannot keep it going
     // for ever.
     bool LoadRawFile(const std::wstring& path, CVemoDriver& driver);
+    // The same for the file's bytes, up to the first 0 byte.
+    void ReadRawText(std::string_view text, CVemoDriver& driver);
 
     const KaVemoMathOfflineList& GetGroups() const { return *m_groups; }
 
