@@ -6,6 +6,7 @@
 #include "drivers/common/CDlgPropertyValueItemEditBase.h"
 
 #include <functional>
+#include <string>
 
 class CDlgPropertyValueItemEndOfText : public CDlgPropertyValueItemEditBase {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // Number fields of what an instrument sends, read whole: blanks (blank, tab, CR, LF) may stand around the
 // number and nothing else. A field that is empty, longer than kMaxInstrumentField characters, not a number
-// in full or not finite gives nothing, so garbage never becomes a value. The "C" number format holds
-// whatever the locale. Units are the caller's: the values come back as the field writes them.
+// in full or not finite gives nothing, so garbage never becomes a value. The decimal point is "." whatever
+// the locale. Units are the caller's: the values come back as the field writes them.
 
 #include <cstddef>
 #include <cstdint>

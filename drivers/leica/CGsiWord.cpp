@@ -97,8 +97,12 @@ std::optional<double> CGsiWord::GetDistance() const
         return ReadNumber(5);
     case '1': // 1/1000 ft
         return scaled(ReadNumber(5), kFeet);
-    case '6': // 1/10 mm
-        return scaled(ReadNumber(5), 0.1);
+    case '6': { // 1/10 mm
+        const std::optional<double> tenths = ReadNumber(5);
+        if (!tenths)
+            return std::nullopt;
+        return *tenths / 10;
+    }
     case '7': // 1/10000 ft
         return scaled(ReadNumber(4), kFeet);
     case '8': // 1/100 mm
