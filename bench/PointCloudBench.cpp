@@ -1,12 +1,14 @@
 // Reading point clouds of ten million points: XYZ, PTS, PLY, LAS and LAZ. Beside each reader runs its
 // limit on the same file: for the text formats reading the file and converting every number with
-// std::from_chars, for LAS a scan of the mapped file, for LAZ laz-perf decoding the file on its own.
-// The ratio counter of a reader is its time over that limit.
+// std::from_chars, for LAS a scan of the mapped file, for LAZ its peer, laz-perf decoding the file on its own
+// on one thread (Node.js started included). The ratio counter of a reader is its time over that limit; the
+// LAZ import decodes on all processors of the process (taskset limits them).
 
 #include "core/pointcloud/KaPointCloudContainer.h"
 #include "core/pointcloud/KaPointCloudReadResult.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/TempFolder.h"
+#include "tests/core/pointcloud/LazTestFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -218,51 +220,21 @@ std::size_t& LazPoints()
     return points;
 }
 
-// simple.laz, a single chunk of 1065 points, repeated until the file holds ten million points: chunks
-// are compressed independently, so laz-perf decodes them one after the other. The chunk table after them
-// announces the chunks; laz-perf takes only their count from it.
+// simple.laz, a single chunk of 1065 points, repeated until the file holds ten million points, with the chunk
+// table that names the chunks: chunks are compressed independently, so laz-perf decodes them one after the
+// other, and the import decodes them on all processors.
 const std::string& LazFile()
 {
     static const std::string path = []() -> std::string {
-        std::ifstream in(std::string(KASO_POINTCLOUD_DATA) + "/simple.laz", std::ios::binary);
-        const std::string laz((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (laz.size() < 400)
+        const std::string sample = std::string(KASO_POINTCLOUD_DATA) + "/simple.laz";
+        if (!std::filesystem::is_regular_file(sample))
             return {};
-        const auto get32 = [&laz](std::size_t at) {
-            std::uint32_t v;
-            std::memcpy(&v, laz.data() + at, 4);
-            return v;
-        };
-        std::uint16_t headerSize;
-        std::memcpy(&headerSize, laz.data() + 94, 2);
-        const std::uint32_t pointOffset = get32(96);
-        const std::uint32_t chunkPoints = get32(107);
-        std::int64_t tableAt;
-        std::memcpy(&tableAt, laz.data() + pointOffset, 8);
-        std::string header = laz.substr(0, pointOffset + 8);
-        // The LASzip record's chunk size becomes the chunk's number of points.
-        for (std::size_t at = headerSize, i = 0; i < get32(100); ++i) {
-            std::uint16_t length;
-            std::memcpy(&length, laz.data() + at + 20, 2);
-            if (laz.compare(at + 2, 14, "laszip encoded") == 0)
-                std::memcpy(header.data() + at + 54 + 12, &chunkPoints, 4);
-            at += 54 + length;
-        }
-        const std::string chunk = laz.substr(pointOffset + 8, static_cast<std::size_t>(tableAt) - pointOffset - 8);
-        const std::uint32_t chunks = static_cast<std::uint32_t>(kPoints / chunkPoints);
-        const std::uint32_t total = chunks * chunkPoints;
-        LazPoints() = total;
-        std::memcpy(header.data() + 107, &total, 4);
-        const std::int64_t newTableAt = static_cast<std::int64_t>(header.size() + chunk.size() * chunks);
-        std::memcpy(header.data() + pointOffset, &newTableAt, 8);
+        const laztest::LazSample laz(sample);
+        const std::size_t copies = kPoints / laz.Points();
+        LazPoints() = copies * laz.Points();
         const std::string p = Folder().Path("scan.laz");
         Writer out(p);
-        out.Bytes(header);
-        for (std::uint32_t c = 0; c < chunks; ++c) {
-            out.Bytes(chunk);
-            out.Flush();
-        }
-        out.Raw(std::uint32_t{0}).Raw(chunks).Bytes(std::string(16 * chunks, '\0'));
+        out.Bytes(laz.Repeated(copies, false));
         return p;
     }();
     return path;
@@ -347,12 +319,12 @@ std::int64_t ScanLas(const std::string& path)
     return sum;
 }
 
-// laz-perf decoding the file through our script, its output thrown away.
+// laz-perf decoding the file on its own, on one thread, Node.js started for it.
 bool DecodeLazAlone(const std::string& path)
 {
-    const std::string script = std::filesystem::canonical("/proc/self/exe").parent_path() / "KaLazDecoder.js";
     const char* modules = std::getenv("KAVEMO_NODE_MODULES");
-    std::vector<std::string> arguments = {"node", script, modules && *modules ? modules : KASO_NODE_MODULES, path};
+    std::vector<std::string> arguments = {"node", KASO_LAZ_PEER, modules && *modules ? modules : KASO_NODE_MODULES,
+                                          path};
     std::vector<char*> argv;
     for (std::string& a : arguments)
         argv.push_back(a.data());
@@ -476,7 +448,7 @@ const std::string& LazFileOrSkip(benchmark::State& state)
 {
     const std::string& file = LazFile();
     if (file.empty())
-        state.SkipWithError("the shared test file simple.laz is missing");
+        state.SkipWithError("the test file simple.laz is missing");
     return file;
 }
 

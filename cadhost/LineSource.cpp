@@ -2,6 +2,7 @@
 
 #include "core/util/KaTextCodec.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,8 +16,18 @@ std::optional<std::wstring> LineListSource::NextLine()
     return m_lines[m_next++];
 }
 
+namespace {
+
+bool IsRegularFile(int fd)
+{
+    struct stat info {};
+    return fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
 StreamLineSource::StreamLineSource(std::FILE* stream, bool interactive)
-    : m_fd(stream ? fileno(stream) : -1), m_interactive(interactive)
+    : m_fd(stream ? fileno(stream) : -1), m_interactive(interactive), m_mayBlock(m_fd >= 0 && !IsRegularFile(m_fd))
 {
 }
 
@@ -44,7 +55,7 @@ std::optional<std::wstring> StreamLineSource::NextLine()
 
 int StreamLineSource::WaitFd() const
 {
-    return m_interactive && !m_ended && m_buffer.find('\n') == std::string::npos ? m_fd : -1;
+    return m_mayBlock && !m_ended && m_buffer.find('\n') == std::string::npos ? m_fd : -1;
 }
 
 } // namespace cadhost

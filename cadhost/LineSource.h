@@ -16,7 +16,7 @@ public:
     virtual ~LineSource() = default;
     // The next line without its line end, or nothing when the source has ended.
     virtual std::optional<std::wstring> NextLine() = 0;
-    // A descriptor to wait on before NextLine when the source may block (a terminal), else -1.
+    // A descriptor to wait on before NextLine when the source may block (a terminal or a pipe), else -1.
     virtual int WaitFd() const { return -1; }
     // Whether a person types the lines, who sees them already (the host then does not echo them).
     virtual bool Interactive() const { return false; }
@@ -34,11 +34,12 @@ private:
 };
 
 // UTF-8 lines of a file or of standard input (LF or CRLF), read from the descriptor itself so that lines
-// that arrived together are never held back in a buffer the host's wait cannot see.
+// that arrived together are never held back in a buffer the host's wait cannot see. The host waits on a
+// descriptor that is no regular file (a terminal, a pipe), watching its other descriptors meanwhile, while no
+// whole line is buffered.
 class CADHOST_API StreamLineSource : public LineSource {
 public:
-    // The source does not close the stream; interactive makes the host wait on the stream's descriptor
-    // (watching its other descriptors meanwhile) while no whole line is buffered.
+    // The source does not close the stream; interactive: a person types the lines.
     StreamLineSource(std::FILE* stream, bool interactive);
     std::optional<std::wstring> NextLine() override;
     int WaitFd() const override;
@@ -47,6 +48,7 @@ public:
 private:
     int m_fd;
     bool m_interactive;
+    bool m_mayBlock; // reading may wait for the lines to come
     bool m_ended = false;
     std::string m_buffer;
 };

@@ -131,9 +131,27 @@ Form* Session::FindForm(const std::wstring& name) const
     return nullptr;
 }
 
+void Session::Interrupt()
+{
+    if (m_inCommand || (m_source && m_source->Interactive()))
+        m_queue.PushCancelFront();
+    else
+        Stop();
+}
+
+void Session::Stop() { m_stopping = true; }
+
 std::optional<InputItem> Session::NextAnswer()
 {
     for (;;) {
+        if (m_stopping) {
+            if (!m_inCommand)
+                return std::nullopt;
+            if (!m_inputEnded) {
+                Print(L"\n*Session ends: command cancelled*\n");
+                m_inputEnded = true;
+            }
+        }
         if (m_inCommand && m_inputEnded) {
             if (++m_requestsAfterEnd > kRequestsAfterEnd)
                 throw InputEndedError();
@@ -186,8 +204,10 @@ std::optional<InputItem> Session::NextAnswer()
 
 InputItem Session::Ask(const std::wstring& prompt)
 {
+    // The answer, typed or echoed, must not run into the prompt.
+    const bool apart = prompt.empty() || prompt.back() == L' ' || prompt.back() == L'\n';
     for (;;) {
-        Print(prompt);
+        Print(apart ? prompt : prompt + L" ");
         std::optional<InputItem> item = NextAnswer();
         if (!item)
             item = InputItem{InputItem::Cancel, L"", false};
@@ -350,7 +370,7 @@ int Session::SelectObjects(const std::wstring& mode, std::vector<AcDbObjectId>& 
 void Session::RunCommandLoop()
 {
     m_quit = false;
-    while (!m_quit) {
+    while (!m_quit && !m_stopping) {
         Print(L"Command: ");
         std::optional<InputItem> item = NextAnswer();
         if (!item) {
@@ -370,6 +390,7 @@ void Session::RunCommandLoop()
         Print(L"\n");
         Dispatch(item->text);
     }
+    m_stopping = false;
 }
 
 void Session::Execute(std::vector<std::wstring> lines)

@@ -77,8 +77,15 @@ public:
     InputQueue& Queue() { return m_queue; }
     FdWatchList& Watches() { return m_watches; }
 
-    // Runs commands until the input ends (or QUIT). Returns when no command is running.
+    // Runs commands until the input ends (or QUIT, or Stop). Returns when no command is running.
     void RunCommandLoop();
+    // Ctrl-C: Escape before everything waiting, so that the running command is cancelled, or on a terminal the
+    // answer at the command prompt. Between the commands of a script, or once the input has ended, it ends the
+    // session (Stop).
+    void Interrupt();
+    // Ends the session: the running command gets Escape to every further request, and the command loop returns
+    // when it is over.
+    void Stop();
     // SetScript(lines), then RunCommandLoop.
     void Execute(std::vector<std::wstring> lines);
     // Runs one command by name as if typed at the command prompt; false when the name is unknown.
@@ -143,7 +150,8 @@ public:
 private:
     // The next answer; nothing when the input has ended outside a command.
     std::optional<InputItem> NextAnswer();
-    // Prints the prompt and returns the next answer (echoed), running transparent commands ('NAME).
+    // Prints the prompt (with a blank after it unless it ends in one or in a line break) and returns the next
+    // answer (echoed), running transparent commands ('NAME).
     InputItem Ask(const std::wstring& prompt);
     // Asks until an answer fits: Escape gives RTCAN, Enter RTNONE (asked again with RSG_NONULL), a text that
     // accept takes RTNORM, a keyword of the request keywordStatus; anything else prints complaint and asks
@@ -187,6 +195,7 @@ private:
     bool m_inputEnded = false;
     int m_requestsAfterEnd = 0;
     bool m_quit = false;
+    bool m_stopping = false;
     int m_functionCode = -1;
     std::wstring m_lispResult;
     std::wstring m_lastEntityHandle;

@@ -8,10 +8,21 @@
 #include "cadplugin/AcDbMakePolyLines.h"
 #include "cadplugin/AcDbPointsPlane.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
-AcDbPolyline* MakePlanarPolyline(const std::vector<AcGePoint3d>& points, const AcDbPointsPlane& plane)
+// A chain that comes back to its first point: its points without the repeated one, and whether it was closed.
+std::pair<std::vector<AcGePoint3d>, bool> Outline(const std::vector<AcGePoint3d>& chain)
 {
+    const bool closed = chain.size() > 3 && chain.front().isEqualTo(chain.back());
+    return {std::vector<AcGePoint3d>(chain.begin(), chain.end() - (closed ? 1 : 0)), closed};
+}
+
+AcDbPolyline* MakePlanarPolyline(const std::vector<AcGePoint3d>& chain, const AcDbPointsPlane& plane)
+{
+    const auto [points, closed] = Outline(chain);
     auto* polyline = new AcDbPolyline(static_cast<unsigned int>(points.size()));
     polyline->setNormal(plane.normal);
     polyline->setElevation(plane.d);
@@ -22,6 +33,7 @@ AcDbPolyline* MakePlanarPolyline(const std::vector<AcGePoint3d>& points, const A
         const AcGePoint3d own = toOwn * p;
         polyline->addVertexAt(polyline->numVerts(), AcGePoint2d(own.x, own.y));
     }
+    polyline->setClosed(closed);
     return polyline;
 }
 
@@ -41,10 +53,11 @@ void AcDbAppendToModelSpace::Append(const AcDbMakePolyLines& joiner, bool planar
             AppendPolyline(connector, MakePlanarPolyline(chain, plane));
             ++polylinesAppended;
         } else {
+            const auto [points, closed] = Outline(chain);
             AcGePoint3dArray vertices;
-            for (const AcGePoint3d& p : chain)
+            for (const AcGePoint3d& p : points)
                 vertices.append(p);
-            Append3dPolyline(connector, new AcDb3dPolyline(AcDb::k3dSimplePoly, vertices, false));
+            Append3dPolyline(connector, new AcDb3dPolyline(AcDb::k3dSimplePoly, vertices, closed));
             ++polylines3dAppended;
         }
     }

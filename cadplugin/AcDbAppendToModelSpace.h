@@ -1,6 +1,7 @@
 #pragma once
 // Writes a joiner's result into model space: each chain as a planar polyline in its plane (when asked and the
-// chain is planar) or else as a 3D polyline, and the left-over segments as lines. Counts what it appended.
+// chain is planar) or else as a 3D polyline, and the left-over segments as lines. Counts what it appended. A
+// chain that comes back to its first point gives a closed polyline, that point standing once.
 
 #include <cstdint>
 

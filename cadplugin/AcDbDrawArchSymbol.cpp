@@ -4,7 +4,27 @@
 #include "cadplugin/AcDbConnector.h"
 #include "cadplugin/AcDbKaCadPointTextFormater.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
+
+namespace archsymbol {
+
+// A text whose direction would read right to left, or top to bottom, in its own plane is turned by half a turn
+// and anchored at the opposite corner of its box, so that the box stays where it was.
+void TurnUpright(AcDbMText& text)
+{
+    constexpr double kLevel = 1e-9;
+    const double rotation = text.rotation();
+    const double across = std::cos(rotation);
+    if (across > kLevel || (std::fabs(across) <= kLevel && std::sin(rotation) > 0))
+        return;
+    text.setRotation(rotation + std::numbers::pi);
+    text.setAttachment(static_cast<AcDbMText::AttachmentPoint>(AcDbMText::kTopLeft + AcDbMText::kBottomRight -
+                                                               text.attachment()));
+}
+
+} // namespace archsymbol
 
 bool AcDbDrawArchSymbol::AppendPlaced(AcDbEntity* entity, AcDbObjectId layer) const
 {
@@ -33,6 +53,9 @@ bool AcDbDrawArchSymbol::AppendLabel(AcDbObjectId layer, const AcGePoint3d& labe
     label->setLocation(labelPoint);
     label->transformBy(placement);
     formatter.Orient(*label);
+    // The symbol's own direction can be any; a text that faces the view is upright already.
+    if (!formatter.TextFacesView())
+        archsymbol::TurnUpright(*label);
     if (!layer.isNull())
         label->setLayer(layer);
     return connector.Append(label);

@@ -19,11 +19,12 @@ AcDbDrawRoom::AcDbDrawRoom(const AcDbMakePolyLines& joiner) { Append(joiner, tru
 
 bool AcDbDrawRoom::AppendPolyline(AcDbConnector& connector, AcDbPolyline* polyline)
 {
+    // The mean of the vertices; the first counts twice in a closed outline, which starts and ends there.
     KaCenterPoint3d centre;
     for (unsigned int i = 0; i < polyline->numVerts(); ++i) {
         AcGePoint3d p;
         if (polyline->getPointAt(i, p) == Acad::eOk)
-            centre.Add(p.x, p.y, p.z, 1);
+            centre.Add(p.x, p.y, p.z, i == 0 && polyline->isClosed() ? 2 : 1);
     }
     double area = 0.0;
     polyline->getArea(area);

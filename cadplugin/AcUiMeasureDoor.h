@@ -6,7 +6,7 @@
 
 class AcUiMeasureDoor : public AcUiMeasureOpening {
 public:
-    // Measures doors until the user ends; 1.
+    // Measures doors until the user ends; KaVemoDone.
     int Run();
 
     const KaCadPointTextTokenSequenz& StempelSequenz() const override { return m_door.label; }

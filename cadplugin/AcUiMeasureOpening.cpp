@@ -55,15 +55,23 @@ int AcUiMeasureOpening::CmdMeasureTop() { return TypeStep(kTop, L"_top "); }
 int AcUiMeasureOpening::CmdEnd()
 {
     KaPostEscape();
-    return 1;
+    return KaVemoDone;
 }
 
 bool AcUiMeasureOpening::OnMeasuredPoint(const AcGePoint3d& point, double& widthOut, double widthIn)
 {
     m_jambPoints.push_back(point);
+    if (placementMode == kBothJambs && m_jambPoints.size() < 2)
+        return false;
+    const std::optional<AcGePoint3d> station = StationAsPoint();
+    m_stationMissing = !station;
+    if (!station) {
+        m_jambPoints.clear();
+        return false;
+    }
     if (placementMode != kBothJambs) {
         const auto placement = static_cast<AcDbLineAsWall::Placement>(placementMode);
-        const bool cut = m_wall.CutOpeningAtPoint(point, widthIn, placement, StationAsPoint());
+        const bool cut = m_wall.CutOpeningAtPoint(point, widthIn, placement, *station);
         m_jambPoints.clear();
         if (!cut) {
             KaHostPrintf(L"%ls", KaVemoPluginString(kStrNoWall).c_str());
@@ -72,9 +80,7 @@ bool AcUiMeasureOpening::OnMeasuredPoint(const AcGePoint3d& point, double& width
         widthOut = widthIn;
         return true;
     }
-    if (m_jambPoints.size() < 2)
-        return false;
-    const bool cut = m_wall.CutOpeningBetweenPoints(m_jambPoints[0], m_jambPoints[1], StationAsPoint());
+    const bool cut = m_wall.CutOpeningBetweenPoints(m_jambPoints[0], m_jambPoints[1], *station);
     m_jambPoints.clear();
     if (!cut) {
         KaHostPrintf(L"%ls", KaVemoPluginString(kStrTwoWalls).c_str());
@@ -123,9 +129,12 @@ bool AcUiMeasureOpening::MeasureHeight(const std::wstring& prompt, double& heigh
     return true;
 }
 
-AcGePoint3d AcUiMeasureOpening::StationAsPoint() const
+std::optional<AcGePoint3d> AcUiMeasureOpening::StationAsPoint() const
 {
-    return AcDbPointFromKaPoint(KaVemoAutoCad::Instance().GetStationPoint());
+    const std::optional<KaPoint> station = KaVemoAutoCad::Instance().GetStationPoint();
+    if (!station)
+        return std::nullopt;
+    return AcDbPointFromKaPoint(*station);
 }
 
 void AcUiMeasureOpening::EnterStep(MeasuringStep step)
@@ -197,9 +206,11 @@ int AcUiMeasureOpening::RunMeasuring(const Texts& texts)
         prompt.ToWorld();
         if (OnMeasuredPoint(prompt.GetPoint(), Width(), Width()))
             DrawOpening();
+        else if (m_stationMissing)
+            break;
     }
     if (dialog.IsDlg())
         dialog.DestroyWindow();
     SaveSettings();
-    return 1;
+    return KaVemoDone;
 }

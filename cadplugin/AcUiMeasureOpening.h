@@ -9,6 +9,7 @@
 #include "cadplugin/AcUiMeasureOpeningBase.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,17 @@ class AcUiMeasureOpening : public AcUiMeasureOpeningBase {
 public:
     AcUiMeasureOpening();
 
-    // Each sets the measuring step and types the step's keyword into the command line; 1 when typed.
+    // Each sets the measuring step and types the step's keyword into the command line; KaVemoDone when typed.
     int CmdMeasureObject() override;
     int CmdMeasureWidth() override;
     int CmdMeasureBottom() override;
     int CmdMeasureTop() override;
-    // Escape twice to the command line, which ends the command; 1.
+    // Escape twice to the command line, which ends the command; KaVemoDone.
     int CmdEnd() override;
 
     // A measured point (world coordinates) of the opening's position: cuts the opening by the placement mode,
-    // with widthIn as its width (metres). True when it was cut; widthOut is then the opening's width.
+    // with widthIn as its width (metres). True when it was cut; widthOut is then the opening's width. False also
+    // when the main program gave no station (StationMissing), which ends the command.
     bool OnMeasuredPoint(const AcGePoint3d& point, double& widthOut, double widthIn);
     // Prints prompt, then asks for points until two of one wall give the width (metres) or the user stops.
     bool MeasureValue(const std::wstring& prompt, double& width);
@@ -37,8 +39,11 @@ public:
     bool AddWidthPoint(double& width, const AcGePoint3d& point);
     // One point asked with prompt; its z (as entered) becomes height. False, height unchanged, otherwise.
     bool MeasureHeight(const std::wstring& prompt, double& height);
-    // The instrument's station as the main program tells it (world coordinates).
-    AcGePoint3d StationAsPoint() const;
+    // The instrument's station as the main program tells it (world coordinates); nothing, after a message on
+    // the command line, when it does not.
+    std::optional<AcGePoint3d> StationAsPoint() const;
+    // The last measured point found no station.
+    bool StationMissing() const { return m_stationMissing; }
 
     const AcDbLineAsWall& Wall() const { return m_wall; }
 
@@ -50,7 +55,7 @@ protected:
         std::uint32_t top;     // request of the top's height
     };
 
-    // Reads the settings, shows the dialog, measures until the user ends, then saves the settings; 1.
+    // Reads the settings, shows the dialog, measures until the user ends, then saves the settings; KaVemoDone.
     int RunMeasuring(const Texts& texts);
 
     virtual CDlgMeasureOpening& Dialog() = 0;
@@ -78,4 +83,5 @@ private:
     AcUiKeyword m_mainKeywords;
     AcUiKeyword m_valueKeywords;
     AcDbLineAsWall m_wall;
+    bool m_stationMissing = false;
 };

@@ -3,6 +3,7 @@
 // steps, the end, the label sequence and the hinge side. The door and window commands derive from it; the base
 // does nothing.
 
+#include "vemotools/ipc/KaVemoResult.h"
 #include "vemotools/cad/KaCadPointTextTokenSequenz.h"
 
 #include <cstdint>
@@ -24,12 +25,12 @@ public:
     AcUiMeasureOpeningBase& operator=(const AcUiMeasureOpeningBase&) = default;
     virtual ~AcUiMeasureOpeningBase() = default;
 
-    // The measuring steps and the end; each returns 1 when done, the base 0.
-    virtual int CmdMeasureObject() { return 0; }
-    virtual int CmdMeasureWidth() { return 0; }
-    virtual int CmdMeasureBottom() { return 0; }
-    virtual int CmdMeasureTop() { return 0; }
-    virtual int CmdEnd() { return 0; }
+    // The measuring steps and the end; each returns a KaVemoResult, the base KaVemoFailed.
+    virtual int CmdMeasureObject() { return KaVemoFailed; }
+    virtual int CmdMeasureWidth() { return KaVemoFailed; }
+    virtual int CmdMeasureBottom() { return KaVemoFailed; }
+    virtual int CmdMeasureTop() { return KaVemoFailed; }
+    virtual int CmdEnd() { return KaVemoFailed; }
     // The opening's label sequence.
     virtual const KaCadPointTextTokenSequenz& StempelSequenz() const = 0;
     // Whether a door is hinged on the left; the base has no hinge.

@@ -6,7 +6,7 @@
 
 class AcUiMeasureWindow : public AcUiMeasureOpening {
 public:
-    // Measures windows until the user ends; 1.
+    // Measures windows until the user ends; KaVemoDone.
     int Run();
 
     const KaCadPointTextTokenSequenz& StempelSequenz() const override { return m_window.label; }

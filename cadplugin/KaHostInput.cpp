@@ -2,6 +2,7 @@
 
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcedFunctions.h"
+#include "vemotools/ipc/KaVemoResult.h"
 #include "core/util/KaNumberText.h"
 #include "core/util/KasoBeep.h"
 
@@ -136,12 +137,12 @@ int KaInjectCommandLine(const std::wstring& text)
         AcApDocManager* documents = acDocManager;
         if (documents &&
             documents->sendStringToExecute(documents->curDocument(), text.c_str(), false, true, true) == Acad::eOk)
-            return 1;
+            return KaVemoDone;
     } catch (const std::exception&) {
     } catch (...) {
     }
     KasoBeep(1000, 100);
-    return 0;
+    return KaVemoFailed;
 }
 
 bool KaGetRealPrompt(const std::wstring& prompt, double& value)

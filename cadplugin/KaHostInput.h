@@ -25,7 +25,7 @@ AcGePoint3d KaUcsToWcsStatic(const AcGePoint3d& point);
 // Cancels a running prompt: Escape twice to the command line.
 void KaPostEscape();
 // Queues text as typed input of the current document's command line (a running command takes it, else the
-// command prompt); 1 when the host took it, else 0 after a beep.
+// command prompt); KaVemoDone when the host took it, else KaVemoFailed after a beep.
 int KaInjectCommandLine(const std::wstring& text);
 
 // Asks "<prompt> <value> " for a number; true with value replaced by the answer.

@@ -294,8 +294,11 @@ void KaRibbonBuilder::OnItemExecuted(AcRibbonItem& item)
     const std::wstring& id = item.id();
     const bool checked = item.isChecked();
     if (id == kToggleStart) {
-        if (checked)
+        if (checked) {
             m_controller.Reconnect();
+            if (!m_controller.IsConnected())
+                m_controller.SayMainProgramUnreachable();
+        }
     } else if (id == kToggleMeasureAll) {
         if (checked)
             m_controller.MeasureAll();

@@ -13,6 +13,7 @@
 #include "cadplugin/KaHostInput.h"
 #include "cadplugin/KaHostPrintf.h"
 #include "cadplugin/KaVemoPluginStrings.h"
+#include "vemotools/ipc/KaVemoResult.h"
 #include "cadplugin/KasoPointTransferReactor.h"
 #include "core/logging/KaDebugOutput.h"
 #include "core/util/KaNumberText.h"
@@ -100,13 +101,20 @@ int KaVemoAutoCad::Reconnect()
     m_ipc.Terminate();
     m_ipc.Open(KasoChannelClient);
     Watch();
-    return 1;
+    return KaVemoDone;
+}
+
+void KaVemoAutoCad::SayMainProgramUnreachable() const
+{
+    const bool running = m_ipc.GetLastSendResult() != KaIpcSendResult::NoPeer;
+    KaHostPrintf(L"%ls", KaVemoPluginString(running ? kStrMainNoAnswer : kStrMainNotRunning).c_str());
 }
 
 int KaVemoAutoCad::MeasureAll()
 {
-    m_ipc.SendMessageMeasureALL();
-    return 1;
+    if (!m_ipc.SendMessageMeasureALL())
+        SayMainProgramUnreachable();
+    return KaVemoDone;
 }
 
 int KaVemoAutoCad::InjectCommandText(const std::wstring& text) { return KaInjectCommandLine(text); }
@@ -114,9 +122,9 @@ int KaVemoAutoCad::InjectCommandText(const std::wstring& text) { return KaInject
 int KaVemoAutoCad::SendPickedPoint(double x, double y, double z)
 {
     if (m_ipc.SendMessageW(KaPoint(0, x, y, z, 0)))
-        return 1;
+        return KaVemoDone;
     m_ipc.StartKasoServerApplication();
-    return 0;
+    return KaVemoFailed;
 }
 
 int KaVemoAutoCad::ExportBlocks()
@@ -150,8 +158,9 @@ int KaVemoAutoCad::ExportBlocks()
             }
         }
     }
-    m_ipc.SendMessageW(points);
-    return 1;
+    if (!m_ipc.SendMessageW(points))
+        SayMainProgramUnreachable();
+    return KaVemoDone;
 }
 
 int KaVemoAutoCad::RequestCoordList()
@@ -159,21 +168,29 @@ int KaVemoAutoCad::RequestCoordList()
     int index = 0;
     if (KaPromptKeyword(index, KaVemoPluginString(kStrPromptCooTransfer), KaVemoPluginString(kStrKeywordsCooTransfer))) {
         m_selectedOnly = index == 1;
-        m_ipc.SendMessageRequestKaPointList();
+        if (!m_ipc.SendMessageRequestKaPointList())
+            SayMainProgramUnreachable();
     }
-    return 1;
+    return KaVemoDone;
 }
 
 int KaVemoAutoCad::RequestCurrentPlane()
 {
-    m_ipc.SendMessageRequestCurrentPlane();
-    return 1;
+    if (!m_ipc.SendMessageRequestCurrentPlane())
+        SayMainProgramUnreachable();
+    return KaVemoDone;
 }
 
-KaPoint KaVemoAutoCad::GetStationPoint()
+std::optional<KaPoint> KaVemoAutoCad::GetStationPoint()
 {
-    m_ipc.SendMessageRequestStationPoint();
-    return KaPoint(0, m_station.x, m_station.y, m_station.z, 0);
+    m_stationArrived = false;
+    const bool delivered = m_ipc.SendMessageRequestStationPoint();
+    if (delivered && m_stationArrived)
+        return KaPoint(0, m_station.x, m_station.y, m_station.z, 0);
+    if (!delivered)
+        SayMainProgramUnreachable();
+    KaHostPrintf(L"%ls", KaVemoPluginString(kStrNoStation).c_str());
+    return std::nullopt;
 }
 
 bool KaVemoAutoCad::SendReflHeight(double metres)
@@ -187,7 +204,7 @@ std::int32_t KaVemoAutoCad::OnReceivedCoord(void* endpoint)
 {
     KaPoint point;
     if (!Ipc(endpoint).GetRecKaPoint(point))
-        return 0;
+        return KaVemoFailed;
     AcGePoint3d typed(point.x, point.y, point.z);
     if (m_wcsToUcs)
         KaWcsToUcs(typed);
@@ -196,7 +213,7 @@ std::int32_t KaVemoAutoCad::OnReceivedCoord(void* endpoint)
     const std::wstring text = std::fabs(typed.z) < kFlatPoint ? StringPrintfC(L"%f,%f ", typed.x, typed.y)
                                                               : StringPrintfC(L"%f,%f,%f ", typed.x, typed.y, typed.z);
     InjectCommandText(text);
-    return 1;
+    return KaVemoDone;
 }
 
 std::int32_t KaVemoAutoCad::OnReceivedCoordList(void* endpoint)
@@ -206,21 +223,24 @@ std::int32_t KaVemoAutoCad::OnReceivedCoordList(void* endpoint)
         const std::size_t drawn = KaDrawPointList(&list, m_stamps, m_selectedOnly);
         KaHostPrintf(L"\n%zu\n", drawn);
     }
-    return 1;
+    return KaVemoDone;
 }
 
 std::int32_t KaVemoAutoCad::OnReceivedPlane(void* endpoint)
 {
     KaPlane plane;
     if (!Ipc(endpoint).GetRecPlane(plane) || !AcDbSetUcsFromPlane(&plane))
-        return 0;
+        return KaVemoFailed;
     KaHostPrintf(L"UCS set\n");
-    return 1;
+    return KaVemoDone;
 }
 
 std::int32_t KaVemoAutoCad::OnReceivedStationPoint(void* endpoint)
 {
-    return Ipc(endpoint).GetRecStationPoint(m_station) ? 1 : 0;
+    if (!Ipc(endpoint).GetRecStationPoint(m_station))
+        return KaVemoFailed;
+    m_stationArrived = true;
+    return KaVemoDone;
 }
 
 std::int32_t KaVemoAutoCad::OnReceivedReflHeight(void* endpoint)
@@ -228,7 +248,7 @@ std::int32_t KaVemoAutoCad::OnReceivedReflHeight(void* endpoint)
     const FlagScope showing(m_showingReflHeight);
     if (m_reflHeightView)
         m_reflHeightView(Ipc(endpoint).GetRecReflHeight());
-    return 1;
+    return KaVemoDone;
 }
 
 void KaVemoAutoCad::EditPointNumberFormat()

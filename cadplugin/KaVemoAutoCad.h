@@ -9,12 +9,14 @@
 // controller's own sends (a request's answer has been handled when the request returns).
 
 #include "cadhost/AcGePoint3d.h"
+#include "vemotools/ipc/KaVemoResult.h"
 #include "core/objects/LinkHdl.h"
 #include "core/points/KaPoint.h"
 #include "vemotools/cad/KaCadPointStempelDatabase.h"
 #include "vemotools/ipc/KasoIpcComm.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class KaVemoAutoCad : public LinkHdl {
@@ -23,6 +25,8 @@ public:
     using ReflHeightView = std::function<void(double metres)>;
     // Shows the stamps of the database for the user to choose from; the ribbon installs one.
     using StampListView = std::function<void(const KaCadPointStempelDatabase& stamps)>;
+
+    // Operations that return an int give a KaVemoResult.
 
     // Binds the endpoint's receive Links and reads the stamp database from the registry; the endpoint stays
     // closed until Reconnect. socketPath null: the main program's standard socket.
@@ -39,26 +43,35 @@ public:
     static KaVemoAutoCad* SetInstance(KaVemoAutoCad* controller);
 
     // Closes the endpoint and opens it again (the main program may be absent; each send tries again), and has
-    // the host watch it. Returns 1.
+    // the host watch it. Returns KaVemoDone.
     int Reconnect();
-    // Asks the main program to measure (ALL); the point comes later as a typed point. Returns 1.
+    // Whether the endpoint is connected to the main program now.
+    bool IsConnected() const { return m_ipc.IsConnected(); }
+    // Says on the command line why the main program did not take the last message: it does not run, or it did
+    // not answer.
+    void SayMainProgramUnreachable() const;
+    // Asks the main program to measure (ALL); the point comes later as a typed point. Returns KaVemoDone; a main
+    // program that did not take the request is reported on the command line.
     int MeasureAll();
-    // Types text into the command line: 1 when the host took it.
+    // Types text into the command line: KaVemoDone when the host took it.
     int InjectCommandText(const std::wstring& text);
     // Sends a point picked in the drawing (world coordinates, metres). 0 when the main program did not take it;
     // then the main program is started when it is not running (not again within 10 s).
     int SendPickedPoint(double x, double y, double z);
     // Sends the block references of model space as points: position, block name, control flags X, Y, Z and
-    // flag-word bit 4. Returns 1.
+    // flag-word bit 4. Returns KaVemoDone; a main program that did not take them is reported on the command line.
     int ExportBlocks();
     // Asks whether all or only the selected points are wanted, then requests the main program's point list,
-    // which is drawn when it arrives. Returns 1, also when the prompt was cancelled.
+    // which is drawn when it arrives. Returns KaVemoDone, also when the prompt was cancelled; a main program that
+    // did not take the request is reported on the command line.
     int RequestCoordList();
-    // Requests the main program's projection plane; the UCS is set from it when it arrives. Returns 1.
+    // Requests the main program's projection plane; the UCS is set from it when it arrives. Returns KaVemoDone; a main
+    // program that did not take the request is reported on the command line.
     int RequestCurrentPlane();
-    // Requests the station and returns its position (world coordinates): the one last received, (0, 0, 0)
-    // before any.
-    KaPoint GetStationPoint();
+    // Requests the station and returns its position (world coordinates) as the main program answers it. Nothing
+    // when no station came with the answer (then it says so on the command line): a station received earlier
+    // may be out of date.
+    std::optional<KaPoint> GetStationPoint();
     // Sends a reflector height (metres) to the main program; nothing is sent while a received height is being
     // shown, so that a height never echoes between the two programs. True when the main program took it.
     bool SendReflHeight(double metres);
@@ -74,7 +87,8 @@ public:
     void SetReflHeightView(ReflHeightView view) { m_reflHeightView = std::move(view); }
     void SetStampListView(StampListView view) { m_stampListView = std::move(view); }
 
-    // Link handlers: called by the endpoint with itself as argument.
+    // Link handlers: called by the endpoint with itself as argument; a KaVemoResult (KaVemoFailed when the payload
+    // could not be read).
     std::int32_t OnReceivedCoord(void* endpoint);
     std::int32_t OnReceivedCoordList(void* endpoint);
     std::int32_t OnReceivedPlane(void* endpoint);
@@ -89,6 +103,7 @@ private:
     bool m_wcsToUcs = true;      // type received points in user coordinates
     KaCadPointStempelDatabase m_stamps;
     KaVemoIpcStationPoint m_station;
+    bool m_stationArrived = false; // a station came since the last request
     ReflHeightView m_reflHeightView;
     StampListView m_stampListView;
     bool m_showingReflHeight = false;

@@ -1,7 +1,6 @@
 #include "cadplugin/KaVemoCommands.h"
 
 #include "cadhost/AcedFunctions.h"
-#include "cadplugin/AcDbGeometry.h"
 #include "cadplugin/KaHostInput.h"
 #include "cadplugin/KaHostPrintf.h"
 #include "cadplugin/KaVemoAutoCad.h"
@@ -14,6 +13,7 @@
 #include "cadplugin/KavStampCommand.h"
 #include "core/util/KaStringPrintf.h"
 
+#include <optional>
 #include <string>
 
 void KavHelp()
@@ -27,7 +27,13 @@ void KavHelp()
     KaHostPrintf(L".\n");
 }
 
-void KavStart() { KaVemoAutoCad::Instance().Reconnect(); }
+void KavStart()
+{
+    KaVemoAutoCad& controller = KaVemoAutoCad::Instance();
+    controller.Reconnect();
+    if (!controller.IsConnected())
+        controller.SayMainProgramUnreachable();
+}
 
 void KavExportCooToAcad() { KaVemoAutoCad::Instance().RequestCoordList(); }
 
@@ -69,8 +75,12 @@ void KavDrawRoomLine() { KavDrawRoomLineCommand(); }
 
 int KavGetStation()
 {
-    const AcGePoint3d station = AcDbPointFromKaPoint(KaVemoAutoCad::Instance().GetStationPoint());
-    const ads_point result = {station.x, station.y, station.z};
+    const std::optional<KaPoint> station = KaVemoAutoCad::Instance().GetStationPoint();
+    if (!station) {
+        acedRetNil();
+        return RTNORM;
+    }
+    const ads_point result = {station->x, station->y, station->z};
     acedRetPoint(result);
     return RTNORM;
 }

@@ -4,7 +4,7 @@
 
 // Lists the commands with their global and localized names.
 void KavHelp();
-// Connects to the main program again.
+// Connects to the main program again; says so when it does not run.
 void KavStart();
 // Asks the main program for its point list and draws it.
 void KavExportCooToAcad();
@@ -31,6 +31,6 @@ void KavDrawWindow();
 void KavDrawRoom();
 void KavDrawRoomLine();
 
-// LISP function "KavGetStation": returns the station's position (world coordinates) as a point, (0 0 0) before
-// the main program sent one. RTNORM.
+// LISP function "KavGetStation": returns the station's position (world coordinates) as the main program answers
+// it, nil (after a message on the command line) when it does not. RTNORM.
 int KavGetStation();

@@ -52,6 +52,9 @@ constexpr KaStringEntry kStrings[] = {
     {kStrCmdStamp3, "KavStempel3"},
     {kStrCmdTest1, "KavemoTest1"},
     {kStrCmdExportBlocks, "KavExportBlocks"},
+    {kStrMainNotRunning, "\nKaVemo läuft nicht: keine Verbindung zum Hauptprogramm.\n"},
+    {kStrMainNoAnswer, "\nKaVemo hat nicht geantwortet.\n"},
+    {kStrNoStation, "\nFehler: Kein Standpunkt von KaVemo erhalten!\n"},
     {kStrRibbonCooToCad, "Punkte > Zeichnung\nPasspunkte von KAVemo in die Zeichnung übertragen"},
     {kStrRibbonPickPoint, "Punkte > KaVemo\nIn der Zeichnung gepickte Punkte nach KaVemo übertragen"},
     {kStrRibbonStart, "KaVemo starten\nKaVemo starten oder wieder verbinden"},
@@ -77,8 +80,8 @@ std::wstring KaVemoPluginString(std::uint32_t id)
     return KaLoadString(id, KaStringTable(kStrings));
 }
 
-int KaVemoPluginStartLanguage(const std::wstring& pluginFile)
+bool KaVemoPluginStartLanguage(const std::wstring& pluginFile)
 {
     SetLanguageModuleName(KaModuleFile::Folder(pluginFile) + kLanguageModuleName);
-    return InitLanguageModule(nullptr, false);
+    return InitLanguageModule(nullptr, false) != 0;
 }

@@ -46,6 +46,9 @@ enum KaVemoPluginStringId : std::uint32_t {
     kStrCmdStamp3 = 9047,           // "KavStempel3"
     kStrCmdTest1 = 9049,            // "KavemoTest1"
     kStrCmdExportBlocks = 9050,     // "KavExportBlocks"
+    kStrMainNotRunning = 9060,      // a message found no main program
+    kStrMainNoAnswer = 9061,        // the main program did not take a message
+    kStrNoStation = 9062,           // a station request brought no station
     // Ribbon items: label, a line break, tooltip.
     kStrRibbonCooToCad = 38000,
     kStrRibbonPickPoint = 38001,
@@ -68,5 +71,5 @@ enum KaVemoPluginStringId : std::uint32_t {
 // one; empty for an id that neither has.
 std::wstring KaVemoPluginString(std::uint32_t id);
 // Loads the language module of the chosen language from the folder of pluginFile (the plug-in's full path);
-// 1 when one is in use.
-int KaVemoPluginStartLanguage(const std::wstring& pluginFile);
+// whether one is in use.
+bool KaVemoPluginStartLanguage(const std::wstring& pluginFile);

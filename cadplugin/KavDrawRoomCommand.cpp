@@ -201,20 +201,20 @@ private:
             KaPromptKeyword(unused, m_lastPrompt, L"");
             HideCurrent();
         }
-        std::uint32_t planar = 0;
-        if (!m_lines.empty()) {
-            CloseOutline();
-            std::vector<AcDbSegment> segments;
-            for (AcDbObjectId id : m_lines) {
-                AcDbLine* line = nullptr;
-                if (acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk || !line)
-                    continue;
-                segments.push_back({line->startPoint(), line->endPoint()});
-                line->close();
-            }
-            const AcDbMakePolyLines joiner(segments);
-            planar = AcDbDrawRoom(joiner).polylinesAppended;
+        // Ended before two walls gave a line: there is no outline to speak of.
+        if (m_lines.empty())
+            return;
+        CloseOutline();
+        std::vector<AcDbSegment> segments;
+        for (AcDbObjectId id : m_lines) {
+            AcDbLine* line = nullptr;
+            if (acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk || !line)
+                continue;
+            segments.push_back({line->startPoint(), line->endPoint()});
+            line->close();
         }
+        const AcDbMakePolyLines joiner(segments);
+        const std::uint32_t planar = AcDbDrawRoom(joiner).polylinesAppended;
         if (planar == 0)
             KaHostPrintf(L"%ls", KaVemoPluginString(kStrPointsNotPlanar).c_str());
     }

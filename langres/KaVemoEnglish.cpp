@@ -1,8 +1,11 @@
 // English texts of the main program KaVemo.
 #include "app/ui/text/KaVemoPageStrings.h"
+#include "app/ui/text/KaVemoProblemText.h"
 #include "app/ui/text/KaVemoStationStrings.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "langres/KaStringTable.h"
+#include "uikit/KaUiTexts.h"
+#include "vemotools/ui/KaVemoToolsTexts.h"
 
 #include <iterator>
 
@@ -25,6 +28,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrProjectLoadProblems, "The project was not read completely.%ls"},
     {kStrSaveProjectAs, "Save project as"},
     {kStrLanguageName, "English"},
+    {kStrLanguageCode, "en"},
 
     // Measurement, points, stake-out and planes pages.
     {kStrPageComputeError, "An error occurred during the computation."},
@@ -145,7 +149,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {DialogTextId(kDlgWizLocalSys, 1104), "Origin of the x-axis = &station"},
     {DialogTextId(kDlgWizLocalSys, 1236), "After measuring the direction of the coordinate system, measure a height reference point."},
     {DialogTextId(kDlgWizLocalSys, 1156), "Height of the point:"},
-    {DialogTextId(kDlgWizXAxis, 0), "Property page"},
+    {DialogTextId(kDlgWizXAxis, 0), "Definition of the x-axis"},
     {DialogTextId(kDlgWizXAxis, 1011), "Close the dialog automatically after the measurement."},
     {DialogTextId(kDlgWizXAxis, 1238), "Measurement of the direction:"},
     {DialogTextId(kDlgWizXAxis, 1237), "Measurement of the height reference:"},
@@ -189,6 +193,16 @@ extern const KaStringEntry kLanguageStrings[] = {
                          "and log in again afterwards."},
     {kStrMenuManualMeasurement, "Enter a measurement by hand..."},
     {kStrMenuSelectControlPoints, "Select control points..."},
+    {kStrLinkNoAnswer, "The total station at %ls did not answer %ls (waited %.1f s)."},
+    {kStrLinkLost, "The connection to the total station at %ls was lost (device unplugged?). The port has been "
+                   "closed; once the device is connected again, \"Settings\", \"Port...\" opens it again."},
+    {kStrWaitsForStation, "Measurement received, but no station is active: it waits until a station is set."},
+    {kStrOfflineNoRecords, "No measurements were found in the file \"%ls\". Is the matching driver loaded?"},
+    {kStrOfflineUnreadable, "The file \"%ls\" cannot be read."},
+    {kStrParityNone, "none"},
+    {kStrParityEven, "even"},
+    {kStrParityOdd, "odd"},
+    {kStrHandshakeNone, "None"},
 
     {DialogTextId(kDlgPageOffline, 1118), "Where should the data for offline processing be loaded from?"},
     {DialogTextId(kDlgPageOffline, 1097), "File"},
@@ -268,5 +282,44 @@ extern const KaStringEntry kLanguageStrings[] = {
     {DialogTextId(kDlgVemoFake, 1004), "Inject!"},
 
     {DialogTextId(kDlgSelCoo, kCtrlCaption), "Select control points"},
+
+    // What a project load or save met, by kind.
+    {kStrProblemBase + CVemoProjectProblem::CannotOpen, "The project file \"%ls\" cannot be read."},
+    {kStrProblemBase + CVemoProjectProblem::NotAProject, "\"%ls\" is no project file."},
+    {kStrProblemBase + CVemoProjectProblem::ReadError, "\"%ls\", line %zu: the entry cannot be read and was left out."},
+    {kStrProblemBase + CVemoProjectProblem::FileEndsEarly, "\"%ls\" ends in the middle of an entry (line %zu)."},
+    {kStrProblemBase + CVemoProjectProblem::UnknownRecord, "\"%ls\", line %zu: the unknown entry \"%ls\" is kept as it is."},
+    {kStrProblemBase + CVemoProjectProblem::MissingFile, "The point file \"%ls\" is missing."},
+    {kStrProblemBase + CVemoProjectProblem::ShortLine, "\"%ls\", line %zu is incomplete; the point was not taken."},
+    {kStrProblemBase + CVemoProjectProblem::WithoutCoordinates, "\"%ls\": %zu entries without coordinates were not taken."},
+    {kStrProblemBase + CVemoProjectProblem::CannotWrite, "\"%ls\" could not be written; the files so far are kept."},
+    {kStrProblemBase + CVemoProjectProblem::CannotKeepCopy, "No copy could be made of the incompletely read file \"%ls\"; nothing was saved."},
+    {kStrProblemBase + CVemoProjectProblem::KeptCopy, "The incompletely read file \"%ls\" was kept as \"%ls\"."},
+    {kStrProblemBase + CVemoProjectProblem::PointFileUnreadable, "The point file \"%ls\" could not be read to its end."},
+
+    // The shared libraries' controls and dialogs.
+    {kUiDeleteRowsQuestion, "Delete the selected rows?"},
+    {kVtColumnNumber, "No."},
+    {kVtColumnColour, "Colour"},
+    {kVtColumnImages, "Images"},
+    {kVtColumnActive, "Active"},
+    {kVtColumnNormal, "Normal"},
+    {kVtCoordUpdateCaption, "Match coordinates"},
+    {kVtCoordUpdateText, "The following points exist already with other coordinates. Choose which values are to hold."},
+    {kVtCoordUpdateOld, "Old X Y Z [m]"},
+    {kVtCoordUpdateNew, "New X Y Z [m]"},
+    {kVtCoordUpdateDistance, "Distance [mm]"},
+    {kVtCoordUpdateChoice, "Take"},
+    {kVtCoordUpdateKeepOld, "keep the old value"},
+    {kVtCoordUpdateTakeNew, "take the new value"},
+    {kVtCoordUpdateMean, "take the mean"},
+    {kVtCoordUpdateForAll, "For all:"},
+    {kVtDefineSipCaption, "Define plane"},
+    {kVtDefineSipPoints, "Points of the plane (measured points are added):"},
+    {kVtDefineSipName, "&Name:"},
+    {kVtFilesOfType, "Files (*%ls)"},
+    {kVtCooFile, "Coordinate file (*.coo)"},
+    {kVtCooOrGsiFile, "Coordinate or GSI file (*.coo;*.gsi)"},
+    {kVtAllFiles, "All files (*.*)"},
 };
 extern const std::size_t kLanguageStringCount = std::size(kLanguageStrings);

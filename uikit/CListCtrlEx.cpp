@@ -1,4 +1,6 @@
 #include "uikit/CListCtrlEx.h"
+#include "core/util/KaTextCodec.h"
+#include "uikit/KaUiTexts.h"
 
 #include "platform/MessageBox.h"
 
@@ -36,6 +38,7 @@ public:
         const int column = index.column();
         switch (role) {
         case Qt::DisplayRole:
+            return QString::fromStdWString(CListCtrlEx::DisplayText(m_owner.GetItemText(item, column)));
         case Qt::EditRole:
             return QString::fromStdWString(m_owner.GetItemText(item, column));
         case Qt::TextAlignmentRole:
@@ -254,6 +257,44 @@ void CListCtrlEx::RebuildList(bool keepSelection)
     m_model->Reset(std::move(rows));
     for (void* item : selected)
         SelectLine(FindItem(item), true);
+    WidenColumnsToRows(-1, -1);
+}
+
+void CListCtrlEx::WidenColumnsToRows(int first, int last)
+{
+    // A cell's text may depend on its column's width (the decimals shown); a few rounds find the width at
+    // which the text fits.
+    constexpr int Rounds = 16;
+    for (int column = 0; column < m_model->columnCount({}); ++column) {
+        for (int round = 0; round < Rounds; ++round) {
+            int needed = 0;
+            if (first < 0) {
+                needed = sizeHintForColumn(column);
+            } else {
+                for (int row = first; row <= last; ++row)
+                    needed = std::max(needed, sizeHintForIndex(m_model->index(row, column)).width());
+            }
+            if (needed <= columnWidth(column))
+                break;
+            setColumnWidth(column, needed);
+        }
+    }
+}
+
+std::wstring CListCtrlEx::DisplayText(const std::wstring& text)
+{
+    // "-", then zeros with at most one decimal separator, then the end or a blank.
+    if (text.size() < 2 || text[0] != L'-' || text[1] != L'0')
+        return text;
+    std::size_t i = 1;
+    bool separator = false;
+    for (; i < text.size() && text[i] != L' '; ++i) {
+        if ((text[i] == L'.' || text[i] == L',') && !separator)
+            separator = true;
+        else if (text[i] != L'0')
+            return text;
+    }
+    return text.substr(1);
 }
 
 int CListCtrlEx::AddUserData(void* item)
@@ -277,6 +318,7 @@ int CListCtrlEx::AddUserData(void* item)
         }
     }
     m_model->Insert(row, item);
+    WidenColumnsToRows(row, row);
     return row;
 }
 
@@ -295,6 +337,7 @@ bool CListCtrlEx::ChangeUserData(void* item)
     if (row < 0)
         return false;
     m_model->RefreshRow(row);
+    WidenColumnsToRows(row, row);
     return true;
 }
 
@@ -414,7 +457,7 @@ void CListCtrlEx::DeleteSelectedItems()
     if (items.empty())
         return;
     if (m_deleteMode == 1 &&
-        kaplat::MessageBox::Show("Sollen die markierten Zeilen gelöscht werden?", "",
+        kaplat::MessageBox::Show(wstring2string(KaUiTexts::Get(kUiDeleteRowsQuestion)), "",
                                  kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion) != kaplat::MessageBox::IdYes)
         return;
     for (void* item : items) {

@@ -62,7 +62,8 @@ public:
     void* GetFirstSelectedItem() const;
     void RepaintSelectedItems();
 
-    // Fits the column (every column for -1) to its title and cells.
+    // Fits the column (every column for -1) to its title and cells. Rows added, changed or rebuilt later
+    // widen a column that their cells do not fit into.
     void OptimizeColumn(int column);
     // The column's width in mean character widths of the list's font, limited to [min, max].
     int GetColumnWidthInCharUnits(int column, int min, int max) const;
@@ -80,6 +81,10 @@ public:
 
     // Runs the delete of the selected rows as the Delete key does.
     void DeleteSelectedItems();
+
+    // A cell's text as shown: a number that rounds to zero shows without its minus ("-0.000" as "0.000",
+    // also before a unit: "-0.0000 gon").
+    static std::wstring DisplayText(const std::wstring& text);
 
 protected:
     // The rows' items in order; null ends the walk.
@@ -114,6 +119,8 @@ private:
     // The selected rows in order.
     std::vector<int> SelectedRows() const;
     bool IsShown(const void* item) const;
+    // Widens the columns that the cells of the rows first ... last do not fit into; -1 for all rows.
+    void WidenColumnsToRows(int first, int last);
 
     CListCtrlExModel* m_model;
     std::vector<ColumnInfo> m_columns;

@@ -1,4 +1,5 @@
 #include "uikit/ETSLayoutPropertySheet.h"
+#include "uikit/KaQtTranslations.h"
 #include "uikit/ETSLayoutPropertyPage.h"
 
 #include <QApplication>
@@ -20,9 +21,9 @@ ETSLayoutPropertySheet::ETSLayoutPropertySheet(const QString& caption, QWidget* 
     , m_tabs(new QTabBar(this))
     , m_stack(new QStackedWidget(this))
     , m_bottomPane(new QHBoxLayout)
-    , m_ok(new QPushButton(QString::fromUtf8("OK"), this))
-    , m_cancel(new QPushButton(QString::fromUtf8("Abbrechen"), this))
-    , m_apply(new QPushButton(QString::fromUtf8("Übernehmen"), this))
+    , m_ok(new QPushButton(KaQtTranslations::ButtonText("OK"), this))
+    , m_cancel(new QPushButton(KaQtTranslations::ButtonText("Cancel"), this))
+    , m_apply(new QPushButton(KaQtTranslations::ButtonText("Apply"), this))
 {
     setWindowTitle(caption);
     setSizeGripEnabled(true);

@@ -4,12 +4,13 @@
 #include "core/util/KaStringPrintf.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/MessageBox.h"
+#include "uikit/KaTypedNumber.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -17,21 +18,28 @@
 
 namespace {
 
-// The number at the start of text, after blanks, whatever the locale; a decimal comma counts as a point.
-// Nothing when there is none or it is not finite.
-std::optional<double> LeadingNumber(const QString& text)
+// The unit a number field takes at the end of its text: its format's, or "m" for a double whose format names
+// none.
+QString UnitOfField(const wchar_t* format, bool whole)
 {
-    std::string bytes = text.trimmed().toStdString();
-    for (char& c : bytes) {
-        if (c == ',')
-            c = '.';
-    }
-    std::size_t start = bytes[0] == '+' ? 1 : 0;
-    double value = 0;
-    const auto [end, error] = std::from_chars(bytes.data() + start, bytes.data() + bytes.size(), value);
-    if (error != std::errc() || end == bytes.data() + start || !std::isfinite(value))
+    const QString unit = KaTypedNumber::UnitOf(format);
+    return unit.isEmpty() && !whole ? QStringLiteral("m") : unit;
+}
+
+// The number a field's text is, under the user's locale; nothing when it is none, or not one of T's values.
+template <class T>
+std::optional<T> ReadField(const QString& text, const wchar_t* format)
+{
+    constexpr bool whole = std::is_integral_v<T>;
+    const std::optional<double> read = KaTypedNumber::Read(text, QLocale(), UnitOfField(format, whole));
+    if (!read)
         return std::nullopt;
-    return value;
+    if constexpr (whole) {
+        if (*read != std::trunc(*read) || *read < double(std::numeric_limits<T>::min()) ||
+            *read > double(std::numeric_limits<T>::max()))
+            return std::nullopt;
+    }
+    return static_cast<T>(*read);
 }
 
 void Complain(KaDataExchange& dx, const char* text)
@@ -61,6 +69,12 @@ void Show(QLineEdit* edit, const std::wstring& text)
         edit->setText(shown);
 }
 
+// The field under the cursor: it has the keyboard focus.
+bool UnderCursor(const QLineEdit* edit)
+{
+    return edit->hasFocus();
+}
+
 } // namespace
 
 void KaDataExchange::Fail()
@@ -68,6 +82,8 @@ void KaDataExchange::Fail()
     if (m_failed)
         return;
     m_failed = true;
+    if (m_way == Way::WhileTyping)
+        return;
     if (m_lastControl) {
         m_lastControl->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(m_lastControl))
@@ -77,26 +93,47 @@ void KaDataExchange::Fail()
 
 namespace {
 
-// A number shown in its format; reading takes the leading number when it is one of T's values.
+// The formatted value goes into a number field once its typing is done: when it loses the focus or Return is
+// pressed, a text that is a number is shown in the field's format.
+template <class T>
+void FormatWhenDone(QLineEdit* edit, const wchar_t* format)
+{
+    const char* const key = "kaFieldFormat";
+    const bool connected = edit->property(key).isValid();
+    edit->setProperty(key, QString::fromWCharArray(format));
+    if (connected)
+        return;
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, key] {
+        const std::wstring fieldFormat = edit->property(key).toString().toStdWString();
+        if (const std::optional<T> read = ReadField<T>(edit->text(), fieldFormat.c_str()))
+            Show(edit, Format(fieldFormat.c_str(), *read));
+    });
+}
+
+// A number shown in its format and read when the whole text is one of T's values.
 template <class T>
 void ExchangeNumber(KaDataExchange& dx, QLineEdit* edit, T& value, const wchar_t* format, bool writeBack)
 {
-    if (dx.Failed() || !edit)
+    if (dx.Stopped() || !edit)
         return;
     dx.PrepareControl(edit);
+    FormatWhenDone<T>(edit, format);
     if (!dx.m_bSaveAndValidate) {
-        Show(edit, Format(format, value));
+        // A field being typed keeps its text while that says the value already.
+        if (!(UnderCursor(edit) && ReadField<T>(edit->text(), format) == std::optional<T>(value)))
+            Show(edit, Format(format, value));
         return;
     }
-    const auto read = LeadingNumber(edit->text());
-    constexpr bool whole = std::is_integral_v<T>;
-    if (!read || (whole && (*read != std::trunc(*read) || *read < double(std::numeric_limits<T>::min()) ||
-                            *read > double(std::numeric_limits<T>::max())))) {
-        Complain(dx, whole ? "Geben Sie eine ganze Zahl ein." : "Geben Sie eine Zahl ein.");
+    const std::optional<T> read = ReadField<T>(edit->text(), format);
+    if (!read) {
+        if (dx.IsWhileTyping())
+            dx.Fail();
+        else
+            Complain(dx, std::is_integral_v<T> ? "Geben Sie eine ganze Zahl ein." : "Geben Sie eine Zahl ein.");
         return;
     }
-    value = static_cast<T>(*read);
-    if (writeBack)
+    value = *read;
+    if (writeBack && !dx.IsWhileTyping() && !UnderCursor(edit))
         Show(edit, Format(format, value));
 }
 
@@ -124,7 +161,7 @@ void DDX_Text(KaDataExchange& dx, QLineEdit* edit, unsigned& value)
 
 void DDX_Text(KaDataExchange& dx, QLineEdit* edit, std::wstring& value)
 {
-    if (dx.Failed() || !edit)
+    if (dx.Stopped() || !edit)
         return;
     dx.PrepareControl(edit);
     if (dx.m_bSaveAndValidate)
@@ -135,7 +172,7 @@ void DDX_Text(KaDataExchange& dx, QLineEdit* edit, std::wstring& value)
 
 void DDX_Check(KaDataExchange& dx, QAbstractButton* button, int& value)
 {
-    if (dx.Failed() || !button)
+    if (dx.Stopped() || !button)
         return;
     dx.PrepareControl(button);
     if (dx.m_bSaveAndValidate)
@@ -146,7 +183,7 @@ void DDX_Check(KaDataExchange& dx, QAbstractButton* button, int& value)
 
 void DDX_CBIndex(KaDataExchange& dx, QComboBox* combo, int& index)
 {
-    if (dx.Failed() || !combo)
+    if (dx.Stopped() || !combo)
         return;
     dx.PrepareControl(combo);
     if (dx.m_bSaveAndValidate)
@@ -157,14 +194,18 @@ void DDX_CBIndex(KaDataExchange& dx, QComboBox* combo, int& index)
 
 void DDV_MinMaxDouble(KaDataExchange& dx, double value, double min, double max)
 {
-    if (dx.Failed() || !dx.m_bSaveAndValidate || (value >= min && value <= max))
+    if (dx.Stopped() || !dx.m_bSaveAndValidate || (value >= min && value <= max))
         return;
+    if (dx.IsWhileTyping())
+        return dx.Fail();
     Complain(dx, wstring2string(Format2(L"Geben Sie eine Zahl zwischen %g und %g ein.", min, max)).c_str());
 }
 
 void DDV_MinMaxInt(KaDataExchange& dx, int value, int min, int max)
 {
-    if (dx.Failed() || !dx.m_bSaveAndValidate || (value >= min && value <= max))
+    if (dx.Stopped() || !dx.m_bSaveAndValidate || (value >= min && value <= max))
         return;
+    if (dx.IsWhileTyping())
+        return dx.Fail();
     Complain(dx, wstring2string(StringPrintf(L"Geben Sie eine ganze Zahl zwischen %d und %d ein.", min, max)).c_str());
 }

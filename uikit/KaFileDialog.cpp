@@ -2,6 +2,7 @@
 
 #include "platform/Hook.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -14,11 +15,19 @@ kaplat::Hook<KaFileDialog::Chooser>& Hook()
     return hook;
 }
 
+kaplat::Hook<KaFileDialog::FolderSource>& FolderHook()
+{
+    static kaplat::Hook<KaFileDialog::FolderSource> hook;
+    return hook;
+}
+
 std::optional<std::wstring> RunDialog(QWidget* parent, const KaFileDialog::Request& request)
 {
     const QString title = QString::fromStdWString(request.title);
     const QString filter = KaFileDialog::QtFilter(request.filter);
-    const QString start = QString::fromStdWString(request.initialPath);
+    const KaFileDialog::FolderSource folder = FolderHook().Get();
+    const QString start = QString::fromStdWString(KaFileDialog::StartPath(
+        request.initialPath, folder ? folder() : std::wstring(), QDir::homePath().toStdWString()));
     QString chosen = request.save ? QFileDialog::getSaveFileName(parent, title, start, filter)
                                   : QFileDialog::getOpenFileName(parent, title, start, filter);
     if (chosen.isEmpty())
@@ -40,6 +49,25 @@ std::optional<std::wstring> KaFileDialog::Run(QWidget* parent, const Request& re
 KaFileDialog::Chooser KaFileDialog::SetChooser(Chooser chooser)
 {
     return Hook().Set(std::move(chooser));
+}
+
+KaFileDialog::FolderSource KaFileDialog::SetStartFolder(FolderSource source)
+{
+    return FolderHook().Set(std::move(source));
+}
+
+std::wstring KaFileDialog::StartPath(const std::wstring& initialPath, const std::wstring& folder,
+                                     const std::wstring& home)
+{
+    if (!initialPath.empty() && initialPath.front() == L'/')
+        return initialPath;
+    const bool useFolder = !folder.empty() && QFileInfo(QString::fromStdWString(folder)).isDir();
+    std::wstring start = useFolder ? folder : home;
+    if (initialPath.empty())
+        return start;
+    if (!start.empty() && start.back() != L'/')
+        start += L'/';
+    return start + initialPath;
 }
 
 QString KaFileDialog::QtFilter(const std::wstring& windowsFilter)

@@ -53,34 +53,32 @@ int KaQtPlatform::ShowMessageBox(const std::string& text, const std::string& cap
     default:
         break;
     }
+    // Qt's standard buttons, whose texts follow the program's language (KaQtTranslations).
     struct Choice {
         QMessageBox::StandardButton button;
-        const char* text;
         int result;
     };
     std::vector<Choice> choices;
     switch (type & 0x0F) {
     case kaplat::MessageBox::OkCancel:
-        choices = {{QMessageBox::Ok, "OK", kaplat::MessageBox::IdOk}, {QMessageBox::Cancel, "Abbrechen", kaplat::MessageBox::IdCancel}};
+        choices = {{QMessageBox::Ok, kaplat::MessageBox::IdOk}, {QMessageBox::Cancel, kaplat::MessageBox::IdCancel}};
         break;
     case kaplat::MessageBox::YesNoCancel:
-        choices = {{QMessageBox::Yes, "&Ja", kaplat::MessageBox::IdYes},
-                   {QMessageBox::No, "&Nein", kaplat::MessageBox::IdNo},
-                   {QMessageBox::Cancel, "Abbrechen", kaplat::MessageBox::IdCancel}};
+        choices = {{QMessageBox::Yes, kaplat::MessageBox::IdYes},
+                   {QMessageBox::No, kaplat::MessageBox::IdNo},
+                   {QMessageBox::Cancel, kaplat::MessageBox::IdCancel}};
         break;
     case kaplat::MessageBox::YesNo:
-        choices = {{QMessageBox::Yes, "&Ja", kaplat::MessageBox::IdYes}, {QMessageBox::No, "&Nein", kaplat::MessageBox::IdNo}};
+        choices = {{QMessageBox::Yes, kaplat::MessageBox::IdYes}, {QMessageBox::No, kaplat::MessageBox::IdNo}};
         break;
     default:
-        choices = {{QMessageBox::Ok, "OK", kaplat::MessageBox::IdOk}};
+        choices = {{QMessageBox::Ok, kaplat::MessageBox::IdOk}};
         break;
     }
     QMessageBox::StandardButtons buttons;
     for (const Choice& choice : choices)
         buttons |= choice.button;
     box.setStandardButtons(buttons);
-    for (const Choice& choice : choices)
-        box.button(choice.button)->setText(QString::fromUtf8(choice.text));
     const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const Choice& choice : choices) {
         if (choice.button == chosen)

@@ -12,6 +12,7 @@ KaTheodolit::KaTheodolit(CVemoDriver* driver)
     : SerialComm(BufferSize)
     , m_driver(driver)
     , m_dataPacketMessage(kaplat::RegisteredMessages::Register("KaVemoDataPacket"))
+    , m_linkFaultMessage(kaplat::RegisteredMessages::Register("KaVemoLinkFault"))
 {
     m_stopEventIndex = AddEvent(Link(this, &KaTheodolit::OnStopEvent), false, false);
     m_thread = std::thread([this] { WaitFirstN(m_stopEventIndex, GetWaitTimeout()); });
@@ -62,6 +63,7 @@ std::int32_t KaTheodolit::Connect(const std::wstring& portName)
         return -1;
     }
     m_portName = portName;
+    m_watch.Reset();
     InitInstrument();
     SetTerminator(m_driver ? m_driver->GetTerminator() : 0);
     DoReadComm();
@@ -96,13 +98,16 @@ std::int32_t KaTheodolit::Shutdown()
     return 0;
 }
 
-bool KaTheodolit::SendCommand(std::uint32_t type, void* param)
+bool KaTheodolit::SendCommand(std::uint32_t type, void* param, bool answered)
 {
     if (!IsOpen())
         return false;
     std::string text = GetControlCommand(type, param);
     if (text.empty())
         return true;
+    // Before the text goes out, so that its answer cannot come first.
+    if (answered)
+        m_watch.Requested(type, KaClock::Now());
     WriteComm(text.c_str());
     std::lock_guard lock(m_sentLock);
     m_sentLink.Call(&text);
@@ -159,7 +164,7 @@ std::int32_t KaTheodolit::TriggerMeasurement(std::int32_t kind)
     static constexpr std::uint32_t Types[] = {vemo::kMeasureAngles, vemo::kMeasureDistance, vemo::kMeasureAll};
     if (kind < MeasureAngles || kind > MeasureAll)
         return -1;
-    return SendCommand(Types[kind], nullptr) ? 0 : -1;
+    return SendCommand(Types[kind], nullptr, true) ? 0 : -1;
 }
 
 std::int32_t KaTheodolit::StartPowerSearch()
@@ -175,7 +180,67 @@ std::int32_t KaTheodolit::SetTracking(bool on)
 
 void KaTheodolit::SetMainWindow(kaplat::WindowHandle window)
 {
+    m_mainWindow = window;
     GetControlCommand(vemo::kReportWindow, window);
+    // Failures met while no window was there to hear of them.
+    if (window && m_watch.HasFaults())
+        PostLinkFault();
+}
+
+void KaTheodolit::SetAnswerTimeout(std::chrono::milliseconds timeout)
+{
+    m_watch.SetAnswerTimeout(timeout);
+}
+
+std::chrono::milliseconds KaTheodolit::GetAnswerTimeout() const
+{
+    return m_watch.GetAnswerTimeout();
+}
+
+std::vector<KaLinkWatch::Fault> KaTheodolit::HandleLinkFaults()
+{
+    std::vector<KaLinkWatch::Fault> faults = m_watch.TakeFaults();
+    if (m_watch.GetState() == KaLinkWatch::State::DeviceGone && IsOpen())
+        Disconnect();
+    return faults;
+}
+
+void KaTheodolit::PostLinkFault()
+{
+    if (const kaplat::WindowHandle window = m_mainWindow.load())
+        kaplat::Windows::Post(window, m_linkFaultMessage, 0, 0);
+}
+
+void KaTheodolit::CheckAnswer()
+{
+    if (m_watch.IsWaiting() && m_watch.Check(KaClock::Now()))
+        PostLinkFault();
+}
+
+std::int32_t KaTheodolit::OnLineLost()
+{
+    kaplat::DebugOutput::Write("Serial link: the device is gone\n");
+    if (m_watch.LineGone())
+        PostLinkFault();
+    return 0;
+}
+
+std::int32_t KaTheodolit::OnTimeout()
+{
+    CheckAnswer();
+    return 0;
+}
+
+std::int32_t KaTheodolit::OnAfterRead()
+{
+    CheckAnswer();
+    return 0;
+}
+
+std::int32_t KaTheodolit::OnWriteQueueEmpty()
+{
+    CheckAnswer();
+    return 0;
 }
 
 void KaTheodolit::SetStation(const CVemoStandpunkt& station)
@@ -243,6 +308,9 @@ std::int32_t KaTheodolit::OnLineReceived()
     const std::uint32_t flags = measurement->Record().flags;
     if (flags == 0)
         return 0;
+    // A record answers the oldest request, also one that reports the instrument's error.
+    if (m_watch.Answered())
+        PostLinkFault();
     QueueMeasurement(std::move(measurement));
     if (!(flags & vemo::kInstrumentError))
         SendCommand(vemo::kAcknowledge, nullptr);

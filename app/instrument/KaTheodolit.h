@@ -4,6 +4,7 @@
 // receiver window; the user's actions go out as the driver's command texts.
 
 #include "app/instrument/CThreadMessageQueue.h"
+#include "app/instrument/KaLinkWatch.h"
 #include "app/instrument/KaTheodolitMeasurement.h"
 #include "app/instrument/KaVemoOrientation.h"
 #include "app/instrument/SerialComm.h"
@@ -13,11 +14,13 @@
 #include "vemotools/CVemoStandpunkt.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CVemoDriver;
 struct DeviceInfo;
@@ -83,7 +86,7 @@ public:
     // The target search and the target lock of an instrument with motors: 0; -1 when the port is closed.
     std::int32_t StartPowerSearch();
     std::int32_t SetTracking(bool on);
-    // Tells the driver where to send its reports.
+    // Tells the driver where to send its reports; the link's failures are announced there too.
     void SetMainWindow(kaplat::WindowHandle window);
     bool CanSwitchLaser() const;
     // The driver's text; empty without a driver or when it has none for the type.
@@ -118,21 +121,43 @@ public:
     // The same for a measurement made with new, which the queue takes over.
     void QueueMeasurement(KaTheodolitMeasurement* measurement);
 
+    // Failures of the link. A measurement request waits for a record at most the answer wait time; a request
+    // without an answer, and a line that goes away, are failures: the registered message "KaVemoLinkFault"
+    // is posted to the main window for each, and for a record that ends a NoAnswer state.
+    void SetAnswerTimeout(std::chrono::milliseconds timeout);
+    std::chrono::milliseconds GetAnswerTimeout() const;
+    std::uint32_t GetLinkFaultMessage() const { return m_linkFaultMessage; }
+    KaLinkWatch::State GetLinkState() const { return m_watch.GetState(); }
+    // On the link fault message: the failures since the last call, oldest first. A line that went away has its
+    // port closed here (observers hear 1), so that the device is free when it comes back.
+    std::vector<KaLinkWatch::Fault> HandleLinkFaults();
+
     // Converts the record that just arrived, queues it and acknowledges it.
     std::int32_t OnLineReceived() override;
+    std::int32_t OnLineLost() override;
+    // The communication thread looks at the wait for an answer whenever it wakes.
+    std::int32_t OnTimeout() override;
+    std::int32_t OnAfterRead() override;
+    std::int32_t OnWriteQueueEmpty() override;
 
 private:
     std::int32_t OnStopEvent(void*);
     void Notify(std::int32_t code);
     // Queues the driver's text for the command type when there is one; false when the port is closed.
-    bool SendCommand(std::uint32_t type, void* param);
+    // answered: the request waits for a record.
+    bool SendCommand(std::uint32_t type, void* param, bool answered = false);
+    void CheckAnswer();
+    void PostLinkFault();
 
     KaVemoOrientation m_orientation;
     CVemoStandpunkt m_station;
     CVemoDriver* m_driver;
     std::wstring m_portName;
     std::uint32_t m_dataPacketMessage;
+    std::uint32_t m_linkFaultMessage;
     std::atomic<kaplat::WindowHandle> m_receiver{nullptr};
+    std::atomic<kaplat::WindowHandle> m_mainWindow{nullptr};
+    KaLinkWatch m_watch;
     std::int32_t m_laserOn = 0;
     std::int32_t m_stopEventIndex = -1;
     CThreadMessageQueue<KaTheodolitMeasurement> m_measurements; // oldest first

@@ -200,6 +200,8 @@ std::int32_t SerialComm::OnReadComplete(void*)
     if (read.status == PortStatus::NotOpen)
         return result;
     CheckCommErrors();
+    if (read.status == PortStatus::HungUp)
+        result |= OnLineLost();
     if (IsOpen())
         m_readSignal.Arm();
     return result;
@@ -283,6 +285,11 @@ std::int32_t SerialComm::OnLineReceived()
 }
 
 std::int32_t SerialComm::OnWriteQueueEmpty()
+{
+    return 0;
+}
+
+std::int32_t SerialComm::OnLineLost()
 {
     return 0;
 }

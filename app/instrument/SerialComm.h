@@ -66,6 +66,8 @@ public:
     virtual std::int32_t OnLineReceived();
     // After the last queued text was sent.
     virtual std::int32_t OnWriteQueueEmpty();
+    // Once, when a read finds that the other side hung up; the port stays open until its owner closes it.
+    virtual std::int32_t OnLineLost();
 
     std::int32_t GetBufferSize() const { return m_bufferSize; }
     std::uint32_t GetWaitTimeout() const { return m_waitTimeout; }

@@ -4,7 +4,6 @@
 #include "app/project/CVemoProjectPaths.h"
 #include "core/logging/KaApplicationLogger.h"
 #include "core/points/KaPointRWMask.h"
-#include "core/textio/KaExactNumber.h"
 #include "core/textio/KaReader.h"
 #include "core/textio/KaReaderObject.h"
 #include "core/textio/KaStreamParser.h"
@@ -61,12 +60,6 @@ bool IsReadable(const std::wstring& path)
     return std::ifstream(native).is_open();
 }
 
-bool SameOrientation(const KaVemoOrientation& a, const KaVemoOrientation& b)
-{
-    return a.IsValid() == b.IsValid() && a.GetAngle() == b.GetAngle() && a.GetScale() == b.GetScale()
-           && a.GetStdDev() == b.GetStdDev();
-}
-
 } // namespace
 
 CVemoProject::CVemoProject(KaVemoAppSettings* settings) : m_settings(settings)
@@ -98,25 +91,11 @@ void CVemoProject::SetModified(int changed)
         m_changed = changed;
 }
 
-void CVemoProject::SetOrientation(const CVemoStandpunkt& station, const KaVemoOrientation& orientation)
-{
-    const KaVemoOrientation kept = orientation.IsValid() ? orientation : KaVemoOrientation();
-    const CVemoStandpunkt oriented = orientation.IsValid() ? station : CVemoStandpunkt();
-    if (SameOrientation(kept, m_orientation) && oriented == m_orientedStation
-        && oriented.GetId() == m_orientedStation.GetId())
-        return;
-    m_orientation = kept;
-    m_orientedStation = oriented;
-    m_changed = 1;
-}
-
 void CVemoProject::Reset()
 {
     m_planes.Destroy();
     m_points.Destroy();
     m_stations.Destroy();
-    m_orientation = KaVemoOrientation();
-    m_orientedStation = CVemoStandpunkt();
     m_unknown.Clear();
     m_incompleteFiles.clear();
     MarkUnchanged();
@@ -187,8 +166,7 @@ int CVemoProject::ReadProjectFile(const std::wstring& path)
     KaReaderObject stations(CVemoStandpunkt::FileToken, Link(this, &CVemoProject::ReadStation));
     KaReaderObject planes(PlaneToken, Link(this, &CVemoProject::ReadPlane));
     KaReaderObject localSystem(LocalSystemToken, Link(this, &CVemoProject::ReadLocalSystem));
-    KaReaderObject orientation(OrientationToken, Link(this, &CVemoProject::ReadOrientation));
-    for (KaReaderObject* object : {&stations, &planes, &localSystem, &orientation})
+    for (KaReaderObject* object : {&stations, &planes, &localSystem})
         reader.RegisterObject(*object);
     m_unknown.Attach(reader);
     reader.SetParserErrorHdl(Link(this, &CVemoProject::GoOnAfterError));
@@ -259,8 +237,6 @@ void CVemoProject::TakeOver(CVemoProject& loaded, bool withPoints)
     m_stations.Destroy();
     loaded.m_stations.MoveTo(&m_stations);
     m_localSystem = loaded.m_localSystem;
-    m_orientation = loaded.m_orientation;
-    m_orientedStation = loaded.m_orientedStation;
     m_unknown = std::move(loaded.m_unknown);
     m_incompleteFiles = std::move(loaded.m_incompleteFiles);
 }
@@ -298,13 +274,6 @@ void CVemoProject::WriteProjectFile(std::ostream& os) const
         plane->Write(os) << KaEndBlock << '\n';
     }
     os << LocalSystemToken << ' ' << m_localSystem << '\n';
-    if (HasOrientation()) {
-        os << OrientationToken << ' ' << KaBeginBlock;
-        m_orientedStation.Write(os);
-        for (const double value : {m_orientation.GetAngle(), m_orientation.GetScale(), m_orientation.GetStdDev()})
-            KaWriteExactNumber(os, value);
-        os << KaEndBlock << '\n';
-    }
     m_unknown.Write(os);
 }
 
@@ -359,21 +328,6 @@ std::int32_t CVemoProject::ReadPlane(void* object)
 std::int32_t CVemoProject::ReadLocalSystem(void* object)
 {
     m_localSystem = static_cast<KaReaderObject*>(object)->GetReader()->GetParser().GetTokenInt();
-    ++m_recordsRead;
-    return 1;
-}
-
-std::int32_t CVemoProject::ReadOrientation(void* object)
-{
-    auto* reader = static_cast<KaReaderObject*>(object);
-    CVemoStandpunkt station;
-    station.Read(reader);
-    KaStreamParser tokens = reader->GetStreamParser();
-    const double angle = KaReadExactNumber(tokens);
-    const double scale = KaReadExactNumber(tokens);
-    const double stdDev = KaReadExactNumber(tokens);
-    tokens.GetParser().GetToken(KaTokBlockClose);
-    SetOrientation(station, KaVemoOrientation(angle, scale, stdDev, true));
     ++m_recordsRead;
     return 1;
 }

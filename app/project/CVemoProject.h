@@ -1,12 +1,12 @@
 #pragma once
 // The measurement project of the main program: its points (control points and measured points), stations
-// and planes, whether a local coordinate system was defined, the orientation of the station the instrument
-// last stood on, and whether anything changed since the project was loaded or saved. Kept as a project file
+// and planes, whether a local coordinate system was defined, and whether anything changed since the project
+// was loaded or saved. It keeps no orientation: an orientation holds for the instrument's set-up only, which
+// may have moved by the time the project is opened again, so a reopened station is oriented anew. Kept as a project file
 // "*.vpx" in the block text form with two coordinate files beside it: "<name>.COO" with the points' ids,
 // control flags and coordinates, and "<name>.coo2" with their names, deviations, flag words and colours.
 // Only the user-interface thread touches it.
 
-#include "app/instrument/KaVemoOrientation.h"
 #include "app/project/CVemoProjectProblem.h"
 #include "app/project/CVemoUnknownRecords.h"
 #include "core/geometry/KaPlaneList.h"
@@ -39,12 +39,9 @@ public:
     };
 
     // Keywords of the project file besides CVemoStandpunkt::FileToken. A plane record is a block holding the
-    // plane's text form; "ISLOCALSYSSET" takes an integer; an orientation record is a block holding the
-    // station's text form followed by the angle (radian), scale and standard deviation (radian), each
-    // written so that it reads back exactly.
+    // plane's text form; "ISLOCALSYSSET" takes an integer.
     static constexpr const char* PlaneToken = "SIPPLANE";
     static constexpr const char* LocalSystemToken = "ISLOCALSYSSET";
-    static constexpr const char* OrientationToken = "VEMOORIENTATION";
 
     // Called while points are written, with the points written so far and the number that will be.
     using Progress = std::function<void(std::size_t done, std::size_t total)>;
@@ -65,7 +62,7 @@ public:
     int IsLocalSystemSet() const { return m_localSystem; }
     void SetLocalSystem(int set);
 
-    // Set by every change of the stations, planes, orientation and local-system flag and by points added or
+    // Set by every change of the stations, planes and local-system flag and by points added or
     // removed one at a time. A change of the whole point list (points merged in, coordinates edited, the
     // list emptied) sets it while the point files would hold something else than in the unchanged state;
     // a sort or a change of selection flags does not. Cleared by Reset, Load and a successful Save.
@@ -73,15 +70,8 @@ public:
     // 0 also takes the points as they are now as the unchanged state.
     void SetModified(int changed);
 
-    // The orientation kept with the project, with the station it orients; none while it is invalid.
-    bool HasOrientation() const { return m_orientation.IsValid(); }
-    const CVemoStandpunkt& GetOrientedStation() const { return m_orientedStation; }
-    const KaVemoOrientation& GetOrientation() const { return m_orientation; }
-    // Keeps copies; an invalid orientation removes the one kept.
-    void SetOrientation(const CVemoStandpunkt& station, const KaVemoOrientation& orientation);
-
-    // Empties planes, points and stations, forgets the orientation and the unknown records, and clears the
-    // changed and local-system flags.
+    // Empties planes, points and stations, forgets the unknown records, and clears the changed and
+    // local-system flags.
     void Reset();
 
     // Reads a project file and, with withPoints, its point files, in place of the project's content. What
@@ -123,7 +113,6 @@ private:
     std::int32_t ReadStation(void* object);
     std::int32_t ReadPlane(void* object);
     std::int32_t ReadLocalSystem(void* object);
-    std::int32_t ReadOrientation(void* object);
     std::int32_t GoOnAfterError(void* reader);
 
     // Observer Links.
@@ -137,8 +126,6 @@ private:
     int m_lengthUnit = 3;
     int m_changed = 0;
     KaVemoAppSettings* m_settings;
-    CVemoStandpunkt m_orientedStation;
-    KaVemoOrientation m_orientation;
     CVemoUnknownRecords m_unknown;
     // Files the last load read incompletely (see CVemoFileSetWriter::Identity).
     std::set<std::string> m_incompleteFiles;

@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kMaxFieldChars = 527;
 constexpr int kReportColumn = 12;
 constexpr int kPhiColumn = 8;
+constexpr int kReportMetreDecimals = 3;
+constexpr int kReportGonDecimals = 4;
 constexpr double kRadToGon = 200 / std::numbers::pi;
 
 std::string Field(bool present, std::string text)
@@ -87,19 +89,31 @@ void KaVemoLogStream::WriteEndOfLine()
     flush();
 }
 
+void KaVemoLogStream::WriteFixed(double value, int width, int decimals)
+{
+    WriteField(FixedText(value, decimals), width);
+}
+
+std::string KaVemoLogStream::FixedText(double value, int decimals)
+{
+    std::string text = StringPrintfC("%.*f", decimals, value);
+    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 void KaVemoLogStream::WriteReportPosition(double x, double y, double z)
 {
     *this << "Standpunkt / Position:";
-    WriteField(x, kReportColumn);
-    WriteField(y, kReportColumn);
-    WriteField(z, kReportColumn);
+    for (const double metres : {x, y, z})
+        WriteFixed(metres, kReportColumn, kReportMetreDecimals);
 }
 
 void KaVemoLogStream::WriteReportOrientation(double angleRadian)
 {
     *this << "Orientierung / Orientation:";
     WriteEndOfLine();
-    *this << " Phi:   " << std::setw(kPhiColumn) << angleRadian * kRadToGon << " gon";
+    *this << " Phi:   " << std::setw(kPhiColumn) << FixedText(angleRadian * kRadToGon, kReportGonDecimals) << " gon";
     WriteEndOfLine();
 }
 

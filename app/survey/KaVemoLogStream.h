@@ -40,10 +40,16 @@ public:
     {
         *this << ' ' << std::setw(width - 1) << value;
     }
-    // "Standpunkt / Position:" and the three coordinates (metres) in report columns; no end of line.
+    // A report column of a number in fixed-point notation with decimals digits after the point, as WriteField.
+    void WriteFixed(double value, int width, int decimals);
+    // value in fixed-point notation with decimals digits after the point; a value that rounds to zero has no
+    // sign.
+    static std::string FixedText(double value, int decimals);
+    // "Standpunkt / Position:" and the three coordinates (metres, to the millimetre) in report columns; no end
+    // of line.
     void WriteReportPosition(double x, double y, double z);
-    // "Orientierung / Orientation:" and the line " Phi:   " with the angle in gon and " gon", each with its
-    // end of line.
+    // "Orientierung / Orientation:" and the line " Phi:   " with the angle in gon (four decimals) and " gon",
+    // each with its end of line.
     void WriteReportOrientation(double angleRadian);
 };
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,6 +20,13 @@ constexpr double kMinScale = 1e-9;
 constexpr int kFreeIdColumn = 8;
 constexpr int kFreeColumn = 12;
 constexpr int kScaleColumn = 8;
+// Decimals of the report's numbers: metres to the millimetre, distances and gon as the instruments give them,
+// residuals in millimetres to the tenth, the scale to a part in a million.
+constexpr int kFreeMetreDecimals = 3;
+constexpr int kFreeDistanceDecimals = 4;
+constexpr int kFreeGonDecimals = 4;
+constexpr int kFreeResidualDecimals = 1;
+constexpr int kScaleDecimals = 6;
 
 // A usable measurement reduced to the instrument's horizontal system.
 struct LocalPoint {
@@ -150,7 +158,7 @@ bool KaVemoMathFreeStation::WriteReport(const std::wstring& path, const std::str
     log.WriteEndOfLine();
     log.WriteEndOfLine();
     log.WriteReportOrientation(m_orientation.GetAngle());
-    log << " Scale: " << std::setw(kScaleColumn) << m_orientation.GetScale();
+    log << " Scale: " << std::setw(kScaleColumn) << KaVemoLogStream::FixedText(m_orientation.GetScale(), kScaleDecimals);
     log.WriteEndOfLine();
 
     log.WriteEndOfLine();
@@ -166,12 +174,21 @@ bool KaVemoMathFreeStation::WriteReport(const std::wstring& path, const std::str
             continue;
         log.WriteEndOfLine();
         log << std::setw(kFreeIdColumn) << m->GetId();
-        for (double value : {m->GetX(), m->GetY(), m->GetZ(), m->GetSlopeDistance(), m->GetV() * kRadToGonFree,
-                             HzToReadingGon(m->GetHz()), m->GetReflectorHeight(), m->GetDX() * 1000,
-                             m->GetDY() * 1000})
-            log.WriteField(value, kFreeColumn);
+        const std::pair<double, int> values[] = {
+            {m->GetX(), kFreeMetreDecimals},
+            {m->GetY(), kFreeMetreDecimals},
+            {m->GetZ(), kFreeMetreDecimals},
+            {m->GetSlopeDistance(), kFreeDistanceDecimals},
+            {m->GetV() * kRadToGonFree, kFreeGonDecimals},
+            {HzToReadingGon(m->GetHz()), kFreeGonDecimals},
+            {m->GetReflectorHeight(), kFreeMetreDecimals},
+            {m->GetDX() * 1000, kFreeResidualDecimals},
+            {m->GetDY() * 1000, kFreeResidualDecimals},
+        };
+        for (const auto& [value, decimals] : values)
+            log.WriteFixed(value, kFreeColumn, decimals);
         if (!m_twoD)
-            log.WriteField(m->GetDZ() * 1000, kFreeColumn);
+            log.WriteFixed(m->GetDZ() * 1000, kFreeColumn, kFreeResidualDecimals);
     }
     log.WriteEndOfLine();
     log.WriteEndOfLine();

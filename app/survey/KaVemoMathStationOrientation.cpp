@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,6 +15,11 @@ constexpr double kTurn = 2 * std::numbers::pi;
 constexpr double kRadToGonOrientation = 200 / std::numbers::pi;
 constexpr int kIdColumn = 8;
 constexpr int kColumn = 12;
+// Decimals of the report's numbers: metres to the millimetre, gon as the instruments give them, the residual
+// in milligon to the tenth.
+constexpr int kOrientationMetreDecimals = 3;
+constexpr int kOrientationGonDecimals = 4;
+constexpr int kOrientationResidualDecimals = 1;
 
 } // namespace
 
@@ -82,7 +88,7 @@ bool KaVemoMathStationOrientation::WriteReport(const std::wstring& path) const
     log.WriteEndOfLine();
     log.WriteEndOfLine();
     log.WriteReportPosition(m_station.GetX(), m_station.GetY(), m_station.GetZ());
-    log << " h: " << m_station.GetInstrumentHeight();
+    log << " h: " << KaVemoLogStream::FixedText(m_station.GetInstrumentHeight(), kOrientationMetreDecimals);
     log.WriteEndOfLine();
     log.WriteEndOfLine();
     log.WriteReportOrientation(m_orientation.GetAngle());
@@ -96,9 +102,15 @@ bool KaVemoMathStationOrientation::WriteReport(const std::wstring& path) const
             continue;
         log.WriteEndOfLine();
         log << std::setw(kIdColumn) << m->GetId();
-        for (double value : {m->GetX(), m->GetY(), HzToReadingGon(m->GetHz()), m->GetReflectorHeight(),
-                             m->GetDX() * 1000})
-            log.WriteField(value, kColumn);
+        const std::pair<double, int> values[] = {
+            {m->GetX(), kOrientationMetreDecimals},
+            {m->GetY(), kOrientationMetreDecimals},
+            {HzToReadingGon(m->GetHz()), kOrientationGonDecimals},
+            {m->GetReflectorHeight(), kOrientationMetreDecimals},
+            {m->GetDX() * 1000, kOrientationResidualDecimals},
+        };
+        for (const auto& [value, decimals] : values)
+            log.WriteFixed(value, kColumn, decimals);
     }
     log.WriteEndOfLine();
     log.WriteEndOfLine();

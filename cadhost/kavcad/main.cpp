@@ -1,12 +1,16 @@
 // kavcad: the stand-in CAD host as a program. Loads plug-in modules, runs commands from a script or the
-// terminal, and saves the drawing as DXF.
+// terminal, and saves the drawing as DXF when the session ends: with the script, at the end of the terminal's
+// input, at QUIT or on SIGTERM.
 
 #include "cadhost/Session.h"
+#include "cadhost/kavcad/SessionSignals.h"
 #include "core/util/KaTextCodec.h"
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,16 +18,23 @@
 
 namespace {
 
-void Usage()
+void Usage(std::FILE* to)
 {
-    std::fprintf(stderr,
+    std::fprintf(to,
                  "usage: kavcad [-p module] [-i drawing.dxf] [-o drawing.dxf] [-s script] [--wait-ms N]\n"
-                 "              [--no-home-tab] [--no-ribbon]\n"
+                 "              [--no-home-tab] [--no-ribbon] [--help]\n"
                  "  -p  load a plug-in module (may be given more than once)\n"
                  "  -i  open a DXF drawing first\n"
-                 "  -o  save the drawing as DXF at the end\n"
-                 "  -s  read commands from a script file (one answer per line), else from the terminal\n"
-                 "  --wait-ms  how long to wait for the plug-in's descriptors once the input ended (-1 for ever)\n");
+                 "  -o  save the drawing as DXF when the session ends\n"
+                 "  -s  read commands from a script file (one answer per line), else from the terminal;\n"
+                 "      the session ends with the script (QUIT is not needed)\n"
+                 "  --wait-ms  once the input has ended, how long to wait for what the plug-in receives\n"
+                 "             (milliseconds, -1 for ever; 0 unless given)\n"
+                 "  --no-home-tab, --no-ribbon  the host without its home tab, or without a ribbon\n"
+                 "Ctrl-C cancels the running command, on the terminal also the answer at the command prompt;\n"
+                 "between the commands of a script, or while waiting after the input, it ends the session.\n"
+                 "The end of the terminal's input (Ctrl-D), QUIT and SIGTERM end the session too. The drawing\n"
+                 "is saved (-o) however the session ends.\n");
 }
 
 } // namespace
@@ -34,13 +45,13 @@ int main(int argc, char** argv)
     std::string input;
     std::string output;
     std::string script;
-    int waitMs = -1;
+    int waitMs = 0;
     cadhost::Session::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) {
-                Usage();
+                Usage(stderr);
                 std::exit(2);
             }
             return argv[++i];
@@ -53,19 +64,29 @@ int main(int argc, char** argv)
             output = value();
         else if (arg == "-s")
             script = value();
-        else if (arg == "--wait-ms")
-            waitMs = std::atoi(value().c_str());
+        else if (arg == "--wait-ms") {
+            const std::string text = value();
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), waitMs);
+            if (error != std::errc() || end != text.data() + text.size() || waitMs < -1) {
+                std::fprintf(stderr, "kavcad: --wait-ms takes milliseconds or -1, not \"%s\"\n", text.c_str());
+                return 2;
+            }
+        }
         else if (arg == "--no-home-tab")
             options.hostTabs.clear();
         else if (arg == "--no-ribbon")
             options.ribbonReady = false;
-        else {
-            Usage();
+        else if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return 0;
+        } else {
+            Usage(stderr);
             return 2;
         }
     }
 
     cadhost::Session session(options);
+    const SessionSignals signals(session);
     session.Output().SetOutput(stdout);
     session.SetInputTimeout(waitMs);
     if (!input.empty()) {

@@ -1,12 +1,14 @@
 #include "core/pointcloud/KaLasHeader.h"
 
-#include "core/pointcloud/KaByteCursor.h"
+#include "core/container/KaLittleEndian.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace {
+namespace las_header {
 
 constexpr int kMaxFormat = 10;
 // Record size and colour offset of point formats 0 ... 10.
@@ -18,61 +20,69 @@ constexpr std::size_t kSize13 = 235;
 constexpr std::size_t kSize14 = 375;
 // Global encoding bit: waveform data packets are stored in this file.
 constexpr std::uint16_t kInternalWaveforms = 2;
-
-std::string TextLasHeader(const char* what, long long value)
-{
-    return std::string(what) + " " + std::to_string(value);
-}
+// Bits of the format byte that mark compressed records; both together mark an older compression.
+constexpr int kCompressionBits = 0xC0;
+constexpr std::size_t kScaleAt = 131;
+constexpr std::size_t kBoundsAt = 179;
 
 template <KaRecordNumber T>
-T AtLasHeader(const unsigned char* bytes, std::size_t offset)
+T At(const unsigned char* bytes, std::size_t offset)
 {
     return KaFromLittleEndian<T>(bytes + offset);
 }
 
+std::string Text(const char* what, long long value)
+{
+    return std::string(what) + " " + std::to_string(value);
+}
+
+} // namespace las_header
 } // namespace
 
 std::string KaLasHeader::Parse(const unsigned char* bytes, std::size_t size, std::uint64_t fileSize)
 {
+    using namespace las_header;
     if (size < 4 || std::memcmp(bytes, "LASF", 4) != 0)
         return "no LAS file signature";
     if (size < kMinSize)
-        return "the header is cut off";
+        return "damaged: the header is cut off";
     versionMajor = bytes[24];
     versionMinor = bytes[25];
     if (versionMajor != 1)
-        return "unsupported LAS version " + std::to_string(versionMajor) + "." + std::to_string(versionMinor);
-    globalEncoding = AtLasHeader<std::uint16_t>(bytes, 6);
-    headerSize = AtLasHeader<std::uint16_t>(bytes, 94);
-    pointOffset = AtLasHeader<std::uint32_t>(bytes, 96);
-    if (headerSize < kMinSize || headerSize > size)
-        return TextLasHeader("bad header size", headerSize);
+        return "not supported: LAS version " + std::to_string(versionMajor) + "." + std::to_string(versionMinor);
+    globalEncoding = At<std::uint16_t>(bytes, 6);
+    headerSize = At<std::uint16_t>(bytes, 94);
+    pointOffset = At<std::uint32_t>(bytes, 96);
+    // A header may be longer than its version's; the point data offset lies beyond it.
+    if (headerSize < kMinSize || headerSize > fileSize)
+        return Text("damaged: bad header size", headerSize);
     if (pointOffset < headerSize || pointOffset > fileSize)
-        return TextLasHeader("bad offset to the point data", pointOffset);
+        return Text("damaged: bad offset to the point data", pointOffset);
 
     const int formatByte = bytes[104];
-    const int compression = formatByte & 0xC0;
-    if (compression == 0xC0)
-        return TextLasHeader("unsupported compressed point format", formatByte);
+    const int compression = formatByte & kCompressionBits;
+    if (compression == kCompressionBits)
+        return Text("not supported: point format byte", formatByte) + " (an older compression)";
     compressed = compression != 0;
-    format = formatByte & 0x3F;
+    format = formatByte & ~kCompressionBits;
     if (format > kMaxFormat)
-        return TextLasHeader("unsupported point format", format);
-    recordLength = AtLasHeader<std::uint16_t>(bytes, 105);
+        return Text("not supported: point format", format);
+    recordLength = At<std::uint16_t>(bytes, 105);
     if (recordLength < kMinRecord[static_cast<std::size_t>(format)])
-        return TextLasHeader("point records too short for their format:", recordLength);
+        return Text("damaged: point records too short for their format:", recordLength);
 
-    pointCount = AtLasHeader<std::uint32_t>(bytes, 107);
-    KaByteCursor numbers(bytes + 131);
-    for (double& s : scale)
-        s = numbers.Get<double>();
-    for (double& o : offset)
-        o = numbers.Get<double>();
-    if (versionMinor >= 3 && headerSize >= kSize13)
-        waveformStart = AtLasHeader<std::uint64_t>(bytes, 227);
-    if (versionMinor >= 4 && headerSize >= kSize14) {
-        evlrStart = AtLasHeader<std::uint64_t>(bytes, 235);
-        const std::uint64_t count14 = AtLasHeader<std::uint64_t>(bytes, 247);
+    pointCount = At<std::uint32_t>(bytes, 107);
+    for (std::size_t k = 0; k < 3; ++k) {
+        scale[k] = At<double>(bytes, kScaleAt + 8 * k);
+        offset[k] = At<double>(bytes, kScaleAt + 24 + 8 * k);
+        max[k] = At<double>(bytes, kBoundsAt + 16 * k);
+        min[k] = At<double>(bytes, kBoundsAt + 16 * k + 8);
+    }
+    if (versionMinor >= 3 && headerSize >= kSize13 && size >= kSize13)
+        waveformStart = At<std::uint64_t>(bytes, 227);
+    if (versionMinor >= 4 && headerSize >= kSize14 && size >= kSize14) {
+        evlrStart = At<std::uint64_t>(bytes, 235);
+        const std::uint64_t count14 = At<std::uint64_t>(bytes, 247);
         if (count14 != 0)
             pointCount = count14;
     }
@@ -84,12 +94,26 @@ std::uint64_t KaLasHeader::RecordsInFile(std::uint64_t fileSize) const
     std::uint64_t end = fileSize;
     if (evlrStart > pointOffset)
         end = std::min(end, evlrStart);
-    if ((globalEncoding & kInternalWaveforms) && waveformStart > pointOffset)
+    if ((globalEncoding & las_header::kInternalWaveforms) && waveformStart > pointOffset)
         end = std::min(end, waveformStart);
     return end > pointOffset ? (end - pointOffset) / recordLength : 0;
 }
 
 std::size_t KaLasHeader::ColourOffset() const
 {
-    return kColourAt[static_cast<std::size_t>(format)];
+    return las_header::kColourAt[static_cast<std::size_t>(format)];
+}
+
+std::size_t KaLasHeader::FormatSize() const
+{
+    return las_header::kMinRecord[static_cast<std::size_t>(format)];
+}
+
+bool KaLasHeader::BoundsValid() const
+{
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!std::isfinite(min[k]) || !std::isfinite(max[k]) || min[k] > max[k])
+            return false;
+    }
+    return true;
 }

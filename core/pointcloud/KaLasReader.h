@@ -1,20 +1,25 @@
 #pragma once
-// Reads the points of a LAS file (records straight from the mapped file) or of a LAZ file (records from
-// the LAZ decoder process) into a cloud, both through the same record decoder.
+// Reads the points of a LAS file (records straight from the mapped file) or of a LAZ file (records from the
+// LAZ decoder process, chunk by chunk) into a cloud, both through the same record decoder. A file that holds
+// fewer points than its header announces keeps those it holds and is reported "damaged: holds N of M points";
+// a LAZ chunk that decodes to points outside the header's bounds keeps those before them.
 
 #include "core/pointcloud/KaFileBuffMemoryMap.h"
 #include "core/pointcloud/KaLasHeader.h"
 #include "core/pointcloud/KaLazDecoderProcess.h"
+#include "core/pointcloud/KaLazLayout.h"
+#include "core/pointcloud/KaLazVlr.h"
 
 #include <string>
 
 class KaPointCloud;
+class KaScanPoint3d;
 
 class KaLasReader {
 public:
     enum class OpenResult {
         Opened,
-        // The file is missing or no LAS/LAZ file.
+        // The file is missing, no LAS/LAZ file, damaged beyond reading or of a kind not supported.
         Unreadable,
         // A LAZ file, but Node.js or laz-perf is not installed.
         DecoderMissing,
@@ -22,7 +27,8 @@ public:
 
     explicit KaLasReader(const std::wstring& path) : m_file(path) {}
 
-    // Reads the header and, for a LAZ file, starts the decoder. Error() tells what failed.
+    // Reads the header and, for a LAZ file, its LASzip record and where its chunks lie, and starts the
+    // decoder. Error() tells what failed.
     OpenResult Open();
     const KaLasHeader& Header() const { return m_header; }
     std::int64_t GetLastWriteTime() const { return m_file.GetLastWriteTime(); }
@@ -36,11 +42,21 @@ public:
 private:
     bool ReadLas(KaPointCloud& cloud);
     bool ReadLaz(KaPointCloud& cloud);
-    // Bytes of the file from the cursor on: from the view, or read into buffer.
-    const unsigned char* Bytes(std::size_t n, std::string& buffer);
+    OpenResult OpenLaz();
+    // n bytes of the file from position at: from the view, or read into buffer; null when it does not hold them.
+    const unsigned char* BytesAt(std::uint64_t at, std::size_t n, std::string& buffer);
+    KaLazDecoderProcess::Job DecoderJob();
+    // The header's bounds hold the first point of every chunk (stored as it is).
+    bool BoundsHoldChunks();
+    bool Inside(const KaScanPoint3d& p) const;
+    // "damaged: holds N of M points", with what was found damaged.
+    std::string Shortfall(std::uint64_t read, const std::string& damage) const;
 
     KaFileBuffMemoryMap m_file;
     KaLasHeader m_header;
+    KaLazVlr m_vlr;
+    KaLazLayout m_layout;
     KaLazDecoderProcess m_decoder;
+    double m_tolerance[3] = {0, 0, 0};
     std::string m_error;
 };

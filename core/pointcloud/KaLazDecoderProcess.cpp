@@ -1,25 +1,36 @@
 #include "core/pointcloud/KaLazDecoderProcess.h"
 
+#include "core/container/KaLittleEndian.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 extern char** environ;
 
 namespace {
+namespace laz_process {
 
 constexpr std::size_t kMaxMessages = 16 * 1024;
 constexpr int kPipeSize = 1 << 20;
+constexpr std::size_t kReadPiece = 1 << 20;
+constexpr char kJobTag[4] = {'K', 'L', 'J', '2'};
+constexpr char kOutputTag[4] = {'K', 'L', 'Z', '2'};
+constexpr std::size_t kPreambleSize = 8;
+constexpr std::size_t kFrameSize = 12;
+// The script sends at most this many records a frame.
+constexpr std::uint32_t kMaxFramePoints = 65536;
 
 bool IsFile(const std::string& path)
 {
@@ -34,17 +45,59 @@ void CloseFd(int& fd)
     fd = -1;
 }
 
-// Closes both ends of the pipes on leaving, unless released.
+// Closes the job file and both ends of the pipes on leaving, unless released.
 struct Pipes {
+    int job = -1;
     int output[2] = {-1, -1};
     int errors[2] = {-1, -1};
     ~Pipes()
     {
-        for (int* fd : {&output[0], &output[1], &errors[0], &errors[1]})
+        for (int* fd : {&job, &output[0], &output[1], &errors[0], &errors[1]})
             CloseFd(*fd);
     }
 };
 
+template <KaRecordNumber T>
+void Put(std::string& bytes, T value)
+{
+    const auto le = KaToLittleEndian(value);
+    bytes.append(reinterpret_cast<const char*>(le.data()), le.size());
+}
+
+std::string JobBytes(const KaLazDecoderProcess::Job& job)
+{
+    std::string bytes(kJobTag, sizeof kJobTag);
+    Put(bytes, job.recordLength);
+    Put(bytes, job.chunkSizeAt);
+    Put(bytes, job.countAt);
+    Put(bytes, job.countBytes);
+    Put(bytes, static_cast<std::uint32_t>(job.prefix.size()));
+    bytes += job.prefix;
+    Put(bytes, static_cast<std::uint32_t>(job.tasks.size()));
+    for (const KaLazDecoderProcess::Task& task : job.tasks) {
+        Put(bytes, task.offset);
+        Put(bytes, task.bytes);
+        Put(bytes, task.points);
+        Put(bytes, task.pointsPerChunk);
+    }
+    return bytes;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace laz_process
 } // namespace
 
 KaLazDecoderProcess::~KaLazDecoderProcess()
@@ -70,10 +123,14 @@ std::string KaLazDecoderProcess::ScriptPath()
     return (slash == std::string::npos ? std::string(".") : library.substr(0, slash)) + "/KaLazDecoder.js";
 }
 
-KaLazDecoderProcess::StartResult KaLazDecoderProcess::Start(const std::string& lazPath)
+KaLazDecoderProcess::StartResult KaLazDecoderProcess::Start(const std::string& lazPath, const Job& job)
 {
+    using namespace laz_process;
     Stop();
     m_messages.clear();
+    m_recordLength = job.recordLength;
+    m_preamble = false;
+    m_used = m_held = 0;
     const std::string modules = ModulesFolder();
     if (!IsFile(modules + "/laz-perf/package.json")) {
         m_messages = "the npm package laz-perf is not in " + modules;
@@ -86,6 +143,13 @@ KaLazDecoderProcess::StartResult KaLazDecoderProcess::Start(const std::string& l
     }
 
     Pipes pipes;
+    // The job is the child's standard input: a file in memory, so that writing it can neither block nor meet
+    // a closed pipe.
+    pipes.job = ::memfd_create("laz-job", MFD_CLOEXEC);
+    if (pipes.job < 0 || !WriteAll(pipes.job, JobBytes(job)) || ::lseek(pipes.job, 0, SEEK_SET) != 0) {
+        m_messages = std::string("the job cannot be written: ") + std::strerror(errno);
+        return StartResult::Failed;
+    }
     if (::pipe2(pipes.output, O_CLOEXEC) != 0 || ::pipe2(pipes.errors, O_CLOEXEC) != 0) {
         m_messages = std::string("no pipe: ") + std::strerror(errno);
         return StartResult::Failed;
@@ -94,7 +158,7 @@ KaLazDecoderProcess::StartResult KaLazDecoderProcess::Start(const std::string& l
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipes.job, 0);
     posix_spawn_file_actions_adddup2(&actions, pipes.output[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipes.errors[1], 2);
     // The child starts with the default signal dispositions and no blocked signals.
@@ -125,6 +189,65 @@ KaLazDecoderProcess::StartResult KaLazDecoderProcess::Start(const std::string& l
     m_errors = pipes.errors[0];
     pipes.output[0] = pipes.errors[0] = -1;
     return StartResult::Started;
+}
+
+bool KaLazDecoderProcess::Fill(std::size_t n)
+{
+    if (m_held - m_used >= n)
+        return true;
+    if (m_used > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_used, m_held - m_used);
+        m_held -= m_used;
+        m_used = 0;
+    }
+    if (m_buffer.size() < n)
+        m_buffer.resize(std::max(n, laz_process::kReadPiece));
+    while (m_held < n) {
+        const std::size_t got = Read(m_buffer.data() + m_held, m_buffer.size() - m_held);
+        if (got == 0)
+            return false;
+        m_held += got;
+    }
+    return true;
+}
+
+bool KaLazDecoderProcess::Next(Frame& frame)
+{
+    using namespace laz_process;
+    if (!m_preamble) {
+        if (!Fill(kPreambleSize))
+            return false;
+        const unsigned char* preamble = m_buffer.data() + m_used;
+        if (std::memcmp(preamble, kOutputTag, sizeof kOutputTag) != 0
+            || KaFromLittleEndian<std::uint32_t>(preamble + 4) != m_recordLength) {
+            m_messages = "the decoder writes something else than point records";
+            return false;
+        }
+        m_used += kPreambleSize;
+        m_preamble = true;
+    }
+    if (!Fill(kFrameSize))
+        return false;
+    const unsigned char* head = m_buffer.data() + m_used;
+    const std::uint32_t kind = KaFromLittleEndian<std::uint32_t>(head + 4);
+    frame.task = KaFromLittleEndian<std::uint32_t>(head);
+    frame.points = KaFromLittleEndian<std::uint32_t>(head + 8);
+    frame.records = nullptr;
+    if (kind < static_cast<std::uint32_t>(FrameKind::Records) || kind > static_cast<std::uint32_t>(FrameKind::Short)
+        || (kind == static_cast<std::uint32_t>(FrameKind::Records) && frame.points > kMaxFramePoints)) {
+        m_messages = "the decoder writes frames of an unknown kind";
+        return false;
+    }
+    frame.kind = static_cast<FrameKind>(kind);
+    m_used += kFrameSize;
+    if (frame.kind != FrameKind::Records)
+        return true;
+    const std::size_t bytes = static_cast<std::size_t>(frame.points) * m_recordLength;
+    if (!Fill(bytes))
+        return false;
+    frame.records = m_buffer.data() + m_used;
+    m_used += bytes;
+    return true;
 }
 
 std::size_t KaLazDecoderProcess::Read(unsigned char* buffer, std::size_t size)
@@ -174,7 +297,7 @@ bool KaLazDecoderProcess::Finish()
 
 void KaLazDecoderProcess::CloseOutput()
 {
-    CloseFd(m_output);
+    laz_process::CloseFd(m_output);
 }
 
 void KaLazDecoderProcess::DrainErrors()
@@ -184,17 +307,17 @@ void KaLazDecoderProcess::DrainErrors()
     if (got < 0 && errno == EINTR)
         return;
     if (got <= 0) {
-        CloseFd(m_errors);
+        laz_process::CloseFd(m_errors);
         return;
     }
-    if (m_messages.size() < kMaxMessages)
+    if (m_messages.size() < laz_process::kMaxMessages)
         m_messages.append(text, static_cast<std::size_t>(got));
 }
 
 void KaLazDecoderProcess::Stop()
 {
     CloseOutput();
-    CloseFd(m_errors);
+    laz_process::CloseFd(m_errors);
     if (m_pid > 0) {
         ::kill(m_pid, SIGKILL);
         while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {

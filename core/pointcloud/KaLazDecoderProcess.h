@@ -1,13 +1,15 @@
 #pragma once
 // The LAZ decoder: laz-perf (npm package) run by our script KaLazDecoder.js on Node.js in a child process,
-// started without a shell. It writes the decompressed point records of a LAZ file to a pipe: a 16-byte
-// preamble ("KLZ1", record length, point count), then the records. One thread uses it.
+// started without a shell. It takes a job (the file's header and LASzip record, and the stretches of compressed
+// points to decode, "tasks") on its standard input and decodes the tasks on all processors; this class hands
+// their point records on in task order, as frames. One thread uses it.
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class KaLazDecoderProcess {
 public:
@@ -18,19 +20,56 @@ public:
         Failed,
     };
 
+    // A stretch of compressed points: one chunk, or chunks of pointsPerChunk points one after the other.
+    struct Task {
+        std::uint64_t offset = 0;
+        std::uint64_t bytes = 0;
+        // Points to decode, unless the bytes end before.
+        std::uint64_t points = 0;
+        std::uint32_t pointsPerChunk = 0;
+    };
+
+    struct Job {
+        // The file's header, announcing one variable length record, and its LASzip record.
+        std::string prefix;
+        std::uint32_t recordLength = 0;
+        // Where the prefix holds the chunk size and the number of points, and that number's bytes (4 or 8).
+        std::uint32_t chunkSizeAt = 0;
+        std::uint32_t countAt = 0;
+        std::uint32_t countBytes = 4;
+        std::vector<Task> tasks;
+    };
+
+    enum class FrameKind : std::uint32_t {
+        // points records of the task.
+        Records = 1,
+        // The task's points were all decoded (points of them).
+        Whole = 2,
+        // The task's bytes ended after points of its points.
+        Short = 3,
+    };
+
+    struct Frame {
+        std::uint32_t task = 0;
+        FrameKind kind = FrameKind::Records;
+        std::uint32_t points = 0;
+        // Records frames: points records of the job's record length; valid until the next call of Next.
+        const unsigned char* records = nullptr;
+    };
+
     KaLazDecoderProcess() = default;
     // Ends a child that still runs.
     ~KaLazDecoderProcess();
     KaLazDecoderProcess(const KaLazDecoderProcess&) = delete;
     KaLazDecoderProcess& operator=(const KaLazDecoderProcess&) = delete;
 
-    // Starts the decoder on the file (native path). What went wrong is in Messages.
-    StartResult Start(const std::string& lazPath);
-    // Up to size bytes of the decoder's output; 0 at its end.
-    std::size_t Read(unsigned char* buffer, std::size_t size);
+    // Starts the decoder on the file (native path) with the job. What went wrong is in Messages.
+    StartResult Start(const std::string& lazPath, const Job& job);
+    // The next frame; false at the end of the output, or when it is not what the decoder writes (Messages).
+    bool Next(Frame& frame);
     // Waits for the decoder to end; true when it ended with exit code 0.
     bool Finish();
-    // What the decoder wrote to its error output, or why it could not start.
+    // What the decoder wrote to its error output, or what went wrong.
     const std::string& Messages() const { return m_messages; }
 
     // The folder that holds the npm package laz-perf: $KAVEMO_NODE_MODULES, else the one the build set up.
@@ -39,6 +78,9 @@ public:
     static std::string ScriptPath();
 
 private:
+    // Reads until the buffer holds n bytes from m_used on; false at the end of the output.
+    bool Fill(std::size_t n);
+    std::size_t Read(unsigned char* buffer, std::size_t size);
     void CloseOutput();
     void DrainErrors();
     void Stop();
@@ -47,4 +89,9 @@ private:
     int m_output = -1;
     int m_errors = -1;
     std::string m_messages;
+    std::uint32_t m_recordLength = 0;
+    bool m_preamble = false;
+    std::vector<unsigned char> m_buffer;
+    std::size_t m_used = 0;
+    std::size_t m_held = 0;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace {
+namespace ply_reader {
 
 constexpr std::size_t kMinProperties = 9;
 // The shortest line that gives a point: nine one-digit values and their blanks.
@@ -19,10 +20,12 @@ double SinglePrecision(std::string_view token)
     return static_cast<float>(KaTextTokens::ToDouble(token));
 }
 
+} // namespace ply_reader
 } // namespace
 
 void KaPlyReader::Read(KaTextLines& lines, KaPointCloud& cloud)
 {
+    using namespace ply_reader;
     KaScanPointArray& points = cloud.Points();
     KaTextTokens tokens(" \t");
     std::string_view line;

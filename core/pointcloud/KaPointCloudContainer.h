@@ -92,8 +92,9 @@ public:
     bool Read(const std::wstring& path, KaPointCloudReadResult& result);
     bool Read(const wchar_t* path, KaPointCloudReadResult& result);
     // Imports, each into a new cloud named after the file. The result's error: 3 for a null path or a LAS
-    // or LAZ file that cannot be read (logged, level 1, with the reason; a LAS file cut short keeps the
-    // points it holds), 4 for an empty LAS/LAZ path, 8 when memory runs out, else the error of opening
+    // or LAZ file that cannot be read (logged, level 1, with the reason: "damaged: ..." or "not supported:
+    // ..."; a damaged file keeps the points it holds, "damaged: holds N of M points", and one that holds
+    // none leaves no cloud), 4 for an empty LAS/LAZ path, 8 when memory runs out, else the error of opening
     // the file (2 not found, 5 no access, 206 name too long, 31 other).
     bool ReadPtsFile(const std::wstring& path, KaPointCloudReadResult& result);
     bool ReadPtsFile(const wchar_t* path, KaPointCloudReadResult& result);

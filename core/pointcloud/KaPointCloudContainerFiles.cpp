@@ -260,6 +260,11 @@ bool KaPointCloudContainer::ReadLasLazFile(const std::wstring& path, KaPointClou
     if (!whole) {
         KaApplicationLogger::Log(1, L"Pointcloud %ls: %hs", path.c_str(), reader.Error().c_str());
         result.error = KaPointCloudReadResult::NoPathOrReaderFailed;
+        // A failed import that kept no point leaves nothing behind.
+        if (cloud->Size() == 0) {
+            Delete(cloud);
+            return false;
+        }
     }
     if (reader.Header().ColourOffset() == 0)
         cloud->SetNoColor(1);

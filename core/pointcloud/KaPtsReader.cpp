@@ -9,11 +9,13 @@
 #include <vector>
 
 namespace {
+namespace pts_reader {
 
 // The shortest line that gives a point: "0 0 0" and its end.
-constexpr std::uint64_t kMinPointLinePtsReader = 6;
+constexpr std::uint64_t kMinPointLine = 6;
 constexpr std::uint64_t kFirstLineMargin = 10;
 
+} // namespace pts_reader
 } // namespace
 
 int KaPtsReader::IntensityByte(std::string_view token)
@@ -30,6 +32,7 @@ int KaPtsReader::IntensityByte(std::string_view token)
 
 void KaPtsReader::Read(KaTextLines& lines, KaPointCloud& cloud)
 {
+    using namespace pts_reader;
     KaScanPointArray& points = cloud.Points();
     KaTextTokens tokens(" \t\r\n;");
     std::string_view line;
@@ -42,7 +45,7 @@ void KaPtsReader::Read(KaTextLines& lines, KaPointCloud& cloud)
             const std::int64_t announced = KaTextTokens::ToInteger(tokens[0]);
             if (announced > 0)
                 cloud.Reserve(static_cast<std::size_t>(
-                    std::min<std::uint64_t>(static_cast<std::uint64_t>(announced), left / kMinPointLinePtsReader + 1)));
+                    std::min<std::uint64_t>(static_cast<std::uint64_t>(announced), left / kMinPointLine + 1)));
         } else if (count >= 3) {
             if (first)
                 cloud.Reserve(static_cast<std::size_t>(m_fileSize / (line.size() + 1) + kFirstLineMargin));

@@ -56,6 +56,9 @@ public:
     void SetFalseBlue(int v) { m_falseColor = WithByte(m_falseColor, 2, v); }
     // Replaces the low 24 bits; byte 3 stays.
     void SetFalseColor(std::uint32_t rgb) { m_falseColor = (m_falseColor & 0xFF000000u) | (rgb & 0xFFFFFFu); }
+    // All four bytes of the false colour.
+    std::uint32_t GetFalseColorWord() const { return m_falseColor; }
+    void SetFalseColorWord(std::uint32_t word) { m_falseColor = word; }
 
     int GetNbrMeasurements() const { return m_measurements; }
     void SetNbrMeasurements(int n) { m_measurements = static_cast<std::uint8_t>(n); }

@@ -8,20 +8,23 @@
 #include <vector>
 
 namespace {
+namespace xyz_reader {
 
-constexpr std::uint64_t kXyzFirstLineMargin = 10;
+constexpr std::uint64_t kFirstLineMargin = 10;
 
+} // namespace xyz_reader
 } // namespace
 
 void KaXyzReader::Read(KaTextLines& lines, KaPointCloud& cloud)
 {
+    using namespace xyz_reader;
     KaScanPointArray& points = cloud.Points();
     KaTextTokens tokens(" \t");
     std::string_view line;
     bool first = true;
     while (lines.Next(line)) {
         if (first) {
-            cloud.Reserve(static_cast<std::size_t>(m_fileSize / (line.size() + 1) + kXyzFirstLineMargin));
+            cloud.Reserve(static_cast<std::size_t>(m_fileSize / (line.size() + 1) + kFirstLineMargin));
             first = false;
         }
         tokens.Split(line);

@@ -162,6 +162,27 @@ TEST(CadhostKavcad, SavesADrawingThatEzdxfAuditsWithoutError)
     EXPECT_EQ(DrawingText(*again), DrawingText(*session.Database()));
 }
 
+// --help says how a session ends; a wait that is no number of milliseconds is refused with a message.
+TEST(CadhostKavcad, HelpAndAWaitThatIsNoNumber)
+{
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {"--help", 0, "the session ends with the script"},
+        {"--wait-ms x", 2, "--wait-ms takes milliseconds or -1, not \"x\""},
+        {"--wait-ms -2", 2, "--wait-ms takes milliseconds or -1"},
+        {"--wait-ms 5ms", 2, "--wait-ms takes milliseconds or -1"},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        EXPECT_EQ(RunShell(std::string(KAVCAD) + " " + c.arguments + " 2>&1 < /dev/null", output), c.exitCode)
+            << c.arguments;
+        EXPECT_THAT(output, HasSubstr(c.said)) << c.arguments;
+    }
+}
+
 TEST(CadhostKavcad, RefusesAModuleWithoutEntryPoints)
 {
     std::string output;

@@ -156,6 +156,29 @@ TEST_F(CadhostInputTest, SentTextIsSplitAtBlanksAndTheRestStaysTyped)
     EXPECT_THAT(session.Transcript(), HasSubstr(L"A: 1.5,2\nB: _width\nC: \nD: 7,8,9\n"));
 }
 
+// An answer never runs into its prompt: a prompt that ends in neither a blank nor a line break gets a blank.
+TEST_F(CadhostInputTest, TheAnswerStandsApartFromItsPrompt)
+{
+    const struct {
+        const wchar_t* prompt;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"Wand 1", L"Wand 1 1,0,0\n"},
+        {L"\nTüre messen [Breite/Unten/Oben]", L"\nTüre messen [Breite/Unten/Oben] 1,0,0\n"},
+        {L"Punkt: ", L"Punkt: 1,0,0\n"},
+        {L"Punkt:\n", L"Punkt:\n1,0,0\n"},
+    };
+    for (const auto& c : cases) {
+        TestCommand ask(0, L"Ask", L"Ask", [&] {
+            ads_point p;
+            acedGetPoint(nullptr, c.prompt, p);
+        });
+        session.Output().ClearTranscript();
+        session.Execute({L"ASK", L"1,0,0"});
+        EXPECT_THAT(session.Transcript(), HasSubstr(c.shown));
+    }
+}
+
 TEST_F(CadhostInputTest, APostedEscapeCancelsTheRunningCommand)
 {
     int fds[2];
@@ -408,6 +431,34 @@ TEST(CadhostLineSource, LinesThatArriveTogetherAreNotHeldBack)
     EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"Türe"));
     EXPECT_EQ(source.NextLine(), std::nullopt);
     std::fclose(stream);
+}
+
+// The host waits on a pipe or a terminal, watching its other descriptors meanwhile, whether or not a person
+// types; a file is read at once.
+TEST(CadhostLineSource, TheHostWaitsOnWhatMayBlockNeverOnAFile)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::FILE* pipeEnd = ::fdopen(fds[0], "r");
+    std::FILE* file = std::tmpfile();
+    ASSERT_TRUE(pipeEnd && file);
+    const struct {
+        const char* name;
+        std::FILE* stream;
+        bool interactive;
+        int waitFd;
+    } cases[] = {
+        {"pipe", pipeEnd, false, fds[0]},
+        {"typed into a pipe", pipeEnd, true, fds[0]},
+        {"file", file, false, -1},
+    };
+    for (const auto& c : cases) {
+        const cadhost::StreamLineSource source(c.stream, c.interactive);
+        EXPECT_EQ(source.WaitFd(), c.waitFd) << c.name;
+    }
+    std::fclose(file);
+    std::fclose(pipeEnd);
+    ::close(fds[1]);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // A DXF file that kavcad saved, as a real DXF reader (ezdxf) sees it: its audit, and its model-space entities
-// as sorted lines "POINT x y z", "LINE x1 y1 z1 x2 y2 z2", "MTEXT x y z text".
+// as sorted lines "POINT x y z", "LINE x1 y1 z1 x2 y2 z2", "MTEXT x y z text" (see dxf_entities.py).
 
 #include "tests/support/ChildProcess.h"
 
@@ -13,13 +13,17 @@
 #include <vector>
 
 // The entities of the drawing; a failure is recorded when the audit finds errors or the file cannot be read.
-inline std::vector<std::string> AuditedEntities(const std::string& drawing)
+// textDirections adds each multi-line text's direction and attachment point.
+inline std::vector<std::string> AuditedEntities(const std::string& drawing, bool textDirections = false)
 {
     testsupport::ChildProcess audit(PYTHON3, {"-m", "ezdxf", "audit", drawing}, {false, true});
     EXPECT_EQ(audit.WaitForExit(), 0) << audit.Output();
     EXPECT_THAT(audit.Output(), ::testing::HasSubstr("No errors found"));
 
-    testsupport::ChildProcess entities(PYTHON3, {DXF_ENTITIES_SCRIPT, drawing}, {false, true});
+    std::vector<std::string> arguments{DXF_ENTITIES_SCRIPT, drawing};
+    if (textDirections)
+        arguments.push_back("--text-directions");
+    testsupport::ChildProcess entities(PYTHON3, arguments, {false, true});
     EXPECT_EQ(entities.WaitForExit(), 0) << entities.Output();
     std::vector<std::string> lines;
     std::istringstream in(entities.Output());

@@ -336,18 +336,31 @@ TEST_F(ControllerTest, PickedPointsStartAnAbsentMainProgramOnceInTenSeconds)
     EXPECT_EQ(started.size(), 2u);
 }
 
-TEST_F(ControllerTest, StationIsTheOriginUntilTheMainProgramSendsOne)
+// Without the main program the station request fails: a station stored before is not taken for the current one,
+// the failure is said on the command line and the LISP function returns nil.
+TEST_F(ControllerTest, WithoutTheMainProgramThereIsNoStation)
 {
     StartPlugin();
-    session.Execute({L"(KavGetStation)"});
-    EXPECT_THAT(session.Transcript(), HasSubstr(L"(0 0 0)\n"));
-
     KaVemoIpcStationPoint station{100.5, 200.25, 300, 1.6};
     ASSERT_TRUE(Deliver(KaIpcStation, KaIpcCodec::Encode(station)));
-    const KaPoint stored = Controller().GetStationPoint(); // the request finds no main program
-    EXPECT_EQ(stored.x, 100.5);
-    EXPECT_EQ(stored.y, 200.25);
-    EXPECT_EQ(stored.z, 300);
+    EXPECT_FALSE(Controller().GetStationPoint());
+    session.Execute({L"(KavGetStation)"});
+    EXPECT_THAT(session.Transcript(), HasSubstr(L"KaVemo läuft nicht"));
+    EXPECT_THAT(session.Transcript(), HasSubstr(L"Fehler: Kein Standpunkt von KaVemo erhalten!\nnil\n"));
+}
+
+// The commands that only talk to the main program say so when it does not run.
+TEST_F(ControllerTest, CommandsForTheMainProgramSayWhenItDoesNotRun)
+{
+    StartPlugin();
+    const std::vector<std::vector<std::wstring>> scripts = {
+        {L"KavStarte"}, {L"KavHoleCoo", L""}, {L"KavSetzeBKS"}, {L"KavExportBlocks"}};
+    for (const auto& script : scripts) {
+        session.Output().ClearTranscript();
+        session.Execute(script);
+        EXPECT_THAT(session.Transcript(), HasSubstr(L"\nKaVemo läuft nicht: keine Verbindung zum Hauptprogramm.\n"))
+            << wstring2string(script.front());
+    }
 }
 
 } // namespace

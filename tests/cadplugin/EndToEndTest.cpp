@@ -15,6 +15,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,15 +125,15 @@ TEST(PluginEndToEndTest, RoomMeasuredByTheMainProgramGetsItsAreaPolygon)
 
     const std::vector<std::string> entities = AuditedEntities(drawing);
     DrawPicture(drawing, std::string(TEST_OUTPUT_DIR) + "/room.png");
-    // The wall lines closed at the corners, the room polygon on the area layer and its area at the mean of the
-    // polygon's five vertices.
+    // The wall lines closed at the corners, the room polygon (closed) on the area layer and its area at the mean
+    // of the polygon's corners, the first one counted twice as the outline starts and ends there.
     EXPECT_THAT(entities, ElementsAre(
         "LINE 0.000000 5.000000 1.300000 0.000000 0.000000 1.300000",
         "LINE 4.000000 0.000000 1.300000 0.000000 0.000000 1.300000",
         "LINE 4.000000 0.000000 1.300000 4.000000 5.000000 1.300000",
         "LINE 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000",
-        "LWPOLYLINE 0_AREA 5 4.000000 0.000000 1.300000 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000 "
-        "0.000000 0.000000 1.300000 4.000000 0.000000 1.300000",
+        "LWPOLYLINE 0_AREA 4 4.000000 0.000000 1.300000 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000 "
+        "0.000000 0.000000 1.300000 closed",
         "TEXT 2.400000 2.000000 1.300000 0_AREA 20.00"));
 }
 
@@ -178,6 +182,103 @@ TEST(PluginEndToEndTest, StampsAndPointLabelsOfMeasuredPoints)
         "MTEXT 8.000000 2.500000 0.000000 H\xc3\xb6he 0.00\\PL\xc3\xa4nge 3.00",
         "MTEXT 8.000000 4.000000 0.000000 Nr 4\\PZ 0.00", "POINT 2.000000 1.000000 0.000000",
         "POINT 5.000000 5.000000 1.250000", "POINT 8.000000 1.000000 0.000000", "POINT 8.000000 4.000000 0.000000"));
+}
+
+// The README's command, as written there: the session ends with the script, which has no QUIT, and saves the
+// drawing; also while the plug-in is connected to the main program and its descriptor is watched.
+TEST(PluginEndToEndTest, TheReadmeCommandEndsWithItsScriptAndSavesTheDrawing)
+{
+    for (const bool mainRunning : {true, false}) {
+        SCOPED_TRACE(mainRunning ? "main program running" : "no main program");
+        kasotest::TempRegistry registry;
+        ipctest::IpcRuntime runtime;
+        ScopedTempFolder folder;
+        const std::string script = folder.Path("script.scr");
+        const std::string drawing = folder.Path("drawing.dxf");
+        std::ofstream(script) << "KavRaum\n1,0,1.3\n3,0,1.3\n4,1,1.3\n4,4,1.3\n"
+                                 "3,5,1.3\n1,5,1.3\n0,4,1.3\n0,1,1.3\n\n\n";
+        std::optional<FakeKaVemoProcess> main;
+        if (mainRunning) {
+            main.emplace();
+            ASSERT_TRUE(main->WaitUntilListening());
+        }
+
+        ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-s", script, "-o", drawing}, {false, true});
+        ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
+        EXPECT_THAT(AuditedEntities(drawing), ::testing::Contains("TEXT 2.400000 2.000000 1.300000 0_AREA 20.00"));
+    }
+}
+
+// On the terminal Ctrl-C cancels the running command, or the answer at the command prompt, as CAD programs do;
+// the end of the input ends the session and saves the drawing.
+TEST(PluginEndToEndTest, CtrlCCancelsTheCommandAndTheEndOfTheTerminalsInputSaves)
+{
+    kasotest::TempRegistry registry;
+    ipctest::IpcRuntime runtime;
+    ScopedTempFolder folder;
+    const std::string drawing = folder.Path("drawing.dxf");
+    FakeKaVemoProcess main;
+    ASSERT_TRUE(main.WaitUntilListening());
+    ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing}, {true, true});
+    ASSERT_TRUE(kavcad.WaitForText("Command: ")) << kavcad.Output();
+    kavcad.Write("LINE\n0,0\n4,0\n\n");
+    ASSERT_TRUE(kavcad.WaitForText("Command: ")) << kavcad.Output();
+
+    kavcad.Write("LINE\n1,1\n");
+    ASSERT_TRUE(kavcad.WaitForText("Specify next point: ")) << kavcad.Output();
+    ASSERT_EQ(::kill(kavcad.Pid(), SIGINT), 0);
+    ASSERT_TRUE(kavcad.WaitForText("*Cancel*\nCommand: ")) << kavcad.Output();
+    ASSERT_EQ(::kill(kavcad.Pid(), SIGINT), 0);
+    ASSERT_TRUE(kavcad.WaitForText("*Cancel*\nCommand: ")) << kavcad.Output();
+
+    kavcad.CloseInput();
+    ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
+    EXPECT_THAT(AuditedEntities(drawing), ElementsAre("LINE 0.000000 0.000000 0.000000 4.000000 0.000000 0.000000"));
+}
+
+// SIGTERM ends the session, cancelling a running command, and the drawing is saved; so does Ctrl-C once the
+// script has ended and the session only waits for the main program.
+TEST(PluginEndToEndTest, SigtermOrCtrlCAfterTheInputSavesTheDrawing)
+{
+    enum Input { Terminal, Pipe, Script }; // a script waits for ever after its end
+    const struct {
+        const char* name;
+        Input input;
+        std::string typed; // on the terminal or into the pipe, or the script
+        std::string shown; // the signal comes once this is shown (the terminal shows no answers)
+        int signal;
+    } cases[] = {
+        {"terminal, in a command", Terminal, "LINE\n0,0\n4,0\n", "Specify next point: \nSpecify next point: ", SIGTERM},
+        {"terminal, at the command prompt", Terminal, "LINE\n0,0\n4,0\n\n", "Specify next point: \nCommand: ", SIGTERM},
+        {"pipe, at the command prompt", Pipe, "LINE\n0,0\n4,0\n\n", "Specify next point: \nCommand: ", SIGTERM},
+        {"script ended", Script, "LINE\n0,0\n4,0\n\n", "Specify next point: \nCommand: ", SIGTERM},
+        {"script ended, Ctrl-C", Script, "LINE\n0,0\n4,0\n\n", "Specify next point: \nCommand: ", SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kasotest::TempRegistry registry;
+        ipctest::IpcRuntime runtime;
+        ScopedTempFolder folder;
+        const std::string drawing = folder.Path("drawing.dxf");
+        const std::string script = folder.Path("script.scr");
+        FakeKaVemoProcess main;
+        ASSERT_TRUE(main.WaitUntilListening());
+        std::vector<std::string> arguments{"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing};
+        if (c.input == Script) {
+            std::ofstream(script) << c.typed;
+            arguments.insert(arguments.end(), {"-s", script, "--wait-ms", "-1"});
+        }
+        ChildProcess kavcad(KAVCAD, arguments, {c.input == Terminal, true});
+        if (c.input != Script) {
+            ASSERT_TRUE(kavcad.WaitForText("Command: ")) << kavcad.Output();
+            kavcad.Write(c.typed);
+        }
+        ASSERT_TRUE(kavcad.WaitForText(c.shown)) << kavcad.Output();
+        ASSERT_EQ(::kill(kavcad.Pid(), c.signal), 0);
+        ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
+        EXPECT_THAT(AuditedEntities(drawing),
+                    ElementsAre("LINE 0.000000 0.000000 0.000000 4.000000 0.000000 0.000000"));
+    }
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // command, requests answered while they are sent, picked points and block points, the measure trigger and the
 // reflector height, also from the ribbon.
 
+#include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPoint.h"
+#include "cadhost/AcEditor.h"
+#include "cadhost/AcEditorReactor.h"
 #include "cadhost/AcRibbonPaletteSet.h"
 #include "cadhost/AcedFunctions.h"
 #include "cadplugin/KaHostInput.h"
@@ -17,11 +20,17 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <signal.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testsupport::FakeKaVemoProcess;
 
 class IpcControllerTest : public PluginTest {
@@ -44,6 +53,149 @@ protected:
         return true;
     }
 };
+
+// Runs an action once when the next command starts.
+class CommandStart : public AcEditorReactor {
+public:
+    explicit CommandStart(std::function<void()> action) : m_action(std::move(action)) { acedEditor->addReactor(this); }
+    ~CommandStart() override { acedEditor->removeReactor(this); }
+    CommandStart(const CommandStart&) = delete;
+    CommandStart& operator=(const CommandStart&) = delete;
+    void commandWillStart(const ACHAR*) override
+    {
+        if (m_action)
+            std::exchange(m_action, nullptr)();
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// A point that the main program measures at any moment of the door command's start-up answers the command's
+// first request, or the next one when it comes while the command is busy with the point before: none is lost.
+TEST_F(IpcControllerTest, APointMeasuredWhileTheDoorCommandStartsIsKeptForItsRequest)
+{
+    enum Stage {
+        MainBusyWhilePlugInConnects, // the main program takes the connection only when it sends the point
+        ArrivedBeforeTheFirstRequest, // the point waits unread while the command sets up
+        HandledBeforeTheFirstRequest, // the host's event loop hands it over while the command sets up
+        ArrivedDuringAStationRequest, // the point crosses the plug-in's station request for an opening
+    };
+    const struct {
+        const char* name;
+        Stage stage;
+        std::vector<std::wstring> script;
+        std::vector<AcGePoint3d> hinges; // the centres of the doors' swings
+    } cases[] = {
+        {"main program busy", MainBusyWhilePlugInConnects, {L"KavTüre", L"^C"}, {{1, 0, 0}}},
+        {"arrived unread", ArrivedBeforeTheFirstRequest, {L"KavTüre", L"^C"}, {{1, 0, 0}}},
+        {"handed over", HandledBeforeTheFirstRequest, {L"KavTüre", L"^C"}, {{1, 0, 0}}},
+        {"crossing a station request", ArrivedDuringAStationRequest, {L"KavTüre", L"4,0.1", L"^C"},
+         {{4, 0, 0}, {1, 0, 0}}},
+    };
+    StartPlugin();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.SetDatabase(std::make_unique<AcDbDatabase>());
+        session.Output().ClearTranscript();
+        session.Execute({L"LINE", L"0,0", L"6,0", L""});
+        FakeKaVemoProcess main({"--station", "3,-3,0,1.6"});
+        ASSERT_TRUE(main.WaitUntilListening());
+        if (c.stage == MainBusyWhilePlugInConnects) {
+            ASSERT_EQ(::kill(main.Pid(), SIGSTOP), 0);
+            Controller().Reconnect();
+        } else {
+            Controller().Reconnect();
+            Controller().GetStationPoint();
+            ASSERT_TRUE(main.WaitForLine("received request 20"));
+        }
+
+        const std::string point = "point 1 1 0.1 0";
+        std::function<void()> atStart;
+        switch (c.stage) {
+        case MainBusyWhilePlugInConnects:
+            ASSERT_TRUE(main.Command(point));
+            atStart = [&] {
+                ::kill(main.Pid(), SIGCONT);
+                pollfd ready{Controller().Endpoint().GetDescriptor(), POLLIN, 0};
+                EXPECT_EQ(::poll(&ready, 1, 20000), 1);
+            };
+            break;
+        case ArrivedBeforeTheFirstRequest:
+        case HandledBeforeTheFirstRequest:
+            atStart = [&] {
+                EXPECT_TRUE(main.Command(point));
+                pollfd ready{Controller().Endpoint().GetDescriptor(), POLLIN, 0};
+                EXPECT_EQ(::poll(&ready, 1, 20000), 1);
+                if (c.stage == HandledBeforeTheFirstRequest)
+                    Controller().Endpoint().DispatchReady();
+            };
+            break;
+        case ArrivedDuringAStationRequest:
+            ASSERT_TRUE(main.Command("cross 1 1 0.1 0"));
+            ASSERT_TRUE(main.WaitForLine("armed"));
+            break;
+        }
+        {
+            const CommandStart start(atStart);
+            session.Execute(c.script);
+        }
+
+        std::vector<AcGePoint3d> hinges;
+        for (const AcDbArc* swing : Entities<AcDbArc>())
+            hinges.push_back(swing->center());
+        ASSERT_EQ(hinges.size(), c.hinges.size()) << wstring2string(session.Transcript());
+        for (std::size_t i = 0; i < hinges.size(); ++i)
+            EXPECT_TRUE(hinges[i].isEqualTo(c.hinges[i])) << i;
+        EXPECT_THAT(session.Transcript(), Not(HasSubstr(L"Unknown command")));
+        EXPECT_TRUE(main.WaitForLine("sent point 1"));
+    }
+}
+
+// A station request that brings no station says so on the command line: the door command then ends without
+// cutting the wall or drawing, and the LISP function returns nil.
+TEST_F(IpcControllerTest, AStationRequestWithoutAnswerEndsTheDoorCommandAndGivesNil)
+{
+    const struct {
+        const char* name;
+        bool mainRunning;
+        std::vector<std::string> arguments;
+        const char* command;  // given to the main program first
+        const wchar_t* said; // besides the missing station
+    } cases[] = {
+        {"no main program", false, {}, nullptr, L"\nKaVemo läuft nicht: keine Verbindung zum Hauptprogramm.\n"},
+        {"main program ends at the request", true, {}, "die", L"\nKaVemo hat nicht geantwortet.\n"},
+        {"main program sends no station", true, {"--no-station", "1"}, nullptr, nullptr},
+    };
+    StartPlugin();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.SetDatabase(std::make_unique<AcDbDatabase>());
+        session.Output().ClearTranscript();
+        session.Execute({L"LINE", L"0,0", L"6,0", L""});
+        std::optional<FakeKaVemoProcess> main;
+        if (c.mainRunning) {
+            main.emplace(c.arguments);
+            ASSERT_TRUE(main->WaitUntilListening());
+            if (c.command) {
+                ASSERT_TRUE(main->Command(c.command));
+                ASSERT_TRUE(main->WaitForLine("armed"));
+            }
+        }
+        Controller().Reconnect();
+
+        session.Execute({L"KavTüre", L"1,0.1", L"(KavGetStation)"});
+        EXPECT_THAT(Entities<AcDbArc>(), ::testing::IsEmpty());
+        ASSERT_EQ(Entities<AcDbLine>().size(), 1u);
+        EXPECT_TRUE(Entities<AcDbLine>()[0]->endPoint().isEqualTo({6, 0, 0}));
+        const std::wstring& transcript = session.Transcript();
+        EXPECT_THAT(transcript, HasSubstr(L"Fehler: Kein Standpunkt von KaVemo erhalten!\nCommand: (KavGetStation)"));
+        EXPECT_THAT(transcript, HasSubstr(L"Fehler: Kein Standpunkt von KaVemo erhalten!\nnil\n"));
+        if (c.said) {
+            EXPECT_THAT(transcript, HasSubstr(c.said));
+        }
+    }
+}
 
 // The measured points arrive while the command waits at its prompts and answer them, in user coordinates.
 TEST_F(IpcControllerTest, PointsFromTheMainProgramAnswerTheRunningCommand)

@@ -1,5 +1,6 @@
-// Doors and windows measured by the main program into walls drawn in kavcad, for walls in four directions: the
-// saved drawing, as a real DXF reader sees it, has the wall cut and the symbols and labels in their places.
+// Doors and windows measured by the main program into walls drawn in kavcad, for openings running in every
+// direction: the saved drawing, as a real DXF reader sees it, has the wall cut and the symbols in their places,
+// with labels that read left to right or bottom to top.
 
 #include "tests/cadplugin/AuditedDrawing.h"
 #include "tests/support/ChildProcess.h"
@@ -46,7 +47,7 @@ Entity Parse(const std::string& line)
         int count = 0;
         in >> count;
     }
-    const int numbers = entity.kind == "MTEXT" ? 3 : 1000;
+    const int numbers = entity.kind == "MTEXT" ? 7 : 1000;
     double number = 0;
     for (int i = 0; i < numbers && in >> number; ++i)
         entity.numbers.push_back(number);
@@ -108,6 +109,15 @@ std::string TwoDecimals(double value)
     return text;
 }
 
+// Direction and attachment point of a label in a frame: it reads left to right or bottom to top, turned by half
+// a turn (and anchored at the opposite corner) where the frame runs the other way.
+std::vector<double> Upright(const Frame& frame)
+{
+    const bool turned = frame.along.x < -1e-9 || (std::fabs(frame.along.x) <= 1e-9 && frame.along.y < 0);
+    const double sign = turned ? -1 : 1;
+    return {sign * frame.along.x, sign * frame.along.y, 0, turned ? 9.0 : 1.0};
+}
+
 // The entities a door of width 1 (hinged left, heights 0 and 2) and a window (heights 1 and 2) draw.
 std::vector<Entity> Symbols(const Frame& door, const Frame& window, double windowWidth)
 {
@@ -115,11 +125,11 @@ std::vector<Entity> Symbols(const Frame& door, const Frame& window, double windo
     return {
         {"LINE", Join({door.At(0, 0), door.At(0, -1)}), ""},
         {"ARC", Join({door.At(0, 0), {1}, door.At(0, -1), door.At(1, 0)}), ""},
-        {"MTEXT", door.At(0.125, 1), "B 1.00\\PH 2.00"},
+        {"MTEXT", Join({door.At(0.125, 1), Upright(door)}), "B 1.00\\PH 2.00"},
         {"POLYLINE", Join({window.At(0, 0), window.At(0, 0.1), window.At(0.1, 0.1), window.At(0.1, 0.2)}), ""},
         {"POLYLINE", Join({window.At(w, 0), window.At(w, 0.1), window.At(w - 0.1, 0.1), window.At(w - 0.1, 0.2)}),
          ""},
-        {"MTEXT", window.At(w / 8, -w / 10), "B " + TwoDecimals(w) + "\\PH 1.00\\PBr 1.00"},
+        {"MTEXT", Join({window.At(w / 8, -w / 10), Upright(window)}), "B " + TwoDecimals(w) + "\\PH 1.00\\PBr 1.00"},
     };
 }
 
@@ -147,8 +157,13 @@ TEST(OpeningEndToEndTest, DoorAndWindowMeasuredIntoWallsInEveryDirection)
          1.2, {{{5, 0}, {6, 0}}, {{2.5, 0}, {4, 0}}, {{0, 0}, {1.3, 0}}}},
         {"plus_y", {0, 0}, {0, 6}, {3, 3}, {0.1, 1}, {0.1, 3.5}, {-0.1, 4.7}, {{0, 1}, {0, 1}}, {{0, 3.5}, {0, 1}},
          1.2, {{{0, 0}, {0, 1}}, {{0, 2}, {0, 3.5}}, {{0, 4.7}, {0, 6}}}},
+        {"minus_y", {0, 0}, {0, 6}, {-3, 3}, {-0.1, 5}, {-0.1, 2.5}, {0.1, 1.3}, {{0, 5}, {0, -1}}, {{0, 2.5}, {0, -1}},
+         1.2, {{{0, 5}, {0, 6}}, {{0, 2.5}, {0, 4}}, {{0, 0}, {0, 1.3}}}},
         {"skew", {0, 0}, {4, 4}, {3, 1}, {1, 1.2}, {2.6, 2.4}, {3.5, 3.3}, {{1.1, 1.1}, {s, s}}, {{2.5, 2.5}, {s, s}},
          0.9 / s, {{{0, 0}, {1.1, 1.1}}, {{1.1 + s, 1.1 + s}, {2.5, 2.5}}, {{3.4, 3.4}, {4, 4}}}},
+        {"skew_back", {0, 0}, {4, 4}, {1, 3}, {1.2, 1}, {2.4, 2.6}, {3.3, 3.5}, {{1.1, 1.1}, {-s, -s}},
+         {{3.4, 3.4}, {-s, -s}}, 0.9 / s,
+         {{{0, 0}, {1.1 - s, 1.1 - s}}, {{1.1, 1.1}, {2.5, 2.5}}, {{3.4, 3.4}, {4, 4}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +206,7 @@ TEST(OpeningEndToEndTest, DoorAndWindowMeasuredIntoWallsInEveryDirection)
         ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
 
         std::vector<Entity> entities;
-        for (const std::string& line : AuditedEntities(drawing))
+        for (const std::string& line : AuditedEntities(drawing, true))
             entities.push_back(Parse(line));
         DrawPicture(drawing, std::string(TEST_OUTPUT_DIR) + "/opening_" + c.name + ".png");
 

@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "tests/cadplugin/PluginFixture.h"
 #include "tests/cadplugin/TestLayer.h"
+#include "tests/support/FakeKaVemoProcess.h"
 #include "tests/support/ScopedProcessLocale.h"
 #include "tests/vemotools/RecordingSpawner.h"
 #include "vemotools/ipc/KaIpcMessageId.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -45,9 +47,13 @@ protected:
         Controller().Endpoint().SetSpawner(std::make_unique<ipctest::RecordingSpawner>(m_started));
     }
 
+    // A main program that answers station requests with this station (world coordinates).
     void SetStation(double x, double y, double z)
     {
-        ASSERT_TRUE(Deliver(KaIpcStation, KaIpcCodec::Encode(KaVemoIpcStationPoint{x, y, z, 1.6})));
+        m_main.emplace(std::vector<std::string>{"--station", std::to_string(x) + "," + std::to_string(y) + "," +
+                                                                std::to_string(z) + ",1.6"});
+        ASSERT_TRUE(m_main->WaitUntilListening());
+        Controller().Reconnect();
     }
     void AddWall(const AcGePoint3d& a, const AcGePoint3d& b)
     {
@@ -73,6 +79,7 @@ protected:
 
 private:
     std::vector<std::string> m_started;
+    std::optional<testsupport::FakeKaVemoProcess> m_main;
 };
 
 ::testing::AssertionResult HasOpeningLine(const std::vector<Segment>& lines, AcGePoint3d a, AcGePoint3d b)
@@ -176,6 +183,54 @@ TEST_F(OpeningTest, WindowBetweenTwoMeasuredJambs)
     EXPECT_TRUE(labels[0]->location().isEqualTo({1.35, -0.12, 0}));
     // The measured width is kept.
     EXPECT_EQ(Setting("WindowWidth"), std::optional<std::string>("1.2"));
+}
+
+// The door's and window's labels read left to right, or bottom to top, whichever way the opening runs. A label
+// that the opening's direction would turn upside down (or make read top to bottom) is turned by half a turn in
+// its place: its box stays where it was, anchored at the opposite corner.
+TEST_F(OpeningTest, LabelsReadUprightWhicheverWayTheOpeningRuns)
+{
+    const double s = std::sqrt(0.5);
+    const struct {
+        const char* name;
+        AcGePoint3d wallEnd; // the wall runs from the origin
+        AcGePoint3d station;
+        AcGePoint3d measured; // the opening's counter-clockwise jamb
+        AcGeVector3d along;   // the opening's direction from that jamb
+    } cases[] = {
+        {"+X", {6, 0, 0}, {3, -3, 0}, {1, 0.1, 0}, {1, 0, 0}},
+        {"-X", {6, 0, 0}, {3, 3, 0}, {5, 0.1, 0}, {-1, 0, 0}},
+        {"+Y", {0, 6, 0}, {3, 3, 0}, {0.1, 1, 0}, {0, 1, 0}},
+        {"-Y", {0, 6, 0}, {-3, 3, 0}, {0.1, 5, 0}, {0, -1, 0}},
+        {"skew", {4, 4, 0}, {3, 1, 0}, {1, 1.2, 0}, {s, s, 0}},
+        {"skew back", {4, 4, 0}, {1, 3, 0}, {3, 2.8, 0}, {-s, -s, 0}},
+    };
+    for (const auto& c : cases) {
+        SetStation(c.station.x, c.station.y, c.station.z);
+        const AcGeVector3d wall = (c.wallEnd - AcGePoint3d::kOrigin).normal();
+        const AcGePoint3d jamb = AcGePoint3d::kOrigin + wall * (c.measured - AcGePoint3d::kOrigin).dotProduct(wall);
+        const AcGeVector3d side(-c.along.y, c.along.x, 0); // local y of the symbol
+        const bool turned = c.along.x < -1e-9 || (std::fabs(c.along.x) <= 1e-9 && c.along.y < 0);
+        const struct {
+            const wchar_t* command;
+            AcGePoint3d location; // of the label, as the symbol's rule places it (width 1)
+        } openings[] = {
+            {L"KavTüre", jamb + c.along * 0.125 + side},
+            {L"KavFenster", jamb + c.along * 0.125 - side * 0.1},
+        };
+        for (const auto& opening : openings) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << wstring2string(opening.command));
+            session.SetDatabase(std::make_unique<AcDbDatabase>());
+            AddWall(AcGePoint3d::kOrigin, c.wallEnd);
+            const std::wstring point = std::to_wstring(c.measured.x) + L"," + std::to_wstring(c.measured.y);
+            session.Execute({opening.command, point, L"^C"});
+            const std::vector<const AcDbMText*> labels = Entities<AcDbMText>();
+            ASSERT_EQ(labels.size(), 1u) << wstring2string(session.Transcript());
+            EXPECT_TRUE(labels[0]->location().isEqualTo(opening.location));
+            EXPECT_TRUE(labels[0]->direction().isEqualTo(turned ? -c.along : c.along));
+            EXPECT_EQ(labels[0]->attachment(), turned ? AcDbMText::kBottomRight : AcDbMText::kTopLeft);
+        }
+    }
 }
 
 TEST_F(OpeningTest, WidthAndHeightsMeasuredByKeyword)

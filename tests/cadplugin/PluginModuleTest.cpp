@@ -109,7 +109,7 @@ TEST_F(PluginModuleTest, ModuleLoadsUnloadsAndLoadsAgainInTheHost)
     ASSERT_TRUE(session.LoadModule(KAVEMO_PLUGIN_MODULE, &error)) << error;
     session.Execute({L"KavemoTest2", L"(KavGetStation)"});
     EXPECT_THAT(session.Transcript(), Not(HasSubstr(L"Unknown command")));
-    EXPECT_THAT(session.Transcript(), HasSubstr(L"(0 0 0)"));
+    EXPECT_THAT(session.Transcript(), HasSubstr(L"Kein Standpunkt"));
 
     ASSERT_TRUE(session.UnloadModule("KaVemoV23"));
     EXPECT_EQ(::dlopen(KAVEMO_PLUGIN_MODULE, RTLD_NOW | RTLD_NOLOAD), nullptr);
@@ -149,6 +149,8 @@ TEST_F(PluginModuleTest, LanguageModuleComesFromBesideThePlugin)
 // The same in the host program, whose sanitizer reports any leak by its exit code.
 TEST(PluginInKavcadTest, UnloadsAndReloadsWithoutLeaks)
 {
+    kasotest::TempRegistry registry;
+    ipctest::IpcRuntime runtime;
     ScopedTempFolder folder;
     const std::string script = folder.Path("reload.scr");
     std::ofstream(script) << "KavHilfe\nARX\nUnload\nKaVemoV23\nKavHilfe\n(KavGetStation)\nARX\nLoad\n"
@@ -164,7 +166,8 @@ TEST(PluginInKavcadTest, UnloadsAndReloadsWithoutLeaks)
     EXPECT_NE(output.substr(unloaded, reloaded - unloaded).find("no function definition: KAVGETSTATION"),
               std::string::npos);
     EXPECT_NE(output.find("KAVemo Commands:", reloaded), std::string::npos);
-    EXPECT_NE(output.find("(0 0 0)", reloaded), std::string::npos);
+    // The reloaded LISP function answers; without a main program it has no station.
+    EXPECT_NE(output.find("Kein Standpunkt von KaVemo erhalten!\nnil\n", reloaded), std::string::npos);
 }
 
 } // namespace

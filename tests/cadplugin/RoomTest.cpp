@@ -20,8 +20,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -176,16 +178,25 @@ TEST_F(RoomCommandTest, RectangleGivesClosedWallsAndAnAreaPolygon)
     const auto polylines = Entities<AcDbPolyline>();
     ASSERT_EQ(polylines.size(), 1u);
     const AcDbPolyline* room = polylines[0];
-    EXPECT_EQ(room->numVerts(), 5u);
+    // Closed, through the four corners.
+    EXPECT_TRUE(room->isClosed());
+    const AcGePoint3d corners[] = {{4, 0, 1}, {4, 3, 1}, {0, 3, 1}, {0, 0, 1}};
+    ASSERT_EQ(room->numVerts(), std::size(corners));
+    for (unsigned int i = 0; i < room->numVerts(); ++i) {
+        AcGePoint3d corner;
+        ASSERT_EQ(room->getPointAt(i, corner), Acad::eOk);
+        EXPECT_TRUE(std::any_of(std::begin(corners), std::end(corners),
+                                [&](const AcGePoint3d& c) { return c.isEqualTo(corner); }))
+            << i;
+    }
     EXPECT_TRUE(room->normal().isEqualTo({0, 0, 1}));
     EXPECT_DOUBLE_EQ(room->elevation(), 1.0);
     EXPECT_EQ(room->layerName(), L"0_AREA");
-    EXPECT_FALSE(room->isClosed());
 
     const auto texts = Entities<AcDbText>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(std::wstring(texts[0]->textString()), L"12.00");
-    // The mean of the five vertices, the repeated first one included.
+    // The mean of the corners with the first one counted twice, as the outline starts and ends there.
     EXPECT_TRUE(texts[0]->position().isEqualTo({2.4, 1.2, 1})) << texts[0]->position().x;
     EXPECT_DOUBLE_EQ(texts[0]->height(), 0.3);
     EXPECT_EQ(texts[0]->layerName(), L"0_AREA");
@@ -232,12 +243,18 @@ TEST_F(RoomCommandTest, CornersAtDifferentHeightsGiveA3dPolyline)
                 HasSubstr(L"Die gemessenen Punkte liegen nicht in einer Ebene.\nEs kann kein Raumpolygon"));
 }
 
-TEST_F(RoomCommandTest, EscapeBeforeAnyWallDrawsNothing)
+// Ended before two walls gave a line: nothing drawn, and nothing to say about a plane.
+TEST_F(RoomCommandTest, EscapeBeforeAnyWallLineDrawsNothing)
 {
-    Measure({L"0,0,0", L"^C"});
-    EXPECT_TRUE(LineEnds().empty());
-    EXPECT_TRUE(session.Temp().Vectors().empty());
-    EXPECT_THAT(session.Transcript(), HasSubstr(L"nicht in einer Ebene"));
+    const std::vector<std::vector<std::wstring>> scripts = {
+        {L"0,0,0", L"^C"}, {L"0,0,0", L"4,0,0", L"^C"}, {L"0,0,0", L"4,0,0", L"5,1,0", L""}};
+    for (const auto& script : scripts) {
+        session.Output().ClearTranscript();
+        Measure(script);
+        EXPECT_TRUE(LineEnds().empty());
+        EXPECT_TRUE(session.Temp().Vectors().empty());
+        EXPECT_THAT(session.Transcript(), Not(HasSubstr(L"Ebene")));
+    }
 }
 
 TEST_F(RoomCommandTest, SelectedLinesBecomeARoomWithoutTheLockedOnes)
@@ -258,6 +275,26 @@ TEST_F(RoomCommandTest, SelectedLinesBecomeARoomWithoutTheLockedOnes)
     EXPECT_EQ(std::wstring(texts[0]->textString()), L"12.00");
     EXPECT_TRUE(texts[0]->position().isEqualTo({2, 1.5, 0}));
     EXPECT_EQ(session.Selections().Count(), 0u);
+}
+
+// Lines that close a ring out of one plane give a closed 3D polyline through each corner once.
+TEST_F(RoomCommandTest, AClosedRingOutOfPlaneGivesAClosed3dPolyline)
+{
+    const AcGePoint3d corners[] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 1}, {0, 3, 0}};
+    for (std::size_t i = 0; i < std::size(corners); ++i)
+        AddLine(corners[i], corners[(i + 1) % std::size(corners)]);
+    Run({L"ALL", L""}, &KavDrawRoomLineCommand);
+    EXPECT_TRUE(Entities<AcDbPolyline>().empty());
+    ASSERT_EQ(Entities<AcDb3dPolyline>().size(), 1u);
+    const AcDb3dPolyline* outline = Entities<AcDb3dPolyline>()[0];
+    EXPECT_TRUE(outline->isClosed());
+    ASSERT_EQ(outline->numVerts(), 4);
+    for (int i = 0; i < outline->numVerts(); ++i) {
+        EXPECT_TRUE(std::any_of(std::begin(corners), std::end(corners),
+                                [&](const AcGePoint3d& c) { return c.isEqualTo(outline->vertexAt(i)); }))
+            << i;
+    }
+    EXPECT_THAT(session.Transcript(), HasSubstr(L"nicht in einer Ebene"));
 }
 
 TEST_F(RoomCommandTest, AnAreaLayerIsUsedAsItIs)

@@ -1,6 +1,6 @@
-// Harnesses of the point-cloud files: the own file, the LAS reader and the PTS, XYZ and PLY imports. The
-// text imports read the input's bytes from memory through the line reader the file imports use. The LAZ
-// path hands the file to a decoder process and is left out.
+// Harnesses of the point-cloud files: the own file, the LAS reader, the LAZ reader up to the decoder process
+// (its LASzip record, chunk table and chunk headers) and the PTS, XYZ and PLY imports. The text imports read
+// the input's bytes from memory through the line reader the file imports use.
 
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/FuzzWorkspace.h"
@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -75,6 +76,17 @@ KAVEMO_FUZZ_TARGET(pointcloud_las)
     if (size > kLasFormatByte && (data[kLasFormatByte] & 0xC0) != 0 && (data[kLasFormatByte] & 0xC0) != 0xC0)
         return 0;
     ImportFile("fuzz.las", data, size, &KaPointCloudContainer::ReadLasLazFile);
+    return 0;
+}
+
+// The LAZ reader plans where the chunks lie and then starts the decoder; with no laz-perf to start it stops
+// there.
+KAVEMO_FUZZ_TARGET(pointcloud_laz)
+{
+    if (size <= kLasFormatByte || (data[kLasFormatByte] & 0xC0) != 0x80)
+        return 0;
+    ::setenv("KAVEMO_NODE_MODULES", "/nonexistent/node_modules", 1);
+    ImportFile("fuzz.laz", data, size, &KaPointCloudContainer::ReadLasLazFile);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 //
 // Arguments (all optional):
 //   --station X,Y,Z,H        the station answered to a station request (else an empty station)
+//   --no-station 1           a station request gets no answer
 //   --plane A,B,C,D          the plane answered to a plane request (else no answer)
 //   --point ID,X,Y,Z[,NAME]  a point of the list answered to a point-list request; repeatable
 //   --selected ID            marks that point of the list as selected (flag-word bit 1); repeatable
@@ -139,6 +140,7 @@ public:
 
     KaPointList points;
     std::optional<CVemoStandpunkt> station;
+    bool answerStation = true;
     std::optional<KaPlane> plane;
 
     int Run()
@@ -224,7 +226,8 @@ private:
     {
         Arrived();
         Say("received request 20");
-        Say("sent station " + std::to_string(m_ipc.SendMessageW(station.value_or(CVemoStandpunkt()))));
+        if (answerStation)
+            Say("sent station " + std::to_string(m_ipc.SendMessageW(station.value_or(CVemoStandpunkt()))));
         return 0;
     }
 
@@ -299,6 +302,8 @@ int main(int argc, char** argv)
             if (!v)
                 return 2;
             program.station = CVemoStandpunkt(L"", (*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+        } else if (name == "--no-station") {
+            program.answerStation = false;
         } else if (name == "--plane") {
             const auto v = Numbers(value, 4);
             if (!v)

@@ -1,5 +1,6 @@
 #include "uikit/CListCtrlEx.h"
 
+#include "core/util/KaTextCodec.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
 #include <QHeaderView>
@@ -208,6 +209,69 @@ TEST_F(ListCtrl, KeepsTheSelectionThroughARebuildWhenAsked)
     list.RebuildList(false);
     EXPECT_EQ(list.GetSelectedCount(), 0);
     EXPECT_EQ(list.GetColumnWidthInCharUnits(0, 6, 15), std::clamp(list.columnWidth(0) / list.fontMetrics().averageCharWidth(), 6, 15));
+}
+
+} // namespace
+
+namespace {
+namespace listwidth {
+
+// True when every cell of the column fits into its width.
+bool CellsFit(RowList& list, int column)
+{
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        if (list.sizeHintForIndex(list.model()->index(row, column)).width() > list.columnWidth(column))
+            return false;
+    }
+    return true;
+}
+
+} // namespace listwidth
+
+// Rows that come after the columns were fitted widen a column their cells do not fit into, however they
+// come; a narrower cell leaves the width as it is.
+TEST_F(ListCtrl, ColumnsWidenToRowsThatComeLater)
+{
+    enum class Way { Added, Changed, Rebuilt };
+    for (const Way way : {Way::Added, Way::Changed, Way::Rebuilt}) {
+        RowList fresh;
+        fresh.rows = {{1, L"a"}};
+        fresh.DoInitialUpdate();
+        fresh.OptimizeColumn(-1);
+        const int before = fresh.columnWidth(1);
+        const std::wstring wide = L"-1234567.8901 weit rechts";
+        switch (way) {
+        case Way::Added:
+            fresh.rows.push_back({2, wide});
+            fresh.AddUserData(&fresh.rows.back());
+            break;
+        case Way::Changed:
+            fresh.rows.front().name = wide;
+            fresh.ChangeUserData(&fresh.rows.front());
+            break;
+        case Way::Rebuilt:
+            fresh.rows.push_back({2, wide});
+            fresh.RebuildList(false);
+            break;
+        }
+        EXPECT_GT(fresh.columnWidth(1), before) << int(way);
+        EXPECT_TRUE(listwidth::CellsFit(fresh, 1)) << int(way);
+        const int widened = fresh.columnWidth(1);
+        fresh.rows.front().name = L"b";
+        fresh.ChangeUserData(&fresh.rows.front());
+        EXPECT_EQ(fresh.columnWidth(1), widened) << int(way) << ": a narrower cell keeps the width";
+    }
+}
+
+TEST(CListCtrlExText, NumbersThatRoundToZeroShowWithoutMinus)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"-0.000", L"0.000"},   {L"-0", L"0"},           {L"-0,00", L"0,00"},       {L"-0.0000 gon", L"0.0000 gon"},
+        {L"-0.001", L"-0.001"},  {L"-10.000", L"-10.000"}, {L"-0.000.0", L"-0.000.0"}, {L"-", L"-"},
+        {L"0.000", L"0.000"},    {L"-0x", L"-0x"},        {L"", L""},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(CListCtrlEx::DisplayText(text), shown) << wstring2string(text);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/support/FakeKaVemoProcess.h"
 #include "tests/vemotools/IpcTestFrames.h"
 #include "tests/vemotools/IpcTestRuntime.h"
+#include "vemotools/CVemoStandpunkt.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
 #include "vemotools/ipc/KaIpcCodec.h"
 #include "vemotools/ipc/KaIpcConnector.h"
@@ -24,6 +25,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,6 +244,53 @@ TEST_F(CKaVemoIpcTest, AFileInThePlaceOfTheSocketIsLeftAlone)
     std::string text;
     kept >> text;
     EXPECT_EQ(text, "notes");
+}
+
+// A plug-in that has just connected (or connected again after its host restarted) gets what the main program
+// sends next, though the main program's event loop has not yet handled the connection: a point measured at that
+// moment is not lost.
+TEST_F(CKaVemoIpcTest, WhatIsSentRightAfterAPlugInConnectedReachesIt)
+{
+    KaPointList list;
+    list.Add(KaPoint(7, 1, 2, 3));
+    KaPlane plane;
+    plane.C() = 1;
+    const struct {
+        const char* what;
+        std::uint32_t id;
+        std::function<bool(CKaVemoIpc&)> send;
+    } senders[] = {
+        {"point", KaIpcPoint, [](CKaVemoIpc& ipc) { return ipc.SendMessageW(KaPoint(1, 2, 3, 4)); }},
+        {"list", KaIpcPointList, [&](CKaVemoIpc& ipc) { return ipc.SendMessageW(list); }},
+        {"plane", KaIpcPlane, [&](CKaVemoIpc& ipc) { return ipc.SendMessageW(plane); }},
+        {"station", KaIpcStation, [](CKaVemoIpc& ipc) { return ipc.SendMessageW(CVemoStandpunkt(L"", 1, 2, 3, 1.6)); }},
+        {"height", KaIpcReflHeight, [](CKaVemoIpc& ipc) { return ipc.SendReflHeight(1.5); }},
+    };
+    for (const bool reconnected : {false, true}) {
+        for (const auto& c : senders) {
+            SCOPED_TRACE(std::string(c.what) + (reconnected ? ", plug-in connected again" : ", first connection"));
+            CKaVemoIpc ipc(nullptr);
+            ASSERT_EQ(ipc.GetListenStatus(), KaIpcListener::Status::Listening);
+            if (reconnected) {
+                // The host of an earlier connection has ended.
+                KaIpcConnector::Result earlier = KaIpcConnector::Connect(runtime.SocketPath());
+                ASSERT_EQ(earlier.status, KaIpcConnector::Status::Connected);
+                ipc.DispatchReady();
+                ASSERT_TRUE(ipc.IsConnected());
+                earlier.socket.Reset();
+            }
+            KaIpcConnector::Result plugin = KaIpcConnector::Connect(runtime.SocketPath());
+            ASSERT_EQ(plugin.status, KaIpcConnector::Status::Connected);
+            // The plug-in's acknowledgement of the main program's first message waits in the socket already.
+            WriteAll(plugin.socket.Get(), Ack(1, c.id));
+
+            EXPECT_TRUE(c.send(ipc));
+            EXPECT_EQ(ipc.GetLastSendResult(), KaIpcSendResult::Delivered);
+            const KaIpcFrame frame = ReadFrame(plugin.socket.Get());
+            EXPECT_EQ(frame.kind, KaIpcFrame::Message);
+            EXPECT_EQ(frame.id, c.id);
+        }
+    }
 }
 
 class Handlers : public LinkHdl {

@@ -24,13 +24,34 @@ CKaVemoIpc::~CKaVemoIpc()
 
 void CKaVemoIpc::DispatchReady()
 {
+    TakeWaitingPlugIn();
+    m_endpoint.Channel().DispatchReady();
+}
+
+void CKaVemoIpc::TakeWaitingPlugIn()
+{
     for (;;) {
         KaIpcListener::Accepted accepted = m_listener.Accept();
         if (!accepted.socket.IsOpen())
             break;
         m_endpoint.Channel().Attach(std::move(accepted.socket), accepted.peer.process);
     }
-    m_endpoint.Channel().DispatchReady();
+}
+
+bool CKaVemoIpc::Send(std::uint32_t id, std::span<const unsigned char> payload)
+{
+    // A plug-in that connected since the event loop last looked would miss this message. An answer sent while a
+    // message is handled stays on the connection it answers.
+    if (!m_delivery)
+        TakeWaitingPlugIn();
+    return m_endpoint.Send(id, payload);
+}
+
+bool CKaVemoIpc::Send(std::uint32_t id, const std::optional<std::vector<unsigned char>>& payload)
+{
+    if (!m_delivery)
+        TakeWaitingPlugIn();
+    return m_endpoint.Send(id, payload);
 }
 
 Link CKaVemoIpc::Replace(LinkIndex index, const Link& link) { return std::exchange(m_links[index], link); }
@@ -53,26 +74,23 @@ KaPointList* CKaVemoIpc::GetReceivedCoordList()
     return m_delivery && m_delivery->id == KaIpcPointList ? &m_delivery->list : nullptr;
 }
 
-bool CKaVemoIpc::SendMessageW(const KaPoint& point) { return m_endpoint.Send(KaIpcPoint, KaIpcCodec::Encode(point)); }
+bool CKaVemoIpc::SendMessageW(const KaPoint& point) { return Send(KaIpcPoint, KaIpcCodec::Encode(point)); }
 
-bool CKaVemoIpc::SendMessageW(const KaPointList& list)
-{
-    return m_endpoint.Send(KaIpcPointList, KaIpcCodec::Encode(list));
-}
+bool CKaVemoIpc::SendMessageW(const KaPointList& list) { return Send(KaIpcPointList, KaIpcCodec::Encode(list)); }
 
-bool CKaVemoIpc::SendMessageW(const KaPlane& plane) { return m_endpoint.Send(KaIpcPlane, KaIpcCodec::Encode(plane)); }
+bool CKaVemoIpc::SendMessageW(const KaPlane& plane) { return Send(KaIpcPlane, KaIpcCodec::Encode(plane)); }
 
 bool CKaVemoIpc::SendMessageW(const CVemoStandpunkt& station)
 {
     const KaVemoIpcStationPoint record{station.GetX(), station.GetY(), station.GetZ(), station.GetInstrumentHeight()};
     const KaIpcCodec::Bytes payload = KaIpcCodec::Encode(record);
-    return m_endpoint.Send(KaIpcStation, std::span<const unsigned char>(payload));
+    return Send(KaIpcStation, std::span<const unsigned char>(payload));
 }
 
 bool CKaVemoIpc::SendReflHeight(double height)
 {
     const KaIpcCodec::Bytes payload = KaIpcCodec::EncodeReflHeight(height);
-    return m_endpoint.Send(KaIpcReflHeight, std::span<const unsigned char>(payload));
+    return Send(KaIpcReflHeight, std::span<const unsigned char>(payload));
 }
 
 bool CKaVemoIpc::Receive(std::uint32_t id, std::span<const unsigned char> payload)

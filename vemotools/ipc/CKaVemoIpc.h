@@ -54,7 +54,8 @@ public:
     // The last reflector height received, metres; 0 before any.
     double GetReceivedReflHeight() const { return m_reflHeight; }
 
-    // Senders: true when the plug-in handled the message. A station goes as x, y, z and instrument height.
+    // Senders: true when the plug-in handled the message. A plug-in that has connected meanwhile is taken first,
+    // so that it gets the message. A station goes as x, y, z and instrument height.
     bool SendMessageW(const KaPoint& point);
     bool SendMessageW(const KaPointList& list);
     bool SendMessageW(const KaPlane& plane);
@@ -65,6 +66,10 @@ private:
     enum LinkIndex { ReqCoordList, ReqCurrentPlane, ReqStationPoint, ReqMeasureAll, RecReflHeight, RcvCoord, RcvCoordList, LinkCount };
 
     bool Receive(std::uint32_t id, std::span<const unsigned char> payload);
+    // Takes the plug-ins waiting to connect; the last one replaces the connection before.
+    void TakeWaitingPlugIn();
+    bool Send(std::uint32_t id, std::span<const unsigned char> payload);
+    bool Send(std::uint32_t id, const std::optional<std::vector<unsigned char>>& payload);
     Link Replace(LinkIndex index, const Link& link);
 
     KaIpcListener m_listener;

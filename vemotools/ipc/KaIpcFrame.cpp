@@ -60,12 +60,12 @@ KaIpcFrame KaIpcFrame::MakeAcknowledge(const KaIpcFrame& message, bool handled)
     ack.sequence = message.sequence;
     ack.id = message.id;
     ack.size = kAcknowledgeSize;
-    const auto result = KaToLittleEndian(std::int32_t{handled ? 1 : 0});
+    const auto result = KaToLittleEndian(std::int32_t{handled ? AckHandled : AckRefused});
     ack.payload.assign(result.begin(), result.end());
     return ack;
 }
 
 bool KaIpcFrame::AcknowledgesHandled() const
 {
-    return payload.size() == kAcknowledgeSize && KaFromLittleEndian<std::int32_t>(payload.data()) == 1;
+    return payload.size() == kAcknowledgeSize && KaFromLittleEndian<std::int32_t>(payload.data()) == AckHandled;
 }

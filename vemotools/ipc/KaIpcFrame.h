@@ -19,6 +19,8 @@ struct VEMOTOOLS_API KaIpcFrame {
     static constexpr std::uint32_t kAcknowledgeSize = 4;
 
     enum Kind : std::uint16_t { Message = 1, Acknowledge = 2 };
+    // The result an acknowledgement carries.
+    enum AckResult : std::int32_t { AckRefused = 0, AckHandled = 1 };
 
     // What a header says about its frame.
     enum class Check {
@@ -44,8 +46,8 @@ struct VEMOTOOLS_API KaIpcFrame {
     static KaIpcFrame DecodeHeader(const unsigned char* header);
     static Check Inspect(const unsigned char* header);
 
-    // The acknowledgement of message: handled says whether it was handled (1) or refused (0).
+    // The acknowledgement of message: handled says whether it was handled (AckHandled) or refused (AckRefused).
     static KaIpcFrame MakeAcknowledge(const KaIpcFrame& message, bool handled);
-    // The result of an acknowledgement: true only for a 4-byte result 1.
+    // The result of an acknowledgement: true only for a 4-byte result AckHandled.
     bool AcknowledgesHandled() const;
 };

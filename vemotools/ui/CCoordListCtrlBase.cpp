@@ -1,4 +1,5 @@
 #include "vemotools/ui/CCoordListCtrlBase.h"
+#include "vemotools/ui/KaVemoToolsTexts.h"
 
 #include "core/geometry/KaUnit.h"
 #include "core/points/KaPointList.h"
@@ -11,11 +12,11 @@
 
 namespace {
 
-const wchar_t* Title(int code)
+std::wstring Title(int code)
 {
     switch (code) {
     case KaPointRWId:
-        return L"Nr.";
+        return KaVemoToolsTexts::Get(kVtColumnNumber);
     case KaPointRWName:
         return L"Name";
     case KaPointRWFlag:
@@ -38,13 +39,13 @@ const wchar_t* Title(int code)
     case KaPointRWDs:
         return L"ds";
     case KaPointRWColor:
-        return L"Farbe";
+        return KaVemoToolsTexts::Get(kVtColumnColour);
     case KaPointRWImageCount:
-        return L"Bilder";
+        return KaVemoToolsTexts::Get(kVtColumnImages);
     case CCoordListCtrlBase::ColumnActive:
-        return L"Aktiv";
+        return KaVemoToolsTexts::Get(kVtColumnActive);
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -164,8 +165,8 @@ bool CCoordListCtrlBase::GetColumnInfo(int column, ColumnInfo& info)
     const Column* c = ColumnAt(column);
     if (!c)
         return false;
-    const wchar_t* title = Title(c->code);
-    info.title = title ? title : L"?";
+    const std::wstring title = Title(c->code);
+    info.title = title.empty() ? L"?" : title;
     if (c->to != 0 && IsLength(c->code))
         info.title += L" " + GetUnitLabel(c->to, true);
     info.format = c->code == KaPointRWName ? 0 : c->code == KaPointRWControl123 || c->code == ColumnActive ? 2 : 1;

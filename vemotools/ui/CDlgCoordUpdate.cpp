@@ -1,4 +1,5 @@
 #include "vemotools/ui/CDlgCoordUpdate.h"
+#include "vemotools/ui/KaVemoToolsTexts.h"
 
 #include "core/points/KaPoint.h"
 #include "core/util/KaNumberText.h"
@@ -23,14 +24,24 @@ QString Coordinates(const KaPoint* p)
     return p ? QString::fromStdWString(StringPrintfC(L"%.3f  %.3f  %.3f", p->x, p->y, p->z)) : QString();
 }
 
-const char* const kChoices[] = {"alten Wert behalten", "neuen Wert übernehmen", "Mittelwert bilden"};
+// The texts of the choices, by KaCoordUpdateDecisions::Choice.
+QString ChoiceText(int choice)
+{
+    static constexpr KaVemoToolsTextId Texts[] = {kVtCoordUpdateKeepOld, kVtCoordUpdateTakeNew, kVtCoordUpdateMean};
+    return QString::fromStdWString(KaVemoToolsTexts::Get(Texts[choice]));
+}
+
+QString CoordUpdateText(KaVemoToolsTextId id)
+{
+    return QString::fromStdWString(KaVemoToolsTexts::Get(id));
+}
 
 } // namespace
 
 CDlgCoordUpdate::CDlgCoordUpdate(QWidget* parent, KaCooListUpdateHelper& helper)
     : ETSLayoutDialog(parent), m_decisions(helper)
 {
-    setWindowTitle(QString::fromUtf8("Koordinaten abgleichen"));
+    setWindowTitle(CoordUpdateText(kVtCoordUpdateCaption));
 }
 
 CDlgCoordUpdate::~CDlgCoordUpdate() = default;
@@ -38,13 +49,13 @@ CDlgCoordUpdate::~CDlgCoordUpdate() = default;
 bool CDlgCoordUpdate::OnInitDialog()
 {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QString::fromUtf8("Die folgenden Punkte sind schon mit anderen Koordinaten "
-                                                   "vorhanden. Wählen Sie, welche Werte gelten sollen."),
-                                 this));
+    auto* text = new QLabel(CoordUpdateText(kVtCoordUpdateText), this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
     m_table = new QTableWidget(int(m_decisions.Count()), ColumnCount, this);
-    m_table->setHorizontalHeaderLabels({QString::fromUtf8("Nr."), QString::fromUtf8("Name"),
-                                        QString::fromUtf8("Alt X Y Z [m]"), QString::fromUtf8("Neu X Y Z [m]"),
-                                        QString::fromUtf8("Abstand [mm]"), QString::fromUtf8("Übernahme")});
+    m_table->setHorizontalHeaderLabels({CoordUpdateText(kVtColumnNumber), QString::fromUtf8("Name"),
+                                        CoordUpdateText(kVtCoordUpdateOld), CoordUpdateText(kVtCoordUpdateNew),
+                                        CoordUpdateText(kVtCoordUpdateDistance), CoordUpdateText(kVtCoordUpdateChoice)});
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (std::size_t i = 0; i < m_decisions.Count(); ++i) {
@@ -58,8 +69,8 @@ bool CDlgCoordUpdate::OnInitDialog()
         m_table->setItem(row, ColNew, new QTableWidgetItem(Coordinates(received)));
         m_table->setItem(row, ColDifference, new QTableWidgetItem(QString::fromStdWString(StringPrintfC(L"%.1f", difference))));
         auto* choice = new QComboBox(m_table);
-        for (const char* text : kChoices)
-            choice->addItem(QString::fromUtf8(text));
+        for (int c = KaCoordUpdateDecisions::KeepOld; c <= KaCoordUpdateDecisions::TakeMean; ++c)
+            choice->addItem(ChoiceText(c));
         choice->setCurrentIndex(m_decisions.Get(i));
         connect(choice, &QComboBox::currentIndexChanged, this, [this, i](int index) {
             m_decisions.Set(i, static_cast<KaCoordUpdateDecisions::Choice>(index));
@@ -70,11 +81,11 @@ bool CDlgCoordUpdate::OnInitDialog()
     layout->addWidget(m_table, 1);
 
     auto* all = new QHBoxLayout;
-    all->addWidget(new QLabel(QString::fromUtf8("Für alle:"), this));
+    all->addWidget(new QLabel(CoordUpdateText(kVtCoordUpdateForAll), this));
     const KaCoordUpdateDecisions::Choice choices[] = {KaCoordUpdateDecisions::KeepOld, KaCoordUpdateDecisions::TakeNew,
                                                       KaCoordUpdateDecisions::TakeMean};
     for (const auto choice : choices) {
-        auto* button = new QPushButton(QString::fromUtf8(kChoices[choice]), this);
+        auto* button = new QPushButton(ChoiceText(choice), this);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, choice] { SetAll(choice); });
         all->addWidget(button);
@@ -83,7 +94,6 @@ bool CDlgCoordUpdate::OnInitDialog()
     layout->addLayout(all);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Abbrechen"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
     layout->addWidget(buttons);

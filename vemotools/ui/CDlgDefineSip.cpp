@@ -1,4 +1,5 @@
 #include "vemotools/ui/CDlgDefineSip.h"
+#include "vemotools/ui/KaVemoToolsTexts.h"
 
 #include "core/geometry/KaPlaneList.h"
 #include "core/points/KaPointList.h"
@@ -40,9 +41,9 @@ QWidget* CDlgDefineSip::GetControl(int id) const
 
 bool CDlgDefineSip::OnInitDialog()
 {
-    setWindowTitle(QString::fromUtf8("Ebene definieren"));
+    setWindowTitle(QString::fromStdWString(KaVemoToolsTexts::Get(kVtDefineSipCaption)));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QString::fromUtf8("Punkte der Ebene (gemessene Punkte kommen hinzu):"), this));
+    layout->addWidget(new QLabel(QString::fromStdWString(KaVemoToolsTexts::Get(kVtDefineSipPoints)), this));
     m_points = new CCoordListCtrl(this);
     m_points->setObjectName(QString::number(IdPoints));
     m_points->SetCoordList(GetPointList(), true);
@@ -54,14 +55,13 @@ bool CDlgDefineSip::OnInitDialog()
     auto* nameRow = new QHBoxLayout;
     m_name = new QLineEdit(this);
     m_name->setObjectName(QString::number(IdName));
-    auto* label = new QLabel(QString::fromUtf8("&Name:"), this);
+    auto* label = new QLabel(QString::fromStdWString(KaVemoToolsTexts::Get(kVtDefineSipName)), this);
     label->setBuddy(m_name);
     nameRow->addWidget(label);
     nameRow->addWidget(m_name, 1);
     layout->addLayout(nameRow);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Abbrechen"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -1,4 +1,5 @@
 #include "vemotools/ui/CSipListCtrl.h"
+#include "vemotools/ui/KaVemoToolsTexts.h"
 
 #include "core/geometry/KaPlaneList.h"
 #include "core/util/KaNumberText.h"
@@ -70,13 +71,13 @@ bool CSipListCtrl::GetColumnInfo(int column, ColumnInfo& info)
 {
     switch (CodeAt(column)) {
     case CodeId:
-        info = {L"Nr.", 1, 0};
+        info = {KaVemoToolsTexts::Get(kVtColumnNumber), 1, 0};
         return true;
     case CodeName:
         info = {L"Name", 0, 0};
         return true;
     case CodeNormal:
-        info = {L"Normale", 0, 0};
+        info = {KaVemoToolsTexts::Get(kVtColumnNormal), 0, 0};
         return true;
     case CodeDistance:
         info = {L"D [m]", 1, 0};

@@ -1,4 +1,6 @@
 #include "vemotools/ui/KaKasoFileDialogs.h"
+#include "core/util/KaStringPrintf.h"
+#include "vemotools/ui/KaVemoToolsTexts.h"
 
 #include "core/textio/KaFiletype.h"
 #include "uikit/KaFileDialog.h"
@@ -9,15 +11,15 @@ int Run(QWidget* parent, int fileType, std::wstring& path, bool save)
 {
     const std::wstring extension = GetKaExtension(static_cast<eKasoFiletype>(fileType)); // ".coo"
     std::wstring patterns = L"*" + extension;
-    std::wstring description = L"Dateien (*" + extension + L")";
+    std::wstring description = StringPrintf(KaVemoToolsTexts::Get(kVtFilesOfType).c_str(), extension.c_str());
     if (fileType == KaFileCoo) {
-        description = save ? L"Koordinatendatei (*.coo)" : L"Koordinaten- oder GSI-Datei (*.coo;*.gsi)";
+        description = KaVemoToolsTexts::Get(save ? kVtCooFile : kVtCooOrGsiFile);
         if (!save)
             patterns += L";*.gsi";
     }
     KaFileDialog::Request request;
     request.save = save;
-    request.filter = description + L"|" + patterns + L"|Alle Dateien (*.*)|*.*||";
+    request.filter = description + L"|" + patterns + L"|" + KaVemoToolsTexts::Get(kVtAllFiles) + L"|*.*||";
     request.defaultExtension = extension.empty() ? std::wstring() : extension.substr(1);
     request.initialPath = path;
     const auto chosen = KaFileDialog::Run(parent, request);

@@ -19,18 +19,27 @@ QString SerialSetupText(std::uint32_t control)
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgSerialSetup, control)));
 }
 
-void Fill(QComboBox* combo, const std::vector<std::wstring>& entries, const std::wstring& selected)
+void Fill(QComboBox* combo, const std::vector<KaSerialSetup::Choice>& choices, const std::wstring& selected)
 {
-    for (const std::wstring& entry : entries)
-        combo->addItem(QString::fromStdWString(entry));
-    combo->setCurrentIndex(selected.empty() ? -1 : combo->findText(QString::fromStdWString(selected)));
+    for (const KaSerialSetup::Choice& choice : choices)
+        combo->addItem(QString::fromStdWString(choice.label), QString::fromStdWString(choice.name));
+    combo->setCurrentIndex(selected.empty() ? -1 : combo->findData(QString::fromStdWString(selected)));
 }
 
+void Fill(QComboBox* combo, const std::vector<std::wstring>& entries, const std::wstring& selected)
+{
+    std::vector<KaSerialSetup::Choice> choices;
+    for (const std::wstring& entry : entries)
+        choices.push_back({entry, entry});
+    Fill(combo, choices, selected);
+}
+
+// The name of the selected entry; for the port also a typed one.
 std::wstring Selected(const QComboBox* combo)
 {
     if (combo->isEditable())
         return combo->currentText().toStdWString();
-    return combo->currentIndex() >= 0 ? combo->currentText().toStdWString() : std::wstring();
+    return combo->currentIndex() >= 0 ? combo->currentData().toString().toStdWString() : std::wstring();
 }
 
 } // namespace
@@ -77,21 +86,19 @@ bool CDlgSerialSetup::OnInitDialog()
     layout->addLayout(form);
     layout->addWidget(buttons);
 
-    std::vector<std::wstring> entries;
     const SerialEnumerator ports;
-    for (const std::wstring& path : ports.GetPorts())
-        entries.push_back(KaSerialSetup::PortEntry(path));
+    const std::wstring openPort = m_instrument ? m_instrument->GetPortName() : m_portName;
+    const std::vector<std::wstring> entries = KaSerialSetup::PortEntries(ports.GetPorts(), openPort);
     for (const std::wstring& entry : entries)
         m_port->addItem(QString::fromStdWString(entry));
-    const std::wstring openPort = m_instrument ? m_instrument->GetPortName() : m_portName;
     m_port->setCurrentIndex(KaSerialSetup::SelectedPort(entries, openPort));
 
     const KaSerialSetup::Texts texts = KaSerialSetup::Show(m_config);
     Fill(m_baudRate, KaSerialSetup::BaudRates(), texts.baudRate);
     Fill(m_dataBits, KaSerialSetup::DataBits(), texts.dataBits);
     Fill(m_stopBits, KaSerialSetup::StopBits(), texts.stopBits);
-    Fill(m_parity, KaSerialSetup::Parities(), texts.parity);
-    Fill(m_handshake, KaSerialSetup::Handshakes(), texts.handshake);
+    Fill(m_parity, KaSerialSetup::ParityChoices(), texts.parity);
+    Fill(m_handshake, KaSerialSetup::HandshakeChoices(), texts.handshake);
     return ETSLayoutDialog::OnInitDialog();
 }
 

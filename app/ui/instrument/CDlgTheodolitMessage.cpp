@@ -27,9 +27,13 @@ CDlgTheodolitMessage::CDlgTheodolitMessage(QWidget* parent)
     setModal(false);
     setWindowTitle(QString::fromStdWString(KaVemoString(DialogTextId(kDlgInstrumentMessage, kCtrlCaption))));
     m_list->setObjectName(QString::number(kListId));
+    // A long report wraps, so that it can be read whole without scrolling sideways.
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
-    resize(420, 180);
+    resize(560, 200);
 }
 
 CDlgTheodolitMessage::~CDlgTheodolitMessage() = default;

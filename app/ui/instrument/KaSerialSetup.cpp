@@ -1,5 +1,7 @@
 #include "app/ui/instrument/KaSerialSetup.h"
 
+#include "app/ui/text/KaVemoStrings.h"
+
 #include "core/util/KaNumberText.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/SerialPort.h"
@@ -39,6 +41,35 @@ int KaSerialSetup::SelectedPort(const std::vector<std::wstring>& entries, const 
     return 0;
 }
 
+std::vector<std::wstring> KaSerialSetup::PortEntries(const std::vector<std::wstring>& enumerated,
+                                                      const std::wstring& inUse)
+{
+    std::vector<std::wstring> entries;
+    for (const std::wstring& path : enumerated)
+        entries.push_back(PortEntry(path));
+    if (inUse.empty())
+        return entries;
+    const std::wstring used = PortPath(inUse);
+    for (const std::wstring& entry : entries) {
+        if (PortPath(entry) == used)
+            return entries;
+    }
+    entries.push_back(PortEntry(used));
+    return entries;
+}
+
+std::vector<KaSerialSetup::Choice> KaSerialSetup::ParityChoices()
+{
+    return {{L"none", KaVemoString(kStrParityNone)},
+            {L"even", KaVemoString(kStrParityEven)},
+            {L"odd", KaVemoString(kStrParityOdd)}};
+}
+
+std::vector<KaSerialSetup::Choice> KaSerialSetup::HandshakeChoices()
+{
+    return {{L"None", KaVemoString(kStrHandshakeNone)}, {L"Hardware", L"Hardware"}, {L"XOn XOff", L"XOn XOff"}};
+}
+
 std::vector<std::wstring> KaSerialSetup::BaudRates()
 {
     std::vector<std::wstring> rates;
@@ -55,16 +86,6 @@ std::vector<std::wstring> KaSerialSetup::DataBits()
 std::vector<std::wstring> KaSerialSetup::StopBits()
 {
     return {L"1", L"1.5", L"2"};
-}
-
-std::vector<std::wstring> KaSerialSetup::Parities()
-{
-    return {L"none", L"even", L"odd"};
-}
-
-std::vector<std::wstring> KaSerialSetup::Handshakes()
-{
-    return {L"None", L"Hardware", L"XOn XOff"};
 }
 
 KaSerialSetup::Texts KaSerialSetup::Show(const SerialConfig& config)

@@ -26,13 +26,23 @@ public:
     static std::wstring PortPath(const std::wstring& entry);
     // The index of the entry that names the open port (by device path), 0 when none does, -1 for no entries.
     static int SelectedPort(const std::vector<std::wstring>& entries, const std::wstring& openPort);
+    // The entries of the enumerated ports (device paths), and after them the port in use when none of them
+    // names it: a link such as /dev/serial/by-id/..., a pseudo-terminal or a device that is unplugged.
+    static std::vector<std::wstring> PortEntries(const std::vector<std::wstring>& enumerated, const std::wstring& inUse);
+
+    // An entry of a list whose texts the user reads in the program's language: the name the configuration
+    // knows it by, and the label shown.
+    struct Choice {
+        std::wstring name;
+        std::wstring label;
+    };
+    static std::vector<Choice> ParityChoices();
+    static std::vector<Choice> HandshakeChoices();
 
     // The lists' entries.
     static std::vector<std::wstring> BaudRates();
     static std::vector<std::wstring> DataBits();
     static std::vector<std::wstring> StopBits();
-    static std::vector<std::wstring> Parities();
-    static std::vector<std::wstring> Handshakes();
     // The configuration's texts, as the lists select them (the port stays empty).
     static Texts Show(const SerialConfig& config);
     // OK: the rate and data bits read as numbers (a rate outside the table keeps the old one, an empty data

@@ -1,5 +1,7 @@
 #include "app/ui/measure/CPropPageMessung.h"
 
+#include "app/ui/instrument/CDlgTheodolitMessage.h"
+
 #include "app/instrument/KaTheodolit.h"
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
@@ -33,6 +35,7 @@
 namespace {
 
 constexpr int kDroppedWidth = 100;
+const wchar_t* const kReflectorHeightFormat = L"%.3f m";
 constexpr int kCodeCount = 8;
 constexpr double kMaxErrorLimit = 1000.0;
 
@@ -67,7 +70,7 @@ CPropPageMessung::CPropPageMessung()
         return OnWindowMessage(message, wParam, lParam);
     });
     MeasurementEvaluator::Hooks& hooks = m_evaluator.GetHooks();
-    hooks.readControls = [this] { ReadFields(); };
+    hooks.readControls = [this] { return ReadFields(); };
     hooks.showFields = [this] { UpdateData(false); };
     hooks.addToProject = [](const KaPoint& point) -> unsigned {
         CKaVemoApp* app = GetKaVemoApp();
@@ -237,7 +240,7 @@ void CPropPageMessung::DoDataExchange(KaDataExchange& dx)
     if (!m_initialized || !m_reflectorHeight)
         return;
     MeasurementEvaluator::Fields& fields = m_evaluator.GetFields();
-    DDX_Text(dx, m_reflectorHeight, fields.reflectorHeight, L"%.3f m", true);
+    DDX_Text(dx, m_reflectorHeight, fields.reflectorHeight, kReflectorHeightFormat, true);
     DDX_Text(dx, m_longitudinalOffset, fields.longitudinalOffset, L"%.4f m", true);
     DDX_Text(dx, m_maxError, fields.maxError, L"%f m", true);
     DDV_MinMaxDouble(dx, fields.maxError, 0.0, kMaxErrorLimit);
@@ -251,9 +254,9 @@ void CPropPageMessung::DoDataExchange(KaDataExchange& dx)
     fields.manualId = manual != 0;
 }
 
-void CPropPageMessung::ReadFields()
+bool CPropPageMessung::ReadFields()
 {
-    UpdateData(true);
+    const bool read = UpdateData(true);
     MeasurementEvaluator::Fields& fields = m_evaluator.GetFields();
     fields.mode = SelectedMode();
     fields.intersectionPlane = GetIntersectionPlane();
@@ -262,6 +265,7 @@ void CPropPageMessung::ReadFields()
     fields.projection2D = m_projection2D && m_projection2D->isChecked();
     fields.maxErrorCheck = m_maxErrorCheck && m_maxErrorCheck->isChecked();
     fields.code = m_code ? m_code->currentText().toStdString() : std::string(" N ");
+    return read;
 }
 
 int CPropPageMessung::SelectedMode() const
@@ -394,16 +398,24 @@ void CPropPageMessung::OnPlanesChanged()
 
 void CPropPageMessung::OnReflectorHeightEdited()
 {
-    ReadFields();
+    KaDataExchange dx(KaDataExchange::Way::WhileTyping);
+    double& height = m_evaluator.GetFields().reflectorHeight;
+    DDX_Text(dx, m_reflectorHeight, height, kReflectorHeightFormat, true);
+    if (dx.Failed())
+        return; // no number yet
     if (CKaVemoIpc* ipc = GetKaVemoIpc())
-        ipc->SendReflHeight(m_evaluator.GetFields().reflectorHeight);
+        ipc->SendReflHeight(height);
 }
 
 void CPropPageMessung::SetReflectorHeight(double metres)
 {
-    UpdateData(true);
-    m_evaluator.GetFields().reflectorHeight = metres;
-    UpdateData(false);
+    double& height = m_evaluator.GetFields().reflectorHeight;
+    height = metres;
+    if (!m_reflectorHeight)
+        return;
+    // Only this field: what the user typed into the others stays as it is.
+    KaDataExchange dx(false);
+    DDX_Text(dx, m_reflectorHeight, height, kReflectorHeightFormat, true);
 }
 
 bool CPropPageMessung::OnSetActive()
@@ -465,6 +477,11 @@ kaplat::LParam CPropPageMessung::OnWindowMessage(std::uint32_t message, kaplat::
 
 void CPropPageMessung::OnDataPacket()
 {
+    // Without an active station the measurement stays queued until there is one; the user hears why.
+    if (m_instrument && !m_instrument->IsOriented() && m_instrument->GetMeasurementCount() > 0) {
+        CDlgTheodolitMessage::ShowMessage(KaVemoString(kStrWaitsForStation));
+        return;
+    }
     KaPoint point;
     if (EvaluateMeasurement(point))
         HandleMeasuredPoint(point);
@@ -477,7 +494,8 @@ bool CPropPageMessung::EvaluateMeasurement(KaPoint& point)
 
 bool CPropPageMessung::HandleMeasuredPoint(const KaPoint& point)
 {
-    ReadFields();
+    if (!ReadFields())
+        return false; // the message said which field
     return m_evaluator.HandleMeasuredPoint(point);
 }
 

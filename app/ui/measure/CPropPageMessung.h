@@ -70,7 +70,7 @@ public:
     KaPlane* GetIntersectionPlane() const;
     // 0 polar, 1 plane intersection, 2 forward intersection.
     void SetMode(int mode);
-    // Reads the page's fields, takes the reflector height (metres) and shows the fields again.
+    // Takes the reflector height (metres) and shows it; the other fields stay as typed.
     void SetReflectorHeight(double metres);
     double GetReflectorHeight() const { return m_evaluator.GetFields().reflectorHeight; }
     // True once the page was shown.
@@ -82,6 +82,8 @@ public:
 
     // One queued measurement into point; see MeasurementEvaluator.
     bool EvaluateMeasurement(KaPoint& point);
+    // Reads the fields, then projection, code, project and CAD. False when a field could not be read (its
+    // message was shown; nothing is stored or sent) or the point was dropped.
     bool HandleMeasuredPoint(const KaPoint& point);
     // The forward intersection's result Link: the point goes on as a measured one (without the offsets).
     std::int32_t OnIntersectionPoint(void* point);
@@ -111,8 +113,10 @@ private:
     void ShowIntersectionWindow(bool pageShown);
     // Question 126 with the main window kept on top while it is asked.
     bool AskKeepFarPoint(const std::wstring& text);
+    // Reads the reflector height as it is typed and sends it to the plug-in when it is a number.
     void OnReflectorHeightEdited();
-    void ReadFields();
+    // The controls into the evaluator's fields; false when a field could not be read (a message said so).
+    bool ReadFields();
     void ShowStation();
     int SelectedMode() const;
 

@@ -52,13 +52,14 @@ bool MeasurementEvaluator::EvaluateMeasurement(KaPoint& point)
 {
     if (!m_instrument || !m_instrument->IsOriented())
         return false;
-    Call(m_hooks.readControls);
     const std::unique_ptr<KaTheodolitMeasurement> measurement(m_instrument->PopMeasurement());
     if (!measurement)
         return false;
     MeasurementRecord& record = measurement->Record();
     if (record.flags == vemo::kInstrumentError)
         return false;
+    if (m_hooks.readControls && !m_hooks.readControls())
+        return false; // refused, not evaluated with older values
     kaplat::Beeper::Beep(kBeepHz, kBeepMs);
     record.pointNumber = static_cast<std::int32_t>(NextPointId(static_cast<unsigned>(record.pointNumber)));
     WriteLog(*measurement);
@@ -124,7 +125,6 @@ void MeasurementEvaluator::WriteLog(const KaTheodolitMeasurement& measurement) c
 unsigned MeasurementEvaluator::NextPointId(unsigned instrumentNumber)
 {
     if (m_fields.manualId) {
-        Call(m_hooks.readControls);
         const unsigned id = m_fields.nextId++;
         Call(m_hooks.showFields);
         return id;
@@ -160,6 +160,8 @@ bool MeasurementEvaluator::HandleMeasuredPoint(const KaPoint& point)
     output.SetAsControlFlag(m_fields.code.c_str());
     const unsigned id = m_hooks.addToProject ? m_hooks.addToProject(measured) : measured.GetId();
     output.SetId(id);
+    if (!m_fields.manualId && m_fields.nextId == 0)
+        m_fields.nextId = id;
     Call(m_hooks.showFields);
     if (m_hooks.sendToCad)
         m_hooks.sendToCad(output);

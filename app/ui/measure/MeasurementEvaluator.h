@@ -39,8 +39,9 @@ public:
 
     // What the evaluator needs of the page and the application; an unset hook does nothing.
     struct Hooks {
-        std::function<void()> readControls; // controls into the fields
-        std::function<void()> showFields;   // fields into the controls
+        // Controls into the fields; false when one could not be read (its message was shown). Unset: true.
+        std::function<bool()> readControls;
+        std::function<void()> showFields; // fields into the controls
         // Mode 2: the measurement (point number, Hz and V present) for the forward intersection; stays ours.
         std::function<void(const KaTheodolitMeasurement&)> forward;
         // Merges the measured point into the project; the id it went in under.
@@ -62,11 +63,13 @@ public:
     // Takes the oldest measurement and computes its point into point: true when one was computed. False
     // without an instrument or orientation (the measurement stays queued), with an empty queue, for an
     // instrument's error record, in mode 2 (the forward intersection reports its points itself) and after
-    // message 123 or 124.
+    // message 123 or 124. A field that cannot be read refuses the measurement: it is dropped before it is
+    // numbered, logged or computed, so nothing of it reaches the project, the log or the plug-in.
     bool EvaluateMeasurement(KaPoint& point);
-    // The number of a new measurement that brought instrumentNumber.
+    // The number of a new measurement that brought instrumentNumber, from the fields as last read.
     unsigned NextPointId(unsigned instrumentNumber);
-    // Projection, code, project and CAD; false when the user dropped the point (projection too far).
+    // Projection, code, project and CAD; false when the user dropped the point (projection too far). Without
+    // manual numbering, a point that came without a number shows the id the project gave it.
     bool HandleMeasuredPoint(const KaPoint& point);
 
     // The distance from projected to measured, negative when measured lies on the side opposite to the plane's

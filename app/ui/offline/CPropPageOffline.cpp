@@ -7,6 +7,9 @@
 #include "app/ui/instrument/CDlgVemoFake.h"
 #include "app/ui/measure/CVemoMeasurementListCtrl.h"
 #include "app/ui/text/KaVemoStrings.h"
+#include "core/util/KaStringPrintf.h"
+#include "core/util/KaTextCodec.h"
+#include "platform/MessageBox.h"
 #include "uikit/KaFileDialog.h"
 
 #include <QHBoxLayout>
@@ -98,10 +101,16 @@ void CPropPageOffline::ReadFile(const std::wstring& path)
     if (!driver)
         return;
     KaVemoMathOfflineReader reader(m_measurements);
-    reader.LoadRawFile(path, *driver); // a file that cannot be read leaves the list as it was
+    // A file that cannot be read leaves the list as it was.
+    const bool read = reader.LoadRawFile(path, *driver);
     if (m_list) {
         m_list->RebuildList(false);
         m_list->OptimizeColumn(-1);
+    }
+    if (!read || m_measurements.IsEmpty()) {
+        const std::wstring text =
+            StringPrintf(KaVemoString(read ? kStrOfflineNoRecords : kStrOfflineUnreadable).c_str(), path.c_str());
+        kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
     }
 }
 

@@ -19,6 +19,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr int kStakeOutColumns[] = {1, 2, 5, 10, 11, 12, 13, 14, 15, 0};
@@ -276,7 +278,13 @@ kaplat::LParam CPropPageAbsteckung::OnWindowMessage(std::uint32_t message, kapla
 
 void CPropPageAbsteckung::OnDataPacket()
 {
-    UpdateData(true);
+    if (!m_instrument || !m_instrument->IsOriented())
+        return; // waits for an oriented station
+    if (!UpdateData(true)) {
+        // Refused with the field's message; kept, it would count for a later check.
+        const std::unique_ptr<KaTheodolitMeasurement> refused(m_instrument->PopMeasurement());
+        return;
+    }
     KaPoint* target = GetSelectedTarget();
     if (m_logic.CheckMeasurement(target, m_reflectorHeight, m_longitudinalOffset) != KaStakeOutLogic::CheckCompared)
         return;

@@ -7,6 +7,7 @@
 #include "app/ui/sheet/CKaVemoAppServices.h"
 #include "app/ui/sheet/CPropSheetMain.h"
 #include "app/ui/instrument/KaPortAccess.h"
+#include "app/ui/text/KaVemoProblemText.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "core/geometry/KaPlane.h"
 #include "core/points/KaCooListUpdateHelper.h"
@@ -18,10 +19,14 @@
 #include "langres/KaModuleFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "uikit/KaFileDialog.h"
+#include "uikit/KaQtTranslations.h"
+#include "uikit/KaUiTexts.h"
 #include "uikit/ETSLayoutPropertySheet.h"
 #include "uikit/KaAppProfile.h"
 #include "vemotools/CVemoStandpunkt.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
+#include "vemotools/ipc/KaVemoResult.h"
 
 namespace {
 
@@ -78,6 +83,12 @@ bool CKaVemoApp::InitInstance()
 
     m_settings = std::make_unique<KaVemoAppSettings>();
     m_settings->Load();
+    // File dialogs start in the current project's folder, else in the user's home.
+    const KaFileDialog::FolderSource previousFolder = KaFileDialog::SetStartFolder([this] {
+        const std::wstring project = m_settings ? m_settings->lastProject : std::wstring();
+        const std::size_t slash = project.find_last_of(L"/\\");
+        return slash == std::wstring::npos ? std::wstring() : project.substr(0, slash);
+    });
     m_project = std::make_unique<CVemoProject>(m_settings.get());
     m_driver = std::make_unique<CVemoDriver>();
     m_instrument = std::make_unique<KaTheodolit>(m_driver.get());
@@ -108,6 +119,7 @@ bool CKaVemoApp::InitInstance()
     m_services.ReleaseIpc(*m_ipc);
     m_ipc.reset();
     m_services.DestroyMainSheet();
+    KaFileDialog::SetStartFolder(previousFolder);
     m_instrument.reset();
     m_driver.reset();
     m_project.reset();
@@ -126,6 +138,9 @@ void CKaVemoApp::StartLanguageModule()
 {
     SetLanguageModuleName(m_services.ProgramFile());
     InitLanguageModule(nullptr, true);
+    KaQtTranslations::Install(QString::fromStdWString(KaVemoString(kStrLanguageCode)));
+    // The shared libraries' texts come from the language module too.
+    KaUiTexts::SetLookup([](std::uint32_t id) { return KaVemoString(id); });
 }
 
 void CKaVemoApp::StartIpc()
@@ -213,7 +228,7 @@ void CKaVemoApp::ShowProblems(std::uint32_t header) const
 {
     std::wstring details;
     for (const CVemoProjectProblem& problem : m_project->GetProblems())
-        details += L"\n" + problem.Text();
+        details += L"\n" + KaVemoProblemText(problem);
     const std::wstring text = StringPrintf(KaVemoString(header).c_str(), details.c_str());
     kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
 }
@@ -261,36 +276,35 @@ void CKaVemoApp::OnHelp()
 
 std::int32_t CKaVemoApp::OnReqCoordList(void*)
 {
-    m_ipc->SendMessageW(*m_project->GetPointList());
-    return 0;
+    return m_ipc->SendMessageW(*m_project->GetPointList()) ? KaVemoDone : KaVemoFailed;
 }
 
 std::int32_t CKaVemoApp::OnReqCurrentPlane(void*)
 {
     if (CPropSheetMain* sheet = GetMainSheet()) {
         if (const KaPlane* plane = sheet->GetMessungPage()->GetProjectionPlane())
-            m_ipc->SendMessageW(*plane);
+            return m_ipc->SendMessageW(*plane) ? KaVemoDone : KaVemoFailed;
     }
-    return 0;
+    return KaVemoFailed;
 }
 
 std::int32_t CKaVemoApp::OnReqStationPoint(void*)
 {
-    if (m_instrument && m_instrument->IsOriented())
-        m_ipc->SendMessageW(m_instrument->GetStation());
-    else
-        m_ipc->SendMessageW(CVemoStandpunkt());
-    return 0;
+    const bool sent = m_instrument && m_instrument->IsOriented() ? m_ipc->SendMessageW(m_instrument->GetStation())
+                                                                 : m_ipc->SendMessageW(CVemoStandpunkt());
+    return sent ? KaVemoDone : KaVemoFailed;
 }
 
 std::int32_t CKaVemoApp::OnReqMeasureAll(void*)
 {
-    return m_instrument ? m_instrument->TriggerMeasurement(KaTheodolit::MeasureAll) : 0;
+    return m_instrument && m_instrument->TriggerMeasurement(KaTheodolit::MeasureAll) == 0 ? KaVemoDone : KaVemoFailed;
 }
 
 std::int32_t CKaVemoApp::OnRecReflHeight(void*)
 {
-    if (CPropSheetMain* sheet = GetMainSheet())
-        sheet->GetMessungPage()->SetReflectorHeight(m_ipc->GetReceivedReflHeight());
-    return 0;
+    CPropSheetMain* sheet = GetMainSheet();
+    if (!sheet)
+        return KaVemoFailed;
+    sheet->GetMessungPage()->SetReflectorHeight(m_ipc->GetReceivedReflHeight());
+    return KaVemoDone;
 }

@@ -5,6 +5,7 @@
 #include "app/project/KaVemoAppSettings.h"
 #include "app/ui/instrument/CDlgTheodolitMessage.h"
 #include "app/ui/instrument/CDlgVemoPositioning.h"
+#include "app/ui/instrument/KaLinkFaultText.h"
 #include "app/ui/sheet/CKaVemoApp.h"
 #include "app/ui/sheet/KaPointTextFile.h"
 #include "app/ui/text/KaVemoMessages.h"
@@ -223,16 +224,15 @@ void CPropSheetMain::Notify(KaNotifyEvent* event)
     switch (event->type) {
     case KaTheodolit::NotifyConnected:
         EnableByCapabilities();
+        ShowIndicator();
         break;
     case KaTheodolit::NotifyDisconnected:
         for (QWidget* control : std::initializer_list<QWidget*>{m_laser, m_all, m_rec, m_dist, m_remote})
             control->setEnabled(false);
         break;
     case KaTheodolit::NotifyLaserOn:
-        m_laserIndicator->setPixmap(KaVemoLaserBitmap(true));
-        break;
     case KaTheodolit::NotifyLaserOff:
-        m_laserIndicator->setPixmap(KaVemoLaserBitmap(false));
+        ShowIndicator();
         break;
     default:
         break;
@@ -302,6 +302,10 @@ void CPropSheetMain::OnAutoSaveTimer()
 
 kaplat::LParam CPropSheetMain::OnWindowMessage(std::uint32_t message, kaplat::WParam, kaplat::LParam lParam)
 {
+    if (m_instrument && message == m_instrument->GetLinkFaultMessage()) {
+        OnLinkFault();
+        return 0;
+    }
     if (message == kWmInstrumentMessage) {
         const auto* text = reinterpret_cast<const std::wstring*>(lParam);
         CDlgTheodolitMessage::ShowMessage(text ? *text : std::wstring());
@@ -314,6 +318,24 @@ kaplat::LParam CPropSheetMain::OnWindowMessage(std::uint32_t message, kaplat::WP
         return 0;
     }
     return 0;
+}
+
+void CPropSheetMain::OnLinkFault()
+{
+    for (const KaLinkWatch::Fault& fault : m_instrument->HandleLinkFaults()) {
+        m_linkFaultText = KaLinkFaultText::Text(fault, m_instrument->GetComPort());
+        CDlgTheodolitMessage::ShowMessage(m_linkFaultText);
+    }
+    ShowIndicator();
+}
+
+void CPropSheetMain::ShowIndicator()
+{
+    if (!m_laserIndicator || !m_instrument)
+        return;
+    const KaLinkWatch::State link = m_instrument->GetLinkState();
+    m_laserIndicator->setPixmap(KaVemoIndicatorBitmap(m_instrument->IsLaserOn(), link));
+    m_laserIndicator->setToolTip(link == KaLinkWatch::State::Ok ? QString() : QString::fromStdWString(m_linkFaultText));
 }
 
 void CPropSheetMain::OnVemoOnlineSendPointFile()

@@ -87,6 +87,9 @@ private:
     kaplat::LParam OnWindowMessage(std::uint32_t message, kaplat::WParam wParam, kaplat::LParam lParam);
     void OnVemoOnlineSendPointFile();
     void OnLaser();
+    // The link's failures go to the message window; the indicator shows the link's state.
+    void OnLinkFault();
+    void ShowIndicator();
 
     CVemoProject* m_project;
     KaTheodolit* m_instrument;
@@ -110,4 +113,5 @@ private:
     KaAutoSaveCounter m_autoSave;
     kaplat::WindowHandle m_window = nullptr;
     bool m_windowPassed = false;
+    std::wstring m_linkFaultText; // the last failure told
 };

@@ -34,6 +34,9 @@ public:
     ~CDlgFreieStationierung() override;
 
     KaFreeStationingLogic& Logic() { return m_logic; }
+    // The fields as last taken, metres.
+    double GetReflectorHeight() const { return m_reflectorHeight; }
+    double GetInstrumentHeight() const { return m_instrumentHeight; }
 
     void OnCompute() override;
     void On2D();

@@ -167,11 +167,13 @@ void CDlgStationMeasuring::OnDataPacket()
 {
     if (!m_rows || m_rows->IsEmpty() || !m_instrument || !m_instrument->GetMeasurementCount())
         return;
-    if (!ReadFieldsForMeasurement())
-        return; // stays queued
     std::unique_ptr<KaTheodolitMeasurement> measurement(PopMeasurement());
+    // A field that cannot be read refuses the measurement (its message was shown). Kept queued, it would go
+    // into the row after the one it was aimed at once the field is mended and the next one comes.
+    if (!measurement || !ReadFieldsForMeasurement())
+        return;
     KaVemoMathMeasurement* row = m_list->GetCurrentMeasurement();
-    if (!measurement || !row)
+    if (!row)
         return;
     KaVemoMathMeasurement* next = m_list->GetNextMeasurement();
     if (!AssignMeasurement(*row, measurement->Record())) {

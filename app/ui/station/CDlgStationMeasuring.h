@@ -68,7 +68,7 @@ protected:
     void ShowStatus(std::uint32_t textId, std::uint32_t colour);
     // A data packet: the current row takes the next measurement, and the next row becomes current.
     void OnDataPacket();
-    // Reads the fields before a measurement is taken; false leaves it queued.
+    // Reads the fields before a measurement is taken; false refuses it: it is dropped.
     virtual bool ReadFieldsForMeasurement() { return true; }
     // False when the measurement lacks what the row needs.
     virtual bool AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record) = 0;

@@ -15,6 +15,8 @@
 
 namespace {
 
+const wchar_t* const kHeightFormat = L"%.5f [m]";
+
 QString OriText(std::uint32_t id)
 {
     return QString::fromStdWString(KaVemoString(id));
@@ -92,9 +94,13 @@ bool CDlgVemoOrientation::OnInitDialog()
 
 void CDlgVemoOrientation::DoDataExchange(KaDataExchange& dx)
 {
-    DDX_Text(dx, m_heightEdit, m_instrumentHeight, L"%.5f [m]", false);
-    if (dx.m_bSaveAndValidate)
-        return;
+    DDX_Text(dx, m_heightEdit, m_instrumentHeight, kHeightFormat, false);
+    if (!dx.m_bSaveAndValidate)
+        ExchangeResults(dx);
+}
+
+void CDlgVemoOrientation::ExchangeResults(KaDataExchange& dx)
+{
     double orientation = m_logic.GetOrientationGon();
     double stdDev = m_logic.GetStdDev();
     DDX_Text(dx, m_orientationEdit, orientation, L"%.5f [gon]", false);
@@ -118,25 +124,36 @@ void CDlgVemoOrientation::OnCompute()
 
 void CDlgVemoOrientation::OnInstrumentHeightChange()
 {
-    if (!UpdateData(true))
+    KaDataExchange typing(KaDataExchange::Way::WhileTyping);
+    double height = m_instrumentHeight;
+    DDX_Text(typing, m_heightEdit, height, kHeightFormat, false);
+    if (typing.Failed())
+        return; // no number (yet): the station keeps its height
+    m_instrumentHeight = height;
+    if (height == StationHeight() || !m_logic.SetInstrumentHeight(height))
         return;
-    if (!m_logic.SetInstrumentHeight(m_instrumentHeight))
-        return;
-    const int cursor = m_heightEdit->cursorPosition();
-    const QString typed = m_heightEdit->text();
-    UpdateData(false);
-    // The user goes on typing where they were.
-    m_heightEdit->setText(typed);
-    m_heightEdit->setCursorPosition(cursor);
+    // The height field stays as typed; the user goes on typing there.
+    KaDataExchange results(false);
+    ExchangeResults(results);
     m_heightEdit->setFocus();
 }
 
 void CDlgVemoOrientation::OnOK()
 {
+    // A height that is no number is refused here with its message; a number was taken while it was typed.
+    if (!UpdateData(true))
+        return;
+    if (m_instrumentHeight != StationHeight())
+        m_logic.SetInstrumentHeight(m_instrumentHeight);
     const CKaVemoApp* app = GetKaVemoApp();
     if (!m_logic.TakeOrientation(app ? app->GetLogFilePath() : std::wstring()))
         return;
     CloseWindow(IdOk);
+}
+
+double CDlgVemoOrientation::StationHeight()
+{
+    return m_logic.Computation().GetStation().GetInstrumentHeight();
 }
 
 void CDlgVemoOrientation::OnCancel()

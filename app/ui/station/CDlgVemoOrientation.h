@@ -31,6 +31,8 @@ public:
     KaStationOrientationLogic& Logic() { return m_logic; }
 
     void OnCompute() override;
+    // The instrument height as it is typed: a number goes into the station at once (which makes the instrument
+    // unoriented until OK); a text that is no number (yet) changes nothing and says nothing.
     void OnInstrumentHeightChange();
 
 protected:
@@ -44,6 +46,10 @@ protected:
 
 private:
     void OnStationLost();
+    // The read-only fields (results and position) into their controls.
+    void ExchangeResults(KaDataExchange& dx);
+    // The instrument height (metres) of the station being oriented.
+    double StationHeight();
 
     KaStationOrientationLogic m_logic;
     int m_lengthUnit;

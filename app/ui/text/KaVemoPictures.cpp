@@ -15,6 +15,27 @@ QPixmap KaVemoLaserBitmap(bool on)
     return bitmap;
 }
 
+QPixmap KaVemoIndicatorBitmap(bool laserOn, KaLinkWatch::State link)
+{
+    if (link == KaLinkWatch::State::Ok)
+        return KaVemoLaserBitmap(laserOn);
+    QPixmap bitmap = KaVemoLaserBitmap(laserOn);
+    if (link == KaLinkWatch::State::NoAnswer)
+        bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (link == KaLinkWatch::State::NoAnswer) {
+        painter.setPen(QColor(0x40, 0x40, 0x40));
+        painter.setBrush(QColor(0xFF, 0xB0, 0x00));
+        painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    } else {
+        painter.setPen(QPen(QColor(0xD0, 0x00, 0x00), 2.5));
+        painter.drawLine(QPointF(1, 1), QPointF(11, 11));
+        painter.drawLine(QPointF(11, 1), QPointF(1, 11));
+    }
+    return bitmap;
+}
+
 namespace {
 
 // A total station on its tripod.

@@ -1,6 +1,7 @@
 #include "app/ui/text/KaVemoStationStrings.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "app/ui/text/KaVemoPageStrings.h"
+#include "app/ui/text/KaVemoProblemText.h"
 
 #include "langres/KaLanguageModule.h"
 #include "langres/KaStringTable.h"
@@ -28,6 +29,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrProjectLoadProblems, "Das Projekt wurde nicht vollständig gelesen.%ls"},
     {kStrSaveProjectAs, "Projekt speichern unter"},
     {kStrLanguageName, "Deutsch"},
+    {kStrLanguageCode, "de"},
 
     // Measurement, points, stake-out and planes pages.
     {kStrPageComputeError, "Bei der Berechnung ist ein Fehler aufgetreten."},
@@ -148,7 +150,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgWizLocalSys, 1104), "Anfangspunkt der X-Achse = &Standpunkt"},
     {DialogTextId(kDlgWizLocalSys, 1236), "Nach der Messung der Ausrichtung des Koordinatensystemes einen Höhenanschlusspunkt messen."},
     {DialogTextId(kDlgWizLocalSys, 1156), "Höhe des Punktes:"},
-    {DialogTextId(kDlgWizXAxis, 0), "Eigenschaftenseite"},
+    {DialogTextId(kDlgWizXAxis, 0), "Festlegung der x-Achse"},
     {DialogTextId(kDlgWizXAxis, 1011), "Dialog nach der Messung automatisch schließen."},
     {DialogTextId(kDlgWizXAxis, 1238), "Messung der Richtung:"},
     {DialogTextId(kDlgWizXAxis, 1237), "Messung des Höhenanschlusses:"},
@@ -194,6 +196,19 @@ constexpr KaStringEntry kGerman[] = {
                          "und sich danach neu anmelden."},
     {kStrMenuManualMeasurement, "Messung von Hand eingeben..."},
     {kStrMenuSelectControlPoints, "Passpunkte wählen..."},
+    {kStrLinkNoAnswer, "Der Theodolit an %ls hat auf %ls nicht geantwortet (%.1f s gewartet)."},
+    {kStrLinkLost, "Die Verbindung zum Theodoliten an %ls ist abgebrochen (Gerät getrennt?). Die Schnittstelle "
+                   "wurde geschlossen; ist das Gerät wieder angeschlossen, öffnet \"Einstellungen\", "
+                   "\"Anschluss...\" sie wieder."},
+    {kStrWaitsForStation, "Messung erhalten, aber es ist kein Standpunkt aktiv: Sie wartet, bis ein Standpunkt "
+                          "gesetzt ist."},
+    {kStrOfflineNoRecords, "In der Datei \"%ls\" wurden keine Messungen gefunden. Ist der passende Treiber "
+                           "geladen?"},
+    {kStrOfflineUnreadable, "Die Datei \"%ls\" kann nicht gelesen werden."},
+    {kStrParityNone, "keine"},
+    {kStrParityEven, "gerade"},
+    {kStrParityOdd, "ungerade"},
+    {kStrHandshakeNone, "Kein"},
 
     {DialogTextId(kDlgPageOffline, 1118), "Von wo sollen die Daten für die Offline-Bearbeitung geladen werden ?"},
     {DialogTextId(kDlgPageOffline, 1097), "Datei"},
@@ -204,7 +219,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgPageOffline, 32776), "Einstellungen..."},
 
     {DialogTextId(kDlgSerialSetup, kCtrlCaption), "Schnittstellenkonfiguration"},
-    {DialogTextId(kDlgSerialSetup, 1042), "&Anschluß:"},
+    {DialogTextId(kDlgSerialSetup, 1042), "&Anschluss:"},
     {DialogTextId(kDlgSerialSetup, 1039), "&Geschwindigkeit:"},
     {DialogTextId(kDlgSerialSetup, 1033), "&Datenbits:"},
     {DialogTextId(kDlgSerialSetup, 1041), "&Parität:"},
@@ -273,6 +288,20 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgVemoFake, 1004), "Inject!"},
 
     {DialogTextId(kDlgSelCoo, kCtrlCaption), "Passpunkte wählen"},
+
+    // What a project load or save met (KaVemoProblemText), by kind.
+    {kStrProblemBase + CVemoProjectProblem::CannotOpen, "Die Projektdatei \"%ls\" kann nicht gelesen werden."},
+    {kStrProblemBase + CVemoProjectProblem::NotAProject, "\"%ls\" ist keine Projektdatei."},
+    {kStrProblemBase + CVemoProjectProblem::ReadError, "\"%ls\", Zeile %zu: Der Eintrag ist nicht lesbar und wurde ausgelassen."},
+    {kStrProblemBase + CVemoProjectProblem::FileEndsEarly, "\"%ls\" endet mitten in einem Eintrag (Zeile %zu)."},
+    {kStrProblemBase + CVemoProjectProblem::UnknownRecord, "\"%ls\", Zeile %zu: Der unbekannte Eintrag \"%ls\" bleibt unverändert erhalten."},
+    {kStrProblemBase + CVemoProjectProblem::MissingFile, "Die Punktdatei \"%ls\" fehlt."},
+    {kStrProblemBase + CVemoProjectProblem::ShortLine, "\"%ls\", Zeile %zu ist unvollständig; der Punkt wurde nicht übernommen."},
+    {kStrProblemBase + CVemoProjectProblem::WithoutCoordinates, "\"%ls\": %zu Einträge ohne Koordinaten wurden nicht übernommen."},
+    {kStrProblemBase + CVemoProjectProblem::CannotWrite, "\"%ls\" konnte nicht geschrieben werden; die bisherigen Dateien bleiben erhalten."},
+    {kStrProblemBase + CVemoProjectProblem::CannotKeepCopy, "Von der unvollständig gelesenen Datei \"%ls\" konnte keine Kopie angelegt werden; es wurde nichts gespeichert."},
+    {kStrProblemBase + CVemoProjectProblem::KeptCopy, "Die unvollständig gelesene Datei \"%ls\" wurde als \"%ls\" aufbewahrt."},
+    {kStrProblemBase + CVemoProjectProblem::PointFileUnreadable, "Die Punktdatei \"%ls\" konnte nicht bis zum Ende gelesen werden."},
 };
 
 } // namespace

@@ -42,7 +42,17 @@ enum KaVemoStringId : std::uint32_t {
     kStrPortPermission = 60100,         // "%ls" the port, then twice "%ls" the group to join
     kStrMenuManualMeasurement = 60101,  // offline page's options: the manual measurement dialog
     kStrMenuSelectControlPoints = 60102, // offline page's options: the control-point selection dialog
+    kStrLinkNoAnswer = 60110,     // "%ls" the port, "%ls" the request, "%.1f" seconds waited
+    kStrLinkLost = 60111,         // "%ls" the port
+    kStrWaitsForStation = 60112,  // a measurement arrived while no station is active
+    kStrOfflineNoRecords = 60113, // "%ls" the file
+    kStrOfflineUnreadable = 60114, // "%ls" the file
+    kStrParityNone = 60120,       // the parity list of the port setup
+    kStrParityEven = 60121,
+    kStrParityOdd = 60122,
+    kStrHandshakeNone = 60123,    // the handshake list's "None"
     kStrLanguageName = 61000,     // the name of the language, "Deutsch" for the built-in texts
+    kStrLanguageCode = 61001,     // the language's code for Qt's own translations, "de" for the built-in texts
 };
 
 // Dialog templates of the main program.

@@ -87,20 +87,6 @@ TEST(CVemoProjectChanged, WhatSetsTheChangedFlagOfALoadedProject)
         {"a plane removed", [](CVemoProject& p) { delete p.GetPlaneList()->SubtractFirst(); }, 1},
         {"the local system cleared", [](CVemoProject& p) { p.SetLocalSystem(0); }, 1},
         {"the same local system", [](CVemoProject& p) { p.SetLocalSystem(1); }, 0},
-        {"another orientation",
-         [](CVemoProject& p) {
-             p.SetOrientation(*p.GetStationList()->Last(), KaVemoOrientation(0.5, 1, 0, true));
-         },
-         1},
-        {"the same orientation",
-         [](CVemoProject& p) {
-             const CVemoStandpunkt station = p.GetOrientedStation();
-             const KaVemoOrientation orientation = p.GetOrientation();
-             p.SetOrientation(station, orientation);
-         },
-         0},
-        {"the orientation dropped",
-         [](CVemoProject& p) { p.SetOrientation(CVemoStandpunkt(), KaVemoOrientation()); }, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,7 +110,6 @@ TEST(CVemoProjectChanged, ResetEmptiesTheProjectAndClearsBothFlags)
     EXPECT_EQ(project.GetPointList()->Count(), 0);
     EXPECT_EQ(project.GetStationList()->Count(), 0);
     EXPECT_EQ(project.GetPlaneList()->Count(), 0);
-    EXPECT_FALSE(project.HasOrientation());
     project.GetPointList()->Add(MeasuredPoint(1, 1));
     EXPECT_EQ(project.IsModified(), 1);
 }

@@ -1,6 +1,5 @@
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
-#include "app/survey/KaVemoMathStationOrientation.h"
 #include "core/util/KaCLocale.h"
 
 #include "tests/app/project/ProjectSamples.h"
@@ -57,14 +56,6 @@ TEST_F(ProjectFiles, AProjectAndItsSettingsReadBackFieldByField)
     ASSERT_EQ(settings.Save(), 0);
 
     FillSample(sample, 1000);
-    // The orientation of station S1 as the station orientation computes it from three readings.
-    KaVemoMathStationOrientation orientation(*sample.GetStationList()->First());
-    orientation.AddMeasurement(true, 1100.0, 2000.25, 0.3, 1);
-    orientation.AddMeasurement(true, 1000.5, 2100.0, 1.8716, 2);
-    orientation.AddMeasurement(true, 900.0, 1950.0, 2.9, 3);
-    orientation.Compute();
-    ASSERT_TRUE(orientation.GetOrientation().IsValid());
-    sample.SetOrientation(orientation.GetStation(), orientation.GetOrientation());
     EXPECT_EQ(sample.IsModified(), 1);
     std::vector<std::pair<std::size_t, std::size_t>> progress;
     sample.SetProgress([&progress](std::size_t done, std::size_t total) { progress.emplace_back(done, total); });
@@ -78,7 +69,7 @@ TEST_F(ProjectFiles, AProjectAndItsSettingsReadBackFieldByField)
     EXPECT_EQ(text.substr(0, text.find('\n')), "VEMOSTANDPUNKT {    1 \"S1\" 1000.5 2000.25 101.2 1.55}");
     EXPECT_NE(text.find("\nSIPPLANE {    1 \"Wand 2\""), std::string::npos) << text;
     EXPECT_NE(text.find("\nISLOCALSYSSET 1\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nVEMOORIENTATION {    1 \"S1\" 1000.5 2000.25 101.2 1.55 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("ORIENTATION"), std::string::npos) << "no orientation: it belongs to the set-up\n" << text;
 
     KaVemoAppSettings reopened;
     reopened.Load();
@@ -178,7 +169,6 @@ TEST_F(ProjectFiles, AnOlderProjectWithoutStationRecordsLoads)
     EXPECT_EQ(loaded.GetPlaneList()->First()->GetName(), L"Decke");
     EXPECT_EQ(loaded.GetPlaneList()->First()->D(), -2.8);
     EXPECT_EQ(loaded.IsLocalSystemSet(), 1);
-    EXPECT_FALSE(loaded.HasOrientation());
     ASSERT_EQ(loaded.GetPointList()->Count(), 2);
     EXPECT_EQ(loaded.GetPointList()->First()->GetName(), L"Ecke");
     EXPECT_EQ(loaded.GetPointList()->First()->GetControlFlags(), 7);

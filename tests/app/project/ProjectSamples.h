@@ -49,7 +49,7 @@ inline KaPoint MeasuredPoint(unsigned int id, std::int64_t index)
     return point;
 }
 
-// n measured points with ids 1 ... n, two stations, three planes, a local system and an orientation.
+// n measured points with ids 1 ... n, two stations, three planes and a local system.
 inline void FillSample(CVemoProject& project, int n)
 {
     KaPointList& points = *project.GetPointList();
@@ -71,7 +71,6 @@ inline void FillSample(CVemoProject& project, int n)
         plane->D() = c[3];
     }
     project.SetLocalSystem(1);
-    project.SetOrientation(*stations.First(), KaVemoOrientation(1.2345678901234567, 1.0000123, 2.0 / 3.0 * 1e-4, true));
 }
 
 inline void ExpectSamePoints(const KaPointList& actual, const KaPointList& expected)
@@ -123,11 +122,6 @@ inline void ExpectSameProject(CVemoProject& actual, CVemoProject& expected)
         EXPECT_EQ(a->D(), e->D());
     }
     EXPECT_EQ(actual.IsLocalSystemSet(), expected.IsLocalSystemSet());
-    EXPECT_EQ(actual.HasOrientation(), expected.HasOrientation());
-    ExpectSameStation(actual.GetOrientedStation(), expected.GetOrientedStation());
-    EXPECT_EQ(actual.GetOrientation().GetAngle(), expected.GetOrientation().GetAngle());
-    EXPECT_EQ(actual.GetOrientation().GetScale(), expected.GetOrientation().GetScale());
-    EXPECT_EQ(actual.GetOrientation().GetStdDev(), expected.GetOrientation().GetStdDev());
     EXPECT_EQ(actual.GetLengthUnit(), 3);
 }
 

@@ -41,20 +41,20 @@ TEST(KaVemoMathFreeStationReport, WorkedExampleIn3D)
         "//  Freie Stationierung 3D / Free Station 3D",
         "//  Station 1",
         "",
-        "Standpunkt / Position:         100         200          50",
+        "Standpunkt / Position:     100.000     200.000      50.000",
         "",
         "Orientierung / Orientation:",
-        " Phi:         50 gon",
-        " Scale:        1",
+        " Phi:    50.0000 gon",
+        " Scale: 1.000000",
         "",
         "      Id       x [m]       y [m]       z [m]        Dist     V [gon]     H [gon]  H Refl [m]     dx [mm]"
         "     dy [mm]     dz [mm]",
-        "       1         150         210          51      50.995     99.1261     137.433         1.3           0"
-        "           0           0",
-        "       2          95         260        49.5     60.2133     100.846     44.7071         1.3           0"
-        "           0           0",
-        "       3          60         170        52.3       50.04     97.4549     309.033         1.3           0"
-        "           0           0",
+        "       1     150.000     210.000      51.000     50.9950     99.1261    137.4334       1.300         0.0"
+        "         0.0         0.0",
+        "       2      95.000     260.000      49.500     60.2133    100.8458     44.7071       1.300         0.0"
+        "         0.0         0.0",
+        "       3      60.000     170.000      52.300     50.0400     97.4549    309.0334       1.300         0.0"
+        "         0.0         0.0",
         "",
     };
     EXPECT_EQ(Lines(ReadFile(folder.Path("project.log"))), expected);
@@ -81,22 +81,22 @@ TEST(KaVemoMathFreeStationReport, ScaledExampleIn2DWithResiduals)
         "//  Freie Stationierung 2D / Free Station 2D",
         "//  ",
         "",
-        "Standpunkt / Position:         100         200           0",
+        "Standpunkt / Position:     100.000     200.000       0.000",
         "",
         "Orientierung / Orientation:",
-        " Phi:         50 gon",
-        " Scale:   0.9999",
+        " Phi:    50.0000 gon",
+        " Scale: 0.999900",
         "",
         "      Id       x [m]       y [m]       z [m]        Dist     V [gon]     H [gon]  H Refl [m]     dx [mm]"
         "     dy [mm]",
-        "       1         150         210          51     51.0001     99.1261     137.433         1.3          -5"
-        "          -1",
-        "       2          95         260        49.5     60.2193     100.846     44.7071         1.3         0.5"
-        "          -6",
-        "       3          60         170        52.3      50.045     97.4549     309.033         1.3           4"
-        "           3",
-        "       4           1           2           3           0      63.662      36.338           0           1"
-        "           2",
+        "       1     150.000     210.000      51.000     51.0001     99.1261    137.4334       1.300        -5.0"
+        "        -1.0",
+        "       2      95.000     260.000      49.500     60.2193    100.8458     44.7071       1.300         0.5"
+        "        -6.0",
+        "       3      60.000     170.000      52.300     50.0450     97.4549    309.0334       1.300         4.0"
+        "         3.0",
+        "       4       1.000       2.000       3.000      0.0000     63.6620     36.3380       0.000         1.0"
+        "         2.0",
         "",
     };
     EXPECT_EQ(Lines(ReadFile(folder.Path("project.log"))), expected);
@@ -122,10 +122,39 @@ TEST(KaVemoMathFreeStationReport, WideValuesNeverRunTogether)
     std::vector<std::string> fields;
     for (std::string field; row >> field;)
         fields.push_back(field);
-    const std::vector<std::string> expected = {"12345678", "-1.23457e+06", "-7.65432e+06", "-1.23457e-05", "10",
-                                               "63.662",   "36.338",      "1.25",         "0",            "0",
-                                               "0"};
+    // Fixed-point notation loses no digit of a wide coordinate; a tiny negative value shows as 0 without sign.
+    const std::vector<std::string> expected = {"12345678", "-1234567.891", "-7654321.500", "0.000", "10.0000",
+                                               "63.6620",  "36.3380",      "1.250",        "0.0",   "0.0",
+                                               "0.0"};
     EXPECT_EQ(fields, expected);
+}
+
+// Residuals of an exact fit are rounding noise in the order of 1e-12 m: in fixed-point notation they are zero
+// and every row keeps its columns.
+TEST(KaVemoMathFreeStationReport, TinyResidualsKeepTheirColumns)
+{
+    const ScopedTempFolder folder;
+    KaVemoMathFreeStation station;
+    AddReportExample(station, 1);
+    ASSERT_EQ(station.Compute(), KaVemoMathFreeStation::kComputed);
+    DeviceInfo device;
+    std::memset(&device, 0, sizeof device);
+    station.ComputeResiduals(device);
+    ASSERT_TRUE(station.WriteReport(folder.WidePath("project.log"), "exact"));
+
+    const std::vector<std::string> lines = Lines(ReadFile(folder.Path("project.log")));
+    ASSERT_GE(lines.size(), 5u);
+    const std::vector<std::string> rows(lines.end() - 4, lines.end() - 1);
+    for (const std::string& row : rows) {
+        ASSERT_EQ(row.size(), 8u + 10 * 12) << row;
+        for (std::size_t end = 20; end <= row.size(); end += 12) {
+            const std::string field = row.substr(end - 12, 12);
+            EXPECT_EQ(field[0], ' ') << row;
+            EXPECT_NE(field.back(), ' ') << row;
+        }
+        const std::string zero = std::string(9, ' ') + "0.0";
+        EXPECT_EQ(row.substr(row.size() - 36), zero + zero + zero) << row;
+    }
 }
 
 TEST(KaVemoMathFreeStationReport, AFileThatCannotBeOpenedGetsNothing)

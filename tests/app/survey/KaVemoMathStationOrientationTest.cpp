@@ -110,14 +110,14 @@ TEST(KaVemoMathStationOrientation, ReportWithTheStationNameInUtf8)
         "//  Standpunktorientierung",
         "//  Stp Gr\xC3\xB6\xC3\x9F" "e",
         "",
-        "Standpunkt / Position:        1000        2000       100.5 h: 1.55",
+        "Standpunkt / Position:    1000.000    2000.000     100.500 h: 1.550",
         "",
         "Orientierung / Orientation:",
         " Phi:    12.7324 gon",
         "",
         "      Id       x [m]       y [m]     H [gon]  H Refl [m]     dx [mm]",
-        "       1        1100        2000     106.366           0     -6366.2",
-        "       2        1000        2100     19.0986         1.2      6366.2",
+        "       1    1100.000    2000.000    106.3662       0.000     -6366.2",
+        "       2    1000.000    2100.000     19.0986       1.200      6366.2",
         "",
     };
     EXPECT_EQ(Lines(ReadFile(folder.Path("project.log"))), expected);

@@ -107,6 +107,72 @@ TEST(SerialSetup, PortsAreNamedBelowDev)
     EXPECT_EQ(KaSerialSetup::SelectedPort({}, L"/dev/ttyUSB0"), -1);
 }
 
+// The list holds the enumerated ports and, when none of them is it, the port in use: a link to a device, a
+// pseudo-terminal, a device unplugged just now. That port is selected, so OK without a change keeps it.
+TEST(SerialSetup, ThePortInUseIsListedAndSelected)
+{
+    struct Case {
+        std::vector<std::wstring> enumerated;
+        std::wstring inUse;
+        std::vector<std::wstring> entries;
+        int selected;
+    };
+    const std::wstring byId = L"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    const Case cases[] = {
+        {{L"/dev/ttyS0", L"/dev/ttyUSB0"}, L"/dev/ttyUSB0", {L"ttyS0", L"ttyUSB0"}, 1},
+        {{L"/dev/ttyS0"}, L"/dev/ttyUSB0", {L"ttyS0", L"ttyUSB0"}, 1},
+        {{L"/dev/ttyS0"}, byId, {L"ttyS0", byId}, 1},
+        {{L"/dev/ttyS0", L"/dev/ttyS1"}, L"/dev/pts/3", {L"ttyS0", L"ttyS1", L"/dev/pts/3"}, 2},
+        {{L"/dev/ttyS0", L"/dev/ttyS1"}, L"\\\\.\\COM2", {L"ttyS0", L"ttyS1"}, 1},
+        {{}, L"/dev/ttyACM0", {L"ttyACM0"}, 0},
+        {{L"/dev/ttyS0"}, L"", {L"ttyS0"}, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::wstring> entries = KaSerialSetup::PortEntries(c.enumerated, c.inUse);
+        EXPECT_EQ(entries, c.entries) << wstring2string(c.inUse);
+        EXPECT_EQ(KaSerialSetup::SelectedPort(entries, c.inUse), c.selected) << wstring2string(c.inUse);
+    }
+}
+
+// OK keeps the port in use when nothing was changed, and takes a path typed in.
+TEST(SerialSetup, OkKeepsThePortOrTakesATypedPath)
+{
+    const std::wstring byId = L"/dev/serial/by-id/usb-Leica_TS-if00-port0";
+    const std::pair<std::wstring, std::wstring> cases[] = {{L"", byId}, {L"/tmp/kavemo-instrument", L"/tmp/kavemo-instrument"}};
+    for (const auto& [typed, expected] : cases) {
+        KaQtPlatform platform{"KaVemo"};
+        CDlgSerialSetup dialog(nullptr, nullptr, byId, SerialConfig());
+        kasotest::WithModalDialog([&] { dialog.DoModal(); },
+                                  [&](QDialog& shown) {
+                                      QComboBox* port = Combo(shown, CDlgSerialSetup::IdPort);
+                                      EXPECT_EQ(port->currentText().toStdWString(), byId);
+                                      if (!typed.empty())
+                                          port->setEditText(QString::fromStdWString(typed));
+                                      shown.findChild<QPushButton*>("1")->click();
+                                  });
+        EXPECT_EQ(dialog.GetPortName(), expected);
+    }
+}
+
+// The lists' entries are in the program's language; the configuration gets the names it knows.
+TEST(SerialSetup, ParityAndHandshakeShowInTheProgramsLanguage)
+{
+    KaQtPlatform platform{"KaVemo"};
+    SerialConfig config;
+    config.SetParityByName(L"odd");
+    CDlgSerialSetup dialog(nullptr, nullptr, L"/dev/ttyUSB0", config);
+    kasotest::WithModalDialog([&] { dialog.DoModal(); },
+                              [&](QDialog& shown) {
+                                  EXPECT_EQ(Combo(shown, CDlgSerialSetup::IdParity)->currentText(), "ungerade");
+                                  EXPECT_EQ(Combo(shown, CDlgSerialSetup::IdHandshake)->currentText(), "Kein");
+                                  Combo(shown, CDlgSerialSetup::IdParity)->setCurrentText("gerade");
+                                  Combo(shown, CDlgSerialSetup::IdHandshake)->setCurrentText("XOn XOff");
+                                  shown.findChild<QPushButton*>("1")->click();
+                              });
+    EXPECT_EQ(dialog.GetConfig().GetParityText(), L"even");
+    EXPECT_EQ(dialog.GetConfig().GetHandshakeText(), L"XOn XOff");
+}
+
 TEST(SerialSetup, ARefusedPortNamesTheGroupToJoin)
 {
     ScopedTempFolder folder;
@@ -303,7 +369,7 @@ TEST(SerialSetup, TheLineFollowsTheDialog)
                               [&](QDialog& dialog) {
                                   Combo(dialog, CDlgSerialSetup::IdPort)
                                       ->setEditText(QString::fromStdString(rig.simulator.PortPath()));
-                                  Combo(dialog, CDlgSerialSetup::IdHandshake)->setCurrentText("None");
+                                  Combo(dialog, CDlgSerialSetup::IdHandshake)->setCurrentText("Kein");
                                   Combo(dialog, CDlgSerialSetup::IdBaudRate)->setCurrentText("9600");
                                   dialog.findChild<QPushButton*>("1")->click();
                               });

@@ -10,7 +10,13 @@
 #include "app/ui/sheet/CKaVemoQtServices.h"
 #include "app/ui/sheet/CPropSheetMain.h"
 #include "app/ui/sheet/KaPointTextFile.h"
+#include "app/ui/station/CDlgVemoOrientation.h"
+#include "app/ui/station/CPropPageStandpunkt.h"
+#include "app/ui/station/CStandpunktListCtrl.h"
+#include "vemotools/CVemoStandpunktList.h"
 #include "app/ui/text/KaVemoMessages.h"
+#include "app/ui/text/KaVemoStationStrings.h"
+#include "drivers/common/VemoApi.h"
 #include "core/geometry/KaPlane.h"
 #include "platform/Registry.h"
 #include "uikit/KaQtPlatform.h"
@@ -21,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -31,6 +38,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <atomic>
 #include <thread>
 
@@ -288,6 +296,55 @@ TEST_F(MainSheet, TheAutoSaveSavesTheChangedProjectEveryIntervalWhileOn)
         sheet.OnAutoSaveTimer();
         EXPECT_TRUE(std::filesystem::exists(wstring2string(project)));
         EXPECT_FALSE(app.GetProject()->IsModified());
+        Close(sheet)->click();
+    });
+}
+
+// An orientation holds for the instrument's set-up, which may have moved before the project is opened again:
+// the project keeps its stations but no orientation, and the reopened station is oriented anew. Until then
+// measurements wait.
+TEST_F(MainSheet, AProjectSavedWhileOrientedReopensWithItsStationToBeOrientedAgain)
+{
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit* instrument = app.GetTheodolit();
+        CVemoStandpunkt* station = app.GetProject()->GetStationList()->Add(CVemoStandpunkt(L"S1", 10, 20, 3, 1.55));
+        instrument->SetStation(*station);
+        instrument->SetOrientation(KaVemoOrientation(0.5, 1, 0, true));
+        const std::wstring path = rig.ProjectPath("bau.vpx");
+        ASSERT_EQ(app.SaveProject(path.c_str()), 0);
+        std::ifstream saved(wstring2string(path));
+        const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("ORIENTATION"), std::string::npos) << text;
+
+        ASSERT_EQ(app.OpenProject(path.c_str()), 0);
+        EXPECT_FALSE(instrument->IsOriented());
+        const CVemoStandpunkt* reopened = app.GetProject()->GetStationList()->Find(L"S1", true);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->GetX(), 10);
+        EXPECT_EQ(reopened->GetInstrumentHeight(), 1.55);
+        CPropPageMessung* measurement = sheet.GetMessungPage();
+        ASSERT_TRUE(sheet.SetActivePage(measurement));
+        EXPECT_EQ(static_cast<QLabel*>(measurement->GetControl(CPropPageMessung::IdStation))->text(),
+                  QString::fromStdWString(KaVemoString(kStrNoStationActive)));
+        auto* waiting = new KaTheodolitMeasurement;
+        waiting->Record().flags = vemo::kHasHz | vemo::kHasV | vemo::kHasSlopeDistance;
+        instrument->QueueMeasurement(waiting);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(instrument->GetMeasurementCount(), 1) << "it waits for an oriented station";
+        instrument->DiscardMeasurements();
+
+        // Oriented anew: the station chosen as the current one, the orientation dialog opened for it.
+        CPropPageStandpunkt* stations = sheet.GetStandpunktPage();
+        ASSERT_TRUE(sheet.SetActivePage(stations));
+        ASSERT_TRUE(stations->GetList()->SelectLine(0, true));
+        stations->UpdateButtons();
+        static_cast<QAbstractButton*>(stations->GetControl(CPropPageStandpunkt::IdSelectCurrent))->click();
+        QPointer<CDlgVemoOrientation> orientation = stations->GetOrientationDialog();
+        ASSERT_FALSE(orientation.isNull());
+        EXPECT_EQ(instrument->GetStation().GetName(), L"S1");
+        static_cast<QAbstractButton*>(orientation->GetControl(ETSLayoutDialog::IdCancel))->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return orientation.isNull(); }));
+        rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
         Close(sheet)->click();
     });
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -146,7 +147,7 @@ TEST_F(Evaluator, NumbersTheMeasurements)
     const Case cases[] = {
         {true, 17, {5, 0, 9}, {17, 18, 19}, 20},
         {false, 17, {5, 9}, {5, 9}, 9},
-        {false, 3, {0}, {1}, 0}, // no number: the project's next free id; the field shows 0
+        {false, 3, {0}, {1}, 1}, // no number: the project's next free id, which the field then shows
     };
     for (const Case& c : cases) {
         project.Destroy();
@@ -235,6 +236,40 @@ TEST_F(Evaluator, MissingValuesStillNumberAndLogTheMeasurement)
     EXPECT_EQ(fields.nextId, 31u);
     EXPECT_EQ(Lines(ReadFile(folder.Path("log.csv"))).size(), 1u);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
+}
+
+// A field of the page that cannot be read refuses the measurement: it is not evaluated with the values read
+// before, numbered, logged, stored or sent, and it is not kept for later. The next one, with the field
+// mended, goes through with the mended value.
+TEST_F(Evaluator, AFieldThatCannotBeReadRefusesTheMeasurement)
+{
+    settings.writeLogFile = true;
+    Orient(CVemoStandpunkt(L"F", 0, 0, 0, 1.5), 0);
+    auto& fields = evaluator.GetFields();
+    fields.manualId = true;
+    fields.nextId = 30;
+    bool readable = false;
+    double typedOffsetY = 0.25;
+    evaluator.GetHooks().readControls = [&] {
+        if (readable)
+            fields.offsetY = typedOffsetY;
+        return readable;
+    };
+    EXPECT_FALSE(Measure(kAll, 0, kPi / 2, 10, 1));
+    EXPECT_EQ(instrument.GetMeasurementCount(), 0) << "refused, not kept";
+    EXPECT_EQ(fields.nextId, 30u);
+    EXPECT_TRUE(beeps.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("log.csv")));
+    EXPECT_TRUE(project.IsEmpty());
+    EXPECT_TRUE(cad.empty());
+
+    readable = true;
+    const auto point = Measure(kAll, 0, kPi / 2, 10, 1);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->GetId(), 30u);
+    EXPECT_NEAR(point->y, 0.25, 1e-12);
+    ASSERT_FALSE(cad.empty());
+    EXPECT_NEAR(cad.back().y, 0.25, 1e-12);
 }
 
 TEST_F(Evaluator, AddsTheOffsetsToComputedPoints)

@@ -124,6 +124,29 @@ TEST(MeasurementList, RowsFollowTheListAndSortOnlyByPointNumber)
     EXPECT_EQ(control.GetItemCount(), 0);
 }
 
+// The test dialog fits its columns while the list is empty; the measurements that arrive then are shown whole,
+// with the decimals the widened columns give them.
+TEST(MeasurementList, MeasurementsArrivingAfterTheColumnsWereFittedAreShownWhole)
+{
+    TKaListHeader<KaTheodolitMeasurement> list;
+    ListProbe control;
+    control.SetMeasurementList(&list);
+    control.DoInitialUpdate();
+    control.OptimizeColumn(-1);
+    auto* m = new KaTheodolitMeasurement;
+    m->Record() = OfflineRecord(0x1FF);
+    m->Record().pointNumber = -123456789;
+    m->Record().slopeDistance = -1234.5678;
+    m->Record().instrumentHeight = -1e-14;
+    list.Add(m);
+    for (int column = 0; column < Text::ColumnCount; ++column) {
+        const QModelIndex cell = control.model()->index(0, column);
+        EXPECT_LE(control.sizeHintForIndex(cell).width(), control.columnWidth(column)) << column;
+    }
+    EXPECT_EQ(control.model()->index(0, 7).data().toString().left(6), "0.0000") << "no minus before a zero height";
+    list.Destroy();
+}
+
 TEST(OfflinePage, ReadsARawFileThroughTheDriverAndClearsTheList)
 {
     kasotest::TempRegistry reg;
@@ -153,6 +176,49 @@ TEST(OfflinePage, ReadsARawFileThroughTheDriverAndClearsTheList)
     EXPECT_EQ(list->GetItemCount(), 2) << "a file that cannot be read changes nothing";
     page.OnClearList();
     EXPECT_EQ(list->GetItemCount(), 0);
+    instrument.Shutdown();
+}
+
+// A file that holds no record, and one that cannot be read, are told; the list shows what the file held.
+TEST(OfflinePage, AFileWithoutRecordsOrOneThatCannotBeReadIsTold)
+{
+    kasotest::TempRegistry reg;
+    ScopedTempFolder folder;
+    const std::string record = "110001+00000001 21.322+10000000 22.322+10000000 31..00+00010000 \r\n";
+    struct Case {
+        const char* file;
+        const char* content; // null: the file is missing
+        const char* message; // the start of the message, empty for none
+        int rows;
+    };
+    const Case cases[] = {
+        {"raw.gsi", record.c_str(), "", 1},
+        {"empty.gsi", "", "In der Datei \"", 0},
+        {"words.gsi", "no measurement here\r\n", "In der Datei \"", 0},
+        {"raw.gsi", record.c_str(), "", 1},
+        {"missing.gsi", nullptr, "Die Datei \"", 1},
+    };
+    CVemoDriver driver(string2wstring(DRV_LEICA));
+    ASSERT_TRUE(driver.IsValid());
+    KaTheodolit instrument(&driver);
+    CPropPageOffline page;
+    page.SetTheodolit(&instrument);
+    page.OnInitDialog();
+    for (const Case& c : cases) {
+        if (c.content)
+            std::ofstream(folder.Path(c.file)) << c.content;
+        const std::size_t told = reg.Messages().size();
+        page.ReadFile(folder.WidePath(c.file));
+        EXPECT_EQ(page.GetMeasurementList().Count(), c.rows) << c.file;
+        if (*c.message == 0) {
+            EXPECT_EQ(reg.Messages().size(), told) << c.file;
+            continue;
+        }
+        ASSERT_EQ(reg.Messages().size(), told + 1) << c.file;
+        const std::string& text = reg.Messages().back();
+        EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
+        EXPECT_NE(text.find(folder.Path(c.file)), std::string::npos) << text;
+    }
     instrument.Shutdown();
 }
 

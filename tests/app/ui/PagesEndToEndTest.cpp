@@ -15,6 +15,7 @@
 #include "tests/app/survey/SurveyTestSupport.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/ScopedUserLocale.h"
 #include "uikit/CListCtrlEx.h"
 #include "uikit/KaQtPlatform.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <cmath>
 #include <mutex>
@@ -212,6 +214,52 @@ TEST_F(PagesEndToEnd, RecDistAndAllBecomeProjectPointsLogLinesAndPluginPoints)
     EXPECT_EQ(rig.StoredSettings().pointId, 104u) << "the next number is kept";
 }
 
+// A measurement taken while a field of the page holds no number is refused with the field's message: no point
+// for the project or the plug-in, no log line, no point number used up. Once the field is mended, the next
+// measurement takes the value as typed, and the fields typed after the bad one too.
+TEST_F(PagesEndToEnd, AMeasurementWithAFieldThatIsNoNumberIsRefusedUntilTheFieldIsMended)
+{
+    ASSERT_TRUE(sim.Ok());
+    const kasotest::ScopedUserLocale user(kasotest::GermanUser());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        PluginPeer plugin;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPagesPatienceMs));
+        CPropPageMessung* page = sheet.GetMessungPage();
+        const auto type = [page](int id, const char* text) {
+            auto* edit = static_cast<QLineEdit*>(page->GetControl(id));
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(text));
+        };
+        type(CPropPageMessung::IdReflectorHeight, "1,3");
+        type(CPropPageMessung::IdOffsetY, "abc");
+        type(CPropPageMessung::IdOffsetZ, "0,5");
+        const ControlPoint& p = kControlPoints[0];
+        sim.SetReading(ToReading(ObserveControlPoint(p)));
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.Entries("box").empty(); }, kPagesPatienceMs));
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."});
+        EXPECT_EQ(app.GetTheodolit()->GetMeasurementCount(), 0) << "refused, not kept for later";
+        EXPECT_TRUE(app.GetProject()->GetPointList()->IsEmpty());
+        EXPECT_FALSE(std::filesystem::exists(rig.projects.Path("measurements.csv")));
+        EXPECT_EQ(page->GetEvaluator().GetFields().nextId, 101u);
+        EXPECT_EQ(page->GetControl(CPropPageMessung::IdOffsetY)->hasFocus(), true) << "the field that said no";
+
+        type(CPropPageMessung::IdOffsetY, "0,25");
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPagesPatienceMs));
+        const KaPoint* stored = app.GetProject()->GetPointList()->Find(101u);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_NEAR(stored->x, p.x, 1e-3);
+        EXPECT_NEAR(stored->y, p.y + 0.25, 1e-3);
+        EXPECT_NEAR(stored->z, p.z + 0.5, 1e-3);
+        EXPECT_NEAR(plugin.Points()[0].y, p.y + 0.25, 1e-3);
+        EXPECT_TRUE(std::filesystem::exists(rig.projects.Path("measurements.csv")));
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."}) << "no further message";
+    });
+}
+
 // The stake-out page turns the instrument with the reading of the worked example, brought into one turn
 // (1098 gon before), and shows the differences of a check measurement to the target.
 TEST_F(PagesEndToEnd, StakeOutPointsTheInstrumentAndShowsTheCheckMeasurement)
@@ -253,6 +301,38 @@ TEST_F(PagesEndToEnd, StakeOutPointsTheInstrumentAndShowsTheCheckMeasurement)
 
         ASSERT_TRUE(sheet.SetActivePage(sheet.GetMessungPage()));
         EXPECT_EQ(instrument->GetReceiver(), sheet.GetMessungPage()->GetReceiverHandle());
+    });
+}
+
+// A check measurement while the reflector height holds no number is refused with the message: the target
+// keeps its differences, and the measurement does not count for a later check.
+TEST_F(PagesEndToEnd, StakeOutRefusesACheckMeasurementWhileAFieldIsNoNumber)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit* instrument = app.GetTheodolit();
+        instrument->SetStation(CVemoStandpunkt(L"S2", 0, 0, 0, 0));
+        instrument->SetOrientation(KaVemoOrientation(0, 1, 0, true));
+        app.GetProject()->GetPointList()->Add(KaPoint(7, 10, 0, 0))->SetFlag(4);
+        CPropPageAbsteckung* page = sheet.GetAbsteckungPage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        static_cast<CListCtrlEx*>(page->GetControl(CPropPageAbsteckung::IdList))->SelectLine(0, true);
+        auto* reflector = static_cast<QLineEdit*>(page->GetControl(CPropPageAbsteckung::IdReflectorHeight));
+        reflector->setText("abc");
+        sim.SetReading({100, 100, 10.02, 0});
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.Entries("box").empty(); }, kPagesPatienceMs));
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."});
+        const KaPoint* target = page->GetStakeOutList()->First();
+        EXPECT_EQ(target->dx, 0);
+        EXPECT_EQ(instrument->GetMeasurementCount(), 0) << "refused, not kept for the next check";
+
+        reflector->setText("0");
+        sim.SetReading({100, 100, 10.03, 0});
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->dx != 0; }, kPagesPatienceMs));
+        EXPECT_NEAR(target->dx, 0.03, 1e-5) << "this measurement's";
     });
 }
 

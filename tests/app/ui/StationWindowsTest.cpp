@@ -27,6 +27,7 @@
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedUserLocale.h"
 #include "tests/support/TempRegistry.h"
 #include "uikit/CStaticEx.h"
 #include "uikit/KaQtPlatform.h"
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -223,11 +225,20 @@ TEST_F(FreeStationingEndToEnd, AMeasurementWithoutDistanceIsRefusedAndNegativeHe
     dialog->OnCompute();
     ASSERT_EQ(boxes.Texts().size(), 2u);
     EXPECT_EQ(boxes.Texts()[1], "Ungültige Höhenangabe.");
-    // The failed exchange stops the measurement too: it stays queued.
+    // The failed exchange refuses the measurement too. Kept queued, it would go into the second row once the
+    // height is mended and the next measurement comes.
     ASSERT_TRUE(Measure(ToWindowReading(ObserveControlPoint(kControlPoints[0])), KaTheodolit::MeasureAll,
                         [&] { return boxes.Texts().size() == 3; }));
+    EXPECT_EQ(boxes.Texts()[2], "Ungültige Höhenangabe.");
     EXPECT_FALSE(dialog->Logic().Rows().First()->IsUsed());
-    EXPECT_EQ(instrument->GetMeasurementCount(), 1);
+    EXPECT_EQ(instrument->GetMeasurementCount(), 0);
+    dialog->findChild<QLineEdit*>(QString::number(CDlgFreieStationierung::IdInstrumentHeight))->setText("1,6");
+    for (const ControlPoint& p : {kControlPoints[0], kControlPoints[1]}) {
+        const KaVemoMathMeasurement* row = dialog->Logic().Rows().Find(p.id);
+        const Observation o = ObserveControlPoint(p);
+        ASSERT_TRUE(Measure(ToWindowReading(o), KaTheodolit::MeasureAll, [row] { return row->IsUsed(); })) << p.id;
+        EXPECT_NEAR(row->GetSlopeDistance(), o.d, 1e-3) << p.id << ": the row's own sight";
+    }
     static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdCancel))->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWindowsPatienceMs));
     EXPECT_TRUE(guard.isNull());
@@ -348,6 +359,50 @@ TEST_F(OrientationEndToEnd, OkGivesTheInstrumentTheOrientationAndANewProjectClos
     EXPECT_TRUE(QTest::qWaitFor([&] { return secondGuard.isNull(); }, kWindowsPatienceMs));
     EXPECT_TRUE(secondGuard.isNull());
     EXPECT_EQ(open, 0);
+}
+
+// The instrument height as a German user types it: taken at every key that leaves a number, never rewritten
+// while typed; a text that is no number changes nothing until OK, which refuses it with the message.
+TEST_F(OrientationEndToEnd, TheInstrumentHeightIsTakenAsItIsTyped)
+{
+    ASSERT_TRUE(connected);
+    const kasotest::ScopedUserLocale user(kasotest::GermanUser());
+    kasotest::ScriptedMessageBoxes boxes;
+    CVemoStandpunkt* station = project.GetStationList()->Add(CVemoStandpunkt(L"S", kTrueX, kTrueY, kTrueZ, kIh));
+    instrument->SetStation(*station);
+    auto* dialog = new CDlgVemoOrientation(nullptr, project.GetPointList(), project.GetStationList(), station,
+                                           instrument.get(), &ipc, 3, false);
+    dialog->ShowModeless(nullptr);
+    QPointer<CDlgVemoOrientation> guard(dialog);
+    const KaVemoMathMeasurement* row = dialog->Logic().Rows().First();
+    ASSERT_TRUE(Measure(ToWindowReading(ObserveControlPoint(kControlPoints[0])), KaTheodolit::MeasureAngles,
+                        [row] { return row->IsUsed(); }));
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* height = dialog->findChild<QLineEdit*>(QString::number(CDlgVemoOrientation::IdInstrumentHeight));
+    const auto type = [height](const char* text) {
+        height->setFocus();
+        height->clear();
+        QTest::keyClicks(height, QString::fromUtf8(text));
+    };
+    type("1,75");
+    EXPECT_EQ(height->text(), "1,75");
+    EXPECT_EQ(station->GetInstrumentHeight(), 1.75);
+    EXPECT_EQ(instrument->GetStation().GetInstrumentHeight(), 1.75);
+    EXPECT_FALSE(instrument->IsOriented());
+    type("abc");
+    EXPECT_EQ(height->text(), "abc");
+    EXPECT_EQ(station->GetInstrumentHeight(), 1.75) << "kept";
+    EXPECT_TRUE(boxes.Texts().empty()) << "nothing said while typing";
+    static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdOk))->click();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Geben Sie eine Zahl ein."});
+    EXPECT_FALSE(instrument->IsOriented());
+    ASSERT_FALSE(guard.isNull()) << "the dialog stays";
+    type("1,7");
+    static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdOk))->click();
+    EXPECT_TRUE(instrument->IsOriented());
+    EXPECT_EQ(instrument->GetStation().GetInstrumentHeight(), 1.7);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWindowsPatienceMs));
 }
 
 // The measurement page's part: every measurement with point number, Hz and V goes to the window.
@@ -492,6 +547,8 @@ TEST_F(WizardEndToEnd, OriginAtStationWithHeightReference)
         Click(dialog, QWizard::NextButton);
         auto* xAxis = dynamic_cast<CPropPageWizStpSetXAxis*>(Page(dialog));
         ASSERT_NE(xAxis, nullptr);
+        EXPECT_EQ(static_cast<QLabel*>(xAxis->GetControl(CPropPageWizStpBase::IdTitle))->text().toStdString(),
+                  "Festlegung der x-Achse");
         EXPECT_EQ(instrument->GetReceiver() != nullptr, true);
         EXPECT_FALSE(static_cast<QWizard&>(dialog).button(QWizard::FinishButton)->isEnabled());
         ASSERT_TRUE(Measure(ToWindowReading(Truth(13, 4, 0.5)), KaTheodolit::MeasureAngles,

@@ -1,28 +1,106 @@
+#include "app/ui/text/KaVemoProblemText.h"
 #include "app/ui/text/KaVemoStrings.h"
 
+#include "core/util/KaTextCodec.h"
 #include "langres/KaLanguageModule.h"
 #include "tests/support/ScopedLanguageState.h"
 #include "tests/support/TempRegistry.h"
+#include "uikit/KaUiTexts.h"
+#include "vemotools/ui/KaVemoToolsTexts.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <map>
+#include <string>
 
-TEST(KaVemoStrings, TheEnglishModuleTranslatesOnlyTextsTheProgramHas)
+namespace stringstest {
+
+// Every German text of the program by id: its own table and those of the shared libraries it shows.
+std::map<std::uint32_t, std::string> GermanTexts()
+{
+    std::map<std::uint32_t, std::string> texts;
+    for (const KaStringEntry& entry : KaVemoBuiltInStrings().Entries()) {
+        EXPECT_EQ(texts.count(entry.id), 0u) << "id used twice: " << entry.id;
+        texts[entry.id] = entry.text;
+    }
+    for (const auto& table : {KaUiTexts::GermanTexts(), KaVemoToolsTexts::GermanTexts()}) {
+        for (const KaUiTextEntry& entry : table) {
+            EXPECT_EQ(texts.count(entry.id), 0u) << "id used twice: " << entry.id;
+            texts[entry.id] = wstring2string(entry.german);
+        }
+    }
+    return texts;
+}
+
+// The printf conversions of a text, in order ("%ls%zu"), without "%%".
+std::string Conversions(const std::string& text)
+{
+    std::string conversions;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && std::string_view("-+ #0123456789.*hlzjt").find(text[end]) != std::string::npos)
+            ++end;
+        conversions += text.substr(i, end + 1 - i);
+        i = end;
+    }
+    return conversions;
+}
+
+TEST(KaVemoStrings, TheEnglishModuleHasEveryGermanTextAndNoOther)
 {
     kasotest::TempRegistry registry;
     ScopedLanguageState language;
     ASSERT_TRUE(LoadLanguageModule(L"" KAVEMO_BIN_DIR "/KaVemo_English.so", false));
     const KaResourceHandle english = GetLanguageResourceHandle();
     ASSERT_NE(english, nullptr);
-    EXPECT_GT(english->Entries().size(), 20u);
+    const std::map<std::uint32_t, std::string> german = GermanTexts();
+    for (const auto& [id, text] : german) {
+        const char* translated = english->Find(id);
+        EXPECT_NE(translated, nullptr) << "not translated: " << id << " " << text;
+        if (translated) {
+            EXPECT_EQ(Conversions(translated), Conversions(text)) << id << " " << translated;
+        }
+    }
     for (const KaStringEntry& entry : english->Entries())
-        EXPECT_NE(KaVemoBuiltInStrings().Find(entry.id), nullptr) << entry.id << " " << entry.text;
-    for (const KaStringEntry& entry : KaVemoBuiltInStrings().Entries())
-        EXPECT_NE(english->Find(entry.id), nullptr) << "not translated: " << entry.id << " " << entry.text;
+        EXPECT_EQ(german.count(entry.id), 1u) << "no German text: " << entry.id << " " << entry.text;
     EXPECT_EQ(KaVemoString(kStrClose), L"Schlie\u00dfen");
     SetResourceHandle(english);
     EXPECT_EQ(KaVemoString(kStrClose), L"Close");
 }
 
-} // namespace
+// The shared libraries' texts follow the lookup the program installs; without one, or for a text it lacks,
+// they are German.
+TEST(KaVemoStrings, SharedTextsComeFromTheProgramsLookup)
+{
+    EXPECT_EQ(KaVemoToolsTexts::Get(kVtColumnActive), L"Aktiv");
+    const KaUiTexts::Lookup previous = KaUiTexts::SetLookup([](std::uint32_t id) {
+        return id == kVtColumnActive ? std::wstring(L"Active") : std::wstring();
+    });
+    EXPECT_EQ(KaVemoToolsTexts::Get(kVtColumnActive), L"Active");
+    EXPECT_EQ(KaVemoToolsTexts::Get(kVtColumnImages), L"Bilder");
+    KaUiTexts::SetLookup(previous);
+    EXPECT_EQ(KaVemoToolsTexts::Get(kVtColumnActive), L"Aktiv");
+}
+
+// In German a project problem reads as the project words it; in English every kind names its file and values.
+TEST(KaVemoStrings, ProjectProblemsInTheProgramsLanguage)
+{
+    kasotest::TempRegistry registry;
+    ScopedLanguageState language;
+    for (int kind = CVemoProjectProblem::CannotOpen; kind <= CVemoProjectProblem::PointFileUnreadable; ++kind) {
+        const CVemoProjectProblem problem{static_cast<CVemoProjectProblem::Kind>(kind), L"/home/a/b.vpx", 17, 3,
+                                          L"WEIRD"};
+        EXPECT_EQ(KaVemoProblemText(problem), problem.Text()) << kind;
+    }
+    ASSERT_TRUE(LoadLanguageModule(L"" KAVEMO_BIN_DIR "/KaVemo_English.so", true));
+    const CVemoProjectProblem unknown{CVemoProjectProblem::UnknownRecord, L"/home/a/b.vpx", 17, 0, L"WEIRD"};
+    EXPECT_EQ(KaVemoProblemText(unknown), L"\"/home/a/b.vpx\", line 17: the unknown entry \"WEIRD\" is kept as it is.");
+}
+
+} // namespace stringstest

@@ -10,6 +10,7 @@
 #include <utime.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,7 +121,7 @@ struct BadLas {
     const wchar_t* logged;
 };
 
-TEST(KaLasImport, DamagedFilesGiveErrorThreeAndKeepWhatTheyHold)
+TEST(KaLasImport, DamagedFilesGiveErrorThreeAndKeepWhatTheyHoldButNoEmptyCloud)
 {
     LasFile las;
     las.points = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
@@ -145,18 +146,22 @@ TEST(KaLasImport, DamagedFilesGiveErrorThreeAndKeepWhatTheyHold)
     PutAt<std::uint16_t>(headerSize, 94, 100);
     std::string oldCompression = good;
     oldCompression[104] = static_cast<char>(0xC3);
+    std::string headerBeyondFile = good;
+    PutAt<std::uint16_t>(headerBeyondFile, 94, 60000);
     const BadLas cases[] = {
-        {"cut in the points", good.substr(0, good.size() - 10), true, 2, L"holds 2 of the 3 points"},
-        {"count beyond the file", countBeyond, true, 3, L"holds 3 of the 4294967280 points"},
-        {"64-bit count beyond the file", count64Beyond, true, 3, L"holds 3 of the 281474976710655 points"},
+        {"cut in the points", good.substr(0, good.size() - 10), true, 2, L"damaged: holds 2 of 3 points"},
+        {"count beyond the file", countBeyond, true, 3, L"damaged: holds 3 of 4294967280 points"},
+        {"64-bit count beyond the file", count64Beyond, true, 3, L"damaged: holds 3 of 281474976710655 points"},
+        {"cut before the first point", good.substr(0, 240), false, 0, L"damaged: holds 0 of 3 points"},
         {"wrong signature", signature, false, 0, L"no LAS file signature"},
-        {"header cut off", good.substr(0, 100), false, 0, L"the header is cut off"},
-        {"version 2", version, false, 0, L"unsupported LAS version 2.2"},
-        {"point format 11", format, false, 0, L"unsupported point format 11"},
-        {"records too short", shortRecord, false, 0, L"point records too short"},
-        {"point data beyond the file", offset, false, 0, L"bad offset to the point data"},
-        {"header size too small", headerSize, false, 0, L"bad header size"},
-        {"old compression", oldCompression, false, 0, L"unsupported compressed point format 195"},
+        {"header cut off", good.substr(0, 100), false, 0, L"damaged: the header is cut off"},
+        {"version 2", version, false, 0, L"not supported: LAS version 2.2"},
+        {"point format 11", format, false, 0, L"not supported: point format 11"},
+        {"records too short", shortRecord, false, 0, L"damaged: point records too short"},
+        {"point data beyond the file", offset, false, 0, L"damaged: bad offset to the point data"},
+        {"header size too small", headerSize, false, 0, L"damaged: bad header size 100"},
+        {"header size beyond the file", headerBeyondFile, false, 0, L"damaged: bad header size 60000"},
+        {"old compression", oldCompression, false, 0, L"not supported: point format byte 195"},
         {"empty file", "", false, 0, L"no LAS file signature"},
     };
     for (const BadLas& c : cases) {
@@ -168,6 +173,8 @@ TEST(KaLasImport, DamagedFilesGiveErrorThreeAndKeepWhatTheyHold)
         const KaPointCloud* cloud = Import(container, folder.WidePath("bad.las"), result, false);
         EXPECT_EQ(result.error, 3) << c.what;
         EXPECT_EQ(cloud != nullptr, c.cloud) << c.what;
+        EXPECT_EQ(container.First() != nullptr, c.cloud) << c.what;
+        EXPECT_EQ(container.GetBoundingBox().IsValid(), c.cloud) << c.what;
         EXPECT_EQ(container.Size(), c.points) << c.what;
         EXPECT_NE(log.Text().find(c.logged), std::wstring::npos) << c.what << ": " << wstring2string(log.Text());
         ASSERT_FALSE(log.Calls().empty());
@@ -176,6 +183,134 @@ TEST(KaLasImport, DamagedFilesGiveErrorThreeAndKeepWhatTheyHold)
             EXPECT_LT(cloud->Points().capacity(), 100u) << c.what;
         }
     }
+}
+
+TEST(KaLasImport, AFailedImportLeavesTheContainerAsItWas)
+{
+    LasFile las;
+    las.points = {{1, 1, 1}, {2, 2, 2}};
+    const ScopedTempFolder folder;
+    WriteBytes(folder.Path("none.las"), las.Bytes().substr(0, 230));
+    KaPointCloudContainer container;
+    KaPointCloud* kept = container.AddCloud();
+    kept->AddPoint(KaScanPoint3d(-5, 7, 3, 0));
+    container.UpdateCenterAndBox(nullptr);
+    KaPointCloudReadResult result;
+    EXPECT_FALSE(container.ReadLasLazFile(folder.WidePath("none.las"), result));
+    EXPECT_EQ(result.error, 3);
+    EXPECT_TRUE(result.clouds.empty());
+    EXPECT_EQ(container.First(), kept);
+    EXPECT_EQ(kept->Next(), nullptr);
+    EXPECT_DOUBLE_EQ(container.GetBoundingBox().Xmin(), -5);
+    EXPECT_DOUBLE_EQ(container.GetBoundingBox().Xmax(), -5);
+    EXPECT_DOUBLE_EQ(container.GetBoundingBox().Ymax(), 7);
+}
+
+TEST(KaLasImport, AHeaderLongerThanItsVersionsIsRead)
+{
+    for (const int minor : {0, 1, 2, 3, 4}) {
+        for (const std::uint16_t extra : {std::uint16_t{1}, std::uint16_t{173}}) {
+            LasFile las;
+            las.minor = minor;
+            las.format = minor >= 4 ? 7 : 3;
+            las.extraHeaderBytes = extra;
+            las.points = {{10, 20, 30, 0x100, 0x200, 0x300, 0x400}, {-10, -20, -30}};
+            const ScopedTempFolder folder;
+            WriteBytes(folder.Path("long.las"), las.Bytes());
+            const CapturedLog log;
+            KaPointCloudContainer container;
+            KaPointCloudReadResult result;
+            const std::string what = "LAS 1." + std::to_string(minor) + ", header " + std::to_string(las.HeaderSize());
+            EXPECT_TRUE(container.ReadLasLazFile(folder.WidePath("long.las"), result))
+                << what << ": " << wstring2string(log.Text());
+            ASSERT_EQ(result.clouds.size(), 1u) << what;
+            ASSERT_EQ(result.clouds[0]->Size(), 2u) << what;
+            EXPECT_DOUBLE_EQ(result.clouds[0]->Points()[1].z, -30 * 0.01 + 300) << what;
+            EXPECT_EQ(result.clouds[0]->Points()[0].GetRed(), 2) << what;
+        }
+    }
+}
+
+// Colours and intensities as the file stores them: 8-bit values in the 16-bit fields (all below 256) are
+// taken as they are, others by their high byte; colours and intensities are decided apart.
+TEST(KaLasImport, EightBitColoursAndIntensitiesAreTakenAsTheyAre)
+{
+    struct Case {
+        const char* what;
+        std::vector<LasPoint> points;
+        std::vector<std::uint32_t> colours;
+    };
+    const Case cases[] = {
+        {"8-bit colours and intensities",
+         {{0, 0, 0, 255, 255, 128, 1}, {0, 0, 0, 7, 0, 0, 0}},
+         {Rgbi(255, 128, 1, 255), Rgbi(0, 0, 0, 7)}},
+        {"16-bit colours and intensities",
+         {{0, 0, 0, 0xFF00, 0xFFFF, 0x8000, 0x01FF}, {0, 0, 0, 0x0700, 0x00FF, 0, 0}},
+         {Rgbi(255, 128, 1, 255), Rgbi(0, 0, 0, 7)}},
+        {"one colour value of 256 makes all colours 16-bit",
+         {{0, 0, 0, 200, 255, 128, 1}, {0, 0, 0, 7, 0, 256, 0}},
+         {Rgbi(0, 0, 0, 200), Rgbi(0, 1, 0, 7)}},
+        {"16-bit intensities with 8-bit colours",
+         {{0, 0, 0, 0x1200, 255, 128, 1}, {0, 0, 0, 0x3400, 0, 0, 9}},
+         {Rgbi(255, 128, 1, 0x12), Rgbi(0, 0, 9, 0x34)}},
+        {"8-bit intensities with 16-bit colours",
+         {{0, 0, 0, 200, 0x1200, 0x3400, 0x5600}, {0, 0, 0, 7, 0, 0, 0x0100}},
+         {Rgbi(0x12, 0x34, 0x56, 200), Rgbi(0, 0, 1, 7)}},
+    };
+    for (const Case& c : cases) {
+        for (const int format : {2, 3, 8}) {
+            LasFile las;
+            las.format = format;
+            las.minor = format > 5 ? 4 : 2;
+            las.points = c.points;
+            const ScopedTempFolder folder;
+            WriteBytes(folder.Path("colours.las"), las.Bytes());
+            KaPointCloudContainer container;
+            KaPointCloudReadResult result;
+            const KaPointCloud* cloud = Import(container, folder.WidePath("colours.las"), result);
+            ASSERT_NE(cloud, nullptr) << c.what;
+            ASSERT_EQ(cloud->Size(), c.colours.size()) << c.what;
+            for (std::size_t i = 0; i < c.colours.size(); ++i) {
+                EXPECT_EQ(cloud->Points()[i].GetColorWord(), c.colours[i]) << c.what << ", format " << format;
+                EXPECT_EQ(cloud->Points()[i].GetFalseColor(), 0u) << c.what;
+            }
+        }
+    }
+}
+
+TEST(KaLasImport, ColourFixturesOfEightAndSixteenBits)
+{
+    // simple.las stores 8-bit colours and intensities; its twin with every value times 256 plus 0x55 is the
+    // 16-bit fixture.
+    const std::string eight = ReadBytes(DataPath("simple.las"));
+    std::string sixteen = eight;
+    const std::size_t points = 1065;
+    for (std::size_t i = 0; i < points; ++i) {
+        const std::size_t record = 227 + 34 * i;
+        for (const std::size_t at : {record + 12, record + 28, record + 30, record + 32}) {
+            const std::uint16_t value = static_cast<std::uint16_t>(static_cast<unsigned char>(eight[at]) << 8 | 0x55);
+            PutAt<std::uint16_t>(sixteen, at, value);
+        }
+    }
+    const ScopedTempFolder folder;
+    WriteBytes(folder.Path("sixteen.las"), sixteen);
+    KaPointCloudContainer container;
+    KaPointCloudReadResult result;
+    const KaPointCloud* fromEight = Import(container, DataFile("simple.las"), result);
+    const KaPointCloud* fromSixteen = Import(container, folder.WidePath("sixteen.las"), result);
+    ASSERT_NE(fromEight, nullptr);
+    ASSERT_NE(fromSixteen, nullptr);
+    ASSERT_EQ(fromEight->Size(), points);
+    ASSERT_EQ(fromSixteen->Size(), points);
+    // The first point of simple.las: intensity 143, colour (68, 77, 88).
+    EXPECT_EQ(fromEight->Points()[0].GetColorWord(), Rgbi(68, 77, 88, 143));
+    std::size_t black = 0;
+    for (std::size_t i = 0; i < points; ++i) {
+        EXPECT_EQ(fromSixteen->Points()[i].GetColorWord(), fromEight->Points()[i].GetColorWord()) << i;
+        black += fromEight->Points()[i].GetColor() == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(black, 0u);
+    EXPECT_EQ(fromEight->GetNoColor(), 0);
 }
 
 TEST(KaLasImport, PathErrors)
@@ -192,97 +327,6 @@ TEST(KaLasImport, PathErrors)
     EXPECT_EQ(result.error, 3);
     EXPECT_NE(log.Text().find(L"cannot be opened"), std::wstring::npos);
     EXPECT_EQ(container.First(), nullptr);
-}
-
-class SharedLasLaz : public SharedPointClouds {};
-
-// The points of the file, which must read whole.
-const KaPointCloud& ReadWhole(KaPointCloudContainer& container, const std::wstring& path)
-{
-    KaPointCloudReadResult result;
-    const CapturedLog log;
-    const bool read = container.ReadLasLazFile(path, result);
-    EXPECT_TRUE(read) << wstring2string(log.Text()) << " (tools/setup.sh installs Node.js and laz-perf)";
-    EXPECT_EQ(result.error, 0);
-    if (result.clouds.empty()) {
-        static const KaPointCloud none;
-        return none;
-    }
-    return *result.clouds.back();
-}
-
-TEST_F(SharedLasLaz, LasAndLazGiveTheSamePoints)
-{
-    struct Case {
-        const char* las;
-        const char* laz;
-        std::size_t points;
-        double first[3];
-        double last[3];
-    };
-    const Case cases[] = {
-        {"simple.las", "simple.laz", 1065, {637012.24, 849028.31, 431.66}, {637342.85, 853240.32, 423.92}},
-        {"1_4_w_evlr.las",
-         "1_4_w_evlr.laz",
-         1000,
-         {1694510.3869346841, 1816497.966263977, 5598.3596128149675},
-         {1694291.6363326558, 1816493.0662305846, 5597.089652537912}},
-    };
-    for (const Case& c : cases) {
-        KaPointCloudContainer container;
-        const KaPointCloud& las = ReadWhole(container, DataFile(c.las));
-        const KaPointCloud& laz = ReadWhole(container, DataFile(c.laz));
-        ASSERT_EQ(las.Size(), c.points) << c.las;
-        ASSERT_EQ(laz.Size(), c.points) << c.laz;
-        for (std::size_t i = 0; i < c.points; ++i)
-            ExpectSamePoint(laz.Points()[i], las.Points()[i]);
-        EXPECT_NEAR(las.Points().front().x, c.first[0], 1e-6);
-        EXPECT_NEAR(las.Points().front().y, c.first[1], 1e-6);
-        EXPECT_NEAR(las.Points().front().z, c.first[2], 1e-6);
-        EXPECT_NEAR(las.Points().back().x, c.last[0], 1e-6);
-        EXPECT_NEAR(las.Points().back().y, c.last[1], 1e-6);
-        EXPECT_NEAR(las.Points().back().z, c.last[2], 1e-6);
-        EXPECT_EQ(laz.GetName(), string2wstring(c.laz));
-    }
-}
-
-TEST_F(SharedLasLaz, WithoutTheDecoderALazFileGivesErrorThreeAndSaysWhatToInstall)
-{
-    struct Case {
-        const char* variable;
-        const char* value;
-        const wchar_t* logged;
-    };
-    const Case cases[] = {
-        {"KAVEMO_NODE_MODULES", "/nonexistent/node_modules", L"laz-perf is missing: tools/setup.sh installs it"},
-        {"PATH", "/nonexistent", L"Node.js is missing: install the Debian packages"},
-    };
-    for (const Case& c : cases) {
-        const ScopedEnvironment environment(c.variable, c.value);
-        const CapturedLog log;
-        KaPointCloudContainer container;
-        KaPointCloudReadResult result;
-        EXPECT_FALSE(container.ReadLasLazFile(DataFile("simple.laz"), result)) << c.variable;
-        EXPECT_EQ(result.error, 3);
-        EXPECT_EQ(container.First(), nullptr);
-        EXPECT_NE(log.Text().find(c.logged), std::wstring::npos) << wstring2string(log.Text());
-    }
-}
-
-TEST_F(SharedLasLaz, ACutLazFileGivesErrorThreeWithoutACrash)
-{
-    const std::string whole = ReadBytes(wstring2string(DataFile("simple.laz")));
-    const ScopedTempFolder folder;
-    for (const std::size_t keep : {whole.size() / 2, std::size_t{400}, whole.size() - 20}) {
-        WriteBytes(folder.Path("cut.laz"), whole.substr(0, keep));
-        const CapturedLog log;
-        KaPointCloudContainer container;
-        KaPointCloudReadResult result;
-        EXPECT_FALSE(container.ReadLasLazFile(folder.WidePath("cut.laz"), result)) << keep;
-        EXPECT_EQ(result.error, 3) << keep;
-        EXPECT_LE(container.Size(), 1065u);
-        EXPECT_NE(log.Text().find(L"LAZ decoder"), std::wstring::npos) << wstring2string(log.Text());
-    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Shared helpers of the point-cloud tests: the application log captured, files written into a
-// temporary folder, LAS files built from points, and the shared LAS/LAZ test files.
+// temporary folder, LAS files built from points, and the LAS/LAZ test files.
 
 #include "core/logging/KaApplicationLogger.h"
 #include "core/logging/KaMasterLogger.h"
@@ -86,6 +86,8 @@ struct LasFile {
     int minor = 2;
     int format = 3;
     std::uint16_t extraBytes = 0;
+    // Bytes of the header beyond its version's size.
+    std::uint16_t extraHeaderBytes = 0;
     double scale[3] = {0.01, 0.01, 0.01};
     double offset[3] = {1000, 2000, 300};
     std::vector<LasPoint> points;
@@ -101,7 +103,7 @@ struct LasFile {
         return at[format];
     }
     std::uint16_t RecordLength() const { return static_cast<std::uint16_t>(FormatSize(format) + extraBytes); }
-    std::uint16_t HeaderSize() const { return minor >= 4 ? 375 : 227; }
+    std::uint16_t HeaderSize() const { return static_cast<std::uint16_t>((minor >= 4 ? 375 : 227) + extraHeaderBytes); }
 
     std::string Bytes() const
     {
@@ -138,19 +140,16 @@ struct LasFile {
     }
 };
 
-// Tests of the shared LAS/LAZ test files; skipped when the shared data are not beside the repository.
-class SharedPointClouds : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::is_directory(KASO_POINTCLOUD_DATA))
-            GTEST_SKIP() << "the shared point-cloud test files are not in " << KASO_POINTCLOUD_DATA;
-    }
-    static std::wstring DataFile(const char* name)
-    {
-        return std::filesystem::path(std::string(KASO_POINTCLOUD_DATA) + "/" + name).wstring();
-    }
-};
+// The LAS/LAZ test files of tests/data/pointclouds.
+inline std::string DataPath(const char* name)
+{
+    return std::string(KASO_POINTCLOUD_DATA) + "/" + name;
+}
+
+inline std::wstring DataFile(const char* name)
+{
+    return std::filesystem::path(DataPath(name)).wstring();
+}
 
 // Scan points compare by everything the files store.
 inline void ExpectSamePoint(const KaScanPoint3d& a, const KaScanPoint3d& b)
