@@ -102,14 +102,22 @@ bool KaTheodolit::SendCommand(std::uint32_t type, void* param, bool answered)
 {
     if (!IsOpen())
         return false;
-    const std::string text = GetControlCommand(type, param);
+    std::string text = GetControlCommand(type, param);
     if (text.empty())
         return true;
     // Before the text goes out, so that its answer cannot come first.
     if (answered)
         m_watch.Requested(type, KaClock::Now());
     WriteComm(text.c_str());
+    std::lock_guard lock(m_sentLock);
+    m_sentLink.Call(&text);
     return true;
+}
+
+void KaTheodolit::SetSentLink(const Link& link)
+{
+    std::lock_guard lock(m_sentLock);
+    m_sentLink = link;
 }
 
 std::string KaTheodolit::GetControlCommand(std::uint32_t type, void* param) const

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +91,10 @@ public:
     bool CanSwitchLaser() const;
     // The driver's text; empty without a driver or when it has none for the type.
     std::string GetControlCommand(std::uint32_t type, void* param) const;
+    // Called with every text queued for the port (a const std::string*, valid for the call), on the thread
+    // that sent it: the user-interface thread for commands, the communication thread for acknowledgements.
+    // Any thread may set it; an empty Link ends the calls. It must not wait for the user-interface thread.
+    void SetSentLink(const Link& link);
 
     // Copies the station and makes the orientation invalid; observers hear 4.
     void SetStation(const CVemoStandpunkt& station);
@@ -156,6 +161,8 @@ private:
     std::int32_t m_laserOn = 0;
     std::int32_t m_stopEventIndex = -1;
     CThreadMessageQueue<KaTheodolitMeasurement> m_measurements; // oldest first
+    std::mutex m_sentLock;
+    Link m_sentLink; // guarded by m_sentLock
     std::string m_line;                 // the record being converted, on the communication thread
     std::thread m_thread;
 };

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,6 +34,22 @@ std::optional<std::vector<char>> ReadWhole(const std::wstring& path)
     return buffer;
 }
 
+// The end of the record that starts at start: just past its terminator, or the end of the text. A record
+// cut at CR or LF also ends at the other, and at both of a CR LF pair, so that files with any line ends
+// give their lines; without a terminator the text is one record.
+std::size_t RecordEnd(std::string_view text, std::size_t start, char terminator)
+{
+    if (terminator == '\0')
+        return text.size();
+    const bool lines = terminator == '\r' || terminator == '\n';
+    const std::size_t end = lines ? text.find_first_of("\r\n", start) : text.find(terminator, start);
+    if (end == std::string_view::npos)
+        return text.size();
+    if (lines && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+        return end + 2;
+    return end + 1;
+}
+
 } // namespace
 
 KaVemoMathOfflineReader::KaVemoMathOfflineReader(TKaListHeader<KaTheodolitMeasurement>& target)
@@ -46,30 +64,51 @@ bool KaVemoMathOfflineReader::LoadRawFile(const std::wstring& path, CVemoDriver&
     const std::optional<std::vector<char>> buffer = ReadWhole(path);
     if (!buffer)
         return false;
-    m_target.Destroy();
+    // The text ends at its first 0 byte.
+    ReadRawText(buffer->data(), driver);
+    return true;
+}
 
-    // The driver reads the text up to its first 0 byte.
-    const auto end = static_cast<std::int32_t>(std::char_traits<char>::length(buffer->data()));
+void KaVemoMathOfflineReader::ReadRawText(std::string_view text, CVemoDriver& driver)
+{
+    m_target.Destroy();
+    // The records are cut at the driver's terminator as the serial link cuts them, each handed to the
+    // driver on its own, with its terminator; a record may hold several that the driver reads one after the
+    // other.
+    text = text.substr(0, text.find('\0'));
+    const char terminator = driver.GetTerminator();
+    bool reading = true;
+    for (std::size_t start = 0; reading && start < text.size();) {
+        const std::size_t end = RecordEnd(text, start, terminator);
+        const std::string record(text.substr(start, end - start));
+        reading = ConvertRecord(record, start, text.size(), driver);
+        start = end;
+    }
+    m_groups = std::make_unique<KaVemoMathOfflineList>(m_target, kBlockExponent);
+}
+
+bool KaVemoMathOfflineReader::ConvertRecord(const std::string& text, std::size_t start, std::size_t fileSize,
+                                            CVemoDriver& driver)
+{
+    const auto end = static_cast<std::int32_t>(text.size());
     std::int32_t cursor = 0;
     for (;;) {
         MeasurementRecord record{};
         const std::int32_t before = cursor;
-        const std::int32_t result = driver.Convert(buffer->data(), &record, -1, &cursor);
+        const std::int32_t result = driver.Convert(text.c_str(), &record, -1, &cursor);
         if (result == -1)
-            break;
+            return false;
         if (result & vemo::kConverted) {
             auto* measurement = new KaTheodolitMeasurement;
             measurement->Record() = record;
             m_target.Add(measurement);
         }
         if (!(result & vemo::kMoreRecords))
-            break;
+            return true;
         if (cursor <= before || cursor > end) {
-            KaApplicationLogger::Log(2, L"Rohdatendatei: der Treiber kommt bei Byte %d von %d nicht weiter.", before,
-                                     end);
-            break;
+            KaApplicationLogger::Log(2, L"Rohdatendatei: der Treiber kommt bei Byte %zu von %zu nicht weiter.",
+                                     start + static_cast<std::size_t>(before), fileSize);
+            return false;
         }
     }
-    m_groups = std::make_unique<KaVemoMathOfflineList>(m_target, kBlockExponent);
-    return true;
 }

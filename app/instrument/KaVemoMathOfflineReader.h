@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CVemoDriver;
 
@@ -20,14 +21,23 @@ public:
     KaVemoMathOfflineReader& operator=(const KaVemoMathOfflineReader&) = delete;
 
     // Replaces the target list's contents by the file's measurements, in file order, and groups them anew.
-    // False when the file is missing or cannot be read: the target list is then unchanged. Without a valid
-    // driver the list ends up empty. Reading stops when the driver's cursor does not move forward, so a
-    // damaged file cannot keep it going for ever.
+    // The file is cut into records at the driver's record terminator (at CR and LF alike when it is one of
+    // them), and each record goes to the driver as if it had come over the serial line: one measurement
+    // for each record the driver reads, a damaged record losing no other. False when the file is missing or
+    // cannot be read: the target list is then unchanged. Without a valid driver the list ends up empty.
+    // Reading stops when the driver's cursor does not move forward, so a damaged file cannot keep it going
+    // for ever.
     bool LoadRawFile(const std::wstring& path, CVemoDriver& driver);
+    // The same for the file's bytes, up to the first 0 byte.
+    void ReadRawText(std::string_view text, CVemoDriver& driver);
 
     const KaVemoMathOfflineList& GetGroups() const { return *m_groups; }
 
 private:
+    // Converts the record text, which starts at byte start of the file, while the driver says more
+    // records follow in it; false when reading must end (no driver, or a driver that does not move on).
+    bool ConvertRecord(const std::string& text, std::size_t start, std::size_t fileSize, CVemoDriver& driver);
+
     TKaListHeader<KaTheodolitMeasurement>& m_target;
     std::unique_ptr<KaVemoMathOfflineList> m_groups;
 };

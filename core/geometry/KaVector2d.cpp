@@ -66,9 +66,12 @@ KaVector2d& KaVector2d::normalize()
 
 KaVector2d& KaVector2d::negate() { return *this = -*this; }
 
-bool KaVector2d::isParallelTo(const KaVector2d& v, double tol) const { return crossProduct(v) < tol; }
+bool KaVector2d::isParallelTo(const KaVector2d& v, double tol) const { return std::abs(crossProduct(v)) < tol; }
 
-bool KaVector2d::isPerpendicularTo(const KaVector2d& v, double tol) const { return dotProduct(v) < tol; }
+bool KaVector2d::isPerpendicularTo(const KaVector2d& v, double tol) const
+{
+    return std::abs(dotProduct(v)) < tol;
+}
 
 bool KaVector2d::isUnitLength(double tol) const { return std::fabs(length() - 1) <= tol; }
 

@@ -60,7 +60,7 @@ public:
     // (-y, x).
     KaVector2d perpVector() const { return {-y, x}; }
 
-    // The signed cross product, resp. dot product, is below tol (a negative product always is).
+    // The magnitude of the cross product, resp. dot product, is below tol.
     bool isParallelTo(const KaVector2d& v, double tol) const;
     bool isPerpendicularTo(const KaVector2d& v, double tol) const;
     bool isUnitLength(double tol) const;

@@ -4,12 +4,14 @@
 // at least as many tokens as properties, when there are at least 9, is a point with x, y, z from tokens 1
 // to 3 (through single precision) and red, green, blue from tokens 7 to 9. An empty line ends the text.
 
+#include "core/KasoExport.h"
+
 #include <cstdint>
 
 class KaPointCloud;
 class KaTextLines;
 
-class KaPlyReader {
+class KASO_API KaPlyReader {
 public:
     // Every reservation is bounded by what this many bytes can hold.
     explicit KaPlyReader(std::uint64_t byteCount) : m_byteCount(byteCount) {}

@@ -4,13 +4,15 @@
 // "x y z r g b" or "x y z i r g b"; other counts give the position only. When the first line is a point,
 // room is made for (file size / its length) + 10 points.
 
+#include "core/KasoExport.h"
+
 #include <cstdint>
 #include <string_view>
 
 class KaPointCloud;
 class KaTextLines;
 
-class KaPtsReader {
+class KASO_API KaPtsReader {
 public:
     // Every reservation is bounded by what a file of this size can hold.
     explicit KaPtsReader(std::uint64_t fileSize) : m_fileSize(fileSize) {}

@@ -2,11 +2,13 @@
 // The lines of a text that arrives in pieces: LF ends a line and a CR before it is dropped; the last line
 // needs no LF. Lines have no length limit.
 
+#include "core/KasoExport.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 
-class KaTextLines {
+class KASO_API KaTextLines {
 public:
     // The next piece of the text, valid until the next call; empty at the end.
     using Source = std::function<std::string_view()>;

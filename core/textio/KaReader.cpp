@@ -23,6 +23,29 @@ private:
     int& m_depth;
 };
 
+// A value that is no block is read at the level of its keyword. The keywords its reader registers there for
+// it (a record written without braces) end with the call, as a block's level would: they may point into
+// the reader's stack frame.
+class KeywordsOfTheCall {
+public:
+    KeywordsOfTheCall(KaReaderInstance& level, TKaBaseListHeader<KaReaderObject>& spare)
+        : m_level(level), m_spare(spare), m_last(level.GetObjects().Last())
+    {
+    }
+    ~KeywordsOfTheCall()
+    {
+        if (m_level.GetObjects().Last() != m_last)
+            m_level.ReleaseObjectsAfter(m_last, m_spare);
+    }
+    KeywordsOfTheCall(const KeywordsOfTheCall&) = delete;
+    KeywordsOfTheCall& operator=(const KeywordsOfTheCall&) = delete;
+
+private:
+    KaReaderInstance& m_level;
+    TKaBaseListHeader<KaReaderObject>& m_spare;
+    KaReaderObject* m_last;
+};
+
 bool IsTypedValue(const KaReaderObject& object)
 {
     const std::int32_t type = object.GetType();
@@ -209,6 +232,7 @@ bool KaReader::Step(bool wholeFile, bool& reuseToken)
         m_parser.GetStatus().SetStatusCode(ParserErrorNotSpecifiedToken);
         throw m_parser.GetStatus();
     }
+    const KeywordsOfTheCall scope(*m_current, m_spareObjects);
     catchAll->KeywordFound();
     return !AtEnd() && !m_stopped;
 }
@@ -270,6 +294,7 @@ bool KaReader::UnknownKeywordStep(bool& reuseToken)
 
 void KaReader::ValueFound(KaReaderObject& object)
 {
+    const KeywordsOfTheCall scope(*m_current, m_spareObjects);
     try {
         object.KeywordFound();
     } catch (const KaParserStatus& status) {

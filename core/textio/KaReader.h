@@ -24,7 +24,8 @@ public:
     KaReader& operator=(const KaReader&) = delete;
     virtual ~KaReader();
 
-    // Registers a copy of object at the current nesting level and returns the copy.
+    // Registers a copy of object at the current nesting level and returns the copy. A copy registered while
+    // a keyword's value that is no block is read (a record without braces) ends with that value.
     KaReaderObject* RegisterObject(KaReaderObject& object);
 
     // Walks the tokens up to the end of the file; with wholeFile false a closing brace at this level ends

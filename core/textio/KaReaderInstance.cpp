@@ -34,3 +34,12 @@ void KaReaderInstance::ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare)
         spare.Add(object);
     }
 }
+
+void KaReaderInstance::ReleaseObjectsAfter(KaReaderObject* last, TKaBaseListHeader<KaReaderObject>& spare)
+{
+    while (KaReaderObject* object = last ? static_cast<KaReaderObject*>(last->Next()) : m_objects.First()) {
+        m_objects.Subtract(object);
+        object->Unregister();
+        spare.Add(object);
+    }
+}

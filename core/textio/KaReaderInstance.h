@@ -40,6 +40,8 @@ public:
     }
     // Unregisters the objects in the order they were registered and hands them to spare, for reuse.
     void ReleaseObjects(TKaBaseListHeader<KaReaderObject>& spare);
+    // The same for the objects registered after last (all of them for null).
+    void ReleaseObjectsAfter(KaReaderObject* last, TKaBaseListHeader<KaReaderObject>& spare);
 
 private:
     TKaBaseListHeader<KaReaderObject> m_objects;

@@ -3,11 +3,12 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 class KaLineChunkReader {
 public:
-    // Reads file, which stays open and owned by the caller, pieceSize bytes (at least 2) at a time.
+    // Reads file, which stays open and owned by the caller, up to pieceSize bytes (at least 2) at a time: the
+    // first pieces are smaller, and grow while reads fill them, so that a small file takes little memory.
     explicit KaLineChunkReader(std::FILE* file, std::size_t pieceSize = 1 << 20);
 
     // The next line without its line feed, 0-terminated; it may be changed and stays valid until the next
@@ -20,7 +21,11 @@ public:
 
 private:
     std::FILE* m_file;
-    std::vector<char> m_buffer;
+    std::size_t m_pieceSize;
+    // Left unfilled: the bytes read are all that is looked at.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_size;
+    bool m_lastReadFilled = false;
     // The bytes not given yet, from m_begin to m_end; one byte beyond them is always free for a 0.
     std::size_t m_begin = 0;
     std::size_t m_end = 0;

@@ -1,6 +1,7 @@
 #include "drivers/common/CDlgPropertyValueModel.h"
 #include "core/util/KaTextCodec.h"
 #include "drivers/common/CDlgPropertyValueItemEdit.h"
+#include "drivers/common/CDlgPropertyValueItemEndOfText.h"
 #include "drivers/common/CDriverSettings.h"
 #include "drivers/common/DriverStrings.h"
 #include "platform/MessageBox.h"
@@ -23,8 +24,7 @@ void CDlgPropertyValueModel::AddGroup(std::unique_ptr<CDlgPropertyValueItemGroup
 
 void CDlgPropertyValueModel::BuildItems()
 {
-    const char terminator = (m_reset ? m_settings.DefaultDevice() : m_settings.Device()).terminator;
-    m_endOfText = terminator ? std::string(1, terminator) : std::string();
+    m_endOfText = (m_reset ? m_settings.DefaultDevice() : m_settings.Device()).terminator;
     for (const auto& groupTemplate : m_template.groups) {
         auto group = std::make_unique<CDlgPropertyValueItemGroup>(groupTemplate.labelId);
         for (const auto& item : groupTemplate.items)
@@ -60,8 +60,8 @@ std::unique_ptr<CDlgPropertyValueItem> CDlgPropertyValueModel::MakeItem(const Pr
         return number(device.angleError, [&target](double value) { target.angleError = value; });
     case PropertyValue::EndOfText:
         m_hasEndOfText = true;
-        return std::make_unique<TextItem>(item.labelId, m_endOfText,
-                                          [this](const std::string& text) { m_endOfText = text; });
+        return std::make_unique<CDlgPropertyValueItemEndOfText>(item.labelId, m_endOfText,
+                                                                [this](char terminator) { m_endOfText = terminator; });
     }
     return nullptr;
 }
@@ -98,7 +98,7 @@ bool CDlgPropertyValueModel::OnOK()
     for (const auto& group : m_groups)
         group->Commit();
     if (m_hasEndOfText)
-        m_settings.Device().terminator = m_endOfText.empty() ? '\0' : m_endOfText.front();
+        m_settings.Device().terminator = m_endOfText;
     m_settings.DecodeCommands();
     return true;
 }

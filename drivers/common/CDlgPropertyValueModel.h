@@ -51,7 +51,7 @@ private:
     CDlgPropertyValueEditorHost& m_host;
     CDlgPropertyValueItem::Children m_groups;
     CDlgPropertyValueItem* m_current = nullptr;
-    std::string m_endOfText;
+    char m_endOfText = '\0'; // the record terminator the dialog shows
     bool m_hasEndOfText = false;
     bool m_reset = false;
 };

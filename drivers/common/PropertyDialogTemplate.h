@@ -14,7 +14,7 @@ enum class PropertyValue {
     AbsDistanceError,
     RelDistanceErrorPpm,
     AngleError,
-    EndOfText,           // the record terminator as a one-character text, taken literally
+    EndOfText,           // the record terminator as a one-character text, escaped as the commands are
 };
 
 struct PropertyItemTemplate {

@@ -1,14 +1,19 @@
 #include "drivers/leica/CGeoComInterpreter.h"
-#include "core/util/KaNumberText.h"
+#include "drivers/common/InstrumentField.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace {
 
-int16_t LowBits(const std::string& text)
+// A return code keeps the low 16 bits of its number.
+std::optional<int16_t> ReturnCode(const std::string& text)
 {
-    return static_cast<int16_t>(static_cast<uint16_t>(KaAtoi(text.c_str())));
+    const std::optional<int32_t> code = ReadInstrumentInteger(text);
+    if (!code)
+        return std::nullopt;
+    return static_cast<int16_t>(static_cast<uint16_t>(*code));
 }
 
 // The first token ends at any of LF, CR, tab, comma or blank, which are also skipped before it; the later
@@ -59,29 +64,35 @@ bool CGeoComInterpreter::Parse(const char* text)
     if (m_values.size() < 4)
         return false;
 
-    std::size_t header = 0; // entries before the values
+    // Where the codes and the transaction identifier stand; none for a reply without identifier.
+    std::size_t communication = 0;
+    std::optional<std::size_t> transaction;
     if (m_values[0] == "%R1P") {
-        m_communicationCode = LowBits(m_values[1]);
-        if (colonToken > 2) {
-            m_transactionId = KaAtoi(m_values[2].c_str());
-            m_rpcCode = LowBits(m_values[3]);
-            header = 4;
-        } else {
-            m_rpcCode = LowBits(m_values[2]);
-            header = 3;
-        }
+        communication = 1;
+        if (colonToken > 2)
+            transaction = 2;
     } else if (m_values[0] == "%N1") {
         const auto reply = std::find(m_values.begin(), m_values.end(), "%R1P");
         const std::size_t k = static_cast<std::size_t>(reply - m_values.begin());
         if (reply == m_values.end() || k + 3 >= m_values.size())
             return false;
-        m_communicationCode = LowBits(m_values[k + 1]);
-        m_transactionId = KaAtoi(m_values[k + 2].c_str());
-        m_rpcCode = LowBits(m_values[k + 3]);
-        header = k + 4;
+        communication = k + 1;
+        transaction = k + 2;
     } else {
         return false;
     }
+    const std::size_t rpc = transaction ? *transaction + 1 : communication + 1;
+    const std::size_t header = rpc + 1; // entries before the values
+    // A header field that is no whole number makes the text no reply.
+    const std::optional<int16_t> communicationCode = ReturnCode(m_values[communication]);
+    const std::optional<int16_t> rpcCode = ReturnCode(m_values[rpc]);
+    const std::optional<int32_t> transactionId =
+        transaction ? ReadInstrumentInteger(m_values[*transaction]) : std::optional<int32_t>(0);
+    if (!communicationCode || !rpcCode || !transactionId)
+        return false;
+    m_communicationCode = *communicationCode;
+    m_rpcCode = *rpcCode;
+    m_transactionId = *transactionId;
     m_values.erase(m_values.begin(), m_values.begin() + static_cast<std::ptrdiff_t>(header));
     m_valid = true;
     return true;

@@ -10,7 +10,8 @@ class CGeoComInterpreter {
 public:
     virtual ~CGeoComInterpreter() = default;
 
-    // True when the text is a reply; the codes and values then hold its contents.
+    // True when the text is a reply; the codes and values then hold its contents. The codes and the
+    // transaction identifier must be whole numbers (a code keeps its low 16 bits), else the text is none.
     bool Parse(const char* text);
 
     int16_t CommunicationCode() const { return m_communicationCode; }

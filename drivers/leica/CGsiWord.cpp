@@ -1,6 +1,6 @@
 #include "drivers/leica/CGsiWord.h"
 #include "core/points/KaGsiSexagesimal.h"
-#include "core/util/KaNumberText.h"
+#include "drivers/common/InstrumentField.h"
 
 #include <cmath>
 #include <numbers>
@@ -12,10 +12,10 @@ constexpr std::size_t kGsi16Length = 23;
 constexpr std::size_t kDataStart = 7;
 constexpr double kFeet = 0.3048;
 
-// The group's leading digits as the C conversion reads them; none give 0.
-int ReadGroup(std::string_view group)
+// A group of data digits; nothing when it holds anything but digits.
+std::optional<int64_t> ReadGroup(std::string_view group)
 {
-    return KaAtoi(std::string(group).c_str());
+    return ReadInstrumentDigits(group);
 }
 
 } // namespace
@@ -34,7 +34,8 @@ CGsiWord::CGsiWord(std::string_view token)
 
 int CGsiWord::GetWordIndex() const
 {
-    return IsValid() ? ReadGroup(std::string_view(m_text).substr(0, 2)) : 0;
+    const std::optional<int64_t> index = IsValid() ? ReadGroup(std::string_view(m_text).substr(0, 2)) : std::nullopt;
+    return index ? static_cast<int>(*index) : 0;
 }
 
 std::string_view CGsiWord::LastEightData() const
@@ -42,12 +43,15 @@ std::string_view CGsiWord::LastEightData() const
     return std::string_view(m_text).substr(m_text.size() - 8);
 }
 
-double CGsiWord::ReadNumber(int integerDigits) const
+std::optional<double> CGsiWord::ReadNumber(int integerDigits) const
 {
     const std::string_view data = LastEightData();
     const int fractionDigits = 8 - integerDigits;
-    return ReadGroup(data.substr(0, integerDigits)) +
-           ReadGroup(data.substr(integerDigits)) * std::pow(10.0, -fractionDigits);
+    const std::optional<int64_t> whole = ReadGroup(data.substr(0, integerDigits));
+    const std::optional<int64_t> fraction = ReadGroup(data.substr(integerDigits));
+    if (!whole || !fraction)
+        return std::nullopt;
+    return static_cast<double>(*whole) + static_cast<double>(*fraction) * std::pow(10.0, -fractionDigits);
 }
 
 std::optional<double> CGsiWord::GetAngle() const
@@ -56,15 +60,24 @@ std::optional<double> CGsiWord::GetAngle() const
         return std::nullopt;
     const double sign = m_text[6] == '+' ? 1.0 : -1.0;
     constexpr double pi = std::numbers::pi;
+    const auto scaled = [sign](std::optional<double> value, double factor) -> std::optional<double> {
+        if (!value)
+            return std::nullopt;
+        return sign * *value * factor;
+    };
     switch (GetUnit()) {
     case '2': // gon
-        return sign * ReadNumber(3) * pi / 200;
+        return scaled(ReadNumber(3), pi / 200);
     case '3': // decimal degrees
-        return sign * ReadNumber(3) * pi / 180;
-    case '4': // DDDMMSSs: degrees, minutes, seconds and tenths of a second
-        return sign * KaGsiSexagesimalToRadian(ReadGroup(LastEightData()));
+        return scaled(ReadNumber(3), pi / 180);
+    case '4': { // DDDMMSSs: degrees, minutes, seconds and tenths of a second
+        const std::optional<int64_t> sexagesimal = ReadGroup(LastEightData());
+        if (!sexagesimal)
+            return std::nullopt;
+        return sign * KaGsiSexagesimalToRadian(static_cast<int>(*sexagesimal));
+    }
     case '5': // mil
-        return sign * ReadNumber(4) * 2 * pi / 6400;
+        return scaled(ReadNumber(4), 2 * pi / 6400);
     default:
         return std::nullopt;
     }
@@ -74,15 +87,24 @@ std::optional<double> CGsiWord::GetDistance() const
 {
     if (!IsValid())
         return std::nullopt;
+    const auto scaled = [](std::optional<double> value, double factor) -> std::optional<double> {
+        if (!value)
+            return std::nullopt;
+        return *value * factor;
+    };
     switch (GetUnit()) {
     case '0': // mm
         return ReadNumber(5);
     case '1': // 1/1000 ft
-        return ReadNumber(5) * kFeet;
-    case '6': // 1/10 mm
-        return ReadNumber(5) / 10;
+        return scaled(ReadNumber(5), kFeet);
+    case '6': { // 1/10 mm
+        const std::optional<double> tenths = ReadNumber(5);
+        if (!tenths)
+            return std::nullopt;
+        return *tenths / 10;
+    }
     case '7': // 1/10000 ft
-        return ReadNumber(4) * kFeet;
+        return scaled(ReadNumber(4), kFeet);
     case '8': // 1/100 mm
         return ReadNumber(3);
     default:
@@ -98,7 +120,12 @@ std::string CGsiWord::GetCodeText() const
     return first == std::string::npos ? std::string() : m_text.substr(first);
 }
 
-int CGsiWord::GetPointNumber() const
+std::optional<int32_t> CGsiWord::GetPointNumber() const
 {
-    return IsValid() ? ReadGroup(LastEightData()) : 0;
+    if (!IsValid())
+        return std::nullopt;
+    const std::optional<int64_t> number = ReadGroup(LastEightData());
+    if (!number)
+        return std::nullopt;
+    return static_cast<int32_t>(*number);
 }

@@ -2,6 +2,7 @@
 // One GSI data word: a GSI-8 word of 15 characters or a GSI-16 word of 23 (word index, information,
 // unit, sign, data), decoded as angle, distance, point number or code text.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,23 +25,25 @@ public:
     bool IsValid() const { return m_kind != kInvalid; }
     const std::string& GetText() const { return m_text; }
 
-    // The first two characters as a number; 0 for an invalid word.
+    // The first two characters as a number; 0 for an invalid word and for one whose index is not two digits.
     int GetWordIndex() const;
     char GetUnit() const { return IsValid() ? m_text[5] : '\0'; }
 
-    // Radians, signed; nothing for a unit that is no angle unit.
+    // Radians, signed; nothing for a unit that is no angle unit, or when the data are not all digits.
     std::optional<double> GetAngle() const;
-    // Metres, the sign ignored; nothing for a unit that is no distance unit.
+    // Metres, the sign ignored; nothing for a unit that is no distance unit, or when the data are not all
+    // digits.
     std::optional<double> GetDistance() const;
     // The data without its leading zeros.
     std::string GetCodeText() const;
-    // The last eight data characters as a number, as the values are read.
-    int GetPointNumber() const;
+    // The last eight data characters as a number, as the values are read; nothing unless they are digits.
+    std::optional<int32_t> GetPointNumber() const;
 
 private:
     // The data characters the values are read from.
     std::string_view LastEightData() const;
-    double ReadNumber(int integerDigits) const;
+    // The last eight data characters as integerDigits whole and the rest fraction digits.
+    std::optional<double> ReadNumber(int integerDigits) const;
 
     std::string m_text;
     Kind m_kind = kInvalid;

@@ -1,11 +1,12 @@
 #include "drivers/leica/GeoComReply.h"
-#include "core/util/KaNumberText.h"
+#include "drivers/common/InstrumentField.h"
 #include "drivers/leica/CGeoComFormater.h"
 #include "drivers/leica/CGeoComInterpreter.h"
 #include "drivers/leica/CGeoComReporter.h"
 #include "drivers/leica/CGeoComRPCStack.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -61,15 +62,28 @@ int32_t ParseGeoComReply(const char* text, MeasurementRecord& record, CGeoComRPC
     const auto& values = reply.Values();
     if (awaited != CGeoComFormater::kMeasDistanceAngle || values.size() < 4)
         return 0;
-    uint32_t flags = FlagsOfDistanceMode(KaAtoi(values[3].c_str()));
+    const std::optional<int32_t> mode = ReadInstrumentInteger(values[3]);
+    uint32_t flags = mode ? FlagsOfDistanceMode(*mode) : 0;
     if (OnlyAnglesValid(reply.RpcCode()))
+        flags &= ~vemo::kHasSlopeDistance;
+    // A field that is no number gives no value: the record keeps the others.
+    const std::optional<double> hz = ReadInstrumentNumber(values[0]);
+    const std::optional<double> v = ReadInstrumentNumber(values[1]);
+    const std::optional<double> distance = ReadInstrumentNumber(values[2]);
+    if (!hz)
+        flags &= ~vemo::kHasHz;
+    if (!v)
+        flags &= ~vemo::kHasV;
+    if (!distance)
         flags &= ~vemo::kHasSlopeDistance;
     if (!flags)
         return 0;
-    record.hz = vemo::HzFromReading(KaAtof(values[0].c_str()));
-    record.v = KaAtof(values[1].c_str());
+    if (flags & vemo::kHasHz)
+        record.hz = vemo::HzFromReading(*hz);
+    if (flags & vemo::kHasV)
+        record.v = *v;
     if (flags & vemo::kHasSlopeDistance)
-        record.slopeDistance = KaAtof(values[2].c_str());
+        record.slopeDistance = *distance;
     record.flags = flags;
     return vemo::kConverted;
 }

@@ -33,13 +33,18 @@ uint32_t FlagOf(Field field)
     return 0;
 }
 
-// Stores the word's value in its field; false when the word's unit does not suit the field.
+// Stores the word's value in its field; false when the word's unit does not suit the field or its data are
+// no number.
 bool StoreField(const CGsiWord& word, Field field, MeasurementRecord& record, const CGeoComSettings& settings)
 {
     switch (field) {
-    case Field::Id:
-        record.pointNumber = word.GetPointNumber();
+    case Field::Id: {
+        const auto number = word.GetPointNumber();
+        if (!number)
+            return false;
+        record.pointNumber = *number;
         return true;
+    }
     case Field::Horz:
     case Field::Vert: {
         const auto angle = word.GetAngle();

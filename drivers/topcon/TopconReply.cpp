@@ -1,5 +1,5 @@
 #include "drivers/topcon/TopconReply.h"
-#include "core/util/KaNumberText.h"
+#include "drivers/common/InstrumentField.h"
 
 #include <cmath>
 #include <cstring>
@@ -10,24 +10,31 @@ namespace {
 constexpr char kEtx = '\x03';
 constexpr std::size_t kDistanceFrameEtx = 48;
 constexpr std::size_t kAngleFrameEtx = 25;
+constexpr std::size_t kAngleField = 7;
 
-// Every column range is read on its own, as a text of its own.
-double Field(std::string_view frame, std::size_t position, std::size_t width)
+// A group of an angle field: digits alone.
+std::optional<double> Group(std::string_view field, std::size_t position, std::size_t width)
 {
-    return KaAtof(std::string(frame.substr(position, width)).c_str());
+    const std::optional<int64_t> digits = ReadInstrumentDigits(field.substr(position, width));
+    if (!digits)
+        return std::nullopt;
+    return static_cast<double>(*digits);
 }
 
-// A distance field in metres by the frame's unit letter: millimetres, thousandths of a foot, else metres.
-double Distance(std::string_view frame, std::size_t position)
+// A distance field in metres by the frame's unit letter: millimetres, thousandths of a foot, else metres;
+// nothing when the field is no number.
+std::optional<double> Distance(std::string_view frame, std::size_t position)
 {
-    const double value = Field(frame, position, 9);
+    const std::optional<double> value = ReadInstrumentNumber(frame.substr(position, 9));
+    if (!value)
+        return std::nullopt;
     switch (frame[10]) {
     case 'm':
-        return value * 0.001;
+        return *value * 0.001;
     case 'f':
-        return value * 0.0003048;
+        return *value * 0.0003048;
     default:
-        return value;
+        return *value;
     }
 }
 
@@ -50,34 +57,43 @@ struct FrameValues {
     std::size_t last = 0;
 };
 
-// Angles of a frame: vertical field, sign character, horizontal field, unit letter.
-bool ReadAngles(std::string_view frame, std::size_t vertical, std::size_t unit, FrameValues& values)
+// Angles of a frame: vertical field, sign character, horizontal field, unit letter. Each angle that decodes
+// sets its flag.
+void ReadAngles(std::string_view frame, std::size_t vertical, std::size_t unit, FrameValues& values)
 {
-    const auto v = DecodeTopconAngle(frame.substr(vertical, 7), frame[unit]);
-    const auto hz = DecodeTopconAngle(frame.substr(vertical + 8, 7), frame[unit]);
-    if (!v || !hz)
-        return false;
-    values.v = *v;
-    values.hz = frame[vertical + 7] == '-' ? -*hz : *hz;
-    return true;
+    if (const auto v = DecodeTopconAngle(frame.substr(vertical, kAngleField), frame[unit])) {
+        values.v = *v;
+        values.flags |= vemo::kHasV;
+    }
+    if (const auto hz = DecodeTopconAngle(frame.substr(vertical + kAngleField + 1, kAngleField), frame[unit])) {
+        values.hz = frame[vertical + kAngleField] == '-' ? -*hz : *hz;
+        values.flags |= vemo::kHasHz;
+    }
 }
 
+// A complete frame with the values it holds; nothing when the frame is cut short or not closed by ETX.
 std::optional<FrameValues> ReadFrame(std::string_view frame)
 {
     FrameValues values;
     if (frame[0] == '<') {
-        if (frame.size() <= kAngleFrameEtx || frame[kAngleFrameEtx] != kEtx || !ReadAngles(frame, 1, 21, values))
+        if (frame.size() <= kAngleFrameEtx || frame[kAngleFrameEtx] != kEtx)
             return std::nullopt;
-        values.flags = vemo::kHasHz | vemo::kHasV;
+        ReadAngles(frame, 1, 21, values);
         values.last = LastPosition(frame, kAngleFrameEtx);
         return values;
     }
-    if (frame.size() <= kDistanceFrameEtx || frame[kDistanceFrameEtx] != kEtx || !ReadAngles(frame, 11, 26, values))
+    if (frame.size() <= kDistanceFrameEtx || frame[kDistanceFrameEtx] != kEtx)
         return std::nullopt;
-    values.slopeDistance = Distance(frame, 1);
-    if (frame[0] == 'R')
-        values.slopeDistance = std::hypot(values.slopeDistance, Distance(frame, 27));
-    values.flags = vemo::kHasHz | vemo::kHasV | vemo::kHasSlopeDistance;
+    ReadAngles(frame, 11, 26, values);
+    std::optional<double> distance = Distance(frame, 1);
+    if (distance && frame[0] == 'R') {
+        const std::optional<double> across = Distance(frame, 27);
+        distance = across ? std::optional<double>(std::hypot(*distance, *across)) : std::nullopt;
+    }
+    if (distance) {
+        values.slopeDistance = *distance;
+        values.flags |= vemo::kHasSlopeDistance;
+    }
     values.last = LastPosition(frame, kDistanceFrameEtx);
     return values;
 }
@@ -86,13 +102,29 @@ std::optional<FrameValues> ReadFrame(std::string_view frame)
 
 std::optional<double> DecodeTopconAngle(std::string_view field, char unit)
 {
+    if (field.size() != kAngleField)
+        return std::nullopt;
+    std::optional<double> first, second, third;
     switch (unit) {
     case 'd':
-        return (Field(field, 5, 2) + 60.0 * Field(field, 3, 2) + 3600.0 * Field(field, 0, 3)) / 3600.0 * M_PI / 180.0;
+        first = Group(field, 0, 3);
+        second = Group(field, 3, 2);
+        third = Group(field, 5, 2);
+        if (!first || !second || !third)
+            return std::nullopt;
+        return (*third + 60.0 * *second + 3600.0 * *first) / 3600.0 * M_PI / 180.0;
     case 'g':
-        return (Field(field, 0, 3) + Field(field, 3, 4) * 1e-4) * M_PI / 200.0;
+        first = Group(field, 0, 3);
+        second = Group(field, 3, 4);
+        if (!first || !second)
+            return std::nullopt;
+        return (*first + *second * 1e-4) * M_PI / 200.0;
     case 'm':
-        return (Field(field, 0, 4) + Field(field, 4, 3) * 1e-3) * M_PI / 3200.0;
+        first = Group(field, 0, 4);
+        second = Group(field, 4, 3);
+        if (!first || !second)
+            return std::nullopt;
+        return (*first + *second * 1e-3) * M_PI / 3200.0;
     default:
         return std::nullopt;
     }
@@ -104,11 +136,12 @@ int32_t ConvertTopconReply(const char* text, MeasurementRecord& record, int32_t&
     const std::string_view all(text ? text : "");
     const std::size_t start = all.find_first_of("?R<");
     const auto values = start == std::string_view::npos ? std::nullopt : ReadFrame(all.substr(start));
-    if (!values) {
+    if (!values || values->flags == 0) {
         offset = 0;
         return 0;
     }
-    record.hz = vemo::HzFromReading(values->hz);
+    if (values->flags & vemo::kHasHz)
+        record.hz = vemo::HzFromReading(values->hz);
     record.v = values->v;
     record.slopeDistance = values->slopeDistance;
     record.flags = values->flags;

@@ -6,12 +6,15 @@
 
 // Only a line's first character names its label, and its value is read from the third character on; a
 // line without a number there sets nothing.
-CTrimbleGeodimeterInterpreter::CTrimbleGeodimeterInterpreter(const char* text)
+CTrimbleGeodimeterInterpreter::CTrimbleGeodimeterInterpreter(const char* text, char terminator)
 {
     for (const std::string& line : StringSplit(text ? text : "", "\r\n")) {
         if (line.size() < 3)
             continue;
-        const std::optional<double> value = ReadNumber(std::string_view(line).substr(2));
+        std::string_view field = std::string_view(line).substr(2);
+        if (terminator != '\0' && field.ends_with(terminator))
+            field.remove_suffix(1);
+        const std::optional<double> value = ReadNumber(field);
         if (!value)
             continue;
         switch (line.front()) {

@@ -6,5 +6,6 @@
 
 class CTrimbleGeodimeterInterpreter : public CTrimbleReply {
 public:
-    explicit CTrimbleGeodimeterInterpreter(const char* text);
+    // terminator: the character that ends a record; one may follow the last value.
+    explicit CTrimbleGeodimeterInterpreter(const char* text, char terminator = '>');
 };

@@ -21,9 +21,12 @@ std::optional<double> ToRadians(std::optional<double> value, const std::string& 
 
 // The tests of one pass look at the token where the previous test left the index, so a value token is still
 // tested as a label by the later tests of the same pass.
-CTrimbleM5Interpreter::CTrimbleM5Interpreter(const char* text)
+CTrimbleM5Interpreter::CTrimbleM5Interpreter(const char* text, char terminator)
 {
-    std::vector<std::string> tokens = StringSplit(text ? text : "", " _|!\r\n");
+    std::string separators = " _|!\r\n";
+    if (terminator != '\0')
+        separators += terminator;
+    std::vector<std::string> tokens = StringSplit(text ? text : "", separators.c_str());
     // Fixed-width fields are padded with runs of blanks: a label's value is the next token that holds text.
     std::erase(tokens, std::string());
     const std::string none;

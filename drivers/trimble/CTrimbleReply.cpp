@@ -1,11 +1,7 @@
 #include "drivers/trimble/CTrimbleReply.h"
-#include "core/util/KaNumberText.h"
+#include "drivers/common/InstrumentField.h"
 
-#include <climits>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 int32_t CTrimbleReply::Fill(MeasurementRecord& record) const
 {
@@ -39,26 +35,12 @@ int32_t CTrimbleReply::Fill(MeasurementRecord& record) const
     return flags != 0 ? vemo::kConverted : 0;
 }
 
-std::optional<double> CTrimbleReply::ReadNumber(std::string_view text)
+std::optional<double> CTrimbleReply::ReadNumber(std::string_view field)
 {
-    const std::string copy(text);
-    char* end = nullptr;
-    const double value = KaStrtod(copy.c_str(), &end);
-    if (end == copy.c_str() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ReadInstrumentNumber(field);
 }
 
-std::optional<int32_t> CTrimbleReply::ReadInteger(std::string_view text)
+std::optional<int32_t> CTrimbleReply::ReadInteger(std::string_view field)
 {
-    const std::string copy(text);
-    char* end = nullptr;
-    const long value = std::strtol(copy.c_str(), &end, 10);
-    if (end == copy.c_str())
-        return std::nullopt;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    return static_cast<int32_t>(value);
+    return ReadInstrumentInteger(field);
 }

@@ -16,9 +16,9 @@ public:
     int32_t Fill(MeasurementRecord& record) const;
 
 protected:
-    // The number at the start of the text, blanks before it skipped; nothing when no finite number is there.
-    static std::optional<double> ReadNumber(std::string_view text);
-    static std::optional<int32_t> ReadInteger(std::string_view text);
+    // The field as a whole number of its kind (see InstrumentField.h); nothing for garbage.
+    static std::optional<double> ReadNumber(std::string_view field);
+    static std::optional<int32_t> ReadInteger(std::string_view field);
 
     std::optional<int32_t> m_pointNumber;
     std::optional<double> m_slopeDistance;

@@ -30,10 +30,10 @@ public:
         return ConfiguredCommand(m_settings, type, param);
     }
 
-    // The offset is neither read nor moved: each text is one reply.
+    // The offset is neither read nor moved: each text is one reply, ended by the record terminator.
     int32_t Convert(const char* text, MeasurementRecord& record, int32_t, int32_t&) override
     {
-        return Interpreter(text).Fill(record);
+        return Interpreter(text, m_settings.Device().terminator).Fill(record);
     }
 
     int32_t Configure() override { return RunSettingsDialog(m_settings, TrimbleDialogTemplate(kBuild)); }

@@ -21,13 +21,21 @@
 #include "core/geometry/KaVector.h"
 #include "core/objects/KaFlag.h"
 #include "core/objects/KaObject.h"
+#include "core/photo/bundle/KaBundleAOB.h"
+#include "core/photo/bundle/KaBundleAOBList.h"
 #include "core/photo/camera/KaCamera.h"
 #include "core/photo/camera/KaCameraList.h"
 #include "core/photo/image/KaPhoto.h"
 #include "core/photo/image/KaPhotoList.h"
+#include "core/photo/panorama/KaPhotoVivaPano.h"
+#include "core/photo/panorama/KaVivaPanoList.h"
 #include "core/photo/rectify/KaKaspParallelDef.h"
+#include "core/photo/rectify/KaKaspPlaneInfo.h"
+#include "core/photo/rectify/KaKaspPlaneInfoList.h"
 #include "core/photo/rectify/KaKaspTrafo.h"
 #include "core/photo/rectify/KaKaspTrafoList.h"
+#include "core/photo/rectify/KaOrthoPhoto.h"
+#include "core/photo/rectify/KaOrthoPhotoList.h"
 #include "core/photo/reseau/KaReseauDataDesc.h"
 #include "core/photo/reseau/KaReseauTrafo.h"
 #include "core/points/KaPoint.h"
@@ -164,5 +172,26 @@ KAVEMO_FUZZ_TARGET(record_photo)
 {
     FuzzRecordItem item(data, size);
     ReadEach<KaPhoto, KaPhotoList, KaKaspTrafo, KaKaspTrafoList, KaKaspParallelDef>(item);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(record_rectify)
+{
+    FuzzRecordItem item(data, size);
+    ReadEach<KaKaspPlaneInfo, KaKaspPlaneInfoList, KaOrthoPhoto, KaOrthoPhotoList>(item);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(record_panorama)
+{
+    FuzzRecordItem item(data, size);
+    ReadEach<KaPhotoVivaPano, KaVivaPanoList>(item);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(record_bundle)
+{
+    FuzzRecordItem item(data, size);
+    ReadEach<KaBundleAOB, KaBundleAOBList>(item);
     return 0;
 }

@@ -1,10 +1,13 @@
 // Harnesses of the four driver modules' protocol parsers, each loaded by path as the program loads it and
-// handed the received texts through vemo_convert.
+// handed the received texts through vemo_convert, and of the raw-data file read through each of them.
 
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/FuzzWorkspace.h"
 
 #include "app/instrument/CVemoDriver.h"
+#include "app/instrument/KaTheodolitMeasurement.h"
+#include "app/instrument/KaVemoMathOfflineReader.h"
+#include "core/objects/TKaListHeader.h"
 #include "core/util/KaTextCodec.h"
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -61,6 +65,16 @@ void ConvertTexts(const char* path, const std::uint8_t* data, std::size_t size)
     }
 }
 
+// The bytes as a raw-data file exported from the instrument, read through the driver into measurements as
+// the offline page reads one.
+void ReadRawData(const char* path, const std::uint8_t* data, std::size_t size)
+{
+    CVemoDriver& driver = LoadedDriver(path);
+    TKaListHeader<KaTheodolitMeasurement> measurements;
+    KaVemoMathOfflineReader reader(measurements);
+    reader.ReadRawText(std::string_view(reinterpret_cast<const char*>(data), size), driver);
+}
+
 } // namespace
 
 KAVEMO_FUZZ_TARGET(driver_trimble_m5)
@@ -84,5 +98,29 @@ KAVEMO_FUZZ_TARGET(driver_leica)
 KAVEMO_FUZZ_TARGET(driver_topcon)
 {
     ConvertTexts(KAVEMO_FUZZ_DRIVER_TOPCON, data, size);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(rawdata_trimble_m5)
+{
+    ReadRawData(KAVEMO_FUZZ_DRIVER_TRIMBLE, data, size);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(rawdata_trimble_geodimeter)
+{
+    ReadRawData(KAVEMO_FUZZ_DRIVER_GEODIMETER, data, size);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(rawdata_leica)
+{
+    ReadRawData(KAVEMO_FUZZ_DRIVER_LEICA, data, size);
+    return 0;
+}
+
+KAVEMO_FUZZ_TARGET(rawdata_topcon)
+{
+    ReadRawData(KAVEMO_FUZZ_DRIVER_TOPCON, data, size);
     return 0;
 }

@@ -1,46 +1,74 @@
-// Harnesses of the coordinate files and the GSI import.
+// Harnesses of the coordinate files and the GSI import, each read from the input's bytes in memory through
+// the stream the file readers use.
 
 #include "tests/fuzz/FuzzTarget.h"
-#include "tests/fuzz/FuzzWorkspace.h"
 
 #include "core/points/KaPointLineProblem.h"
 #include "core/points/KaPointList.h"
 #include "core/points/KaPointRWMask.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
 
-// A list for the coordinate file the project reads, with the lines that give no point told.
-void ReadWhole(KaPointList& points, const std::wstring& path, const KaPointList::Table& table)
+// A point list that reads from an open stream, as its file readers do after opening the file.
+class StreamPointList : public KaPointList {
+public:
+    using KaPointList::KaPointList;
+    using KaPointList::ReadFile;
+};
+
+// The bytes as a read-only stream; an empty input reads as an empty file.
+struct MemoryFile {
+    MemoryFile(const std::uint8_t* data, std::size_t size)
+        : file(size > 0 ? ::fmemopen(const_cast<std::uint8_t*>(data), size, "r") : std::fopen("/dev/null", "r"))
+    {
+    }
+    ~MemoryFile()
+    {
+        if (file)
+            std::fclose(file);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    std::FILE* file;
+};
+
+// The coordinate file read whole and as it comes, as the project and the import read it, with the lines that
+// give no point told.
+void ReadCoordinates(StreamPointList& whole, StreamPointList& any, const std::uint8_t* data, std::size_t size,
+                     const KaPointList::Table& table)
 {
     std::vector<KaPointLineProblem> problems;
-    points.ReadFileWhole(path, table, problems);
+    if (MemoryFile input(data, size); input.file)
+        whole.ReadFile(input.file, table, &problems, true);
+    if (MemoryFile input(data, size); input.file)
+        any.ReadFile(input.file, table, &problems);
     for (const KaPointLineProblem& problem : problems)
-        problem.Text(path);
+        problem.Text(L"fuzz.coo");
 }
 
 } // namespace
 
 KAVEMO_FUZZ_TARGET(coo)
 {
-    const FuzzWorkspace& workspace = FuzzWorkspace::Get();
-    workspace.Write("fuzz.coo", data, size);
-    KaPointList whole;
-    ReadWhole(whole, workspace.WidePath("fuzz.coo"), kKaCooColumns);
-    KaPointList any;
-    any.ReadFile(workspace.WidePath("fuzz.coo"), kKaCooColumns);
+    StreamPointList whole;
+    StreamPointList any;
+    ReadCoordinates(whole, any, data, size, kKaCooColumns);
     return 0;
 }
 
 // A ".coo2" file joins its points into those of the ".coo" file, as a project's point files do.
 KAVEMO_FUZZ_TARGET(coo2)
 {
-    const FuzzWorkspace& workspace = FuzzWorkspace::Get();
-    workspace.Write("fuzz.coo2", data, size);
-    KaPointList partner;
-    ReadWhole(partner, workspace.WidePath("fuzz.coo2"), kKaCoo2Columns);
+    StreamPointList partner;
+    StreamPointList any;
+    ReadCoordinates(partner, any, data, size, kKaCoo2Columns);
     KaPointList points(kKaCooColumns);
     for (unsigned int id = 1; id <= 3; ++id)
         points.Add(new KaPoint(id, id, 2.0 * id, 3.0 * id));
@@ -50,11 +78,11 @@ KAVEMO_FUZZ_TARGET(coo2)
 
 KAVEMO_FUZZ_TARGET(gsi)
 {
-    const FuzzWorkspace& workspace = FuzzWorkspace::Get();
-    workspace.Write("fuzz.gsi", data, size);
     KaPointList fixed;
-    fixed.ReadGsiFile(workspace.WidePath("fuzz.gsi"), true, KaUnitMeter);
+    if (MemoryFile input(data, size); input.file)
+        fixed.ReadGsiFile(input.file, true, KaUnitMeter);
     KaPointList millimetres;
-    millimetres.ReadGsiFile(workspace.WidePath("fuzz.gsi"), false, KaUnitMillimeter);
+    if (MemoryFile input(data, size); input.file)
+        millimetres.ReadGsiFile(input.file, false, KaUnitMillimeter);
     return 0;
 }

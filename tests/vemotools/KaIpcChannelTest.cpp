@@ -113,6 +113,47 @@ TEST(KaIpcFrameReaderThreads, FramesOfAnotherVersionKindOrSizeAreReadPastAndMark
     }
 }
 
+// A header may announce up to the limit; the reader makes room as the payload arrives, so a peer that
+// announces much and sends little makes it hold little.
+TEST(KaIpcFrameReader, HoldsRoomOnlyForThePayloadThatArrived)
+{
+    constexpr std::size_t kPiece = KaIpcFrameReader::kPiece;
+    {
+        SocketPair pair;
+        KaIpcFrameReader reader;
+        KaIpcFrame frame;
+        const Bytes start(10, 0x5A);
+        pair.Write(FrameBytes(KaIpcFrame::Message, 1, 3, start, KaIpcFrame::kMaxPayload));
+        EXPECT_EQ(reader.Read(pair.near.Get(), frame), KaIpcFrameReader::Status::Pending);
+        EXPECT_LE(reader.HeldBytes(), 2 * start.size() + kPiece);
+    }
+
+    // The payload still comes whole, in whatever pieces it arrives.
+    Bytes payload(300000);
+    for (std::size_t i = 0; i < payload.size(); ++i)
+        payload[i] = static_cast<unsigned char>(i * 7);
+    const Bytes bytes = Message(2, 4, payload);
+    SocketPair pair;
+    KaIpcFrameReader reader;
+    KaIpcFrame frame;
+    constexpr std::size_t kWritten = 30001; // small enough for the socket's buffer
+    std::size_t sent = 0;
+    KaIpcFrameReader::Status status = KaIpcFrameReader::Status::Pending;
+    while (status == KaIpcFrameReader::Status::Pending && sent < bytes.size()) {
+        const std::size_t size = std::min(kWritten, bytes.size() - sent);
+        pair.Write(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(sent),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(sent + size)));
+        sent += size;
+        status = reader.Read(pair.near.Get(), frame);
+        if (status == KaIpcFrameReader::Status::Pending) {
+            EXPECT_LE(reader.HeldBytes(), 2 * sent + kPiece);
+        }
+    }
+    ASSERT_EQ(status, KaIpcFrameReader::Status::Frame);
+    EXPECT_EQ(frame.payload, payload);
+    EXPECT_EQ(reader.HeldBytes(), 0u);
+}
+
 TEST(KaIpcFrameReader, BytesThatStartNoFrameBreakTheConnection)
 {
     SocketPair pair;

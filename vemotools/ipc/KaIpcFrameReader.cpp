@@ -47,16 +47,17 @@ KaIpcFrameReader::Status KaIpcFrameReader::Read(int fd, KaIpcFrame& frame)
         if (m_frame.skipped)
             dbgprintf("IPC: frame of version %u, kind %u, %u bytes refused\n", unsigned{m_frame.version},
                       unsigned{m_frame.kind}, unsigned{m_frame.size});
-        else
-            m_frame.payload.resize(m_frame.size);
         m_payloadBytes = 0;
     }
 
     std::array<unsigned char, 16384> scratch;
     while (m_payloadBytes < m_frame.size) {
+        if (!m_frame.skipped && m_payloadBytes == m_frame.payload.size())
+            MakeRoom();
         const std::size_t left = m_frame.size - m_payloadBytes;
         unsigned char* target = m_frame.skipped ? scratch.data() : m_frame.payload.data() + m_payloadBytes;
-        const std::size_t size = m_frame.skipped ? std::min(left, scratch.size()) : left;
+        const std::size_t size =
+            m_frame.skipped ? std::min(left, scratch.size()) : m_frame.payload.size() - m_payloadBytes;
         std::size_t got = 0;
         const Status status = ReadSome(fd, target, size, got);
         if (status != Status::Frame)
@@ -67,6 +68,15 @@ KaIpcFrameReader::Status KaIpcFrameReader::Read(int fd, KaIpcFrame& frame)
     frame = std::exchange(m_frame, KaIpcFrame{});
     Reset();
     return Status::Frame;
+}
+
+void KaIpcFrameReader::MakeRoom()
+{
+    // Doubling keeps the copies few; kPiece ahead of what came bounds what a header alone can claim.
+    const std::size_t room = std::min<std::size_t>(
+        m_frame.size, std::max(m_payloadBytes + kPiece, 2 * m_frame.payload.size()));
+    m_frame.payload.reserve(room);
+    m_frame.payload.resize(room);
 }
 
 void KaIpcFrameReader::Reset()

@@ -114,6 +114,7 @@ bool CDlgVemoTest::OnInitDialog()
         m_receiving = true;
         KaTerminalFeed::Instance().SetTarget(m_terminal);
         m_instrument->SetByteLink(KaTerminalFeed::Instance().GetLink());
+        m_instrument->SetSentLink(KaTerminalFeed::Instance().GetSentLink());
     }
     return ETSLayoutDialog::OnInitDialog();
 }
@@ -130,6 +131,7 @@ void CDlgVemoTest::Release()
         return;
     m_receiving = false;
     m_instrument->SetByteLink(Link());
+    m_instrument->SetSentLink(Link());
     KaTerminalFeed::Instance().SetTarget(nullptr);
     m_instrument->SetReceiver(m_previousReceiver);
     kaplat::Windows::Destroy(m_window);
@@ -144,20 +146,10 @@ void CDlgVemoTest::OnDataPacket()
             delete measurement;
             continue;
         }
+        // The acknowledgement the communication thread sent for it reaches the terminal as sent.
         m_measurements.Add(measurement);
-        if (!(flags & vemo::kInstrumentError)) // the communication thread has sent the acknowledgement
-            ShowCommand(vemo::kAcknowledge, nullptr);
     }
     KasoBeep(1000, 50);
-}
-
-void CDlgVemoTest::ShowCommand(std::uint32_t type, void* param)
-{
-    if (!m_instrument || !m_terminal)
-        return;
-    const std::string text = m_instrument->GetControlCommand(type, param);
-    if (!text.empty())
-        m_terminal->AppendSentText(text);
 }
 
 void CDlgVemoTest::OnAll(bool withCtrl)
@@ -174,21 +166,18 @@ void CDlgVemoTest::OnAll(bool withCtrl)
         }
         return;
     }
-    ShowCommand(vemo::kMeasureAll, nullptr);
     if (m_instrument)
         m_instrument->TriggerMeasurement(KaTheodolit::MeasureAll);
 }
 
 void CDlgVemoTest::OnDist()
 {
-    ShowCommand(vemo::kMeasureDistance, nullptr);
     if (m_instrument)
         m_instrument->TriggerMeasurement(KaTheodolit::MeasureDistance);
 }
 
 void CDlgVemoTest::OnRec()
 {
-    ShowCommand(vemo::kMeasureAngles, nullptr);
     if (m_instrument)
         m_instrument->TriggerMeasurement(KaTheodolit::MeasureAngles);
 }
@@ -196,15 +185,12 @@ void CDlgVemoTest::OnRec()
 void CDlgVemoTest::OnLaser()
 {
     const bool on = m_laser->isChecked();
-    std::int32_t state = on ? 1 : 0;
-    ShowCommand(vemo::kLaser, &state);
     if (m_instrument)
         m_instrument->SetLaser(on);
 }
 
 void CDlgVemoTest::OnReset()
 {
-    ShowCommand(vemo::kInitialise, nullptr);
     if (m_instrument)
         m_instrument->InitInstrument();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// "Theodoliten Test": tries the instrument link. The terminal shows every byte received and every command
-// sent from here, the list the measurements the driver decoded. While open the dialog is the receiver of
+// "Theodoliten Test": tries the instrument link. The terminal shows every byte received and every text
+// sent to the instrument (as it went out), the list the measurements the driver decoded. While open the dialog is the receiver of
 // the measurements; it gives that role back when it closes. User-interface thread only.
 
 #include "app/instrument/KaTheodolitMeasurement.h"
@@ -55,8 +55,6 @@ protected:
     void done(int result) override;
 
 private:
-    // Shows the driver's text for the command type as sent.
-    void ShowCommand(std::uint32_t type, void* param);
     void OnDataPacket();
     void Release();
 

@@ -54,6 +54,40 @@ std::string GsiLine(int point, double hz, double v, double distance)
     return line;
 }
 
+// One measurement of a raw-data file: its point number (0 where the format has none) and readings in gon
+// and metres.
+struct RawRecord {
+    std::int32_t point;
+    double hzGon;
+    double vGon;
+    double distance;
+};
+
+std::string M5Record(const RawRecord& r, const char* lineEnd)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "For M5|IP %d|Hz %.4f gon|V1 %.4f gon|SD %.3f m%s", r.point, r.hzGon, r.vGon,
+                  r.distance, lineEnd);
+    return line;
+}
+
+std::string GeodimeterRecord(const RawRecord& r, const char* lineEnd)
+{
+    char record[160];
+    std::snprintf(record, sizeof record, "7=%.4f%s8=%.4f%s9=%.3f>%s", r.hzGon, lineEnd, r.vGon, lineEnd, r.distance,
+                  lineEnd);
+    return record;
+}
+
+// A "?" frame in gon and millimetres, closed by ETX.
+std::string TopconRecord(const RawRecord& r, const char* lineEnd)
+{
+    char frame[160];
+    std::snprintf(frame, sizeof frame, "?%09ldm%07ld+%07ldg%021d\x03%s", std::lround(r.distance * 1000),
+                  std::lround(r.vGon * 1e4), std::lround(r.hzGon * 1e4), 0, lineEnd);
+    return frame;
+}
+
 class OfflineReader : public ::testing::Test {
 protected:
     std::wstring WriteFile(const std::string& name, const std::string& bytes)
@@ -119,6 +153,62 @@ TEST_F(OfflineReader, HundredsOfGsiLinesThroughTheLeicaDriverInFileOrder)
     EXPECT_EQ(groups[0].second.size(), 99u);
     EXPECT_EQ(groups[3].first, 3000u);
     EXPECT_EQ(groups[3].second, std::vector<std::int32_t>{3000});
+}
+
+// A file of records read through a driver gives one measurement for each record, in file order, with the
+// record's values, whatever line ends the file has.
+TEST_F(OfflineReader, EveryRecordOfARawDataFileBecomesAMeasurement)
+{
+    const struct {
+        const char* name;
+        const char* driver;
+        std::string (*record)(const RawRecord&, const char*);
+        std::uint32_t flags;
+    } drivers[] = {
+        {"M5", DRV_TRIMBLE, &M5Record, 0x0F},
+        {"Geodimeter", DRV_GEODIMETER, &GeodimeterRecord, 0x0E},
+        {"Topcon", DRV_TOPCON, &TopconRecord, 0x0E},
+    };
+    std::vector<RawRecord> records;
+    for (int i = 1; i <= 50; ++i)
+        records.push_back({1000 + i, 10 + 7.5 * i, 95 + 0.1 * i, 2 + 0.25 * i});
+    for (const auto& d : drivers) {
+        CVemoDriver driver(string2wstring(d.driver));
+        ASSERT_TRUE(driver.IsValid()) << driver.GetError();
+        for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+            SCOPED_TRACE(std::string(d.name) + (lineEnd[0] == '\n' ? " LF" : lineEnd[1] ? " CR LF" : " CR"));
+            std::string file;
+            for (const RawRecord& r : records)
+                file += d.record(r, lineEnd);
+            KaVemoMathOfflineReader reader(list);
+            ASSERT_TRUE(reader.LoadRawFile(WriteFile("raw.txt", file), driver));
+            ASSERT_EQ(list.Count(), 50);
+            const KaTheodolitMeasurement* m = list.First();
+            for (const RawRecord& r : records) {
+                const MeasurementRecord& got = m->Record();
+                ASSERT_EQ(got.flags, d.flags) << r.point;
+                EXPECT_EQ(got.pointNumber, d.flags & vemo::kHasPointNumber ? r.point : 0);
+                EXPECT_NEAR(500 - got.hz * 200 / std::numbers::pi, r.hzGon, 1e-9) << r.point;
+                EXPECT_NEAR(got.v * 200 / std::numbers::pi, r.vGon, 1e-9) << r.point;
+                EXPECT_NEAR(got.slopeDistance, r.distance, 1e-9) << r.point;
+                m = static_cast<const KaTheodolitMeasurement*>(m->NextConst());
+            }
+        }
+    }
+}
+
+// A damaged record gives no measurement, or only the values it holds whole; the records around it stay.
+TEST_F(OfflineReader, ADamagedRecordLosesNoOtherRecord)
+{
+    CVemoDriver m5(string2wstring(DRV_TRIMBLE));
+    ASSERT_TRUE(m5.IsValid()) << m5.GetError();
+    const std::string file = M5Record({1, 100, 100, 5}, "\r\n") + "For M5|IP 2|Hz 1x0 gon|V1 nan gon|SD 6\r\n" +
+                             "\x01\xff garbage\r\n\r\n" + M5Record({3, 300, 100, 7}, "\r\n");
+    KaVemoMathOfflineReader reader(list);
+    ASSERT_TRUE(reader.LoadRawFile(WriteFile("damaged.txt", file), m5));
+    EXPECT_EQ(PointNumbers(list), (std::vector<std::int32_t>{1, 2, 3}));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(static_cast<const KaTheodolitMeasurement*>(list.First()->NextConst())->Record().flags, 0x09u);
 }
 
 TEST_F(OfflineReader, DamagedGsiFilesEndWithTheRecordsAroundTheDamage)

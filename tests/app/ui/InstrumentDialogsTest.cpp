@@ -285,6 +285,45 @@ TEST(InstrumentTest, TheTerminalShowsWhatTheInstrumentAnswered)
     kaplat::Windows::Destroy(previous);
 }
 
+// The terminal shows the bytes that went out, not the driver's text asked for a second time: a GeoCOM
+// request takes a new transaction identifier each time it is asked for.
+TEST(InstrumentTest, TheTerminalShowsTheBytesThatWereSent)
+{
+    LinkedInstrument rig(DRV_LEICA);
+    ASSERT_TRUE(rig.connected);
+    CDlgVemoTest dialog(nullptr, &rig.instrument);
+    dialog.CreateWindow();
+    CTerminalRichEdit* terminal = dialog.GetTerminal();
+    // The pane as it looks after the bytes were shown as sent.
+    const auto shownAsSent = [](const std::string& bytes) {
+        CTerminalRichEdit pane;
+        pane.AppendSentText(bytes);
+        return pane.toPlainText();
+    };
+
+    rig.simulator.ClearReceived();
+    dialog.OnAll(false);
+    ASSERT_TRUE(rig.simulator.WaitForReceived("\r\n", std::chrono::milliseconds(kPatienceMs)));
+    const std::string request = rig.simulator.Received();
+    EXPECT_TRUE(request.starts_with("%R1Q,17017,")) << request;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetMeasurementList().Count() == 1; }, kPatienceMs));
+    EXPECT_TRUE(terminal->toPlainText().startsWith(shownAsSent(request)))
+        << terminal->toPlainText().toStdString() << "\nsent: " << request;
+
+    dialog.OnClear();
+    rig.simulator.ClearReceived();
+    auto* laser = dialog.findChild<QCheckBox*>(QString::number(CDlgVemoTest::IdLaser));
+    ASSERT_NE(laser, nullptr);
+    laser->setChecked(true);
+    dialog.OnLaser();
+    ASSERT_TRUE(rig.simulator.WaitForReceived("\r\n", std::chrono::milliseconds(kPatienceMs)));
+    const std::string laserOn = rig.simulator.Received();
+    EXPECT_TRUE(laserOn.starts_with("%R1Q,1004,")) << laserOn;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return terminal->toPlainText().startsWith(shownAsSent(laserOn)); }, kPatienceMs))
+        << terminal->toPlainText().toStdString() << "\nsent: " << laserOn;
+    static_cast<QDialog&>(dialog).reject();
+}
+
 TEST(InstrumentTest, ButtonsFollowTheDriversCapabilities)
 {
     kasotest::TempRegistry reg;

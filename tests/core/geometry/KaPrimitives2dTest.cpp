@@ -79,17 +79,21 @@ TEST(KaVector2d, LengthsAnglesAndProducts)
     EXPECT_TRUE(KaVector2d(1, 1).isEqualTo(KaVector2d(1.5, 1), 0.5));
 }
 
-TEST(KaVector2d, ToleranceTestsCompareTheSignedProducts)
+TEST(KaVector2d, ToleranceTestsCompareTheMagnitudesOfTheProducts)
 {
     const struct {
         KaVector2d a, b;
         bool parallel, perpendicular;
     } cases[] = {
-        {{1, 0}, {-1, 0}, true, true},   // dot -1, cross 0
-        {{1, 0}, {1, 0}, true, false},   // dot 1
-        {{1, 0}, {0, -1}, true, true},   // cross -1
-        {{1, 0}, {0, 1}, false, true},   // cross 1
-        {{1, 0}, {0.1, 1}, false, false}, // a product equal to the tolerance is not below it
+        {{1, 0}, {-1, 0}, true, false},       // cross 0, dot -1
+        {{1, 0}, {1, 0}, true, false},        // dot 1
+        {{1, 0}, {0, -1}, false, true},       // cross -1, dot 0
+        {{1, 0}, {0, 1}, false, true},        // cross 1
+        {{1, 0}, {-3, -2}, false, false},     // cross -2, dot -3
+        {{1, 0}, {-1, -0.05}, true, false},   // cross -0.05
+        {{1, 0}, {-0.05, 1}, false, true},    // dot -0.05
+        {{1, 0}, {0.1, 1}, false, false},     // a product equal to the tolerance is not below it
+        {{1, 0}, {-0.1, -1}, false, false},   // nor is one of that magnitude below zero
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a.isParallelTo(c.b, 0.1), c.parallel) << c.b.x << "," << c.b.y;

@@ -187,6 +187,29 @@ TEST_F(KaPointListFile, LongLinesAreReadWhole)
     EXPECT_EQ(points.Last()->z, 6.0);
 }
 
+// A file larger than the reader's first pieces, with a line longer than several of them, is read line for
+// line across the reads.
+TEST_F(KaPointListFile, LinesAcrossReadsAndLongerThanAPiece)
+{
+    const eKaPointRWMask columns[] = {KaPointRWId, KaPointRWName, KaPointRWX, KaPointRWY, KaPointRWZ, KaPointRWEnd};
+    const std::string longName(300000, 'n');
+    std::string file;
+    for (int id = 1; id <= 40000; ++id) {
+        const std::string name = id == 20000 ? longName : "p" + std::to_string(id);
+        file += std::to_string(id) + " \"" + name + "\" " + std::to_string(id) + " 2 3\n";
+    }
+    StoreList(folder.Path("large.txt"), file);
+    KaPointList points;
+    EXPECT_EQ(points.ReadFile(folder.WidePath("large.txt"), columns), 40000);
+    ASSERT_EQ(points.Count(), 40000);
+    unsigned int expected = 1;
+    for (const KaPoint* point = points.First(); point; point = point->NextConst(), ++expected) {
+        ASSERT_EQ(point->GetId(), expected);
+        ASSERT_EQ(point->x, double(expected));
+        ASSERT_EQ(point->GetName().size(), expected == 20000 ? longName.size() : std::to_string(expected).size() + 1);
+    }
+}
+
 TEST_F(KaPointListFile, ReadingAppendsAndTellsTheObservers)
 {
     StoreList(folder.Path("two.coo"), "1 0 1 1 1\n2 0 2 2 2\n");

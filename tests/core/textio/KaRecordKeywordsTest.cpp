@@ -77,4 +77,27 @@ TEST(KaRecordKeywords, ValuesBracedOrNot)
     }
 }
 
+// A record whose keyword stands without braces reads on where it stands; the keywords it registered for
+// its values end with it, so the same keyword met later outside the record is unknown and skipped, not a
+// call into the gone record's keyword table.
+TEST(KaRecordKeywords, ARecordWithoutBracesTakesItsKeywordsAlong)
+{
+    const struct {
+        const char* text;
+        double number;
+    } cases[] = {
+        {"R NUMBER 2.5 } NUMBER 7.5 FLAG 1", 2.5},
+        {"R EGIONACTIV 0 } NUMBER 7.5 R { NUMBER 3.5 } NUMBER 8.5", 3.5},
+        {"R NUMBER { 2.5 } } R NUMBER 4.5 } PAIR 1 2", 4.5},
+    };
+    for (const auto& c : cases) {
+        KeywordRecord record;
+        KaReaderObject keyword("R", Link(&record, &KeywordRecord::Read));
+        ReadWithKeywords(c.text, {&keyword});
+        EXPECT_EQ(record.number, c.number) << c.text;
+        EXPECT_FALSE(record.flag) << c.text;
+        EXPECT_EQ(record.first, -1) << c.text;
+    }
+}
+
 } // namespace

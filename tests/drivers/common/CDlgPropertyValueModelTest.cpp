@@ -255,21 +255,60 @@ TEST_F(DialogModel, ATextItemKeepsAtMost199Characters)
     EXPECT_EQ(settings.Text("GETMEASALL"), std::string(199, 'x'));
 }
 
-TEST_F(DialogModel, EndOfTextGivesTheTerminatorItsFirstCharacterTakenLiterally)
+// The terminator is edited escaped, as the command texts are: "\r" is CR. A text that gives no character
+// (a NUL terminator would never cut a record) keeps the dialog open and says why.
+TEST_F(DialogModel, EndOfTextIsEditedEscapedAndNeverEmpty)
 {
     struct Case {
         const wchar_t* shown; // the terminator before, as the item shows it
         const wchar_t* typed;
         char terminator;
     };
-    for (const Case& c : {Case{L">", L"", '\0'}, Case{L"", L"\\r", '\\'}, Case{L"\\", L"#x", '#'}}) {
+    const Case cases[] = {
+        {L">", L"\\r", '\r'}, {L"\\r", L"\\n", '\n'}, {L"\\n", L"#x", '#'}, {L"#", L"\\\\", '\\'},
+        {L"\\\\", L"\\t", '\t'}, {L"\\t", L"\\s", ' '}, {L"\\s", L"\x03", '\x03'}, {L"\x03", L">", '>'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wstring2string(c.typed));
         const auto dialog = Open();
         ASSERT_TRUE(Select(kStrEndOfText, dialog.get()));
         EXPECT_EQ(host.open->text, c.shown);
         host.open->text = c.typed;
         ASSERT_TRUE(dialog->OnOK());
-        EXPECT_EQ(settings.Device().terminator, c.terminator) << wstring2string(c.typed);
+        EXPECT_EQ(settings.Device().terminator, c.terminator);
     }
+    for (const wchar_t* empty : {L"", L"\\"}) {
+        SCOPED_TRACE(wstring2string(empty));
+        const auto dialog = Open();
+        ASSERT_TRUE(Select(kStrEndOfText, dialog.get()));
+        FakeEditor* editor = host.open;
+        editor->text = empty;
+        const std::size_t shown = reg.Messages().size();
+        EXPECT_FALSE(dialog->OnOK());
+        ASSERT_EQ(host.open, editor) << "the editor stays open with the text";
+        EXPECT_EQ(editor->focused, 1);
+        ASSERT_EQ(reg.Messages().size(), shown + 1);
+        EXPECT_EQ(reg.Messages().back().rfind("End Of Text:\n", 0), 0u) << reg.Messages().back();
+        EXPECT_FALSE(Select(kStrCommandAck, dialog.get()));
+        EXPECT_EQ(settings.Device().terminator, '>');
+        editor->text = L"\\r";
+        ASSERT_TRUE(dialog->OnOK());
+        EXPECT_EQ(settings.Device().terminator, '\r');
+        settings.Device().terminator = '>';
+    }
+}
+
+// A terminator of 0 from an old registry value is shown empty; OK without a new one leaves it for the user
+// to mend, it is not made up.
+TEST_F(DialogModel, EndOfTextNotTypedLeavesTheTerminatorAsItWas)
+{
+    settings.Device().terminator = '\0';
+    const auto dialog = Open();
+    ASSERT_TRUE(Select(kStrEndOfText, dialog.get()));
+    EXPECT_EQ(host.open->text, L"");
+    ASSERT_TRUE(Select(kStrCommandAck, dialog.get())) << "an untouched item closes";
+    ASSERT_TRUE(dialog->OnOK());
+    EXPECT_EQ(settings.Device().terminator, '\0');
 }
 
 TEST_F(DialogModel, CancelKeepsNothingAlsoAfterReset)

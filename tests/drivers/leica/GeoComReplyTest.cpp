@@ -124,6 +124,61 @@ TEST_F(ReplyToRecord, MeasurementReplyGivesTheRecordOfItsDistanceMode)
     EXPECT_TRUE(reports.empty());
 }
 
+// Each number field is taken only when the whole field is a finite number: a field that is not gives no
+// value and no flag, and the record keeps what was good. The distance mode decides which fields count, so
+// garbage there gives no record.
+TEST_F(ReplyToRecord, GarbageFieldsGiveNoValue)
+{
+    const std::string overlong(40, '1');
+    const struct {
+        const char* what;
+        std::string values; // Hz, V, distance, distance mode
+        uint32_t flags;
+    } cases[] = {
+        {"non-numbers", "xx,yy,zz,2", 0},
+        {"nan and infinities", "nan,inf,-inf,2", 0},
+        {"empty fields", ",,,2", 0},
+        {"blank fields", " , , ,2", 0},
+        {"overlong fields", overlong + "," + overlong + "," + overlong + ",2", 0},
+        {"numbers with trailing garbage", "0.5x,1.5e,12.345abc,2", 0},
+        {"hexadecimal numbers", "0x1p-1,0x1,0x10,2", 0},
+        {"a number too large for a double", "1e999,1.5,12.345,2", vemo::kHasV | vemo::kHasSlopeDistance},
+        {"a bad horizontal angle", "nan,1.5,12.345,2", vemo::kHasV | vemo::kHasSlopeDistance},
+        {"a bad vertical angle", "0.5,1.5.0,12.345,2", vemo::kHasHz | vemo::kHasSlopeDistance},
+        {"a bad distance", "0.5,1.5,inf,2", vemo::kHasHz | vemo::kHasV},
+        {"an overlong distance", "0.5,1.5," + overlong + ",2", vemo::kHasHz | vemo::kHasV},
+        {"a bad distance mode", "0.5,1.5,12.345,2x", 0},
+        {"a distance mode with a fraction", "0.5,1.5,12.345,2.5", 0},
+        {"an empty distance mode", "0.5,1.5,12.345, ", 0},
+        {"blanks around good numbers", " 0.5 , 1.5 , 12.345 , 2 ", 0x0E},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t id = AwaitMeasurement();
+        EXPECT_EQ(Convert("%R1P,0," + std::to_string(id) + ":0," + c.values + "\r\n"), c.flags ? vemo::kConverted : 0);
+        EXPECT_EQ(record.flags, c.flags);
+        EXPECT_DOUBLE_EQ(double(record.hz), c.flags & vemo::kHasHz ? testsupport::kHzOfReadingZero - 0.5 : 0);
+        EXPECT_DOUBLE_EQ(double(record.v), c.flags & vemo::kHasV ? 1.5 : 0);
+        EXPECT_DOUBLE_EQ(double(record.slopeDistance), c.flags & vemo::kHasSlopeDistance ? 12.345 : 0);
+    }
+}
+
+// The codes and the transaction identifier are whole numbers too: a reply whose header holds garbage is no
+// reply, and pops no slot.
+TEST_F(ReplyToRecord, AHeaderWithGarbageIsNoReply)
+{
+    for (const char* header : {"%R1P,0,3x:0", "%R1P,0,x3:0", "%R1P,0,3:0x", "%R1P,0x,3:0", "%R1P,,3:0", "%R1P,0,3:nan",
+                               "%R1P,0,1e1:0", "%R1P,0,99999999999:0"}) {
+        SCOPED_TRACE(header);
+        CGeoComRPCStack fresh;
+        pending = fresh;
+        ASSERT_EQ(AwaitMeasurement(), 3);
+        EXPECT_EQ(Convert(std::string(header) + ",0.5,1.5,12.345,2\r\n"), 0);
+        EXPECT_EQ(record.flags, 0u);
+        EXPECT_EQ(pending.Peek(3), CGeoComFormater::kMeasDistanceAngle);
+    }
+}
+
 TEST_F(ReplyToRecord, OnlyTheAnswerToAnAwaitedMeasurementGivesARecord)
 {
     AwaitMeasurement();

@@ -79,6 +79,23 @@ TEST(GsiWord, ReadsIndexPointNumberAndCodeText)
     EXPECT_EQ(CGsiWord("41....+00000000000R_FIX").GetCodeText(), "R_FIX");
 }
 
+// The data of a word are decimal digits: a word whose data (or word index) hold anything else gives no
+// value of that kind.
+TEST(GsiWord, GarbageDataGivesNoValue)
+{
+    for (const char* text : {"21.322+1234567x", "21.322+12 45678", "21.322+-2345678", "21.322+nan00000",
+                             "21.324+0903015.", "21.322+0000000000000inf", "31..00+0001234x", "31..08+ 0123456"}) {
+        const CGsiWord word(text);
+        ASSERT_TRUE(word.IsValid()) << text;
+        EXPECT_FALSE(word.GetAngle()) << text;
+        EXPECT_FALSE(word.GetDistance()) << text;
+    }
+    for (const char* text : {"110001+0000A123", "110001+0000012 ", "110001+-0000012", "110001+00000000000012x3"})
+        EXPECT_FALSE(CGsiWord(text).GetPointNumber()) << text;
+    for (const char* text : {"2x.322+12345678", " 1.322+12345678", "-1.322+12345678"})
+        EXPECT_EQ(CGsiWord(text).GetWordIndex(), 0) << text;
+}
+
 std::vector<std::string> ReadAll(const std::string& text, std::vector<std::size_t>* ends = nullptr)
 {
     CGsiReader reader(text);

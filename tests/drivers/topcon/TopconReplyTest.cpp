@@ -54,13 +54,12 @@ TEST(TopconReply, ReadsFramesByTheirUnitLetters)
          M_PI / 4, M_PI / 2, 3.762756},
         {"another distance letter is metres", DistanceFrame('?', "000012.50", 'x', "0900000", '+', "0450000", 'd'),
          0x0E, M_PI / 4, M_PI / 2, 12.5},
-        {"a distance field that is no number reads as 0",
-         DistanceFrame('?', "         ", 'm', "0900000", '+', "0450000", 'd'), 0x0E, M_PI / 4, M_PI / 2, 0},
         {"two distance components", DistanceFrame('R', "000003000", 'm', "0900000", '+', "0450000", 'd', "000004000"),
          0x0E, M_PI / 4, M_PI / 2, 5},
         {"angles only", AngleFrame("0900000", '-', "0450000", 'd'), 0x06, -M_PI / 4, M_PI / 2, 0},
         {"angles only in gon", AngleFrame("1000000", '+', "2000000", 'g'), 0x06, M_PI, M_PI / 2, 0},
-        {"unknown angle unit", DistanceFrame('?', "000012345", 'm', "0900000", '+', "0450000", 'x'), 0},
+        {"unknown angle unit: the distance alone", DistanceFrame('?', "000012345", 'm', "0900000", '+', "0450000", 'x'),
+         0x08, 0, 0, 12.345},
         {"unknown angle unit, angles only", AngleFrame("0900000", '+', "0450000", 'q'), 0},
         {"48 characters", kFrame.substr(0, 48), 0},
         {"another character than ETX at 48", kFrame.substr(0, 48) + "\r\n", 0},
@@ -75,7 +74,7 @@ TEST(TopconReply, ReadsFramesByTheirUnitLetters)
         int32_t offset = 5;
         EXPECT_EQ(ConvertTopconReply(c.text.c_str(), record, offset), c.flags ? 1 : 0);
         EXPECT_EQ(record.flags, c.flags);
-        EXPECT_DOUBLE_EQ(double(record.hz), c.flags ? testsupport::kHzOfReadingZero - c.hzReading : 0);
+        EXPECT_DOUBLE_EQ(double(record.hz), c.flags & vemo::kHasHz ? testsupport::kHzOfReadingZero - c.hzReading : 0);
         EXPECT_DOUBLE_EQ(double(record.v), c.v);
         EXPECT_NEAR(double(record.slopeDistance), c.slopeDistance, 1e-12);
         EXPECT_EQ(record.pointNumber, 0);
@@ -83,6 +82,54 @@ TEST(TopconReply, ReadsFramesByTheirUnitLetters)
         if (!c.flags) {
             EXPECT_EQ(offset, 0);
         }
+    }
+}
+
+// Every field is taken only when the whole field is a number (the angle groups digits alone): a field that
+// is not gives no value and no flag, and the record keeps what was good. The columns are fixed, so a field
+// cannot be longer than its columns; a frame with more characters than its layout is read as usual.
+TEST(TopconReply, GarbageFieldsGiveNoValue)
+{
+    constexpr uint32_t kAngles = vemo::kHasHz | vemo::kHasV;
+    const Case cases[] = {
+        {"distance not a number", DistanceFrame('?', "xxxxxxxxx", 'm', "0900000", '+', "0450000", 'd'), kAngles,
+         M_PI / 4, M_PI / 2},
+        {"distance nan", DistanceFrame('?', "      nan", 'm', "0900000", '+', "0450000", 'd'), kAngles, M_PI / 4,
+         M_PI / 2},
+        {"distance inf", DistanceFrame('?', "     -inf", 'm', "0900000", '+', "0450000", 'd'), kAngles, M_PI / 4,
+         M_PI / 2},
+        {"distance empty", DistanceFrame('?', "         ", 'm', "0900000", '+', "0450000", 'd'), kAngles, M_PI / 4,
+         M_PI / 2},
+        {"distance with trailing garbage", DistanceFrame('?', "00012345x", 'm', "0900000", '+', "0450000", 'd'),
+         kAngles, M_PI / 4, M_PI / 2},
+        {"distance in hexadecimal", DistanceFrame('?', "0x0001234", 'm', "0900000", '+', "0450000", 'd'), kAngles,
+         M_PI / 4, M_PI / 2},
+        {"second distance not a number",
+         DistanceFrame('R', "000003000", 'm', "0900000", '+', "0450000", 'd', "00000abcd"), kAngles, M_PI / 4,
+         M_PI / 2},
+        {"vertical angle not digits", DistanceFrame('?', "000012345", 'm', "09x0000", '+', "0450000", 'd'),
+         vemo::kHasHz | vemo::kHasSlopeDistance, M_PI / 4, 0, 12.345},
+        {"vertical angle empty", DistanceFrame('?', "000012345", 'm', "       ", '+', "0450000", 'd'),
+         vemo::kHasHz | vemo::kHasSlopeDistance, M_PI / 4, 0, 12.345},
+        {"vertical angle signed", DistanceFrame('?', "000012345", 'm', "-900000", '+', "0450000", 'd'),
+         vemo::kHasHz | vemo::kHasSlopeDistance, M_PI / 4, 0, 12.345},
+        {"horizontal angle nan", DistanceFrame('?', "000012345", 'm', "0900000", '+', "nan0000", 'g'),
+         vemo::kHasV | vemo::kHasSlopeDistance, 0, 90 * M_PI / 200, 12.345},
+        {"every field garbage", DistanceFrame('?', "    inf  ", 'm', "abcdefg", '+', "  nan  ", 'd'), 0},
+        {"angles only, vertical garbage", AngleFrame("0x00000", '+', "0450000", 'd'), vemo::kHasHz, M_PI / 4},
+        {"angles only, both garbage", AngleFrame("inf    ", '+', "       ", 'd'), 0},
+        {"more characters than the layout", kFrame + "trailing text\r\n", 0x0E, M_PI / 4, M_PI / 2, 12.345},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasurementRecord record;
+        std::memset(&record, 0xFF, sizeof record);
+        int32_t offset = 0;
+        EXPECT_EQ(ConvertTopconReply(c.text.c_str(), record, offset), c.flags ? 1 : 0);
+        EXPECT_EQ(record.flags, c.flags);
+        EXPECT_DOUBLE_EQ(double(record.hz), c.flags & vemo::kHasHz ? testsupport::kHzOfReadingZero - c.hzReading : 0);
+        EXPECT_DOUBLE_EQ(double(record.v), c.v);
+        EXPECT_NEAR(double(record.slopeDistance), c.slopeDistance, 1e-12);
     }
 }
 
@@ -150,6 +197,9 @@ TEST(TopconReply, DecodesAngleFields)
     EXPECT_DOUBLE_EQ(*DecodeTopconAngle("6399999", 'm'), 6399.999 * M_PI / 3200);
     for (char unit : {'D', 'G', 'x', '\0'})
         EXPECT_FALSE(DecodeTopconAngle("0900000", unit)) << int(unit);
+    for (const char* field : {"09a0000", " 900000", "+900000", "0900.00", "       ", "090000", "nan0000"})
+        for (char unit : {'d', 'g', 'm'})
+            EXPECT_FALSE(DecodeTopconAngle(field, unit)) << field << ' ' << unit;
 }
 
 } // namespace

@@ -111,6 +111,45 @@ TEST(TrimbleGeodimeterInterpreter, ReadsLabelLines)
         Check(CTrimbleGeodimeterInterpreter(c.text.c_str()), c);
 }
 
+// A value is taken only when its whole token is a finite number (a point number a whole one in the range of
+// int32): garbage gives no value and no flag, and the record keeps what was good.
+TEST(TrimbleM5Interpreter, GarbageFieldsGiveNoValue)
+{
+    const std::string overlong(40, '1');
+    const Case cases[] = {
+        {"non-numbers", "IP x|Hz abc gon|V1 def gon|SD ghi|ih jkl|th mno", {}},
+        {"nan", "Hz nan gon|V1 NaN gon|SD nan|ih nan|th nan", {}},
+        {"infinities", "Hz inf gon|V1 -inf gon|SD infinity|ih 1e999|th -1e999", {}},
+        {"empty fields at the end", "For M5|IP", {}},
+        {"an empty field before the next label", "ih | th 1.3", {0x40, 0, 0, 0, 0, 0, 1.3}},
+        {"overlong fields", "IP " + overlong + "|Hz " + overlong + " gon|SD " + overlong, {}},
+        {"trailing garbage", "IP 1001x|Hz 100.0000x gon|V1 100..0 gon|SD 12.345m|ih 1,6", {}},
+        {"a point number with a fraction", "IP 1001.5", {}},
+        {"a point number beyond int32", "IP 2147483648|IP1 -99999999999", {}},
+        {"hexadecimal numbers", "IP 0x10|SD 0x1p3", {}},
+        {"good and bad fields in one line", "For M5|IP 1001|Hz nan gon|V1 100.0000 gon|SD 12.345x",
+         {0x05, 1001, 0, 100 * kGon}},
+    };
+    for (const Case& c : cases)
+        Check(CTrimbleM5Interpreter(c.text.c_str()), c);
+}
+
+TEST(TrimbleGeodimeterInterpreter, GarbageFieldsGiveNoValue)
+{
+    const std::string overlong(40, '1');
+    const Case cases[] = {
+        {"non-numbers", "7=abc\r\n8=x\r\n9=?>", {}},
+        {"nan and infinities", "7=nan\r\n8=inf\r\n9=-inf>", {}},
+        {"empty fields", "7=\r\n8=   \r\n9=>", {}},
+        {"overlong fields", "7=" + overlong + "\r\n9=" + overlong + ">", {}},
+        {"trailing garbage", "7=100.0000x\r\n8=100.0.0\r\n9=12.345m>", {}},
+        {"more than the terminator after the value", "9=12.345>>", {}},
+        {"good and bad fields in one record", "7=100.0000\r\n8=nan\r\n9=12.345>", {0x0A, 0, 100 * kGon, 0, 12.345}},
+    };
+    for (const Case& c : cases)
+        Check(CTrimbleGeodimeterInterpreter(c.text.c_str()), c);
+}
+
 TEST(TrimbleInterpreters, ReadTheDecimalPointWhateverTheThreadsLocale)
 {
     const KaCLocale german(LC_NUMERIC, "de_DE.UTF-8");
