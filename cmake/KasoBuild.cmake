@@ -69,9 +69,10 @@ function(kaso_subdirs dir out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Test sources are compiled without optimisation in Debug builds, which takes half the time. The code under
-# test keeps the flags of the build type, and the sanitizers check unoptimised code at least as closely.
-set(KASO_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+# Test sources are compiled without optimisation, which takes half the time; the optimiser's flow warnings in
+# the test oracles' headers (Eigen, Boost.Geometry) stay away too. The code under test keeps the flags of the
+# build type, the release build's included, and the sanitizers check unoptimised code at least as closely.
+set(KASO_TEST_COMPILE_OPTIONS -O0)
 
 # kaso_test(NAME SOURCES... LIBS ... [THREADED filter]): one GoogleTest program registered with CTest.
 # The tests that the GoogleTest filter THREADED selects run threads; they carry the label "threads", which

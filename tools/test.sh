@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# then runs the tests that start threads again under ThreadSanitizer.
+# Installs what is missing, builds what tools/run.sh ships (Release, in its tree build/release) with the tests and
+# runs every test on it, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test again,
+# then runs the tests that start threads once more under ThreadSanitizer.
 # KAVEMO_WERROR=ON turns warnings into errors. The time of each phase is printed at the end.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -34,35 +35,47 @@ report_phases() {
   local wall=0 cpu=0 i
   echo "test.sh: time per phase (wall clock, processor time)"
   for i in "${!phase_names[@]}"; do
-    printf '  %-16s %8.1f s %8.1f s\n' "${phase_names[$i]}" "${phase_wall[$i]}" "${phase_cpu[$i]}"
+    printf '  %-18s %8.1f s %8.1f s\n' "${phase_names[$i]}" "${phase_wall[$i]}" "${phase_cpu[$i]}"
     wall=$(awk -v a="$wall" -v b="${phase_wall[$i]}" 'BEGIN { print a + b }')
     cpu=$(awk -v a="$cpu" -v b="${phase_cpu[$i]}" 'BEGIN { print a + b }')
   done
-  printf '  %-16s %8.1f s %8.1f s\n' "total" "$wall" "$cpu"
+  printf '  %-18s %8.1f s %8.1f s\n' "total" "$wall" "$cpu"
 }
 trap report_phases EXIT
 
 bash "$top/tools/setup.sh"
 phase "setup"
 
+# The release build, in the tree and with the options of tools/run.sh, the tests added: what ships is what is
+# tested, and tools/run.sh afterwards finds its deliverables built. The benchmarks are built here (not run).
+release="$top/build/release"
+cmake -S "$top" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVEMO_TESTS=ON -DKAVEMO_BENCH=ON \
+  -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
+phase "release configure"
+cmake --build "$release" --parallel "$(nproc)"
+phase "release build"
+(cd "$release" && ctest --output-on-failure --timeout 600 --parallel "$(nproc)")
+phase "release tests"
+
 # Line tables (-g1) are all that the sanitizers' reports need, and much cheaper to build than full debug info.
-# The benchmarks are compiled here once (not run), so CI sees them build; tools/run.sh builds them in Release.
+# -Og builds the code under test a sixth to a third faster than -O1 and keeps the optimiser's object sizes, which
+# UndefinedBehaviorSanitizer's object-size check needs (at -O0 it checks nothing).
 build="$top/build/test"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-  -DKAVEMO_SANITIZE=ON -DKAVEMO_BENCH=ON -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
-phase "configure"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -Og" \
+  -DKAVEMO_SANITIZE=ON -DKAVEMO_BENCH=OFF -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
+phase "asan configure"
 cmake --build "$build" --parallel "$(nproc)"
-phase "build"
+phase "asan build"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 (cd "$build" && ctest --output-on-failure --timeout 600 --parallel "$(nproc)")
-phase "tests"
+phase "asan tests"
 
 # The tests labelled "threads" run again under ThreadSanitizer, in a second tree that builds only their programs
 # (the target threaded_tests) and what they load.
 tsan="$top/build/tsan"
-cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -Og" \
   -DKAVEMO_TSAN=ON -DKAVEMO_BENCH=OFF -DKAVEMO_WERROR="${KAVEMO_WERROR:-OFF}" >/dev/null
 phase "tsan configure"
 cmake --build "$tsan" --parallel "$(nproc)" --target threaded_tests

@@ -1,8 +1,9 @@
 #include "uikit/KaQtPlatform.h"
 
+#include "uikit/KaQueuedCall.h"
+
 #include <QApplication>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QPushButton>
 
 #include <vector>
@@ -13,8 +14,7 @@ KaQtPlatform::KaQtPlatform(std::string caption) : m_caption(std::move(caption))
         QCoreApplication* application = QCoreApplication::instance();
         if (!application)
             return false;
-        return QMetaObject::invokeMethod(
-            application, [message = std::move(message)] { kaplat::Windows::Deliver(message); }, Qt::QueuedConnection);
+        return KaQueuedCall::Post(application, [message = std::move(message)] { kaplat::Windows::Deliver(message); });
     });
     m_previousMessageBox = kaplat::MessageBox::SetHandler([this](const std::string& text, const std::string& caption, unsigned type) {
         return ShowMessageBox(text, caption.empty() ? m_caption : caption, type);

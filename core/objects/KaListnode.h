@@ -24,6 +24,8 @@ public:
     ~KaListnode() override = default;
 
     // Negative when this id is the greater one (ids compare unsigned).
+    using KaBaseListnode::Compare;
+    using KaObject::Compare;
     virtual int Compare(const KaListnode* other) const;
 
     KaListnode* Next() { return static_cast<KaListnode*>(KaBaseListnode::Next()); }

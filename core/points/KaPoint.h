@@ -39,6 +39,7 @@ public:
     ~KaPoint() override;
 
     // (id + photo number) of this point minus that of the other, as a signed 32-bit difference.
+    using KaListnode::Compare;
     virtual int Compare(KaListnode* other);
 
     // Sets every member but id, name and flag word to 0.

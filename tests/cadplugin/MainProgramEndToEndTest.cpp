@@ -13,6 +13,7 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/vemotools/IpcTestRuntime.h"
 
 #include <gmock/gmock.h>
@@ -23,7 +24,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -32,18 +32,11 @@ using ::testing::ElementsAre;
 using testsupport::ChildProcess;
 using testsupport::InstrumentSimulator;
 
-// Waits until a socket exists at path (the main program listens there); false when the patience runs out.
-bool WaitForSocket(const std::string& path)
+// True when a socket exists at path (the main program listens there).
+bool IsSocket(const std::string& path)
 {
-    const auto end = std::chrono::steady_clock::now() + ChildProcess::kPatience;
-    for (;;) {
-        struct stat status {};
-        if (::stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode))
-            return true;
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
 // The settings of an earlier run: the simulated instrument's port and driver, and the project to open.
@@ -77,7 +70,8 @@ TEST(PluginWithMainProgramTest, ProjectPointsStationAndMeasureTriggerCrossThePro
 
     const ScopedEnvironment offscreen("QT_QPA_PLATFORM", "offscreen");
     ChildProcess kavemo(KAVEMO_PROGRAM, {}, {false, true});
-    ASSERT_TRUE(WaitForSocket(runtime.SocketPath())) << kavemo.Output();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return IsSocket(runtime.SocketPath()); }, ChildProcess::kPatience))
+        << kavemo.Output();
 
     const std::string drawing = folder.Path("aufmass.dxf");
     ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing}, {true, true});

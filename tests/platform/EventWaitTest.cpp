@@ -1,8 +1,11 @@
 #include "platform/Event.h"
 #include "platform/Wait.h"
+#include "tests/support/ThreadState.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -13,6 +16,8 @@ using kaplat::Wait;
 using Kind = kaplat::WaitResult::Kind;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+
+constexpr milliseconds PatienceEventWait(5000);
 
 int Signalled(std::initializer_list<kaplat::Waitable*> objects)
 {
@@ -64,8 +69,10 @@ TEST(EventWait, WakesWhenAnotherThreadSetsTheEvent)
 {
     Event idle;
     Event wanted;
+    const pid_t waiter = testsupport::ThisThreadId();
     std::thread setter([&] {
-        std::this_thread::sleep_for(milliseconds(50));
+        // Once the test's thread waits.
+        testsupport::WaitUntil([&] { return testsupport::ThreadIsBlocked(waiter); }, PatienceEventWait);
         wanted.Set();
     });
     const auto start = Clock::now();
@@ -76,20 +83,38 @@ TEST(EventWait, WakesWhenAnotherThreadSetsTheEvent)
     EXPECT_LT(Clock::now() - start, milliseconds(5000));
 }
 
-TEST(EventWait, AutomaticResetReleasesOneOfTwoWaiters)
+TEST(EventWait, AutomaticResetReleasesOneOfTwoWaitersAtATime)
 {
+    // Waits far longer than the test: each waiter ends only by a signal.
+    constexpr std::uint32_t LongWaitMs = 60000;
     Event event;
     kaplat::WaitResult results[2];
-    std::thread first([&] { results[0] = Wait::ForAny({&event}, 500); });
-    std::thread second([&] { results[1] = Wait::ForAny({&event}, 500); });
-    std::this_thread::sleep_for(milliseconds(50));
+    std::atomic<pid_t> waiters[2] = {0, 0};
+    std::atomic<int> returned{0};
+    auto wait = [&](int i) {
+        waiters[i] = testsupport::ThisThreadId();
+        results[i] = Wait::ForAny({&event}, LongWaitMs);
+        ++returned;
+    };
+    std::thread first(wait, 0);
+    std::thread second(wait, 1);
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] {
+            return waiters[0] && waiters[1] && testsupport::ThreadIsBlocked(waiters[0]) &&
+                   testsupport::ThreadIsBlocked(waiters[1]);
+        },
+        PatienceEventWait));
+
+    // The first signal releases one waiter and is used up; the second releases the other. A signal that
+    // released both would leave the second one pending.
+    event.Set();
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return returned.load() >= 1; }, PatienceEventWait));
     event.Set();
     first.join();
     second.join();
-    const int woken = (results[0].kind == Kind::Signalled) + (results[1].kind == Kind::Signalled);
-    const int timedOut = (results[0].kind == Kind::TimedOut) + (results[1].kind == Kind::TimedOut);
-    EXPECT_EQ(woken, 1);
-    EXPECT_EQ(timedOut, 1);
+    EXPECT_EQ(results[0].kind, Kind::Signalled);
+    EXPECT_EQ(results[1].kind, Kind::Signalled);
+    EXPECT_FALSE(event.IsSet());
 }
 
 TEST(EventWait, NullObjectOrEmptyListFails)

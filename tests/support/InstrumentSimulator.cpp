@@ -1,5 +1,6 @@
 #include "InstrumentSimulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,7 +111,15 @@ std::string InstrumentSimulator::Reply(Protocol protocol, Measure measure, const
 bool InstrumentSimulator::Send(std::string_view bytes)
 {
     std::lock_guard lock(m_writeLock);
-    return m_pty.Write(bytes, kWritePatience);
+    return Write(bytes);
+}
+
+bool InstrumentSimulator::Write(std::string_view bytes)
+{
+    const bool written = m_pty.Write(bytes, kWritePatience);
+    if (written)
+        m_bytesSent += bytes.size() - static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+    return written;
 }
 
 std::string InstrumentSimulator::Received() const
@@ -242,7 +251,7 @@ void InstrumentSimulator::AnswerTopcon(const std::string& block)
 void InstrumentSimulator::Answer(const std::string& reply)
 {
     std::lock_guard lock(m_writeLock);
-    m_pty.Write(reply, kWritePatience);
+    Write(reply);
     ++m_answered;
 }
 

@@ -55,6 +55,10 @@ public:
     bool WaitForReceived(std::string_view text, std::chrono::milliseconds timeout) const;
     // Requests answered so far.
     int Answered() const { return m_answered; }
+    // Bytes other than 0 written to the line so far, answers and Send alike.
+    std::size_t BytesSent() const { return m_bytesSent; }
+    // A request of a name this instrument does not know: it goes unanswered.
+    std::string UnknownRequest() const { return m_protocol == Protocol::TrimbleM5 ? "NOP\r" : "NOP\r\n"; }
 
     // Stops answering and closes the line: the program's side sees the instrument go.
     void HangUp();
@@ -77,7 +81,11 @@ private:
     Reading m_reading;
     Measure m_topconMeasure = Measure::All; // set by a Topcon "Z" block, carried out by its "C" block
     std::mutex m_writeLock;
+    // Writes bytes to the line and counts them; the caller holds m_writeLock.
+    bool Write(std::string_view bytes);
+
     std::atomic<int> m_answered{0};
+    std::atomic<std::size_t> m_bytesSent{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -24,6 +25,13 @@ protected:
         }
         ASSERT_TRUE(reader.SzOpen(Archive(), false));
         ASSERT_NE(reader.UnzipItem(L"Item"), nullptr);
+    }
+
+    // The item holding bytes, or only their first size bytes; reader then stands at its start.
+    void WriteBytes(const std::string& bytes, std::size_t size = std::string::npos)
+    {
+        const std::size_t count = std::min(size, bytes.size());
+        WriteItem([&](CZipWrapper& z) { z.AddZipData(bytes.data(), static_cast<unsigned int>(count)); });
     }
 
     // The bytes of the item from the reader's position to its end, which the reader then stands at.

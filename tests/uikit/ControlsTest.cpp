@@ -9,6 +9,7 @@
 #include "platform/UrlOpener.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -104,6 +108,33 @@ TEST(QtPlatform, PostsFromAnyThreadAreDeliveredInTheEventLoop)
     QTRY_COMPARE(received.size(), std::size_t(1));
     EXPECT_EQ(received[0], L"Fehler 42");
     EXPECT_EQ(deliveredOn, std::this_thread::get_id());
+    kaplat::Windows::Destroy(window);
+}
+
+// The event queue orders the sender's writes before the delivery, also when the queue is emptied straight
+// away and not by a pass of the event loop; ThreadSanitizer must see that order too.
+TEST(QtPlatform, WhatTheSenderWroteBeforePostingIsSeenByTheDelivery)
+{
+    KaQtPlatform platform("KaVemo");
+    std::vector<int> written;
+    std::vector<int> seen;
+    const kaplat::WindowHandle window = kaplat::Windows::Create([&](uint32_t message, kaplat::WParam, kaplat::LParam) {
+        if (message == 0x400 + 124)
+            seen = written;
+        return kaplat::LParam(1);
+    });
+    // Relaxed: the flag tells the test that the post is done and orders nothing.
+    std::atomic<bool> posted{false};
+    std::thread sender([&] {
+        written = {1, 2, 3};
+        EXPECT_TRUE(kaplat::Windows::Post(window, 0x400 + 124, 0, 0));
+        posted.store(true, std::memory_order_relaxed);
+    });
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return posted.load(std::memory_order_relaxed); },
+                                       std::chrono::milliseconds(5000)));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    sender.join();
     kaplat::Windows::Destroy(window);
 }
 

@@ -1,8 +1,8 @@
 #include "app/ui/instrument/KaTerminalFeed.h"
 
 #include "app/ui/instrument/CTerminalRichEdit.h"
+#include "uikit/KaQueuedCall.h"
 
-#include <QMetaObject>
 #include <QThread>
 
 #include <cstdint>
@@ -31,7 +31,7 @@ std::int32_t KaTerminalFeed::OnByte(void* argument)
     std::lock_guard lock(m_lock);
     if (CTerminalRichEdit* pane = m_pane.data()) {
         // Queued to the pane's thread; Qt drops the call if the pane is gone by then.
-        QMetaObject::invokeMethod(pane, [pane, byte] { pane->AppendReceivedByte(byte); }, Qt::QueuedConnection);
+        KaQueuedCall::Post(pane, [pane, byte] { pane->AppendReceivedByte(byte); });
     }
     return 0;
 }
@@ -52,8 +52,7 @@ std::int32_t KaTerminalFeed::OnSent(void* argument)
             return 0;
         // An acknowledgement from the communication thread is queued to the pane, as the bytes are.
         if (QThread::currentThread() != pane->thread()) {
-            QMetaObject::invokeMethod(
-                pane, [pane, text = std::move(text)] { pane->AppendSentText(text); }, Qt::QueuedConnection);
+            KaQueuedCall::Post(pane, [pane, text = std::move(text)] { pane->AppendSentText(text); });
             return 0;
         }
     }

@@ -6,6 +6,7 @@
 #include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/ThreadCpuTime.h"
+#include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -104,12 +105,32 @@ public:
     SimulatedRig(Protocol protocol, const char* driver, const std::vector<DriverSetting>& settings = {})
         : InstrumentRig(driver, settings), sim(protocol)
     {
+        received.Watch(instrument);
     }
 
     using InstrumentRig::Connect;
     bool Connect() { return sim.Ok() && InstrumentRig::Connect(sim.PortPath()); }
 
+    // Waits until nothing is on its way between the two sides, so that what has not happened yet will not:
+    // the link's thread has taken every byte the instrument sent and waits again (so it has handled them),
+    // then a request the instrument does not know, sent behind whatever the link sent, has arrived. The
+    // received bytes end with Settled() then.
+    bool Settle()
+    {
+        const bool handled = testsupport::WaitUntil(
+            [&] {
+                const std::size_t sent = sim.BytesSent();
+                return received.Taken() >= sent &&
+                       (sent == 0 || testsupport::ThreadIsBlocked(received.TakingThreadId()));
+            },
+            Patience);
+        instrument.WriteComm(sim.UnknownRequest().c_str());
+        return handled && sim.WaitForReceived(sim.UnknownRequest(), Patience);
+    }
+    std::string Settled() const { return sim.UnknownRequest(); }
+
     InstrumentSimulator sim;
+    ReceivedBytes received;
 };
 
 class InstrumentTrigger : public ::testing::TestWithParam<InstrumentCase> {};
@@ -136,9 +157,10 @@ TEST_P(InstrumentTrigger, CommandReplyMeasurementMessageAndAcknowledge)
             // Nothing is sent, or the reply carries no measurement: no message and no acknowledge.
             if (!action.command.empty()) {
                 EXPECT_TRUE(rig.sim.WaitForReceived(action.command, Patience));
+                EXPECT_TRUE(testsupport::WaitUntil([&] { return rig.sim.Answered() > answered; }, Patience));
             }
-            std::this_thread::sleep_for(Quiet);
-            EXPECT_EQ(rig.sim.Received(), action.command);
+            ASSERT_TRUE(rig.Settle());
+            EXPECT_EQ(rig.sim.Received(), action.command + rig.Settled());
             EXPECT_EQ(rig.sim.Answered(), answered + (action.command.empty() ? 0 : 1));
             EXPECT_EQ(rig.Posted(), 0u);
             EXPECT_EQ(rig.instrument.GetMeasurementCount(), 0);
@@ -161,8 +183,8 @@ TEST_P(InstrumentTrigger, CommandReplyMeasurementMessageAndAcknowledge)
 
         // The command, then the acknowledge, each once.
         EXPECT_TRUE(rig.sim.WaitForReceived(action.command + c.acknowledge, Patience));
-        std::this_thread::sleep_for(Quiet);
-        EXPECT_EQ(rig.sim.Received(), action.command + c.acknowledge);
+        ASSERT_TRUE(rig.Settle());
+        EXPECT_EQ(rig.sim.Received(), action.command + c.acknowledge + rig.Settled());
         EXPECT_EQ(rig.Posted(), 0u);
         EXPECT_EQ(rig.instrument.GetMeasurementCount(), 0);
     }
@@ -192,10 +214,9 @@ public:
 
 TEST(InstrumentLink, RecordsInPiecesOrSeveralToAWriteEachBecomeOneMeasurement)
 {
-    ReceivedBytes received;
     M5Rig rig;
     ASSERT_TRUE(rig.driverLoaded && rig.Connect());
-    received.Watch(rig.instrument);
+    ReceivedBytes& received = rig.received;
 
     rig.sim.SetReading({100, 100, 12.345, 1});
     ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
@@ -218,9 +239,9 @@ TEST(InstrumentLink, RecordsInPiecesOrSeveralToAWriteEachBecomeOneMeasurement)
     ASSERT_TRUE(rig.Deliver(2));
     EXPECT_EQ(rig.TakenPoints(), (std::vector<std::int32_t>{1, 2, 3, 4}));
     EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rOK\rOK\rOK\rOK\r", Patience));
-    std::this_thread::sleep_for(Quiet);
+    ASSERT_TRUE(rig.Settle());
     EXPECT_EQ(rig.Posted(), 0u);
-    EXPECT_EQ(rig.sim.Received(), "FMS\rOK\rOK\rOK\rOK\r");
+    EXPECT_EQ(rig.sim.Received(), "FMS\rOK\rOK\rOK\rOK\r" + rig.Settled());
 }
 
 TEST(InstrumentLink, GarbageAndRecordsLongerThanTheRingAreDroppedAndTheLinkGoesOn)
@@ -232,7 +253,7 @@ TEST(InstrumentLink, GarbageAndRecordsLongerThanTheRingAreDroppedAndTheLinkGoesO
     ASSERT_TRUE(rig.sim.Send(std::string(KaTheodolit::BufferSize + 2000, 'x') + M5Rig::Record(8)));
     ASSERT_TRUE(rig.sim.Send("For M5|IP \0" "4|Hz 100.0000 gon|V1 100.0000 gon|SD 12.345\r"s));
     ASSERT_TRUE(rig.Deliver(1));
-    std::this_thread::sleep_for(Quiet);
+    ASSERT_TRUE(rig.Settle());
     EXPECT_EQ(rig.Posted(), 0u);
     EXPECT_EQ(rig.TakenPoints(), (std::vector<std::int32_t>{4})) << "a received 0 counts as nothing";
 
@@ -247,10 +268,9 @@ TEST(InstrumentLink, InstrumentThatHangsUpIsReportedWithoutSpinningAndCanBeConne
 {
     // Declared first, so that the instrument's thread has ended before the capture goes.
     const testsupport::CapturedDebugOutput output;
-    ReceivedBytes received;
     M5Rig rig;
     ASSERT_TRUE(rig.driverLoaded && rig.Connect());
-    received.Watch(rig.instrument);
+    const ReceivedBytes& received = rig.received;
     ASSERT_TRUE(rig.sim.Send(M5Rig::Record(1) + "For M5|IP 2|Hz"));
     ASSERT_TRUE(rig.Deliver(1));
     rig.sim.HangUp();

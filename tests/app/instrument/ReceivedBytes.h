@@ -1,11 +1,12 @@
 #pragma once
 // Counts the bytes a link puts into its receive ring, through the ring's byte Link, so that a test can send
 // the next piece of a record only after the link has taken the one before: each piece then comes in a read
-// of its own. It also tells which thread takes them.
+// of its own. It also tells which thread takes them, and how many it took.
 
 #include "app/instrument/Circularbuffer.h"
 #include "core/objects/Link.h"
 #include "core/objects/LinkHdl.h"
+#include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 
 #include <pthread.h>
@@ -34,6 +35,10 @@ public:
     }
     // The thread that took the latest byte: the link's own; 0 before the first.
     pthread_t TakingThread() const { return m_thread.load(); }
+    // The same thread as the kernel numbers it; 0 before the first byte.
+    pid_t TakingThreadId() const { return m_threadId.load(); }
+    // Bytes taken so far.
+    std::size_t Taken() const { return m_taken.load(); }
     // Waits until the link has taken every byte noted as sent.
     bool WaitUntilTaken(std::chrono::milliseconds patience) const
     {
@@ -44,6 +49,7 @@ private:
     std::int32_t OnByte(void*)
     {
         m_thread = pthread_self();
+        m_threadId = testsupport::ThisThreadId();
         ++m_taken;
         return 0;
     }
@@ -51,6 +57,7 @@ private:
     std::size_t m_sent = 0;
     std::atomic<std::size_t> m_taken{0};
     std::atomic<pthread_t> m_thread{0};
+    std::atomic<pid_t> m_threadId{0};
 };
 
 } // namespace instrumenttest

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,14 +96,16 @@ public:
         link.CloseComm();
     }
 
-    bool Start()
+    // The loop waits up to timeoutMs at a time, the link's own time-out unless given.
+    bool Start(std::optional<std::uint32_t> timeoutMs = std::nullopt)
     {
         if (!pty.Ok() || !link.OpenComm(string2wstring(pty.SlavePath())))
             return false;
         received.Watch(link);
         link.SetTerminator('\r');
         link.DoReadComm();
-        thread = std::thread([this] { ended = link.WaitFirstN(link.stopIndex, link.GetWaitTimeout()); });
+        const std::uint32_t timeout = timeoutMs.value_or(link.GetWaitTimeout());
+        thread = std::thread([this, timeout] { ended = link.WaitFirstN(link.stopIndex, timeout); });
         return true;
     }
 
@@ -219,16 +222,19 @@ TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
 
 TEST(SerialCommThread, StopEventEndsTheLoopWithoutWaitingForATimeOut)
 {
+    // Each wait of the loop may last far longer than the test waits for the loop to end.
+    constexpr milliseconds LongTimeOut(60000);
+    static_assert(LongTimeOut > 10 * PatienceSerialCommThread);
     LinkOnThread t;
-    ASSERT_TRUE(t.Start());
+    ASSERT_TRUE(t.Start(static_cast<std::uint32_t>(LongTimeOut.count())));
     t.link.WriteComm("ALL\r");
     EXPECT_EQ(t.pty.Read(4, PatienceSerialCommThread), "ALL\r");
-    std::this_thread::sleep_for(milliseconds(50));
+    // The loop has handled the write and waits again.
+    ASSERT_TRUE(WaitUntil([&] { return t.link.queueEmptied.load() > 0; }, PatienceSerialCommThread));
 
-    const auto start = ClockSerialCommThread::now();
-    t.Stop();
+    t.link.SignalEvent(t.link.stopIndex);
+    EXPECT_TRUE(WaitUntil([&] { return t.ended.load() >= 0; }, PatienceSerialCommThread));
     EXPECT_EQ(t.ended.load(), CEvents::WaitEndedByEvent);
-    EXPECT_LT(ClockSerialCommThread::now() - start, 2 * milliseconds(t.link.GetWaitTimeout()));
 }
 
 } // namespace

@@ -409,7 +409,7 @@ TEST_F(PagesEndToEnd, PointsPageImportTellsTheLinesThatGiveNoPoint)
     });
 }
 
-// F13: turning the instrument towards a point needs an orientation; without one the page says so and sends
+// Turning the instrument towards a point needs an orientation; without one the page says so and sends
 // nothing.
 TEST_F(PagesEndToEnd, PointsPagePositionsTheInstrumentOnlyWhenOriented)
 {

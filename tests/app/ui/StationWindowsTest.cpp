@@ -679,6 +679,7 @@ TEST_P(HandOverOrder, WindowsCloseInAnyOrderWhileMeasurementsArrive)
 
     for (int which : GetParam()) {
         sim.SetReading(ToWindowReading(ObserveControlPoint(kControlPoints[0])));
+        const int answered = sim.Answered();
         instrument->TriggerMeasurement(KaTheodolit::MeasureAll);
         switch (which) {
         case 0:
@@ -691,7 +692,8 @@ TEST_P(HandOverOrder, WindowsCloseInAnyOrderWhileMeasurementsArrive)
             holder.reset();
             break;
         }
-        QTest::qWait(50);
+        // The measurement is on its way, or has arrived, before the next window goes.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sim.Answered() > answered; }, kWindowsPatienceMs));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return fsGuard.isNull() && orientationGuard.isNull(); }, kWindowsPatienceMs));
     EXPECT_TRUE(fsGuard.isNull());

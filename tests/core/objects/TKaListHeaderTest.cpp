@@ -438,6 +438,7 @@ TEST_F(ListTest, RenumberWraps)
 class KeyNode : public KaListnode {
 public:
     KeyNode(unsigned int id, int key) : KaListnode(id), m_key(key) {}
+    using KaListnode::Compare;
     virtual int Compare(KaListnode* other) { return m_key - static_cast<KeyNode*>(other)->m_key; }
     int Key() const { return m_key; }
 

@@ -294,14 +294,14 @@ TEST_F(AobRecord, TwentyFiveObservationsTake958BytesAndReadBackWhole)
     std::string bytes = RestOfItem();
     ASSERT_EQ(bytes.size(), 8u + 3 * KaBundleAOB::kRecordSize);
     bytes[8] = 5;
-    WriteItem([&](CZipWrapper& z) { z.AddZipData(bytes.data(), static_cast<unsigned int>(bytes.size())); });
+    WriteBytes(bytes);
     ASSERT_TRUE(read.ReadV9(&reader));
     ASSERT_EQ(read.Count(), 3);
     EXPECT_TRUE(read.First()->IsActive());
     EXPECT_EQ(read.First()->GetExtraValue(), 5.0);
 
     // A short record is refused and the list stays as it was.
-    WriteItem([&](CZipWrapper& z) { z.AddZipData(bytes.data(), static_cast<unsigned int>(bytes.size() - 1)); });
+    WriteBytes(bytes, bytes.size() - 1);
     EXPECT_FALSE(read.ReadV9(&reader));
     EXPECT_EQ(read.Count(), 3);
     EXPECT_EQ(read.Last()->GetType(), 1);

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string Record(CZipWrapper& zip)
-{
-    std::string bytes(zip.ReadBytesLeft(), '\0');
-    zip.Read(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    return bytes;
-}
-
 template <class T>
 std::string Bytes(T value)
 {
@@ -35,7 +28,7 @@ TEST_F(CameraRecord, LayoutIsFieldByFieldLittleEndian)
     camera.RM = -2.0;
     camera.kind = KaCameraFisheye;
     WriteItem([&](CZipWrapper& z) { camera.WriteV9(&z); });
-    const std::string bytes = Record(reader);
+    const std::string bytes = RestOfItem();
     ASSERT_EQ(bytes.size(), 222u + 4);
     // Id, the name in UTF-16 with its terminator, the flag word.
     EXPECT_EQ(bytes.substr(0, 14), std::string("\x02\x01\0\0K\0\xE4\0\0\0\x05\0\0\0", 14));
@@ -66,10 +59,10 @@ TEST_F(CameraRecord, DamagedRecordsAreRefused)
 {
     const KaCamera written = FullCamera(77, KaCameraTs15, "Ost", 2.0);
     WriteItem([&](CZipWrapper& z) { written.WriteV9(&z); });
-    const std::string whole = Record(reader);
+    const std::string whole = RestOfItem();
     const KaCamera before = FullCamera(5, KaCameraKaso, "Alt", 9.0);
     for (std::size_t size = 0; size < whole.size(); ++size) {
-        WriteItem([&](CZipWrapper& z) { z.AddZipData(whole.data(), static_cast<unsigned int>(size)); });
+        WriteBytes(whole, size);
         KaCamera camera = before;
         EXPECT_FALSE(camera.ReadV9(&reader)) << "cut to " << size << " bytes";
         ExpectSameCamera(camera, before, "cut to " + std::to_string(size));

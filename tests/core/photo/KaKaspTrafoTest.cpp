@@ -179,7 +179,7 @@ TEST_F(KaspRecord, RoundTripsAndRefusesDamagedRecords)
     written.InvTransform(&probe);
     WriteItem([&](CZipWrapper& z) { EXPECT_TRUE(written.WriteV9(&z)); });
     const std::string whole = RestOfItem();
-    WriteItem([&](CZipWrapper& z) { z.AddZipData(whole.data(), static_cast<unsigned int>(whole.size())); });
+    WriteBytes(whole);
     KaKaspTrafo read(&reader);
     EXPECT_TRUE(reader.Eof());
     EXPECT_EQ(read.GetId(), 4u);
@@ -202,7 +202,7 @@ TEST_F(KaspRecord, RoundTripsAndRefusesDamagedRecords)
 
     const KaKaspTrafo before = FacadeRectification(false);
     for (std::size_t cut = 0; cut < whole.size(); cut += cut + 13 < whole.size() ? 13 : 1) {
-        WriteItem([&](CZipWrapper& z) { z.AddZipData(whole.data(), static_cast<unsigned int>(cut)); });
+        WriteBytes(whole, cut);
         KaKaspTrafo kasp = before;
         EXPECT_FALSE(kasp.ReadV9(&reader)) << cut;
         EXPECT_EQ(kasp.GetRegion().Count(), 4) << cut;

@@ -304,7 +304,7 @@ TEST_F(OrthoRecord, OrthophotosAndPlaneInfosRoundTrip)
     WriteItem([&](CZipWrapper& z) { written.First()->WriteV9(&z); });
     const std::string one = RestOfItem();
     for (std::size_t cut = 0; cut < one.size(); cut += 37) {
-        WriteItem([&](CZipWrapper& z) { z.AddZipData(one.data(), static_cast<unsigned int>(cut)); });
+        WriteBytes(one, cut);
         KaOrthoPhoto ortho(5);
         ortho.KaspPlaneList().Add(ShiftPlane(1, 1, 1, 1));
         EXPECT_FALSE(ortho.ReadV9(&reader)) << cut;

@@ -184,7 +184,7 @@ TEST_F(PhotoRecord, DamagedRecordIsRefusedAndThePhotosBeforeItKept)
     WriteItem([&](CZipWrapper& z) { lone.WriteV9(&z); });
     const std::size_t photoSize = RestOfItem().size();
     for (std::size_t cut = whole.size() - photoSize; cut < whole.size(); cut += 41) {
-        WriteItem([&](CZipWrapper& z) { z.AddZipData(whole.data(), static_cast<unsigned int>(cut)); });
+        WriteBytes(whole, cut);
         KaPhotoList list;
         list.Add(new KaPhoto(50));
         EXPECT_FALSE(list.ReadV9(&reader)) << cut;
@@ -196,7 +196,7 @@ TEST_F(PhotoRecord, DamagedRecordIsRefusedAndThePhotosBeforeItKept)
     WriteItem([&](CZipWrapper& z) { lone.WriteV9(&z); });
     const std::string one = RestOfItem();
     for (std::size_t cut = 0; cut < one.size(); cut += cut + 41 < one.size() ? 41 : 1) {
-        WriteItem([&](CZipWrapper& z) { z.AddZipData(one.data(), static_cast<unsigned int>(cut)); });
+        WriteBytes(one, cut);
         KaPhoto photo;
         FillPhoto(photo, 33);
         EXPECT_FALSE(photo.ReadV9(&reader)) << cut;
@@ -228,7 +228,7 @@ TEST_F(PhotoRecord, MatricesOfAnotherSizeAreRefused)
     const std::size_t at = bytes.find(size3x3);
     ASSERT_NE(at, std::string::npos);
     bytes.replace(at, 8, std::string("\x02\0\0\0\x04\0\0\0", 8));
-    WriteItem([&](CZipWrapper& z) { z.AddZipData(bytes.data(), static_cast<unsigned int>(bytes.size())); });
+    WriteBytes(bytes);
     KaPhoto photo(5);
     EXPECT_FALSE(photo.ReadV9(&reader));
     EXPECT_EQ(photo.GetId(), 5u);

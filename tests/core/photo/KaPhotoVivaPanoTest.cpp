@@ -277,7 +277,7 @@ TEST_F(PanoRecord, PanoramasRoundTripAndDamagedOnesAreRefused)
     WriteItem([&](CZipWrapper& z) { written.First()->WriteV9(&z); });
     const std::string one = RestOfItem();
     for (std::size_t cut = 0; cut < one.size(); cut += 7) {
-        WriteItem([&](CZipWrapper& z) { z.AddZipData(one.data(), static_cast<unsigned int>(cut)); });
+        WriteBytes(one, cut);
         KaPhotoVivaPano pano(5);
         pano.SetFrame(3);
         EXPECT_FALSE(pano.ReadV9(&reader)) << cut;

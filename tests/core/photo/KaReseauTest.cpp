@@ -319,8 +319,7 @@ TEST_F(ReseauRecord, DescriptionRoundTripsAndRefusesDamage)
     written.Set(&reseau);
     written = KaReseauDataDesc(written);
     WriteItem([&](CZipWrapper& z) { written.WriteV9(&z); });
-    std::string bytes(reader.ReadBytesLeft(), '\0');
-    reader.Read(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    const std::string bytes = RestOfItem();
     EXPECT_EQ(bytes.substr(0, 4), std::string("\0\0\0\0", 4)) << "the sub id of the reseau";
 
     WriteItem([&](CZipWrapper& z) { written.WriteV9(&z); });
@@ -331,7 +330,7 @@ TEST_F(ReseauRecord, DescriptionRoundTripsAndRefusesDamage)
     EXPECT_EQ(read.GetSubName(), L"Kommentar \U0001F4F7");
 
     for (std::size_t size = 0; size < bytes.size(); ++size) {
-        WriteItem([&](CZipWrapper& z) { z.AddZipData(bytes.data(), static_cast<unsigned int>(size)); });
+        WriteBytes(bytes, size);
         KaReseauDataDesc before(L"alt", 5);
         EXPECT_FALSE(before.ReadV9(&reader)) << size;
         EXPECT_EQ(before.GetName(), L"alt");
