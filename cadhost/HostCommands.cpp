@@ -10,6 +10,9 @@
 #include "core/util/KaTextCodec.h"
 
 namespace cadhost {
+
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace host_commands {
 namespace {
 
 bool AppendToModelSpace(Session& session, AcDbEntity* entity)
@@ -45,14 +48,14 @@ void Line(Session& session)
     }
 }
 
-void PointHostCommands(Session& session)
+void Point(Session& session)
 {
     AcGePoint3d at;
     if (session.GetPoint(nullptr, L"Specify a point: ", at) == RTNORM)
         AppendToModelSpace(session, new AcDbPoint(session.View().UcsToWorld(at)));
 }
 
-void LayerHostCommands(Session& session)
+void Layer(Session& session)
 {
     AcDbDatabase* db = session.Database();
     if (!db)
@@ -248,32 +251,33 @@ void Arx(Session& session)
 }
 
 } // namespace
+} // namespace host_commands
 
 HostCommands::Body HostCommands::Find(const std::wstring& name)
 {
     const std::wstring key = UpperName(name);
     if (key == L"LINE")
-        return Line;
+        return host_commands::Line;
     if (key == L"POINT")
-        return PointHostCommands;
+        return host_commands::Point;
     if (key == L"LAYER")
-        return LayerHostCommands;
+        return host_commands::Layer;
     if (key == L"UCS")
-        return Ucs;
+        return host_commands::Ucs;
     if (key == L"REDRAW")
         return [](Session& session) { session.Temp().Clear(); };
     if (key == L"LIST")
-        return List;
+        return host_commands::List;
     if (key == L"SAVE")
-        return [](Session& session) { SaveOrOpen(session, true); };
+        return [](Session& session) { host_commands::SaveOrOpen(session, true); };
     if (key == L"OPEN")
-        return [](Session& session) { SaveOrOpen(session, false); };
+        return [](Session& session) { host_commands::SaveOrOpen(session, false); };
     if (key == L"RIBBON")
-        return Ribbon;
+        return host_commands::Ribbon;
     if (key == L"FORM")
-        return FormCommand;
+        return host_commands::FormCommand;
     if (key == L"ARX")
-        return Arx;
+        return host_commands::Arx;
     if (key == L"QUIT")
         return [](Session& session) { session.EndLoop(); };
     return {};

@@ -11,10 +11,12 @@
 
 #include <string>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace stamp_command {
 namespace {
 
 // One measured point in world coordinates, echoed on the command line; false when the prompt got no point.
-bool AskPointKavStampCommand(const std::wstring& prompt, AcGePoint3d& point)
+bool AskPoint(const std::wstring& prompt, AcGePoint3d& point)
 {
     if (!KaGetPointPrompt(prompt, point, nullptr, true))
         return false;
@@ -39,6 +41,7 @@ void PlaceStamp(const AcDbDlgCadStempelBridge& dialog, const KaPoint& first, con
 }
 
 } // namespace
+} // namespace stamp_command
 
 void KavStampCommand(int stamp)
 {
@@ -48,8 +51,8 @@ void KavStampCommand(int stamp)
     for (;;) {
         AcGePoint3d a;
         AcGePoint3d b;
-        if (!AskPointKavStampCommand(prompt1, a) || !AskPointKavStampCommand(prompt2, b))
+        if (!stamp_command::AskPoint(prompt1, a) || !stamp_command::AskPoint(prompt2, b))
             return;
-        PlaceStamp(dialog, KaPoint(1, a.x, a.y, a.z, 0), KaPoint(2, b.x, b.y, b.z, 0));
+        stamp_command::PlaceStamp(dialog, KaPoint(1, a.x, a.y, a.z, 0), KaPoint(2, b.x, b.y, b.z, 0));
     }
 }

@@ -13,6 +13,8 @@
 #include <locale>
 #include <utility>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace calc_plane {
 namespace {
 
 // Coordinate differences below this are no difference.
@@ -23,9 +25,10 @@ constexpr double kCollinearCosine = 0.9999996;
 // point gives no plane then.
 constexpr double kRoundingSine = 1e-12;
 
-KaPoint3d ColumnCalcPlane(const KaMatrix& m, int c) { return {m.GetElem(1, c), m.GetElem(2, c), m.GetElem(3, c)}; }
+KaPoint3d Column(const KaMatrix& m, int c) { return {m.GetElem(1, c), m.GetElem(2, c), m.GetElem(3, c)}; }
 
 } // namespace
+} // namespace calc_plane
 
 KaCalcPlane::KaCalcPlane() = default;
 
@@ -215,14 +218,14 @@ bool KaCalcPlane::CalcKaPlane(KaPointList* list)
 bool KaCalcPlane::Approximate(KaMatrix& m)
 {
     const int n = m.GetSpalten();
-    const KaPoint3d first = ColumnCalcPlane(m, 1);
+    const KaPoint3d first = calc_plane::Column(m, 1);
     m_anchor[0] = 0;
 
     KaVector3d d1;
     int second = 2;
     for (; second <= n; ++second) {
-        d1 = ColumnCalcPlane(m, second) - first;
-        if (!d1.IsDegenerate(kSamePoint))
+        d1 = calc_plane::Column(m, second) - first;
+        if (!d1.IsDegenerate(calc_plane::kSamePoint))
             break;
     }
     if (second >= n) {
@@ -235,15 +238,15 @@ bool KaCalcPlane::Approximate(KaMatrix& m)
     bool rejected = true;
     int third = second;
     while (rejected && third < n) {
-        d2 = ColumnCalcPlane(m, ++third) - first;
+        d2 = calc_plane::Column(m, ++third) - first;
         const double lengths = d1.Norm() * d2.Norm();
-        const double cosine = lengths > kSamePoint ? d1.dot(d2) / lengths : 1;
-        rejected = d2.IsDegenerate(kSamePoint) || std::fabs(cosine) > kCollinearCosine;
+        const double cosine = lengths > calc_plane::kSamePoint ? d1.dot(d2) / lengths : 1;
+        rejected = d2.IsDegenerate(calc_plane::kSamePoint) || std::fabs(cosine) > calc_plane::kCollinearCosine;
     }
     m_anchor[2] = third;
     const KaVector3d normal = d1.cross(d2);
     const double length = normal.Norm();
-    if ((rejected && !m_acceptDegenerate) || !(length > kRoundingSine * d1.Norm() * d2.Norm())
+    if ((rejected && !m_acceptDegenerate) || !(length > calc_plane::kRoundingSine * d1.Norm() * d2.Norm())
         || !std::isfinite(length)) {
         m_status = BadPointDistrib;
         return false;
@@ -291,7 +294,7 @@ bool KaCalcPlane::Adjust(KaMatrix& m)
     }
     // Points on one line within rounding leave the normal equations singular.
     const double diagonal = normal.GetElem(1, 1) * normal.GetElem(2, 2) * normal.GetElem(3, 3);
-    if (!(normal.Sarrus() > kRoundingSine * kRoundingSine * diagonal)) {
+    if (!(normal.Sarrus() > calc_plane::kRoundingSine * calc_plane::kRoundingSine * diagonal)) {
         m_status = BadPointDistrib;
         return false;
     }

@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <vector>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace calc_trafo_2d {
 namespace {
 
 // The ten terms of the cubic polynomial at (x, y).
@@ -19,7 +21,7 @@ std::array<double, 10> PolynomialTerms(double x, double y)
     return {1.0, x, y, x * x, x * y, y * y, x * x * x, x * x * y, x * y * y, y * y * y};
 }
 
-void FillCalcTrafo2D(KaVector& row, std::initializer_list<double> values)
+void Fill(KaVector& row, std::initializer_list<double> values)
 {
     std::int32_t i = 1;
     for (double v : values)
@@ -81,6 +83,7 @@ bool OneControlPoint(const std::vector<Pair>& pairs)
 }
 
 } // namespace
+} // namespace calc_trafo_2d
 
 KaCalcTrafo2D::KaCalcTrafo2D() : m_ppList(&m_ownList), m_actList(&m_ownList) {}
 
@@ -129,17 +132,17 @@ bool KaCalcTrafo2D::CalcTrafoHelmert(KaPointList* list)
 {
     KaVector x(4);
     const auto rows = [](double px, double py, double X, double Y, KaVector& rowX, KaVector& rowY) {
-        FillCalcTrafo2D(rowX, {1, 0, px, -py, X});
-        FillCalcTrafo2D(rowY, {0, 1, py, px, Y});
+        calc_trafo_2d::Fill(rowX, {1, 0, px, -py, X});
+        calc_trafo_2d::Fill(rowY, {0, 1, py, px, Y});
     };
     if (!list)
         return false;
-    const std::vector<Pair> pairs = Pairs(*list, *m_ppList);
-    if (!Solve(pairs, 4, 2, rows, &x))
+    const std::vector<calc_trafo_2d::Pair> pairs = calc_trafo_2d::Pairs(*list, *m_ppList);
+    if (!calc_trafo_2d::Solve(pairs, 4, 2, rows, &x))
         return false;
     Set(x[1], x[3], x[2], x[4]);
     const double s = std::hypot(x[3], x[4]);
-    if (!(s > 0) || OneControlPoint(pairs))
+    if (!(s > 0) || calc_trafo_2d::OneControlPoint(pairs))
         return false;
     m_scale = 1.0 / s;
     return true;
@@ -149,10 +152,10 @@ bool KaCalcTrafo2D::CalcTrafoAffin(KaPointList* list)
 {
     KaVector x(6);
     const auto rows = [](double px, double py, double X, double Y, KaVector& rowX, KaVector& rowY) {
-        FillCalcTrafo2D(rowX, {1, px, py, 0, 0, 0, X});
-        FillCalcTrafo2D(rowY, {0, 0, 0, 1, px, py, Y});
+        calc_trafo_2d::Fill(rowX, {1, px, py, 0, 0, 0, X});
+        calc_trafo_2d::Fill(rowY, {0, 0, 0, 1, px, py, Y});
     };
-    if (!list || !Solve(Pairs(*list, *m_ppList), 6, 3, rows, &x))
+    if (!list || !calc_trafo_2d::Solve(calc_trafo_2d::Pairs(*list, *m_ppList), 6, 3, rows, &x))
         return false;
     Set(x[1], x[2], x[3], x[4], x[5], x[6]);
     return true;
@@ -163,10 +166,10 @@ bool KaCalcTrafo2D::CalcTrafoProjectiv(KaPointList* list)
     KaVector x(8);
     // X · (c6·x + c7·y + 1) = c0·x + c1·y + c2, and so for Y.
     const auto rows = [](double px, double py, double X, double Y, KaVector& rowX, KaVector& rowY) {
-        FillCalcTrafo2D(rowX, {px, py, 1, 0, 0, 0, -X * px, -X * py, X});
-        FillCalcTrafo2D(rowY, {0, 0, 0, px, py, 1, -Y * px, -Y * py, Y});
+        calc_trafo_2d::Fill(rowX, {px, py, 1, 0, 0, 0, -X * px, -X * py, X});
+        calc_trafo_2d::Fill(rowY, {0, 0, 0, px, py, 1, -Y * px, -Y * py, Y});
     };
-    if (!list || !Solve(Pairs(*list, *m_ppList), 8, 4, rows, &x))
+    if (!list || !calc_trafo_2d::Solve(calc_trafo_2d::Pairs(*list, *m_ppList), 8, 4, rows, &x))
         return false;
     SetType(KaTrafo2DProjektiv);
     for (int i = 0; i < 8; ++i)
@@ -178,7 +181,7 @@ bool KaCalcTrafo2D::CalcTrafoPolynom(KaPointList* list)
 {
     KaVector x(20);
     const auto rows = [](double px, double py, double X, double Y, KaVector& rowX, KaVector& rowY) {
-        const std::array<double, 10> t = PolynomialTerms(px, py);
+        const std::array<double, 10> t = calc_trafo_2d::PolynomialTerms(px, py);
         for (std::int32_t k = 0; k < 10; ++k) {
             rowX[k + 1] = t[static_cast<std::size_t>(k)];
             rowX[k + 11] = 0;
@@ -188,7 +191,7 @@ bool KaCalcTrafo2D::CalcTrafoPolynom(KaPointList* list)
         rowX[21] = X;
         rowY[21] = Y;
     };
-    if (!Solve(Pairs(*OrAct(list), *m_ppList), 20, 10, rows, &x))
+    if (!calc_trafo_2d::Solve(calc_trafo_2d::Pairs(*OrAct(list), *m_ppList), 20, 10, rows, &x))
         return false;
     SetType(KaTrafo2DPolynomial);
     for (int i = 0; i < 20; ++i)

@@ -8,9 +8,11 @@
 #include <limits>
 #include <utility>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace double_array_io {
 namespace {
 
-[[noreturn]] void FailArray(KaParser& parser, eKaParserStatus code)
+[[noreturn]] void Fail(KaParser& parser, eKaParserStatus code)
 {
     KaParserStatus status = parser.GetStatus();
     status.SetStatusCode(code);
@@ -18,6 +20,7 @@ namespace {
 }
 
 } // namespace
+} // namespace double_array_io
 
 bool KaDoubleArrayIO::Read(CZipWrapper* zip, std::int64_t count, std::vector<double>* values)
 {
@@ -49,7 +52,7 @@ std::int32_t KaDoubleArrayIO::ReadCount(KaReaderObject* reader)
     KaParser& parser = tokens.GetParser();
     const std::int32_t count = parser.GetTokenInt();
     if (count < 0)
-        FailArray(parser, ParserErrorInvalidNumber);
+        double_array_io::Fail(parser, ParserErrorInvalidNumber);
     tokens.Next();
     return count;
 }
@@ -60,14 +63,14 @@ std::vector<double> KaDoubleArrayIO::ReadNumbers(KaReaderObject* reader, std::in
     KaParser& parser = tokens.GetParser();
     // Grows with the tokens read, so that a count the file cannot back allocates nothing.
     if (count > std::numeric_limits<std::int32_t>::max())
-        FailArray(parser, ParserErrorInvalidNumber);
+        double_array_io::Fail(parser, ParserErrorInvalidNumber);
     std::vector<double> values;
     for (std::int64_t i = 0; i < count; ++i) {
         switch (parser.GetToken().GetType()) {
         case KaTokBlockOpen:
         case KaTokBlockClose:
         case KaTokEOF:
-            FailArray(parser, ParserErrorNotSpecifiedToken);
+            double_array_io::Fail(parser, ParserErrorNotSpecifiedToken);
         default:
             values.push_back(parser.GetToken().GetNumber());
             tokens.Next();

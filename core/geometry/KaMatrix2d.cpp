@@ -6,12 +6,15 @@
 #include <cmath>
 #include <utility>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace matrix_2d {
 namespace {
 
 // Lines shorter than this mirror nothing.
-constexpr double kShortestMirrorLineMatrix2d = 1e-5;
+constexpr double kShortestMirrorLine = 1e-5;
 
 } // namespace
+} // namespace matrix_2d
 
 KaMatrix2d::KaMatrix2d() { setToIdentity(); }
 
@@ -145,7 +148,7 @@ KaMatrix2d& KaMatrix2d::setToMirroring(const KaLine2d& line)
 {
     setToIdentity();
     const KaVector2d l = line[1] - line[0];
-    if (l.length() < kShortestMirrorLineMatrix2d)
+    if (l.length() < matrix_2d::kShortestMirrorLine)
         return *this;
     // Reflection of the directions about l; the start of the line stays where it is.
     const KaVector2d u = l.normal();

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <numbers>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace matrix_rotation {
 namespace {
 
-constexpr double kTinyRotation = 1e-10;
+constexpr double kTiny = 1e-10;
 
 // Columns of the top-left 3 x 3 block.
 void SetColumns(KaMatrix& m, const KaVector& x, const KaVector& y, const KaVector& z)
@@ -21,6 +23,7 @@ void SetColumns(KaMatrix& m, const KaVector& x, const KaVector& y, const KaVecto
 }
 
 } // namespace
+} // namespace matrix_rotation
 
 KaMatrix& KaMatrix::MakeRotMatrix(double a1, double a2, double a3)
 {
@@ -56,7 +59,7 @@ KaMatrix& KaMatrix::MakeRotMatrix(const KaVector& p0, const KaVector& p1, const 
     const KaVector z = x % y;
     if (z.Abs() == 0.0)
         return *this;
-    SetColumns(*this, x, y, z);
+    matrix_rotation::SetColumns(*this, x, y, z);
     if (ok)
         *ok = true;
     return *this;
@@ -118,12 +121,12 @@ bool KaMatrix::CalcRotMatAlignVector(const KaVector& a, const KaVector& b)
 {
     const KaVector v = a % b;
     const double e = a * b;
-    if (std::fabs(e - 1.0) <= kTinyRotation) {
+    if (std::fabs(e - 1.0) <= matrix_rotation::kTiny) {
         SetIdent();
         return true;
     }
     Resize(3, 3);
-    if (std::fabs(e + 1.0) <= kTinyRotation) {
+    if (std::fabs(e + 1.0) <= matrix_rotation::kTiny) {
         // Opposite vectors: a half turn about an axis perpendicular to a.
         const KaVector u3(a[1], a[2], a[3]);
         const double ax = std::fabs(u3[1]), ay = std::fabs(u3[2]), az = std::fabs(u3[3]);

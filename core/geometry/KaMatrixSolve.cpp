@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace matrix_solve {
 namespace {
 
-constexpr double kTinySolve = 1e-10;
+constexpr double kTiny = 1e-10;
 // Share of its diagonal element below which a Cholesky radicand counts as 0.
 constexpr double kSingularShare = 1e-12;
 
 // The row j = step..n whose |A(j, step)| is largest relative to the sum of |A(j, step..n)| (the first on
-// ties), or 0 when a row sum or the largest ratio is below kTinySolve.
+// ties), or 0 when a row sum or the largest ratio is below kTiny.
 std::int32_t FindPivot(const KaMatrix& A, std::int32_t step, std::int32_t n)
 {
     std::int32_t pivot = 0;
@@ -21,7 +23,7 @@ std::int32_t FindPivot(const KaMatrix& A, std::int32_t step, std::int32_t n)
         double sum = 0.0;
         for (std::int32_t k = step; k <= n; ++k)
             sum += std::fabs(A.GetElem(j, k));
-        if (sum < kTinySolve)
+        if (sum < kTiny)
             return 0;
         const double ratio = std::fabs(A.GetElem(j, step)) / sum;
         if (ratio > best) {
@@ -29,7 +31,7 @@ std::int32_t FindPivot(const KaMatrix& A, std::int32_t step, std::int32_t n)
             pivot = j;
         }
     }
-    return best < kTinySolve ? 0 : pivot;
+    return best < kTiny ? 0 : pivot;
 }
 
 // Subtracts multiples of row step from the rows j below it over the columns step..cols, then calls
@@ -53,6 +55,7 @@ double Sarrus3(const double m[9])
 }
 
 } // namespace
+} // namespace matrix_solve
 
 int GaussLoeserRelMax(KaMatrix& A, KaMatrix& B)
 {
@@ -61,20 +64,20 @@ int GaussLoeserRelMax(KaMatrix& A, KaMatrix& B)
         return 0;
     const std::int32_t m = B.GetSpalten();
     for (std::int32_t i = 1; i <= n; ++i) {
-        const std::int32_t pivot = FindPivot(A, i, n);
+        const std::int32_t pivot = matrix_solve::FindPivot(A, i, n);
         if (pivot == 0)
             return 1;
         if (pivot != i) {
             A.SwapLines(i, pivot);
             B.SwapLines(i, pivot);
         }
-        EliminateBelow(A, i, n, [&](std::int32_t j, double factor) {
+        matrix_solve::EliminateBelow(A, i, n, [&](std::int32_t j, double factor) {
             for (std::int32_t k = 1; k <= m; ++k)
                 B[j][k] -= factor * B.GetElem(i, k);
             A.SetElem(j, i, factor);
         });
     }
-    if (std::fabs(A.GetElem(n, n)) < kTinySolve)
+    if (std::fabs(A.GetElem(n, n)) < matrix_solve::kTiny)
         return 1;
     DreieckLoeserOben(A, B);
     return 0;
@@ -107,7 +110,7 @@ double Det(const KaMatrix& matrix)
     KaMatrix A(matrix);
     double det = 1.0;
     for (std::int32_t c = 1; c < n; ++c) {
-        const std::int32_t pivot = FindPivot(A, c, n);
+        const std::int32_t pivot = matrix_solve::FindPivot(A, c, n);
         if (pivot == 0)
             return 0.0;
         if (pivot != c) {
@@ -115,10 +118,10 @@ double Det(const KaMatrix& matrix)
             det = -det;
         }
         det *= A.GetElem(c, c);
-        EliminateBelow(A, c, n, [](std::int32_t, double) {});
+        matrix_solve::EliminateBelow(A, c, n, [](std::int32_t, double) {});
     }
     const double last = A.GetElem(n, n);
-    return std::fabs(last) < kTinySolve ? 0.0 : det * last;
+    return std::fabs(last) < matrix_solve::kTiny ? 0.0 : det * last;
 }
 
 double KaMatrix::Sarrus() const
@@ -126,7 +129,7 @@ double KaMatrix::Sarrus() const
     double m[9];
     for (std::int32_t i = 0; i < 9; ++i)
         m[i] = Stored(i);
-    return Sarrus3(m);
+    return matrix_solve::Sarrus3(m);
 }
 
 KaVector KaMatrix::Cramer(const KaVector& b, int* status) const
@@ -134,7 +137,7 @@ KaVector KaMatrix::Cramer(const KaVector& b, int* status) const
     double m[9];
     for (std::int32_t i = 0; i < 9; ++i)
         m[i] = Stored(i);
-    const double d = Sarrus3(m);
+    const double d = matrix_solve::Sarrus3(m);
     if (status)
         *status = d == 0.0 ? 1 : 0;
     if (d == 0.0)
@@ -145,7 +148,7 @@ KaVector KaMatrix::Cramer(const KaVector& b, int* status) const
         std::copy_n(m, 9, replaced);
         for (std::int32_t r = 0; r < 3; ++r)
             replaced[3 * r + k] = b.At(r + 1);
-        solution[k] = Sarrus3(replaced) / d;
+        solution[k] = matrix_solve::Sarrus3(replaced) / d;
     }
     return KaVector(solution[0], solution[1], solution[2]);
 }
@@ -181,7 +184,7 @@ double KaMatrix::Cholesky(KaVector* x, int* status)
             g -= M[k][a] * M[k][a];
         // g / N(a, a) is the squared sine of the angle between column a of the observations and the
         // columns before it; what is left below kSingularShare is rounding.
-        if (!(g > kSingularShare * M[a][a]) || g <= 0.0)
+        if (!(g > matrix_solve::kSingularShare * M[a][a]) || g <= 0.0)
             return 0.0;
         M[a][a] = std::sqrt(g);
         for (std::int32_t i = a + 1; i <= 2 * n + 1; ++i) {

@@ -3,12 +3,15 @@
 #include "core/geometry/KaLine2d.h"
 #include "core/geometry/KaMatrix2d.h"
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace point_2d {
 namespace {
 
 // Tolerance of == and !=.
-constexpr double kEqualTolerancePoint2d = 1e-5;
+constexpr double kEqualTolerance = 1e-5;
 
 } // namespace
+} // namespace point_2d
 
 const KaPoint2d KaPoint2d::kOrigin(0.0, 0.0);
 
@@ -27,7 +30,7 @@ KaPoint2d& KaPoint2d::operator*=(double s) { return *this = *this * s; }
 
 KaPoint2d& KaPoint2d::operator/=(double s) { return *this = *this / s; }
 
-bool KaPoint2d::operator==(const KaPoint2d& p) const { return isEqualTo(p, kEqualTolerancePoint2d); }
+bool KaPoint2d::operator==(const KaPoint2d& p) const { return isEqualTo(p, point_2d::kEqualTolerance); }
 
 bool KaPoint2d::isEqualTo(const KaPoint2d& p, double tol) const { return distanceTo(p) <= tol; }
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-using TablePolygon = TKaFormatTable<eKaPointRWMask>;
-
 // The columns of the text form of a mode; null for the list's default.
 const eKaPointRWMask* ModeColumns(KAPolygonMode mode)
 {
@@ -213,7 +211,7 @@ bool KaPolygon::Overlap(const KaPoint& point) const
 int KaPolygon::Read(KaReaderObject* reader)
 {
     const eKaPointRWMask* columns = ModeColumns(m_mode);
-    KaPointList read = columns ? KaPointList(TablePolygon(columns)) : KaPointList();
+    KaPointList read = columns ? KaPointList(TKaFormatTable<eKaPointRWMask>(columns)) : KaPointList();
     read.Read(reader);
     m_points.Destroy();
     if (read.Count() == 2) {

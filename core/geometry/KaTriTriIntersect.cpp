@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace ka_tri_tri_intersect {
 namespace {
 
 // Plane distances below this count as 0.
@@ -87,7 +89,7 @@ bool SegmentsMeet(const Point2& a, const Point2& b, const Point2& c, const Point
 }
 
 // p lies in the closed triangle t.
-bool InsideTriTriIntersect(const std::array<Point2, 3>& t, const Point2& p)
+bool Inside(const std::array<Point2, 3>& t, const Point2& p)
 {
     const double a = Orientation(t[0], t[1], p);
     const double b = Orientation(t[1], t[2], p);
@@ -116,24 +118,25 @@ bool CoplanarMeet(const Triangle& v, const Triangle& u, const KaVector3d& normal
                 return true;
         }
     }
-    return InsideTriTriIntersect(b, a[0]) || InsideTriTriIntersect(a, b[0]);
+    return Inside(b, a[0]) || Inside(a, b[0]);
 }
 
 } // namespace
+} // namespace ka_tri_tri_intersect
 
 int tri_tri_intersect(const double v0[3], const double v1[3], const double v2[3], const double u0[3],
                       const double u1[3], const double u2[3])
 {
-    const Triangle v = {KaVector3d(v0), KaVector3d(v1), KaVector3d(v2)};
-    const Triangle u = {KaVector3d(u0), KaVector3d(u1), KaVector3d(u2)};
+    const ka_tri_tri_intersect::Triangle v = {KaVector3d(v0), KaVector3d(v1), KaVector3d(v2)};
+    const ka_tri_tri_intersect::Triangle u = {KaVector3d(u0), KaVector3d(u1), KaVector3d(u2)};
 
     const KaVector3d n1 = (v[1] - v[0]).cross(v[2] - v[0]);
-    const std::array<double, 3> du = Distances(u, n1, v[0]);
-    if (AllOnOneSide(du))
+    const std::array<double, 3> du = ka_tri_tri_intersect::Distances(u, n1, v[0]);
+    if (ka_tri_tri_intersect::AllOnOneSide(du))
         return 0;
     const KaVector3d n2 = (u[1] - u[0]).cross(u[2] - u[0]);
-    const std::array<double, 3> dv = Distances(v, n2, u[0]);
-    if (AllOnOneSide(dv))
+    const std::array<double, 3> dv = ka_tri_tri_intersect::Distances(v, n2, u[0]);
+    if (ka_tri_tri_intersect::AllOnOneSide(dv))
         return 0;
 
     // Both triangles meet the line the two planes share: compare their intervals on it, projected onto the
@@ -147,7 +150,7 @@ int tri_tri_intersect(const double v0[3], const double v1[3], const double v2[3]
     const std::array<double, 3> pv = {v[0][axis], v[1][axis], v[2][axis]};
     const std::array<double, 3> pu = {u[0][axis], u[1][axis], u[2][axis]};
     double a1, b1, a2, b2;
-    if (!Interval(pv, dv, a1, b1) || !Interval(pu, du, a2, b2))
-        return CoplanarMeet(v, u, n1) ? 1 : 0;
+    if (!ka_tri_tri_intersect::Interval(pv, dv, a1, b1) || !ka_tri_tri_intersect::Interval(pu, du, a2, b2))
+        return ka_tri_tri_intersect::CoplanarMeet(v, u, n1) ? 1 : 0;
     return b1 < a2 || b2 < a1 ? 0 : 1;
 }

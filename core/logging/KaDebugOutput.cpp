@@ -9,17 +9,19 @@
 #include <cwchar>
 #include <string>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace ka_debug_output {
 namespace {
 
 // Buffer size of one formatted text, including the terminator.
-constexpr std::size_t kBufferSizeDebugOutput = 9500;
+constexpr std::size_t kBufferSize = 9500;
 
 // Cuts UTF-8 text to the buffer without splitting a character.
 void Cut(std::string* text)
 {
-    if (text->size() < kBufferSizeDebugOutput)
+    if (text->size() < kBufferSize)
         return;
-    std::size_t size = kBufferSizeDebugOutput - 1;
+    std::size_t size = kBufferSize - 1;
     while (size > 0 && (static_cast<unsigned char>((*text)[size]) & 0xC0) == 0x80)
         --size;
     text->resize(size);
@@ -27,8 +29,8 @@ void Cut(std::string* text)
 
 void Cut(std::wstring* text)
 {
-    if (text->size() >= kBufferSizeDebugOutput)
-        text->resize(kBufferSizeDebugOutput - 1);
+    if (text->size() >= kBufferSize)
+        text->resize(kBufferSize - 1);
 }
 
 bool FormatFails(const char* format, va_list args)
@@ -67,12 +69,13 @@ int Print(const Char* format, va_list args)
 }
 
 } // namespace
+} // namespace ka_debug_output
 
 int dbgprintf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    const int result = Print(format, args);
+    const int result = ka_debug_output::Print(format, args);
     va_end(args);
     return result;
 }
@@ -81,7 +84,7 @@ int dbgprintf(const wchar_t* format, ...)
 {
     va_list args;
     va_start(args, format);
-    const int result = Print(format, args);
+    const int result = ka_debug_output::Print(format, args);
     va_end(args);
     return result;
 }

@@ -18,7 +18,6 @@ constexpr std::size_t kMessageCodePosition = 2;
 constexpr std::size_t kMessageCodeLength = 3;
 
 constexpr double kFoot = 0.3048;
-constexpr double kPiGsiDataItem = std::numbers::pi;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -88,13 +87,13 @@ double Convert(double d, eGsiUnit unit)
     case GsiUnitFoot:
         return d / 1000 * kFoot;
     case GsiUnitGon:
-        return d / 100000 * kPiGsiDataItem / 200;
+        return d / 100000 * std::numbers::pi / 200;
     case GsiUnitDegree:
-        return d / 100000 * kPiGsiDataItem / 180;
+        return d / 100000 * std::numbers::pi / 180;
     case GsiUnitSexagesimal:
         return KaGsiSexagesimalToRadian(d);
     case GsiUnitMil:
-        return d / 10000 * kPiGsiDataItem / 3200;
+        return d / 10000 * std::numbers::pi / 3200;
     case GsiUnitMeterTenthMm:
         return d / 10000;
     case GsiUnitFootTenThousand:

@@ -7,13 +7,15 @@
 
 #include <algorithm>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace point_text_fields {
 namespace {
 
 bool IsUtf8(const std::string& text) { return wstring2string(string2wstring(text)) == text; }
 
-bool IsDigitPointTextFields(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigitPointTextFields); }
+bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
 
 // The first digit of the integer the text starts with, or null; negative tells the sign.
 const char* IntegerStart(const char* text, bool& negative)
@@ -23,17 +25,18 @@ const char* IntegerStart(const char* text, bool& negative)
     negative = *text == '-';
     if (*text == '-' || *text == '+')
         ++text;
-    return IsDigitPointTextFields(*text) ? text : nullptr;
+    return IsDigit(*text) ? text : nullptr;
 }
 
 } // namespace
+} // namespace point_text_fields
 
 std::uint32_t KaLow32(const char* text)
 {
     bool negative = false;
-    const char* digit = IntegerStart(text, negative);
+    const char* digit = point_text_fields::IntegerStart(text, negative);
     std::uint32_t value = 0;
-    for (; digit && IsDigitPointTextFields(*digit); ++digit)
+    for (; digit && point_text_fields::IsDigit(*digit); ++digit)
         value = value * 10 + static_cast<std::uint32_t>(*digit - '0');
     return negative ? 0u - value : value;
 }
@@ -41,7 +44,7 @@ std::uint32_t KaLow32(const char* text)
 bool KaStartsWithInteger(const char* text)
 {
     bool negative = false;
-    return IntegerStart(text, negative) != nullptr;
+    return point_text_fields::IntegerStart(text, negative) != nullptr;
 }
 
 std::string KaQuotedPointName(const std::wstring& name)
@@ -52,13 +55,13 @@ std::string KaQuotedPointName(const std::wstring& name)
 std::wstring KaPointNameFromText(std::string_view text, bool ansiFallback)
 {
     const std::string decoded = KaDecodeQuotedText(text);
-    return !ansiFallback || IsUtf8(decoded) ? string2wstring(decoded) : KaAnsiToWide(decoded);
+    return !ansiFallback || point_text_fields::IsUtf8(decoded) ? string2wstring(decoded) : KaAnsiToWide(decoded);
 }
 
 void KaSetAlphaNumericId(KaPoint& point, const char* text, bool zeroIsId, bool ansiFallback)
 {
     const std::string_view digits(text);
-    if (AllDigits(digits)) {
+    if (point_text_fields::AllDigits(digits)) {
         const unsigned int id = KaLow32(text);
         if (id != 0 || zeroIsId) {
             point.SetId(id);

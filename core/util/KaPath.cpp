@@ -8,8 +8,7 @@
 // The rules for elements, roots and trailing separators are those of Boost.Filesystem v3 on Windows.
 namespace {
 
-using SizePath = std::wstring_view::size_type;
-constexpr SizePath npos = std::wstring_view::npos;
+constexpr std::size_t npos = std::wstring_view::npos;
 constexpr wchar_t kSeparators[] = L"/\\";
 
 bool IsPathSep(wchar_t c) { return c == L'/' || c == L'\\'; }
@@ -17,13 +16,13 @@ bool IsPathSep(wchar_t c) { return c == L'/' || c == L'\\'; }
 bool IsLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 
 // Start of the last element of p[0, end); 0 when p[0, end) is one element.
-SizePath LastElementStart(std::wstring_view p, SizePath end)
+std::size_t LastElementStart(std::wstring_view p, std::size_t end)
 {
     if (end == 2 && IsPathSep(p[0]) && IsPathSep(p[1]))
         return 0;
     if (end > 0 && IsPathSep(p[end - 1]))
         return end - 1;
-    SizePath pos = end > 0 ? p.find_last_of(kSeparators, end - 1) : npos;
+    std::size_t pos = end > 0 ? p.find_last_of(kSeparators, end - 1) : npos;
     if (pos == npos && end > 1)
         pos = p.rfind(L':', end - 2); // "C:name"
     if (pos == npos || (pos == 1 && IsPathSep(p[0])))
@@ -32,7 +31,7 @@ SizePath LastElementStart(std::wstring_view p, SizePath end)
 }
 
 // True when the separator run holding p[pos] is the root directory ("/", "C:\", "\\server\").
-bool IsRootSeparator(std::wstring_view p, SizePath pos)
+bool IsRootSeparator(std::wstring_view p, std::size_t pos)
 {
     while (pos > 0 && IsPathSep(p[pos - 1]))
         --pos;
@@ -46,7 +45,7 @@ bool IsRootSeparator(std::wstring_view p, SizePath pos)
 }
 
 // Position of the root directory separator within p[0, size), or npos.
-SizePath RootDirectoryStart(std::wstring_view p, SizePath size)
+std::size_t RootDirectoryStart(std::wstring_view p, std::size_t size)
 {
     if (size > 2 && p[1] == L':' && IsPathSep(p[2]))
         return 2;
@@ -55,7 +54,7 @@ SizePath RootDirectoryStart(std::wstring_view p, SizePath size)
     const bool longPrefix = size > 4 && IsPathSep(p[0]) && IsPathSep(p[1]) && p[2] == L'?' && IsPathSep(p[3]);
     const bool network = size > 3 && IsPathSep(p[0]) && IsPathSep(p[1]) && !IsPathSep(p[2]);
     if (longPrefix || network) {
-        const SizePath pos = p.find_first_of(kSeparators, longPrefix ? 4 : 2);
+        const std::size_t pos = p.find_first_of(kSeparators, longPrefix ? 4 : 2);
         return pos < size ? pos : npos;
     }
     if (size > 0 && IsPathSep(p[0]))
@@ -65,14 +64,14 @@ SizePath RootDirectoryStart(std::wstring_view p, SizePath size)
 
 std::wstring_view LastElement(std::wstring_view p)
 {
-    const SizePath pos = LastElementStart(p, p.size());
+    const std::size_t pos = LastElementStart(p, p.size());
     if (!p.empty() && pos > 0 && IsPathSep(p[pos]) && !IsRootSeparator(p, pos))
         return L".";
     return p.substr(pos);
 }
 
 // Position of the extension's dot in name, or npos.
-SizePath ExtensionStart(std::wstring_view name)
+std::size_t ExtensionStart(std::wstring_view name)
 {
     if (name == L"." || name == L"..")
         return npos;
@@ -81,9 +80,9 @@ SizePath ExtensionStart(std::wstring_view name)
 
 std::wstring_view Parent(std::wstring_view p)
 {
-    SizePath end = LastElementStart(p, p.size());
+    std::size_t end = LastElementStart(p, p.size());
     const bool lastWasSeparator = !p.empty() && IsPathSep(p[end]);
-    const SizePath rootDir = RootDirectoryStart(p, end);
+    const std::size_t rootDir = RootDirectoryStart(p, end);
     while (end > 0 && end - 1 != rootDir && IsPathSep(p[end - 1]))
         --end;
     if (end == 1 && rootDir == 0 && lastWasSeparator)
@@ -106,7 +105,7 @@ void KaChangeFileExtension(std::wstring& path, const std::wstring& extension)
 std::wstring KaGetExtension(const std::wstring& path)
 {
     const std::wstring_view name = LastElement(path);
-    const SizePath dot = ExtensionStart(name);
+    const std::size_t dot = ExtensionStart(name);
     return dot == npos ? std::wstring() : std::wstring(name.substr(dot));
 }
 

@@ -10,6 +10,8 @@
 #include <new>
 #include <optional>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace string_printf {
 namespace {
 
 constexpr std::size_t kStackChars = 1024;
@@ -72,7 +74,7 @@ std::optional<std::wstring> TryFormat(const wchar_t* format, va_list args)
 }
 
 template <class Char>
-std::basic_string<Char> FormatStringPrintf(const Char* format, va_list args)
+std::basic_string<Char> Format(const Char* format, va_list args)
 {
     const int callerErrno = errno;
     auto text = TryFormat(format, args);
@@ -87,15 +89,16 @@ std::basic_string<Char> FormatStringPrintf(const Char* format, va_list args)
 }
 
 } // namespace
+} // namespace string_printf
 
 std::string StringVPrintf(const char* format, va_list args)
 {
-    return FormatStringPrintf(format, args);
+    return string_printf::Format(format, args);
 }
 
 std::wstring StringVPrintf(const wchar_t* format, va_list args)
 {
-    return FormatStringPrintf(format, args);
+    return string_printf::Format(format, args);
 }
 
 std::string StringPrintf(const char* format, ...)

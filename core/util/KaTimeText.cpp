@@ -4,13 +4,15 @@
 
 #include <ctime>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace time_text {
 namespace {
 
 constexpr std::int64_t kSmallestTime = 1000;
 
-std::int64_t NowTimeText() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-std::wstring NumberTimeText(std::int64_t t) { return string2wstring(std::to_string(t)); }
+std::wstring Number(std::int64_t t) { return string2wstring(std::to_string(t)); }
 
 std::wstring LocalTime(std::int64_t t, const char* format)
 {
@@ -18,20 +20,21 @@ std::wstring LocalTime(std::int64_t t, const char* format)
     std::tm local {};
     char text[128];
     if (!::localtime_r(&seconds, &local))
-        return NumberTimeText(t);
+        return Number(t);
     const std::size_t length = std::strftime(text, sizeof text, format, &local);
     return string2wstring(std::string(text, length));
 }
 
 } // namespace
+} // namespace time_text
 
 std::wstring GetLocalTimeString(std::int64_t t)
 {
-    return t < kSmallestTime ? NumberTimeText(t) : LocalTime(t, "%Y-%m-%d  %H:%M:%S");
+    return t < time_text::kSmallestTime ? time_text::Number(t) : time_text::LocalTime(t, "%Y-%m-%d  %H:%M:%S");
 }
 
-std::wstring GetLocalTimeString() { return GetLocalTimeString(NowTimeText()); }
+std::wstring GetLocalTimeString() { return GetLocalTimeString(time_text::Now()); }
 
-std::wstring GetLocalTimeStringForFilename(std::int64_t t) { return LocalTime(t, "%Y-%m-%d__%H_%M_%S"); }
+std::wstring GetLocalTimeStringForFilename(std::int64_t t) { return time_text::LocalTime(t, "%Y-%m-%d__%H_%M_%S"); }
 
-std::wstring GetLocalTimeStringForFilename() { return GetLocalTimeStringForFilename(NowTimeText()); }
+std::wstring GetLocalTimeStringForFilename() { return GetLocalTimeStringForFilename(time_text::Now()); }

@@ -13,16 +13,18 @@
 #include <filesystem>
 #include <system_error>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace working_directory {
 namespace {
 
-constexpr char kProbeNameWorkingDirectory[] = "KasotestWrite.txt";
+constexpr char kProbeName[] = "KasotestWrite.txt";
 constexpr int kLineLimit = 100;
 
 // Creates a probe file that did not exist before and names it in name; null when none can be created.
-std::FILE* CreateProbeWorkingDirectory(std::string& name)
+std::FILE* CreateProbe(std::string& name)
 {
-    name = kProbeNameWorkingDirectory;
-    if (std::FILE* file = std::fopen(kProbeNameWorkingDirectory, "wx"))
+    name = kProbeName;
+    if (std::FILE* file = std::fopen(kProbeName, "wx"))
         return file;
     if (errno != EEXIST)
         return nullptr;
@@ -50,14 +52,15 @@ std::string LocalTimeLine()
 }
 
 } // namespace
+} // namespace working_directory
 
 bool IsCurrentPathWriteable()
 {
     std::string name;
-    std::FILE* out = CreateProbeWorkingDirectory(name);
+    std::FILE* out = working_directory::CreateProbe(name);
     if (!out)
         return false;
-    const std::string written = LocalTimeLine();
+    const std::string written = working_directory::LocalTimeLine();
     std::fputs(written.c_str(), out);
     std::fclose(out);
 
@@ -66,7 +69,7 @@ bool IsCurrentPathWriteable()
         std::remove(name.c_str());
         return false;
     }
-    char line[kLineLimit + 1];
+    char line[working_directory::kLineLimit + 1];
     const bool gotLine = std::fgets(line, sizeof line, in) != nullptr;
     std::fclose(in);
     std::remove(name.c_str());

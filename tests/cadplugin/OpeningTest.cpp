@@ -31,13 +31,15 @@
 #include <utility>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace opening_test {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
 using Segment = std::pair<AcGePoint3d, AcGePoint3d>;
 
-constexpr double kPiOpening = std::numbers::pi;
+constexpr double kPi = std::numbers::pi;
 
 class OpeningTest : public PluginTest {
 protected:
@@ -106,8 +108,8 @@ TEST_F(OpeningTest, DoorInTheMiddleOfAWallHingedLeftOrRight)
         AcGePoint3d leafStart, leafEnd, centre;
         double startAngle, endAngle;
     } cases[] = {
-        {L"left=1", 0, {1.5, 0, 0}, {1.5, -1, 0}, {1.5, 0, 0}, 3 * kPiOpening / 2, 0},
-        {L"left=0", 10, {2.5, 9, 0}, {2.5, 10, 0}, {2.5, 10, 0}, kPiOpening, 3 * kPiOpening / 2},
+        {L"left=1", 0, {1.5, 0, 0}, {1.5, -1, 0}, {1.5, 0, 0}, 3 * kPi / 2, 0},
+        {L"left=0", 10, {2.5, 9, 0}, {2.5, 10, 0}, {2.5, 10, 0}, kPi, 3 * kPi / 2},
     };
     SetStation(2, -3, 0);
     for (const auto& c : cases) {
@@ -365,3 +367,4 @@ TEST_F(OpeningTest, LayerComboListsTheNamedLayersAndSelectsTheCurrentOne)
 }
 
 } // namespace
+} // namespace opening_test

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <thread>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace event_wait_test {
 namespace {
 
 using kaplat::Event;
@@ -17,7 +19,7 @@ using Kind = kaplat::WaitResult::Kind;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds PatienceEventWait(5000);
+constexpr milliseconds Patience(5000);
 
 int Signalled(std::initializer_list<kaplat::Waitable*> objects)
 {
@@ -72,7 +74,7 @@ TEST(EventWait, WakesWhenAnotherThreadSetsTheEvent)
     const pid_t waiter = testsupport::ThisThreadId();
     std::thread setter([&] {
         // Once the test's thread waits.
-        testsupport::WaitUntil([&] { return testsupport::ThreadIsBlocked(waiter); }, PatienceEventWait);
+        testsupport::WaitUntil([&] { return testsupport::ThreadIsBlocked(waiter); }, Patience);
         wanted.Set();
     });
     const auto start = Clock::now();
@@ -103,12 +105,12 @@ TEST(EventWait, AutomaticResetReleasesOneOfTwoWaitersAtATime)
             return waiters[0] && waiters[1] && testsupport::ThreadIsBlocked(waiters[0]) &&
                    testsupport::ThreadIsBlocked(waiters[1]);
         },
-        PatienceEventWait));
+        Patience));
 
     // The first signal releases one waiter and is used up; the second releases the other. A signal that
     // released both would leave the second one pending.
     event.Set();
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return returned.load() >= 1; }, PatienceEventWait));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return returned.load() >= 1; }, Patience));
     event.Set();
     first.join();
     second.join();
@@ -128,3 +130,4 @@ TEST(EventWait, NullObjectOrEmptyListFails)
 }
 
 } // namespace
+} // namespace event_wait_test

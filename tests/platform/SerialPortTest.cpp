@@ -15,6 +15,8 @@
 #include <thread>
 #include <unistd.h>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace serial_port_test {
 namespace {
 
 using kaplat::Dcb;
@@ -23,7 +25,7 @@ using kaplat::Event;
 using kaplat::PortStatus;
 using kaplat::SerialPort;
 using kaplat::Wait;
-using KindSerialPort = kaplat::WaitResult::Kind;
+using Kind = kaplat::WaitResult::Kind;
 using std::chrono::milliseconds;
 
 constexpr milliseconds Patience(2000);
@@ -40,7 +42,7 @@ protected:
     std::string ReadPort(std::size_t count)
     {
         std::string got;
-        while (got.size() < count && Wait::ForAny({&port}, 2000).kind == KindSerialPort::Signalled) {
+        while (got.size() < count && Wait::ForAny({&port}, 2000).kind == Kind::Signalled) {
             char buffer[256];
             const auto result = port.Read(buffer, sizeof buffer);
             if (result.status != PortStatus::Ok)
@@ -59,7 +61,7 @@ bool WaitDone(Event& done, SerialPort& port, milliseconds timeout)
 {
     for (;;) {
         const auto result = Wait::ForAny({&done, &port}, static_cast<uint32_t>(timeout.count()));
-        if (result.kind != KindSerialPort::Signalled)
+        if (result.kind != Kind::Signalled)
             return false;
         if (result.index == 0)
             return true;
@@ -98,7 +100,7 @@ TEST_F(SerialPortOnPty, QuietLineIsNeitherDataNorHangUp)
 {
     char byte = 0;
     EXPECT_EQ(port.Read(&byte, 1).status, PortStatus::NoData);
-    EXPECT_EQ(Wait::ForAny({&port}, 50).kind, KindSerialPort::TimedOut);
+    EXPECT_EQ(Wait::ForAny({&port}, 50).kind, Kind::TimedOut);
     EXPECT_FALSE(port.IsHungUp());
     EXPECT_EQ(port.ClearErrors(), 0u);
 }
@@ -155,7 +157,7 @@ TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
 {
     pty.CloseMaster();
     const auto first = Wait::ForAny({&port}, 1000);
-    ASSERT_EQ(first.kind, KindSerialPort::Signalled);
+    ASSERT_EQ(first.kind, Kind::Signalled);
     char buffer[16];
     EXPECT_EQ(port.Read(buffer, sizeof buffer).status, PortStatus::HungUp);
     EXPECT_TRUE(port.IsHungUp());
@@ -164,7 +166,7 @@ TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
 
     Event idle;
     const double cpuBefore = testsupport::ThreadCpuMs();
-    EXPECT_EQ(Wait::ForAny({&idle, &port}, 300).kind, KindSerialPort::TimedOut);
+    EXPECT_EQ(Wait::ForAny({&idle, &port}, 300).kind, Kind::TimedOut);
     EXPECT_LT(testsupport::ThreadCpuMs() - cpuBefore, 100.0);
 
     Event done;
@@ -186,15 +188,15 @@ TEST_F(SerialPortOnPty, HangUpNoticedWhileAnotherObjectWinsIsSignalledByTheNextW
     pty.CloseMaster();
     // Both are ready: the event wins, the port has seen the hang-up.
     const auto won = Wait::ForAny({&first, &port}, 1000);
-    ASSERT_EQ(won.kind, KindSerialPort::Signalled);
+    ASSERT_EQ(won.kind, Kind::Signalled);
     EXPECT_EQ(won.index, 0);
 
     const auto next = Wait::ForAny({&first, &port}, 1000);
-    ASSERT_EQ(next.kind, KindSerialPort::Signalled);
+    ASSERT_EQ(next.kind, Kind::Signalled);
     EXPECT_EQ(next.index, 1);
     char buffer[16];
     EXPECT_EQ(port.Read(buffer, sizeof buffer).status, PortStatus::HungUp);
-    EXPECT_EQ(Wait::ForAny({&first, &port}, 100).kind, KindSerialPort::TimedOut);
+    EXPECT_EQ(Wait::ForAny({&first, &port}, 100).kind, Kind::TimedOut);
 }
 
 struct PendingWriteEnd {
@@ -280,7 +282,7 @@ TEST(SerialPort, ClosedPortRefusesEverythingAndIsNeverSignalled)
     EXPECT_EQ(port.Configure(dcb), EBADF);
     EXPECT_EQ(port.GetConfig(dcb), EBADF);
     EXPECT_EQ(port.Purge(SerialPort::PurgeRxClear), EBADF);
-    EXPECT_EQ(Wait::ForAny({&port}, 20).kind, KindSerialPort::TimedOut);
+    EXPECT_EQ(Wait::ForAny({&port}, 20).kind, Kind::TimedOut);
     EXPECT_FALSE(done.IsSet());
 }
 
@@ -317,3 +319,4 @@ TEST(SerialPort, WindowsPortNamesMapToTtyS)
 }
 
 } // namespace
+} // namespace serial_port_test

@@ -9,15 +9,18 @@
 #include <unistd.h>
 
 namespace testsupport {
+
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace pty_pair {
 namespace {
 
-using ClockPtyPair = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
 
 // Waits until fd is ready for events or the deadline passed.
-bool WaitReady(int fd, short events, ClockPtyPair::time_point deadline)
+bool WaitReady(int fd, short events, Clock::time_point deadline)
 {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - ClockPtyPair::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left < 0)
             return false;
         pollfd p{fd, events, 0};
@@ -30,6 +33,7 @@ bool WaitReady(int fd, short events, ClockPtyPair::time_point deadline)
 }
 
 } // namespace
+} // namespace pty_pair
 
 PtyPair::PtyPair()
 {
@@ -51,14 +55,14 @@ PtyPair::~PtyPair()
 
 bool PtyPair::Write(std::string_view bytes, std::chrono::milliseconds timeout)
 {
-    const auto deadline = ClockPtyPair::now() + timeout;
+    const auto deadline = pty_pair::Clock::now() + timeout;
     while (m_master >= 0 && !bytes.empty()) {
         const ssize_t n = write(m_master, bytes.data(), bytes.size());
         if (n > 0)
             bytes.remove_prefix(static_cast<std::size_t>(n));
         else if (n == 0 || (errno != EAGAIN && errno != EINTR))
             return false;
-        else if (!WaitReady(m_master, POLLOUT, deadline))
+        else if (!pty_pair::WaitReady(m_master, POLLOUT, deadline))
             return false;
     }
     return bytes.empty();
@@ -66,7 +70,7 @@ bool PtyPair::Write(std::string_view bytes, std::chrono::milliseconds timeout)
 
 std::string PtyPair::Read(std::size_t count, std::chrono::milliseconds timeout)
 {
-    const auto deadline = ClockPtyPair::now() + timeout;
+    const auto deadline = pty_pair::Clock::now() + timeout;
     std::string got;
     char buffer[4096];
     while (m_master >= 0 && got.size() < count) {
@@ -75,7 +79,7 @@ std::string PtyPair::Read(std::size_t count, std::chrono::milliseconds timeout)
             got.append(buffer, static_cast<std::size_t>(n));
         else if (n == 0 || (errno != EAGAIN && errno != EINTR))
             break;
-        else if (!WaitReady(m_master, POLLIN, deadline))
+        else if (!pty_pair::WaitReady(m_master, POLLIN, deadline))
             break;
     }
     return got;
@@ -83,7 +87,7 @@ std::string PtyPair::Read(std::size_t count, std::chrono::milliseconds timeout)
 
 std::string PtyPair::ReadSome(std::chrono::milliseconds timeout)
 {
-    if (m_master < 0 || !WaitReady(m_master, POLLIN, ClockPtyPair::now() + timeout))
+    if (m_master < 0 || !pty_pair::WaitReady(m_master, POLLIN, pty_pair::Clock::now() + timeout))
         return {};
     char buffer[4096];
     const ssize_t n = read(m_master, buffer, sizeof buffer);

@@ -15,10 +15,8 @@
 
 namespace {
 
-using ValueVemoFake = KaManualMeasurement::Value;
-
 struct Row {
-    ValueVemoFake value;
+    KaManualMeasurement::Value value;
     int check;
     int control;
     int spin; // 0: none
@@ -75,13 +73,13 @@ bool CDlgVemoFake::OnInitDialog()
             auto* edit = new QLineEdit(this);
             edit->setObjectName(QString::number(row.control));
             m_edits[row.value] = edit;
-            const ValueVemoFake value = row.value;
+            const KaManualMeasurement::Value value = row.value;
             connect(edit, &QLineEdit::textEdited, this, [this, value] { OnEditChanged(value); });
             grid->addWidget(edit, line, 1);
         }
         if (row.spin) {
             auto* spin = new QHBoxLayout;
-            const ValueVemoFake value = row.value;
+            const KaManualMeasurement::Value value = row.value;
             for (bool up : {true, false}) {
                 auto* button = new QToolButton(this);
                 button->setObjectName(QString::number(row.spin) + (up ? "+" : "-"));

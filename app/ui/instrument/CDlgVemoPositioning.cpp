@@ -9,11 +9,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace dlg_vemo_positioning {
 namespace {
 
-using InstanceDlgVemoPositioning = KaSingleWindow<CDlgVemoPositioning>;
+using Instance = KaSingleWindow<CDlgVemoPositioning>;
 
 } // namespace
+} // namespace dlg_vemo_positioning
 
 CDlgVemoPositioning::CDlgVemoPositioning(KaTheodolit* instrument, QWidget* parent)
     : QDialog(parent), m_joystick(new CJoystickCtrl(instrument, this))
@@ -32,9 +35,9 @@ CDlgVemoPositioning::~CDlgVemoPositioning() = default;
 
 CDlgVemoPositioning* CDlgVemoPositioning::ShowDialog(KaTheodolit* instrument)
 {
-    if (CDlgVemoPositioning* window = InstanceDlgVemoPositioning::Find())
+    if (CDlgVemoPositioning* window = dlg_vemo_positioning::Instance::Find())
         return window;
-    return InstanceDlgVemoPositioning::Get([instrument] {
+    return dlg_vemo_positioning::Instance::Get([instrument] {
         const CResourceDll languageTexts;
         QWidget* main = KaMainWindow::Get();
         auto* window = new CDlgVemoPositioning(instrument, main);
@@ -52,10 +55,10 @@ CDlgVemoPositioning* CDlgVemoPositioning::ShowDialog(KaTheodolit* instrument)
 
 CDlgVemoPositioning* CDlgVemoPositioning::FindDialog()
 {
-    return InstanceDlgVemoPositioning::Find();
+    return dlg_vemo_positioning::Instance::Find();
 }
 
 void CDlgVemoPositioning::CloseDialog()
 {
-    InstanceDlgVemoPositioning::Close();
+    dlg_vemo_positioning::Instance::Close();
 }

@@ -8,12 +8,15 @@
 #include "core/logging/KaDebugOutput.h"
 #include "vemotools/CVemoStandpunktList.h"
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace free_stationing_logic {
 namespace {
 
-constexpr double kRadToGonLogic = 63.66197723675813;
+constexpr double kRadToGon = 63.66197723675813;
 constexpr unsigned kFirstPickedNumber = 10000;
 
 } // namespace
+} // namespace free_stationing_logic
 
 KaFreeStationingLogic::KaFreeStationingLogic(KaPointList* points, CVemoStandpunktList* stations,
                                              KaTheodolit* instrument)
@@ -30,7 +33,7 @@ void KaFreeStationingLogic::SyncWithPoints(double r)
 KaVemoMathMeasurement* KaFreeStationingLogic::AddPickedPoint(const KaPoint& point, double r)
 {
     return m_computation.AddMeasurement(false, point.x, point.y, point.z, 0, 0, 0, r,
-                                        Rows().GetFreeId(kFirstPickedNumber));
+                                        Rows().GetFreeId(free_stationing_logic::kFirstPickedNumber));
 }
 
 bool KaFreeStationingLogic::AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record, double r)
@@ -61,7 +64,7 @@ int KaFreeStationingLogic::Compute(double instrumentHeight, bool twoD, const Dev
         m_y = station.GetY();
         m_z = station.GetZ();
         m_scale = m_computation.GetOrientation().GetScale();
-        m_orientationGon = m_computation.GetOrientation().GetAngle() * kRadToGonLogic;
+        m_orientationGon = m_computation.GetOrientation().GetAngle() * free_stationing_logic::kRadToGon;
         m_computation.ComputeResiduals(device);
     }
     return status;

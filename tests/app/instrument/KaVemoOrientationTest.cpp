@@ -6,6 +6,8 @@
 
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace vemo_orientation_test {
 namespace {
 
 struct Heard {
@@ -13,9 +15,9 @@ struct Heard {
     KaStandardNotifier* notifier;
 };
 
-class RecorderVemoOrientation : public KaObserver {
+class Recorder : public KaObserver {
 public:
-    explicit RecorderVemoOrientation(KaStandardNotifier& notifier) { SetNotifyParent(&notifier); }
+    explicit Recorder(KaStandardNotifier& notifier) { SetNotifyParent(&notifier); }
     std::vector<Heard> heard;
 
 protected:
@@ -26,7 +28,7 @@ TEST(KaVemoOrientation, TellsItsObserversOnlyWhenValidityChanges)
 {
     KaVemoOrientation orientation;
     EXPECT_FALSE(orientation.IsValid());
-    RecorderVemoOrientation recorder(orientation);
+    Recorder recorder(orientation);
 
     orientation.SetValid(false);
     orientation.SetAngle(1.5);
@@ -48,9 +50,9 @@ TEST(KaVemoOrientation, TellsItsObserversOnlyWhenValidityChanges)
 TEST(KaVemoOrientation, CopiesTakeTheValuesButNotTheObservers)
 {
     KaVemoOrientation source(0.25, 0.9999, 0.003, true);
-    RecorderVemoOrientation sourceRecorder(source);
+    Recorder sourceRecorder(source);
     KaVemoOrientation target;
-    RecorderVemoOrientation targetRecorder(target);
+    Recorder targetRecorder(target);
 
     target = source;
     EXPECT_TRUE(target.IsValid());
@@ -68,3 +70,4 @@ TEST(KaVemoOrientation, CopiesTakeTheValuesButNotTheObservers)
 }
 
 } // namespace
+} // namespace vemo_orientation_test

@@ -21,15 +21,17 @@
 #include <thread>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace serial_comm_thread_test {
 namespace {
 
 using namespace std::string_literals;
-using ClockSerialCommThread = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using testsupport::WaitUntil;
 
-constexpr milliseconds PatienceSerialCommThread(2000);
-constexpr milliseconds QuietSerialCommThread(150);
+constexpr milliseconds Patience(2000);
+constexpr milliseconds Quiet(150);
 
 // Cuts what arrives into lines at the terminator and hands them to the test through a locked queue.
 class LineLink : public SerialComm {
@@ -58,14 +60,14 @@ public:
     // Up to count lines, waiting at most timeout for them.
     std::vector<std::string> TakeLines(std::size_t count, milliseconds timeout)
     {
-        const auto deadline = ClockSerialCommThread::now() + timeout;
+        const auto deadline = Clock::now() + timeout;
         std::vector<std::string> got;
         while (got.size() < count) {
             if (const std::unique_ptr<std::string> line = lines.Pop()) {
                 got.push_back(*line);
                 continue;
             }
-            const auto left = std::chrono::duration_cast<milliseconds>(deadline - ClockSerialCommThread::now()).count();
+            const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
             if (left <= 0 || kaplat::Wait::ForAny({&lineArrived}, static_cast<std::uint32_t>(left)).kind !=
                                  kaplat::WaitResult::Kind::Signalled)
                 break;
@@ -123,7 +125,7 @@ public:
     bool SendTaken(const std::string& bytes)
     {
         received.Sent(bytes);
-        return pty.Write(bytes, PatienceSerialCommThread) && received.WaitUntilTaken(PatienceSerialCommThread);
+        return pty.Write(bytes, Patience) && received.WaitUntilTaken(Patience);
     }
 
     testsupport::PtyPair pty;
@@ -143,12 +145,12 @@ TEST(SerialCommThread, TextsGoOutInOrderEachOnce)
     t.link.WriteComm(longText.c_str());
     t.link.WriteCommChar('x');
     t.link.WriteComm("ALL\r\n");
-    ASSERT_TRUE(WaitUntil([&] { return t.link.WriteIsSplit(); }, PatienceSerialCommThread));
+    ASSERT_TRUE(WaitUntil([&] { return t.link.WriteIsSplit(); }, Patience));
 
     const std::string expected = "INIT\r\n" + longText + "x" + "ALL\r\n";
-    EXPECT_TRUE(t.pty.Read(expected.size(), PatienceSerialCommThread) == expected);
-    EXPECT_EQ(t.pty.Read(1, QuietSerialCommThread), "");
-    EXPECT_TRUE(WaitUntil([&] { return !t.link.IsWritePending(); }, PatienceSerialCommThread));
+    EXPECT_TRUE(t.pty.Read(expected.size(), Patience) == expected);
+    EXPECT_EQ(t.pty.Read(1, Quiet), "");
+    EXPECT_TRUE(WaitUntil([&] { return !t.link.IsWritePending(); }, Patience));
     EXPECT_GE(t.link.queueEmptied.load(), 1);
 }
 
@@ -175,13 +177,13 @@ TEST(SerialCommThread, ReceivedBytesAreCutIntoRecordsAtTheTerminator)
         ASSERT_TRUE(t.Start());
         for (const std::string& chunk : c.chunks)
             ASSERT_TRUE(t.SendTaken(chunk));
-        EXPECT_EQ(t.link.TakeLines(c.lines.size(), PatienceSerialCommThread), c.lines);
-        EXPECT_TRUE(t.link.TakeLines(1, QuietSerialCommThread).empty());
+        EXPECT_EQ(t.link.TakeLines(c.lines.size(), Patience), c.lines);
+        EXPECT_TRUE(t.link.TakeLines(1, Quiet).empty());
         EXPECT_EQ(t.link.GetCount(), 0);
 
         // The link still answers.
         t.link.WriteComm("ACK\r");
-        EXPECT_EQ(t.pty.Read(4, PatienceSerialCommThread), "ACK\r");
+        EXPECT_EQ(t.pty.Read(4, Patience), "ACK\r");
     }
 }
 
@@ -190,12 +192,12 @@ TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
     const testsupport::CapturedDebugOutput output;
     LinkOnThread t;
     ASSERT_TRUE(t.Start());
-    ASSERT_TRUE(t.pty.Write("M;1\rM;", PatienceSerialCommThread));
-    EXPECT_EQ(t.link.TakeLines(1, PatienceSerialCommThread), std::vector<std::string>{"M;1\r"});
+    ASSERT_TRUE(t.pty.Write("M;1\rM;", Patience));
+    EXPECT_EQ(t.link.TakeLines(1, Patience), std::vector<std::string>{"M;1\r"});
     t.pty.CloseMaster();
 
     using LineError = SerialComm::LineError;
-    EXPECT_TRUE(WaitUntil([&] { return t.link.GetLineErrorCount(LineError::Io) > 0; }, PatienceSerialCommThread));
+    EXPECT_TRUE(WaitUntil([&] { return t.link.GetLineErrorCount(LineError::Io) > 0; }, Patience));
     EXPECT_NE(output.Text().find("hung up"), std::string::npos) << output.Text();
 
     // The thread goes on waiting, without burning time, and texts for the lost line do not pile up.
@@ -215,26 +217,27 @@ TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
     t.link.DoReadComm();
     t.link.WriteComm("INIT\r");
     t.link.WriteComm("ALL\r");
-    EXPECT_EQ(other.Read(9, PatienceSerialCommThread), "INIT\rALL\r");
-    ASSERT_TRUE(other.Write("M;2\r", PatienceSerialCommThread));
-    EXPECT_EQ(t.link.TakeLines(1, PatienceSerialCommThread), std::vector<std::string>{"M;2\r"});
+    EXPECT_EQ(other.Read(9, Patience), "INIT\rALL\r");
+    ASSERT_TRUE(other.Write("M;2\r", Patience));
+    EXPECT_EQ(t.link.TakeLines(1, Patience), std::vector<std::string>{"M;2\r"});
 }
 
 TEST(SerialCommThread, StopEventEndsTheLoopWithoutWaitingForATimeOut)
 {
     // Each wait of the loop may last far longer than the test waits for the loop to end.
     constexpr milliseconds LongTimeOut(60000);
-    static_assert(LongTimeOut > 10 * PatienceSerialCommThread);
+    static_assert(LongTimeOut > 10 * Patience);
     LinkOnThread t;
     ASSERT_TRUE(t.Start(static_cast<std::uint32_t>(LongTimeOut.count())));
     t.link.WriteComm("ALL\r");
-    EXPECT_EQ(t.pty.Read(4, PatienceSerialCommThread), "ALL\r");
+    EXPECT_EQ(t.pty.Read(4, Patience), "ALL\r");
     // The loop has handled the write and waits again.
-    ASSERT_TRUE(WaitUntil([&] { return t.link.queueEmptied.load() > 0; }, PatienceSerialCommThread));
+    ASSERT_TRUE(WaitUntil([&] { return t.link.queueEmptied.load() > 0; }, Patience));
 
     t.link.SignalEvent(t.link.stopIndex);
-    EXPECT_TRUE(WaitUntil([&] { return t.ended.load() >= 0; }, PatienceSerialCommThread));
+    EXPECT_TRUE(WaitUntil([&] { return t.ended.load() >= 0; }, Patience));
     EXPECT_EQ(t.ended.load(), CEvents::WaitEndedByEvent);
 }
 
 } // namespace
+} // namespace serial_comm_thread_test

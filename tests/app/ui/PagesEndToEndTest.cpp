@@ -45,13 +45,15 @@
 #include <thread>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace pages_end_to_end_test {
 namespace {
 
 using apptest::AppRig;
 using testsupport::InstrumentSimulator;
 using namespace survey_test;
 
-constexpr int kPagesPatienceMs = 10000;
+constexpr int kPatienceMs = 10000;
 
 double ReadingGon(double hz)
 {
@@ -161,7 +163,7 @@ TEST_F(PagesEndToEnd, RecDistAndAllBecomeProjectPointsLogLinesAndPluginPoints)
     ASSERT_TRUE(sim.Ok());
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
         PluginPeer plugin;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPagesPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
         CPropPageMessung* page = sheet.GetMessungPage();
         ASSERT_EQ(app.GetTheodolit()->GetReceiver(), page->GetReceiverHandle());
         KaPlane wall;
@@ -192,7 +194,7 @@ TEST_F(PagesEndToEnd, RecDistAndAllBecomeProjectPointsLogLinesAndPluginPoints)
             sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, step.reflector)));
             static_cast<QAbstractButton*>(sheet.GetControl(step.button))->click();
             ++count;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == std::size_t(count); }, kPagesPatienceMs))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == std::size_t(count); }, kPatienceMs))
                 << "button " << step.button << ", boxes: " << rig.Entries("box").size() << ", points "
                 << points->Count() << ", connected " << app.GetIpc()->IsConnected() << " send "
                 << int(app.GetIpc()->GetLastSendResult());
@@ -223,7 +225,7 @@ TEST_F(PagesEndToEnd, AMeasurementWithAFieldThatIsNoNumberIsRefusedUntilTheField
     const kasotest::ScopedUserLocale user(kasotest::GermanUser());
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
         PluginPeer plugin;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPagesPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
         CPropPageMessung* page = sheet.GetMessungPage();
         const auto type = [page](int id, const char* text) {
             auto* edit = static_cast<QLineEdit*>(page->GetControl(id));
@@ -238,7 +240,7 @@ TEST_F(PagesEndToEnd, AMeasurementWithAFieldThatIsNoNumberIsRefusedUntilTheField
         sim.SetReading(ToReading(ObserveControlPoint(p)));
         auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
         all->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.Entries("box").empty(); }, kPagesPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.Entries("box").empty(); }, kPatienceMs));
         EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."});
         EXPECT_EQ(app.GetTheodolit()->GetMeasurementCount(), 0) << "refused, not kept for later";
         EXPECT_TRUE(app.GetProject()->GetPointList()->IsEmpty());
@@ -248,7 +250,7 @@ TEST_F(PagesEndToEnd, AMeasurementWithAFieldThatIsNoNumberIsRefusedUntilTheField
 
         type(CPropPageMessung::IdOffsetY, "0,25");
         all->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPagesPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPatienceMs));
         const KaPoint* stored = app.GetProject()->GetPointList()->Find(101u);
         ASSERT_NE(stored, nullptr);
         EXPECT_NEAR(stored->x, p.x, 1e-3);
@@ -283,14 +285,14 @@ TEST_F(PagesEndToEnd, StakeOutPointsTheInstrumentAndShowsTheCheckMeasurement)
         list->SelectLine(0, true);
         EXPECT_NEAR(page->GetHorizontalAngleGon(), 298, 1e-9);
         EXPECT_NEAR(page->GetVerticalAngleGon(), 100, 1e-9);
-        EXPECT_TRUE(sim.WaitForReceived(":4.680973,1.570796,0,0,0", std::chrono::milliseconds(kPagesPatienceMs)))
+        EXPECT_TRUE(sim.WaitForReceived(":4.680973,1.570796,0,0,0", std::chrono::milliseconds(kPatienceMs)))
             << sim.Received();
         EXPECT_EQ(static_cast<QLineEdit*>(page->GetControl(CPropPageAbsteckung::IdHz))->text(), "298.0000 [gon]");
 
         sim.SetReading({298, 100, 10.02, 0});
         static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll))->click();
         const KaPoint* target = page->GetStakeOutList()->First();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return target->dx != 0; }, kPagesPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->dx != 0; }, kPatienceMs));
         // The reply carries the angles in radian to six decimals.
         EXPECT_NEAR(target->dx, 0.02 * std::cos(direction), 1e-5);
         EXPECT_NEAR(target->dy, 0.02 * std::sin(direction), 1e-5);
@@ -322,7 +324,7 @@ TEST_F(PagesEndToEnd, StakeOutRefusesACheckMeasurementWhileAFieldIsNoNumber)
         sim.SetReading({100, 100, 10.02, 0});
         auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
         all->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.Entries("box").empty(); }, kPagesPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.Entries("box").empty(); }, kPatienceMs));
         EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."});
         const KaPoint* target = page->GetStakeOutList()->First();
         EXPECT_EQ(target->dx, 0);
@@ -331,7 +333,7 @@ TEST_F(PagesEndToEnd, StakeOutRefusesACheckMeasurementWhileAFieldIsNoNumber)
         reflector->setText("0");
         sim.SetReading({100, 100, 10.03, 0});
         all->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return target->dx != 0; }, kPagesPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->dx != 0; }, kPatienceMs));
         EXPECT_NEAR(target->dx, 0.03, 1e-5) << "this measurement's";
     });
 }
@@ -438,7 +440,7 @@ TEST_F(PagesEndToEnd, PointsPagePositionsTheInstrumentOnlyWhenOriented)
 
         instrument->SetOrientation(KaVemoOrientation(0, 1, 0, true));
         page->OnPositionInstrument();
-        EXPECT_TRUE(sim.WaitForReceived(":6.283185,1.570796,0,0,0", std::chrono::milliseconds(kPagesPatienceMs)))
+        EXPECT_TRUE(sim.WaitForReceived(":6.283185,1.570796,0,0,0", std::chrono::milliseconds(kPatienceMs)))
             << sim.Received();
         EXPECT_EQ(sim.Received().find("9027"), sim.Received().rfind("9027")) << "one command only";
 
@@ -473,7 +475,7 @@ TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasure
             for (int i = 0; i < 2; ++i) {
                 sim.SetReading(ToReading(ObserveControlPoint(kControlPoints[std::size_t(i)])));
                 static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdDist))->click();
-                ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 2 + i; }, kPagesPatienceMs)) << i;
+                ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 2 + i; }, kPatienceMs)) << i;
             }
             const ControlPoint& picked = kControlPoints[2];
             std::atomic<bool> sent = false;
@@ -481,7 +483,7 @@ TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasure
                 KasoIpcComm comm(KasoChannelClient);
                 sent = comm.SendMessageW(KaPoint(77, picked.x, picked.y, picked.z));
             });
-            const bool arrived = QTest::qWaitFor([&] { return points->Count() == 4; }, kPagesPatienceMs);
+            const bool arrived = QTest::qWaitFor([&] { return points->Count() == 4; }, kPatienceMs);
             plugin.join();
             ASSERT_TRUE(arrived);
             EXPECT_TRUE(sent);
@@ -544,7 +546,7 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
     QPointer<CDlgVws> window;
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
         PluginPeer plugin;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPagesPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
         KaTheodolit* instrument = app.GetTheodolit();
         CPropPageMessung* page = sheet.GetMessungPage();
         auto* manual = static_cast<QCheckBox*>(page->GetControl(CPropPageMessung::IdManualId));
@@ -571,7 +573,7 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
 
         sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, target.x, target.y, target.z, 0), 5));
         rec->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetList(0)->GetItemCount() == 1; }, kPagesPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetList(0)->GetItemCount() == 1; }, kPatienceMs));
         EXPECT_EQ(plugin.Count(), 0u);
 
         instrument->SetStation(second);
@@ -588,7 +590,7 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
                 return int(kaplat::MessageBox::IdYes);
             });
         rec->click();
-        const bool arrived = QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPagesPatienceMs);
+        const bool arrived = QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPatienceMs);
         kaplat::MessageBox::SetHandler(previous);
         ASSERT_TRUE(arrived) << "boxes: " << rig.Entries("box").size();
         ASSERT_EQ(questions.size(), 1u);
@@ -630,3 +632,4 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
 }
 
 } // namespace
+} // namespace pages_end_to_end_test

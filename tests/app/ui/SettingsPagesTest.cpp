@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace settings_pages_test {
 namespace {
 
 using apptest::AppRig;
@@ -58,7 +60,7 @@ Control* Child(QWidget& parent, int id)
     return Child<Control>(parent, QString::number(id));
 }
 
-void TypeSettingsPages(QLineEdit* edit, const QString& text)
+void Type(QLineEdit* edit, const QString& text)
 {
     edit->setText(text);
     emit edit->textEdited(text);
@@ -115,15 +117,15 @@ TEST_F(SettingsPages, ProjectPageChangesReachTheRegistryAndTheProjectFile)
         EXPECT_EQ(interval->text(), "10 min");
         up->click();
         EXPECT_EQ(interval->text(), "11 min");
-        TypeSettingsPages(interval, "0");
+        Type(interval, "0");
         EXPECT_EQ(app.GetSettings()->autoSaveInterval, 1u) << "at least a minute";
         down->click();
         EXPECT_EQ(interval->text(), "1 min");
-        TypeSettingsPages(interval, "-3");
+        Type(interval, "-3");
         EXPECT_EQ(app.GetSettings()->autoSaveInterval, 1u);
-        TypeSettingsPages(interval, "");
+        Type(interval, "");
         EXPECT_EQ(app.GetSettings()->autoSaveInterval, 1u) << "an empty edit while typing changes nothing";
-        TypeSettingsPages(interval, "5");
+        Type(interval, "5");
         up->click();
         EXPECT_EQ(interval->text(), "6 min");
         EXPECT_EQ(app.GetSettings()->autoSaveInterval, 6u);
@@ -342,3 +344,4 @@ TEST_F(SettingsPages, InfoPageShowsVersionsAndStatus)
 }
 
 } // namespace
+} // namespace settings_pages_test

@@ -59,14 +59,16 @@
 #include <thread>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace station_windows_test {
 namespace {
 
 using namespace survey_test;
 using testsupport::InstrumentSimulator;
 
-constexpr int kWindowsPatienceMs = 10000;
+constexpr int kPatienceMs = 10000;
 
-double ReadingGonStationWindows(double hz)
+double ReadingGon(double hz)
 {
     double reading = std::fmod(500 - hz * 200 / kPi, 400);
     return reading < 0 ? reading + 400 : reading;
@@ -74,7 +76,7 @@ double ReadingGonStationWindows(double hz)
 
 InstrumentSimulator::Reading ToWindowReading(const Observation& o, int number = 1)
 {
-    return {ReadingGonStationWindows(o.hz), o.v * 200 / kPi, o.d, number};
+    return {ReadingGon(o.hz), o.v * 200 / kPi, o.d, number};
 }
 
 // The program's surroundings: registry, Qt delivery of posted messages, a project with the worked example's
@@ -116,7 +118,7 @@ protected:
         sim.SetReading(reading);
         if (instrument->TriggerMeasurement(kind) != 0)
             return false;
-        return QTest::qWaitFor(taken, kWindowsPatienceMs);
+        return QTest::qWaitFor(taken, kPatienceMs);
     }
 
     kasotest::TempRegistry registry;
@@ -193,7 +195,7 @@ TEST_F(FreeStationingEndToEnd, ThreeControlPointsMeasuredOneAfterAnother)
     EXPECT_NE(page.GetFreeStationingDialog(), nullptr);
     dialog->findChild<QLineEdit*>(QString::number(CDlgFreieStationierung::IdStationName))->setText("S2");
     static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdOk))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.GetFreeStationingDialog() == nullptr; }, kWindowsPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.GetFreeStationingDialog() == nullptr; }, kPatienceMs));
     EXPECT_EQ(page.GetFreeStationingDialog(), nullptr);
     EXPECT_FALSE(page.IsFreeStationingOpen());
     page.UpdateButtons(); // the page's timer does so while it is active
@@ -240,7 +242,7 @@ TEST_F(FreeStationingEndToEnd, AMeasurementWithoutDistanceIsRefusedAndNegativeHe
         EXPECT_NEAR(row->GetSlopeDistance(), o.d, 1e-3) << p.id << ": the row's own sight";
     }
     static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdCancel))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWindowsPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(open, 0);
 }
@@ -275,7 +277,7 @@ TEST_F(FreeStationingEndToEnd, PointsPickedInTheDrawingBecomeRowsFrom10000)
     ASSERT_NE(dialog->Logic().Rows().Find(10001u), nullptr);
     EXPECT_EQ(dialog->GetList()->GetItemCount(), 5);
     static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdCancel))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWindowsPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
     EXPECT_FALSE(ipc.SetRcvCoordLink(Link()).IsSet()); // the Link went with the dialog
 }
 
@@ -318,7 +320,7 @@ TEST_F(OrientationEndToEnd, DirectionsAcrossTheSeamAndTheStationDeletedMeanwhile
     page.GetList()->SelectLine(0, true);
     page.GetList()->DeleteSelectedItems();
     EXPECT_EQ(project.GetStationList()->Count(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWindowsPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
     EXPECT_TRUE(guard.isNull());
     EXPECT_FALSE(page.IsOrientationOpen());
     EXPECT_FALSE(instrument->IsOriented());
@@ -348,7 +350,7 @@ TEST_F(OrientationEndToEnd, OkGivesTheInstrumentTheOrientationAndANewProjectClos
     static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdOk))->click();
     EXPECT_TRUE(instrument->IsOriented());
     EXPECT_NEAR(instrument->GetOrientation().GetAngle(), kTruePhi, 2e-5);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWindowsPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
     EXPECT_EQ(open, 0);
 
     auto* second = new CDlgVemoOrientation(nullptr, project.GetPointList(), project.GetStationList(), station,
@@ -356,7 +358,7 @@ TEST_F(OrientationEndToEnd, OkGivesTheInstrumentTheOrientationAndANewProjectClos
     second->ShowModeless(&open);
     QPointer<CDlgVemoOrientation> secondGuard(second);
     project.Reset(); // "Neues Projekt"
-    EXPECT_TRUE(QTest::qWaitFor([&] { return secondGuard.isNull(); }, kWindowsPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return secondGuard.isNull(); }, kPatienceMs));
     EXPECT_TRUE(secondGuard.isNull());
     EXPECT_EQ(open, 0);
 }
@@ -402,7 +404,7 @@ TEST_F(OrientationEndToEnd, TheInstrumentHeightIsTakenAsItIsTyped)
     static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdOk))->click();
     EXPECT_TRUE(instrument->IsOriented());
     EXPECT_EQ(instrument->GetStation().GetInstrumentHeight(), 1.7);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWindowsPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
 }
 
 // The measurement page's part: every measurement with point number, Hz and V goes to the window.
@@ -693,9 +695,9 @@ TEST_P(HandOverOrder, WindowsCloseInAnyOrderWhileMeasurementsArrive)
             break;
         }
         // The measurement is on its way, or has arrived, before the next window goes.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return sim.Answered() > answered; }, kWindowsPatienceMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sim.Answered() > answered; }, kPatienceMs));
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fsGuard.isNull() && orientationGuard.isNull(); }, kWindowsPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fsGuard.isNull() && orientationGuard.isNull(); }, kPatienceMs));
     EXPECT_TRUE(fsGuard.isNull());
     EXPECT_TRUE(orientationGuard.isNull());
     EXPECT_EQ(freeOpen, 0);
@@ -712,3 +714,4 @@ INSTANTIATE_TEST_SUITE_P(EveryOrder, HandOverOrder,
                                            std::vector<int>{2, 0, 1}, std::vector<int>{2, 1, 0}));
 
 } // namespace
+} // namespace station_windows_test

@@ -16,6 +16,8 @@
 
 namespace fs = std::filesystem;
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace memory_map_test {
 namespace {
 
 static_assert(!std::is_copy_constructible_v<KaMemoryMap> && !std::is_copy_assignable_v<KaMemoryMap>);
@@ -23,9 +25,9 @@ static_assert(std::is_nothrow_move_constructible_v<KaMemoryMap> && std::is_nothr
 
 constexpr std::uint64_t kSize = 4096;
 
-void WriteMemoryMap(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-std::string ReadMemoryMap(const std::string& path)
+std::string Read(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -64,7 +66,7 @@ TEST_F(KaMemoryMapTest, CreatedMapWrittenAndReopenedReadOnlyGivesTheSameBytes)
         EXPECT_EQ(map.GetMemoryPtr(), nullptr);
         EXPECT_EQ(map.MemoryMapMemorySize(), 0u);
     }
-    EXPECT_EQ(ReadMemoryMap(m_folder.Path("cloud.bin")), expected);
+    EXPECT_EQ(Read(m_folder.Path("cloud.bin")), expected);
 
     // Found in another letter case and with a Windows separator.
     std::wstring name = m_folder.WidePath("CLOUD.bin");
@@ -78,8 +80,8 @@ TEST_F(KaMemoryMapTest, CreatedMapWrittenAndReopenedReadOnlyGivesTheSameBytes)
 
 TEST_F(KaMemoryMapTest, FailuresGiveTheirCodesAndLeaveTheMapClosed)
 {
-    WriteMemoryMap(m_folder.Path("empty.bin"), "");
-    WriteMemoryMap(m_folder.Path("full.bin"), "abc");
+    Write(m_folder.Path("empty.bin"), "");
+    Write(m_folder.Path("full.bin"), "abc");
     fs::create_directory(m_folder.Path("folder"));
 
     struct Case {
@@ -117,20 +119,20 @@ TEST_F(KaMemoryMapTest, FailuresGiveTheirCodesAndLeaveTheMapClosed)
 
 TEST_F(KaMemoryMapTest, WritesThroughAReadWriteMapReachTheFile)
 {
-    WriteMemoryMap(m_folder.Path("points.bin"), "0123456789");
+    Write(m_folder.Path("points.bin"), "0123456789");
     {
         KaMemoryMap map(m_folder.WidePath("points.bin"), false);
         ASSERT_TRUE(map.IsMemoryMapOpen());
         EXPECT_FALSE(map.IsReadOnly());
         static_cast<char*>(map.GetMemoryPtr(3))[0] = 'x';
     }
-    EXPECT_EQ(ReadMemoryMap(m_folder.Path("points.bin")), "012x456789");
+    EXPECT_EQ(Read(m_folder.Path("points.bin")), "012x456789");
 }
 
 // The file may only be read by the process; a child made from root becomes an ordinary user first.
 TEST_F(KaMemoryMapTest, AFileThatMayOnlyBeReadIsMappedForReading)
 {
-    WriteMemoryMap(m_folder.Path("locked.bin"), "read me");
+    Write(m_folder.Path("locked.bin"), "read me");
     ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(m_folder.Path("locked.bin").c_str(), 0444), 0);
     const std::wstring name = m_folder.WidePath("locked.bin");
@@ -152,8 +154,8 @@ TEST_F(KaMemoryMapTest, AFileThatMayOnlyBeReadIsMappedForReading)
 
 TEST_F(KaMemoryMapTest, MovingHandsTheMappingOver)
 {
-    WriteMemoryMap(m_folder.Path("a.bin"), "aaaa");
-    WriteMemoryMap(m_folder.Path("b.bin"), "bbbbbb");
+    Write(m_folder.Path("a.bin"), "aaaa");
+    Write(m_folder.Path("b.bin"), "bbbbbb");
     KaMemoryMap a(m_folder.WidePath("a.bin"), true);
     void* const view = a.GetMemoryPtr();
 
@@ -175,3 +177,4 @@ TEST_F(KaMemoryMapTest, MovingHandsTheMappingOver)
 }
 
 } // namespace
+} // namespace memory_map_test

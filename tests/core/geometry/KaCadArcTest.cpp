@@ -11,10 +11,12 @@
 #include <numbers>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace cad_arc_test {
 namespace {
 
-constexpr double kArcPi = std::numbers::pi;
-constexpr double kArcDegree = kArcPi / 180;
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = kPi / 180;
 
 KaPointList Points(const std::vector<Eigen::Vector3d>& points)
 {
@@ -25,8 +27,8 @@ KaPointList Points(const std::vector<Eigen::Vector3d>& points)
     return list;
 }
 
-Eigen::Vector3d ArcToEigen(const KaPoint& p) { return {p.x, p.y, p.z}; }
-Eigen::Vector3d ArcToEigen(const KaVector& v) { return {v[1], v[2], v[3]}; }
+Eigen::Vector3d ToEigen(const KaPoint& p) { return {p.x, p.y, p.z}; }
+Eigen::Vector3d ToEigen(const KaVector& v) { return {v[1], v[2], v[3]}; }
 
 // The point of the arc's circle at angle, through the plane system of its normal.
 Eigen::Vector3d CirclePoint(const KaCadArc& arc, double angle)
@@ -37,7 +39,7 @@ Eigen::Vector3d CirclePoint(const KaCadArc& arc, double angle)
     return ::ToEigen(MapEcsToWcs(KaVector3d(n[1], n[2], n[3])) * inPlane);
 }
 
-Eigen::Vector3d OnCircle(double degrees) { return {std::cos(degrees * kArcDegree), std::sin(degrees * kArcDegree), 0}; }
+Eigen::Vector3d OnCircle(double degrees) { return {std::cos(degrees * kDegree), std::sin(degrees * kDegree), 0}; }
 
 TEST(KaCadArc, ArcsThroughThreePoints)
 {
@@ -60,16 +62,16 @@ TEST(KaCadArc, ArcsThroughThreePoints)
         const KaPointList list = Points(c.points);
         const KaCadArc arc(&list);
         ASSERT_EQ(arc.IsOk(), 1);
-        EXPECT_LT(MaxDiff(ArcToEigen(arc.GetCenterWCS()), c.center), 1e-12);
+        EXPECT_LT(MaxDiff(ToEigen(arc.GetCenterWCS()), c.center), 1e-12);
         EXPECT_NEAR(arc.GetRadius(), c.radius, 1e-12);
-        EXPECT_LT(MaxDiff(ArcToEigen(arc.GetNormal()), c.normal), 1e-12);
-        EXPECT_NEAR(arc.GetStartAngle(), c.startDegrees * kArcDegree, 1e-12);
-        EXPECT_NEAR(arc.GetEndAngle(), c.endDegrees * kArcDegree, 1e-12);
-        const double sweep = NormAngle((c.endDegrees - c.startDegrees) * kArcDegree);
+        EXPECT_LT(MaxDiff(ToEigen(arc.GetNormal()), c.normal), 1e-12);
+        EXPECT_NEAR(arc.GetStartAngle(), c.startDegrees * kDegree, 1e-12);
+        EXPECT_NEAR(arc.GetEndAngle(), c.endDegrees * kDegree, 1e-12);
+        const double sweep = NormAngle((c.endDegrees - c.startDegrees) * kDegree);
         EXPECT_NEAR(arc.GetArcLength(), sweep * c.radius, 1e-12);
         EXPECT_NEAR(arc.GetArcArea(), sweep * c.radius * c.radius / 2, 1e-12);
-        EXPECT_NEAR(arc.GetCircleLength(), 2 * kArcPi * c.radius, 1e-12);
-        EXPECT_NEAR(arc.GetCircleArea(), kArcPi * c.radius * c.radius, 1e-12);
+        EXPECT_NEAR(arc.GetCircleLength(), 2 * kPi * c.radius, 1e-12);
+        EXPECT_NEAR(arc.GetCircleArea(), kPi * c.radius * c.radius, 1e-12);
     }
 }
 
@@ -121,7 +123,7 @@ TEST(KaCadArc, RandomArcsRunThroughTheirMiddlePoint)
         const Eigen::Vector3d v = axis.cross(u);
         double angles[3];
         for (double& a : angles)
-            a = random.Value(0, 2 * kArcPi);
+            a = random.Value(0, 2 * kPi);
         if (std::fabs(angles[0] - angles[1]) < 0.01 || std::fabs(angles[1] - angles[2]) < 0.01
             || std::fabs(angles[0] - angles[2]) < 0.01)
             continue;
@@ -133,9 +135,9 @@ TEST(KaCadArc, RandomArcsRunThroughTheirMiddlePoint)
         ASSERT_EQ(arc.IsOk(), 1);
 
         const double tol = 1e-9 * (1 + radius);
-        EXPECT_LT(MaxDiff(ArcToEigen(arc.GetCenterWCS()), center), 1e-8 * (1 + radius));
+        EXPECT_LT(MaxDiff(ToEigen(arc.GetCenterWCS()), center), 1e-8 * (1 + radius));
         EXPECT_NEAR(arc.GetRadius(), radius, tol);
-        const Eigen::Vector3d normal = ArcToEigen(arc.GetNormal());
+        const Eigen::Vector3d normal = ToEigen(arc.GetNormal());
         EXPECT_NEAR(normal.norm(), 1, 1e-12);
         EXPECT_NEAR(std::fabs(normal.dot(axis)), 1, 1e-9);
 
@@ -157,3 +159,4 @@ TEST(KaCadArc, RandomArcsRunThroughTheirMiddlePoint)
 }
 
 } // namespace
+} // namespace cad_arc_test

@@ -14,11 +14,13 @@
 #include <numbers>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace cad_construction_test {
 namespace {
 
 constexpr double kPiC = std::numbers::pi;
 
-KaPointList PointsCadConstruction(const std::vector<KaPoint3d>& points)
+KaPointList Points(const std::vector<KaPoint3d>& points)
 {
     KaPointList list;
     unsigned int id = 1;
@@ -127,7 +129,7 @@ TEST(KaCadOrthoLine, KeepsTheCoordinateOfTheLargestDifference)
 
 TEST(KaCadRectangle, FourthCornerFromThree)
 {
-    const KaPointList corners = PointsCadConstruction({{0, 2, 0}, {0, 0, 0}, {3, 0.001, 0}});
+    const KaPointList corners = Points({{0, 2, 0}, {0, 0, 0}, {3, 0.001, 0}});
     const KaCadRectangle rectangle(&corners, 0.01);
     ASSERT_EQ(rectangle.IsOk(), 1);
     // b is turned perpendicular to a, keeping its length.
@@ -157,7 +159,7 @@ TEST(KaCadRectangle, FourthCornerFromThree)
     };
     for (const auto& c : failures) {
         SCOPED_TRACE(c.name);
-        const KaPointList list = PointsCadConstruction(c.points);
+        const KaPointList list = Points(c.points);
         const KaCadRectangle failed(&list, c.tol);
         EXPECT_EQ(failed.IsOk(), 0);
         EXPECT_EQ(failed.GetStatus(), c.status);
@@ -177,7 +179,7 @@ TEST(KaCadRectangle, RectanglesAnywhereInSpace)
         const Eigen::Vector3d u = random.UnitVector();
         const Eigen::Vector3d v = u.unitOrthogonal();
         const Eigen::Vector3d a = random.Value(0.1, 20) * u, b = random.Value(0.1, 20) * v;
-        const KaPointList list = PointsCadConstruction({ToPoint(corner + a), ToPoint(corner), ToPoint(corner + b)});
+        const KaPointList list = Points({ToPoint(corner + a), ToPoint(corner), ToPoint(corner + b)});
         const KaCadRectangle rectangle(&list, 1e-6);
         ASSERT_EQ(rectangle.IsOk(), 1);
         EXPECT_LT(MaxDiff(ToEigen(AsPoint(rectangle.GetResult())), corner + a + b), 1e-9);
@@ -201,7 +203,7 @@ TEST(KaCadBalancedLine, BestFitLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const KaPointList list = PointsCadConstruction(c.points);
+        const KaPointList list = Points(c.points);
         const KaCadBalancedLine line(&list);
         ASSERT_TRUE(line.IsValid());
         ExpectPoint(AsPoint(line.start), c.start, 1e-12, "start");
@@ -211,7 +213,7 @@ TEST(KaCadBalancedLine, BestFitLines)
     }
 
     for (const std::vector<KaPoint3d>& few : {std::vector<KaPoint3d>{}, std::vector<KaPoint3d>{{1, 2, 3}}}) {
-        const KaPointList list = PointsCadConstruction(few);
+        const KaPointList list = Points(few);
         EXPECT_FALSE(KaCadBalancedLine(&list).IsValid());
     }
     EXPECT_FALSE(KaCadBalancedLine(nullptr).IsValid());
@@ -267,3 +269,4 @@ TEST(KaLinearRegression, FitsYOverXElseXOverY)
 }
 
 } // namespace
+} // namespace cad_construction_test

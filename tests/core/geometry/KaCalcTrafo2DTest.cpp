@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace calc_trafo_2d_test {
 namespace {
 
 using Eigen::MatrixXd;
@@ -21,7 +23,7 @@ struct Xy {
     double x, y;
 };
 
-KaPointList PointsCalcTrafo2D(const std::vector<Xy>& xy, unsigned int firstId = 1)
+KaPointList Points(const std::vector<Xy>& xy, unsigned int firstId = 1)
 {
     KaPointList list;
     unsigned int id = firstId;
@@ -30,7 +32,7 @@ KaPointList PointsCalcTrafo2D(const std::vector<Xy>& xy, unsigned int firstId = 
     return list;
 }
 
-std::vector<double> CoefficientsCalcTrafo2D(const KaTrafo2d& trafo)
+std::vector<double> Coefficients(const KaTrafo2d& trafo)
 {
     std::vector<double> c;
     for (int i = 0; i < KaTrafo2d::CoefficientCount(trafo.GetType()); ++i)
@@ -147,9 +149,9 @@ TEST(KaCalcTrafo2D, FitsRecoverAKnownTransformFromNoisyPoints)
             from.push_back(p);
             to.push_back({q.x + noise(engine), q.y + noise(engine)});
         }
-        KaPointList source = PointsCalcTrafo2D(from);
+        KaPointList source = Points(from);
         // A control point without a partner and a source point without one are passed over.
-        KaPointList controls = PointsCalcTrafo2D(to);
+        KaPointList controls = Points(to);
         controls.Add(KaPoint(500, 1e6, -1e6, 0));
         source.Add(KaPoint(600, 0.5, 0.5, 0));
         KaCalcTrafo2D fit(&controls);
@@ -158,7 +160,7 @@ TEST(KaCalcTrafo2D, FitsRecoverAKnownTransformFromNoisyPoints)
 
         // The same least-squares solution as Eigen's.
         const std::vector<double> expected = EigenFit(c.type, from, to);
-        const std::vector<double> got = CoefficientsCalcTrafo2D(fit);
+        const std::vector<double> got = Coefficients(fit);
         ASSERT_EQ(got.size(), expected.size());
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_NEAR(got[i], expected[i], 1e-7 * (1 + std::fabs(expected[i]))) << c.name << " c" << i;
@@ -178,18 +180,18 @@ TEST(KaCalcTrafo2D, FitsRecoverAKnownTransformFromNoisyPoints)
 
 TEST(KaCalcTrafo2D, HelmertFitOfTwoPairsAndItsScale)
 {
-    KaPointList controls = PointsCalcTrafo2D({{10, 20}, {10, 21}});
-    KaPointList source = PointsCalcTrafo2D({{0, 0}, {1, 0}});
+    KaPointList controls = Points({{10, 20}, {10, 21}});
+    KaPointList source = Points({{0, 0}, {1, 0}});
     KaCalcTrafo2D fit(&controls);
     ASSERT_TRUE(fit.CalcTrafoHelmert(&source));
-    const std::vector<double> c = CoefficientsCalcTrafo2D(fit);
+    const std::vector<double> c = Coefficients(fit);
     const std::vector<double> expected = {10, 0, 20, 1};
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(c[i], expected[i], 1e-12) << i;
     EXPECT_NEAR(fit.GetScale(), 1.0, 1e-12);
 
     // Scale 4 from source to control: the stored scale is its inverse.
-    KaPointList far = PointsCalcTrafo2D({{0, 0}, {4, 0}});
+    KaPointList far = Points({{0, 0}, {4, 0}});
     fit.SetPPList(&far);
     ASSERT_TRUE(fit.CalcTrafoHelmert(&source));
     EXPECT_NEAR(fit.GetScale(), 0.25, 1e-12);
@@ -198,9 +200,9 @@ TEST(KaCalcTrafo2D, HelmertFitOfTwoPairsAndItsScale)
     EXPECT_EQ(fit.GetType(), KaTrafo2DHelmert) << "Init keeps the transformation";
 
     // Every pair maps to one point: scale 0, the coefficients are taken, the result is false.
-    KaPointList one = PointsCalcTrafo2D({{7, 8}, {7, 8}, {7, 8}});
+    KaPointList one = Points({{7, 8}, {7, 8}, {7, 8}});
     one.Find(2u)->z = 100; // only x and y take part
-    KaPointList three = PointsCalcTrafo2D({{0, 0}, {1, 0}, {0, 1}});
+    KaPointList three = Points({{0, 0}, {1, 0}, {0, 1}});
     fit.SetPPList(&one);
     EXPECT_FALSE(fit.CalcTrafoHelmert(&three));
     EXPECT_NEAR(fit.GetCoefficient(1), 0, 1e-12);
@@ -213,7 +215,7 @@ TEST(KaCalcTrafo2D, HelmertFitOfTwoPairsAndItsScale)
 TEST(KaCalcTrafo2D, FitsThatCannotBeMadeLeaveTheTransformation)
 {
     // Pairs with ids 1 ... n; the source list may hold further points without a partner.
-    // PointsCalcTrafo2D on a line in survey coordinates: collinear up to the rounding of their coordinates.
+    // Points on a line in survey coordinates: collinear up to the rounding of their coordinates.
     std::vector<Xy> line;
     for (int i = 0; i < 12; ++i)
         line.push_back({1000.123 + 0.7 * std::sqrt(i + 0.3), 2000.456 + 0.3 * std::sqrt(i + 0.3)});
@@ -239,16 +241,16 @@ TEST(KaCalcTrafo2D, FitsThatCannotBeMadeLeaveTheTransformation)
     const std::vector<FitCase> fits = FitCases();
     for (const Case& c : cases) {
         const FitCase& f = fits[static_cast<std::size_t>(c.fit)];
-        KaPointList source = PointsCalcTrafo2D(c.from);
+        KaPointList source = Points(c.from);
         std::vector<Xy> targets;
         for (std::size_t i = 0; i < c.pairs; ++i)
             targets.push_back({c.from[i].x * 2 + 1, c.from[i].y - c.from[i].x + 4});
-        KaPointList controls = PointsCalcTrafo2D(targets);
+        KaPointList controls = Points(targets);
         KaCalcTrafo2D fit(&controls);
         fit.Set(1.0, 2.0, 3.0, 4.0, 5.0, 6.0);
         EXPECT_FALSE(f.fit(fit, &source)) << c.what;
         EXPECT_EQ(fit.GetType(), KaTrafo2DAffin) << c.what;
-        EXPECT_EQ(CoefficientsCalcTrafo2D(fit), (std::vector<double>{1, 2, 3, 4, 5, 6})) << c.what;
+        EXPECT_EQ(Coefficients(fit), (std::vector<double>{1, 2, 3, 4, 5, 6})) << c.what;
         EXPECT_EQ(fit.GetScale(), 1.0) << c.what;
     }
 
@@ -260,8 +262,8 @@ TEST(KaCalcTrafo2D, FitsThatCannotBeMadeLeaveTheTransformation)
             const double t = 13.7 * std::sqrt(i + 0.3);
             points.push_back({48211.37 + t * std::cos(angle), 338529.78 + t * std::sin(angle)});
         }
-        KaPointList source = PointsCalcTrafo2D(points);
-        KaPointList controls = PointsCalcTrafo2D(points);
+        KaPointList source = Points(points);
+        KaPointList controls = Points(points);
         for (std::size_t f = 1; f < fits.size(); ++f) {
             KaCalcTrafo2D fit(&controls);
             EXPECT_FALSE(fits[f].fit(fit, &source)) << fits[f].name << " on the line at " << angle;
@@ -269,11 +271,11 @@ TEST(KaCalcTrafo2D, FitsThatCannotBeMadeLeaveTheTransformation)
     }
 
     // Helmert, affine and projective need a list; the polynomial takes the act list.
-    KaPointList controls = PointsCalcTrafo2D(spread);
+    KaPointList controls = Points(spread);
     KaCalcTrafo2D fit(&controls);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_FALSE(fits[i].fit(fit, nullptr)) << fits[i].name;
-    KaPointList source = PointsCalcTrafo2D(spread);
+    KaPointList source = Points(spread);
     fit.SetActList(&source);
     EXPECT_TRUE(fit.CalcTrafoPolynom(nullptr));
     EXPECT_EQ(fit.GetType(), KaTrafo2DPolynomial);
@@ -285,19 +287,19 @@ TEST(KaCalcTrafo2D, DirectHelmert)
     trafo.SetCoefficient(4, 9);
     EXPECT_TRUE(trafo.CalcTrafoHelmert(4, 2, 6, 3));
     EXPECT_EQ(trafo.GetType(), KaTrafo2DHelmert);
-    EXPECT_EQ(CoefficientsCalcTrafo2D(trafo), (std::vector<double>{-2, 2, -3, 2}));
+    EXPECT_EQ(Coefficients(trafo), (std::vector<double>{-2, 2, -3, 2}));
     EXPECT_EQ(trafo.GetCoefficient(4), 9);
     // A count of 0 gives the coefficient 0, not a division by 0.
     EXPECT_TRUE(trafo.CalcTrafoHelmert(4, 0, 6, 0));
-    EXPECT_EQ(CoefficientsCalcTrafo2D(trafo), (std::vector<double>{-2, 0, -3, 0}));
+    EXPECT_EQ(Coefficients(trafo), (std::vector<double>{-2, 0, -3, 0}));
     EXPECT_EQ(trafo.GetScale(), 1.0);
 }
 
 TEST(KaCalcTrafo2D, ResidualsOfTheControlPoints)
 {
     // An exact Helmert (10, 0, 20, 1) but for point 3, whose control point lies off by (0.3, -0.4).
-    KaPointList controls = PointsCalcTrafo2D({{10, 20}, {10, 21}, {8.3, 19.6}, {9, 22}});
-    KaPointList source = PointsCalcTrafo2D({{0, 0}, {1, 0}, {0, 2}, {2, 1}, {5, 5}});
+    KaPointList controls = Points({{10, 20}, {10, 21}, {8.3, 19.6}, {9, 22}});
+    KaPointList source = Points({{0, 0}, {1, 0}, {0, 2}, {2, 1}, {5, 5}});
     source.Find(5u)->SetId(77); // no partner
     source.Find(77u)->dx = 3;
     source.Find(77u)->dy = 4;
@@ -319,7 +321,7 @@ TEST(KaCalcTrafo2D, ResidualsOfTheControlPoints)
     EXPECT_NEAR(fit.GetResidualY(), std::sqrt(0.16 / 4), 1e-12);
 
     // The statistics alone: nothing written into the points but dx = dy = 0, the max error stays.
-    KaPointList again = PointsCalcTrafo2D({{0, 0}, {1, 0}, {0, 2}, {2, 1}});
+    KaPointList again = Points({{0, 0}, {1, 0}, {0, 2}, {2, 1}});
     again.Find(1u)->dx = 5;
     double maxX = -1, maxY = -1;
     int within = -1;
@@ -334,7 +336,7 @@ TEST(KaCalcTrafo2D, ResidualsOfTheControlPoints)
     EXPECT_NEAR(fit.GetResidualY(), std::sqrt(0.16 / 4), 1e-12);
 
     // Without any pair: everything 0.
-    KaPointList strangers = PointsCalcTrafo2D({{1, 1}, {2, 2}}, 100);
+    KaPointList strangers = Points({{1, 1}, {2, 2}}, 100);
     strangers.First()->dx = 2;
     ASSERT_TRUE(fit.CalcResiduals(&strangers));
     EXPECT_EQ(fit.GetResidualX(), 0);
@@ -351,7 +353,7 @@ TEST(KaCalcTrafo2D, SuggestedTypes)
         {4, KaTrafo2DProjektiv},  {9, KaTrafo2DProjektiv},  {10, KaTrafo2DPolynomial}, {13, KaTrafo2DPolynomial},
     };
     for (const auto& [count, type] : byCount) {
-        KaPointList list = PointsCalcTrafo2D(std::vector<Xy>(static_cast<std::size_t>(count), Xy{1, 1}));
+        KaPointList list = Points(std::vector<Xy>(static_cast<std::size_t>(count), Xy{1, 1}));
         EXPECT_EQ(trafo.SuggestTrafoByPointsNbr(&list), type) << count;
         trafo.SetActList(&list);
         EXPECT_EQ(trafo.SuggestTrafoByPointsNbr(nullptr), type) << count;
@@ -381,7 +383,7 @@ TEST(KaCalcTrafo2D, SuggestedTypes)
         {"2 points", {{45, 45}, {80, 10}}, KaTrafo2DHelmert},
     };
     for (const auto& c : cases) {
-        KaPointList list = PointsCalcTrafo2D(c.points);
+        KaPointList list = Points(c.points);
         EXPECT_EQ(trafo.SuggestTrafoByDistrib(region, &list), c.type) << c.what;
     }
 }
@@ -389,9 +391,9 @@ TEST(KaCalcTrafo2D, SuggestedTypes)
 TEST(KaCalcTrafo2D, CopiesUseTheirOwnList)
 {
     auto original = std::make_unique<KaCalcTrafo2D>();
-    original->GetOwnList() = PointsCalcTrafo2D({{10, 20}, {10, 21}});
+    original->GetOwnList() = Points({{10, 20}, {10, 21}});
     original->CalcTrafoHelmert(4, 2, 6, 3);
-    KaPointList external = PointsCalcTrafo2D({{1, 1}});
+    KaPointList external = Points({{1, 1}});
 
     const KaCalcTrafo2D copy(*original);
     KaCalcTrafo2D assigned(&external);
@@ -406,14 +408,15 @@ TEST(KaCalcTrafo2D, CopiesUseTheirOwnList)
         EXPECT_EQ(t->GetPPList(), &t->GetOwnList());
         EXPECT_EQ(t->GetActList(), &t->GetOwnList());
         EXPECT_EQ(t->GetPPList()->Count(), 2);
-        EXPECT_EQ(CoefficientsCalcTrafo2D(*t), (std::vector<double>{-2, 2, -3, 2}));
+        EXPECT_EQ(Coefficients(*t), (std::vector<double>{-2, 2, -3, 2}));
     }
     EXPECT_EQ(copyOfExternal.GetPPList(), &external);
 
     KaCalcTrafo2D fit(copy);
-    KaPointList source = PointsCalcTrafo2D({{0, 0}, {1, 0}});
+    KaPointList source = Points({{0, 0}, {1, 0}});
     ASSERT_TRUE(fit.CalcTrafoHelmert(&source));
     EXPECT_NEAR(fit.GetCoefficient(0), 10, 1e-12);
 }
 
 } // namespace
+} // namespace calc_trafo_2d_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace histogram_peaks_test {
 namespace {
 
 using Peaks = std::vector<std::int32_t>;
@@ -16,7 +18,7 @@ using Peaks = std::vector<std::int32_t>;
 using HistogramImage = ValArray2DXY<unsigned char>;
 
 // The columns of row y that hold grey, as a string of 'x' and '.'.
-std::string RowHistogramPeaks(const HistogramImage& image, int y, unsigned char grey)
+std::string Row(const HistogramImage& image, int y, unsigned char grey)
 {
     std::string row;
     for (int x = 0; x < image.GetWidth(); ++x)
@@ -96,27 +98,27 @@ TEST(PlotHistogram, ValuesPeaksAndBaseLine)
     EXPECT_EQ(image.GetWidth(), 12);
     EXPECT_EQ(image.GetHeight(), 30);
     // The base line at value 0, dashed one on, one off, over the whole width.
-    EXPECT_EQ(RowHistogramPeaks(image, 15, 128), "x.x.x.x.x.x.");
+    EXPECT_EQ(Row(image, 15, 128), "x.x.x.x.x.x.");
     EXPECT_EQ(image(5, 5), 0) << "value -1";
     EXPECT_EQ(image(6, 25), 0) << "value 1";
     for (int row = 0; row < 5; ++row)
-        EXPECT_EQ(RowHistogramPeaks(image, row, 160), "......x.....") << row;
+        EXPECT_EQ(Row(image, row, 160), "......x.....") << row;
     EXPECT_EQ(image(6, 5), 255);
 
     // A range without 0: the base line at the bottom, two on and two off, up to column n + 5.
     ASSERT_TRUE(KasoMath::PlotHistogram(image, {2, 3, 2.5, 2}, {}, 4));
     EXPECT_EQ(image.GetWidth(), 14);
     EXPECT_EQ(image.GetHeight(), 14);
-    EXPECT_EQ(RowHistogramPeaks(image, 5, 128), "xx..x.........") << "values in row 5 are drawn over it";
-    EXPECT_EQ(RowHistogramPeaks(image, 5, 0), ".....x..x.....");
-    EXPECT_EQ(RowHistogramPeaks(image, 9, 0), "......x.......");
-    EXPECT_EQ(RowHistogramPeaks(image, 7, 0), ".......x......");
+    EXPECT_EQ(Row(image, 5, 128), "xx..x.........") << "values in row 5 are drawn over it";
+    EXPECT_EQ(Row(image, 5, 0), ".....x..x.....");
+    EXPECT_EQ(Row(image, 9, 0), "......x.......");
+    EXPECT_EQ(Row(image, 7, 0), ".......x......");
 
     // No bins: an empty range.
     ASSERT_TRUE(KasoMath::PlotHistogram(image, {}, {}, 10));
     EXPECT_EQ(image.GetWidth(), 10);
     EXPECT_EQ(image.GetHeight(), 10);
-    EXPECT_EQ(RowHistogramPeaks(image, 5, 128), "xx..x.....");
+    EXPECT_EQ(Row(image, 5, 128), "xx..x.....");
 
     // Peaks and values outside the image are left out; values that are not numbers too.
     ASSERT_TRUE(KasoMath::PlotHistogram(image, {0, std::numeric_limits<double>::quiet_NaN(), 1}, {-9, 40}, 1));
@@ -148,3 +150,4 @@ TEST(PlotHistogram, RefusesImagesThatCannotBeMade)
 }
 
 } // namespace
+} // namespace histogram_peaks_test

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace matrix_record_test {
 namespace {
 
 KaMatrix Counting(std::int32_t rows, std::int32_t cols)
@@ -142,7 +144,7 @@ TEST_F(Records, SizesTheRecordCannotHoldAreRefused)
 
 // The block text form has a reader only; the text writer writes nothing. The values come in a block, as
 // their reader takes the token after them.
-class TextFormMatrixRecord : public LinkHdl {
+class TextForm : public LinkHdl {
 public:
     KaVector vector = KaVector(-1, -1);
     KaMatrix matrix = Counting(2, 2);
@@ -153,9 +155,9 @@ public:
     // Reads the text; the parser status codes of the errors.
     std::vector<eKaParserStatus> Read(const std::string& text)
     {
-        KaReaderObject vectorKeyword("VECTOR", Link(this, &TextFormMatrixRecord::ReadVector));
-        KaReaderObject matrixKeyword("MATRIX", Link(this, &TextFormMatrixRecord::ReadMatrix));
-        KaReaderObject block("BLOCK", Link(this, &TextFormMatrixRecord::ReadBlock));
+        KaReaderObject vectorKeyword("VECTOR", Link(this, &TextForm::ReadVector));
+        KaReaderObject matrixKeyword("MATRIX", Link(this, &TextForm::ReadMatrix));
+        KaReaderObject block("BLOCK", Link(this, &TextForm::ReadBlock));
         return ReadWithKeywords(text, {&vectorKeyword, &matrixKeyword, &block});
     }
 
@@ -163,8 +165,8 @@ private:
     std::int32_t ReadBlock(void* argument)
     {
         auto* object = static_cast<KaReaderObject*>(argument);
-        KaReaderObject vectorKeyword("VECTOR", Link(this, &TextFormMatrixRecord::ReadVector));
-        KaReaderObject matrixKeyword("MATRIX", Link(this, &TextFormMatrixRecord::ReadMatrix));
+        KaReaderObject vectorKeyword("VECTOR", Link(this, &TextForm::ReadVector));
+        KaReaderObject matrixKeyword("MATRIX", Link(this, &TextForm::ReadMatrix));
         object->RegisterObject(vectorKeyword);
         object->RegisterObject(matrixKeyword);
         return object->DoProcess();
@@ -174,7 +176,7 @@ private:
 TEST(KaMatrixText, ReadsSizesAndNumbers)
 {
     for (const char* end : {"\n", "\r\n"}) {
-        TextFormMatrixRecord form;
+        TextForm form;
         const std::string text = StringReplace(
             "VECTOR { 5 1 -2.5 3e2 \"text\" - }\nMATRIX {\n 2 3\n 1 2 3\n 4.5 x 6\n}\nBLOCK {\n VECTOR { 0 }\n}\n",
             "\n", end);
@@ -183,7 +185,7 @@ TEST(KaMatrixText, ReadsSizesAndNumbers)
         const double expected[] = {1, 2, 3, 4.5, 0, 6};
         EXPECT_TRUE(Same(form.matrix, KaMatrix(expected, 2, 3))) << form.matrix.AsString();
     }
-    TextFormMatrixRecord form;
+    TextForm form;
     EXPECT_EQ(form.Read("VECTOR { 5 1 -2.5 3e2 \"text\" - }"), std::vector<eKaParserStatus>{});
     KaVector expected(5);
     expected[1] = 1;
@@ -216,7 +218,7 @@ TEST(KaMatrixText, IncompleteTextLeavesTheValuesAlone)
         {"MATRIX { 65536 65536 1 }", ParserErrorInvalidNumber},
     };
     for (const Case& c : cases) {
-        TextFormMatrixRecord form;
+        TextForm form;
         const std::vector<eKaParserStatus> errors = form.Read(c.text);
         ASSERT_FALSE(errors.empty()) << c.text;
         EXPECT_EQ(errors.front(), c.error) << c.text;
@@ -265,3 +267,4 @@ TEST(KaMatrixText, DebugTexts)
 }
 
 } // namespace
+} // namespace matrix_record_test

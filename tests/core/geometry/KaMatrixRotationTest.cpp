@@ -9,9 +9,11 @@
 #include <numbers>
 #include <random>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace matrix_rotation_test {
 namespace {
 
-constexpr double kRotationPi = std::numbers::pi;
+constexpr double kPi = std::numbers::pi;
 
 void ExpectNear(const KaMatrix& got, const KaMatrix& expected, double tolerance)
 {
@@ -39,7 +41,7 @@ void ExpectRotation(const KaMatrix& r)
     EXPECT_NEAR(r.Det(), 1.0, 1e-12);
 }
 
-KaMatrix RotationMatrixRotation(double a1, double a2, double a3)
+KaMatrix Rotation(double a1, double a2, double a3)
 {
     KaMatrix r(3, 3);
     return r.MakeRotMatrix(a1, a2, a3);
@@ -48,11 +50,11 @@ KaMatrix RotationMatrixRotation(double a1, double a2, double a3)
 TEST(KaMatrixRotation, ThreeAnglesAreYThenXThenZ)
 {
     std::mt19937 engine(1);
-    std::uniform_real_distribution<double> angle(-kRotationPi, kRotationPi);
+    std::uniform_real_distribution<double> angle(-kPi, kPi);
     for (int round = 0; round < 20; ++round) {
         const double a1 = angle(engine), a2 = angle(engine), a3 = angle(engine);
         KaMatrix y(3, 3), x(3, 3), z(3, 3);
-        ExpectNear(RotationMatrixRotation(a1, a2, a3), y.RotYAxis(a1) * x.RotXAxis(a2) * z.RotZAxis(a3), 1e-15);
+        ExpectNear(Rotation(a1, a2, a3), y.RotYAxis(a1) * x.RotXAxis(a2) * z.RotZAxis(a3), 1e-15);
     }
 
     // Only the top-left block of a larger matrix is written.
@@ -68,8 +70,8 @@ TEST(KaMatrixRotation, ThreeAnglesAreYThenXThenZ)
     // The single-axis forms keep the fourth row and column of the identity.
     KaMatrix rx(4, 4);
     rx.SetElem(1, 4, 9);
-    rx.RotXAxis(kRotationPi / 6);
-    const double c = std::cos(kRotationPi / 6), s = std::sin(kRotationPi / 6);
+    rx.RotXAxis(kPi / 6);
+    const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
     const double expected[] = {1, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, 1};
     EXPECT_EQ(rx.AsString(), KaMatrix(expected, 4, 4).AsString());
 }
@@ -84,7 +86,7 @@ TEST(KaMatrixRotation, GetRotAnglesInvertsMakeRotMatrix)
     };
     for (const Case& c : cases) {
         double x = 0, y = 0, z = 0;
-        RotationMatrixRotation(c.a1, c.a2, c.a3).GetRotAngles(&x, &y, &z);
+        Rotation(c.a1, c.a2, c.a3).GetRotAngles(&x, &y, &z);
         EXPECT_NEAR(x, c.a2, 1e-12);
         EXPECT_NEAR(y, c.a1, 1e-12);
         EXPECT_NEAR(z, c.a3, 1e-12);
@@ -99,14 +101,14 @@ TEST(KaMatrixRotation, GetRotAnglesAtNinetyDegrees)
         const double values[] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
         return KaMatrix(values, 3, 3);
     }();
-    KaMatrix beyond = RotationMatrixRotation(0.3, kRotationPi / 2, 0.0);
+    KaMatrix beyond = Rotation(0.3, kPi / 2, 0.0);
     beyond.SetElem(2, 3, -1.0000000000000004);
-    const KaMatrix cases[] = {RotationMatrixRotation(0.7, kRotationPi / 2, 0.2), RotationMatrixRotation(-1.1, -kRotationPi / 2, 0.5), exact, beyond};
+    const KaMatrix cases[] = {Rotation(0.7, kPi / 2, 0.2), Rotation(-1.1, -kPi / 2, 0.5), exact, beyond};
     for (const KaMatrix& r : cases) {
         double x = NAN, y = NAN, z = NAN;
         r.GetRotAngles(&x, &y, &z);
         ASSERT_TRUE(std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) << r.AsString();
-        ExpectNear(RotationMatrixRotation(y, x, z), r, 1e-12);
+        ExpectNear(Rotation(y, x, z), r, 1e-12);
     }
 }
 
@@ -185,18 +187,18 @@ TEST(KaMatrixRotation, ViewingDirections)
     EXPECT_NEAR(level.CalcAngle(tilted), 0.3, 1e-15);
     EXPECT_EQ(level.CalcAngle(level), 0.0);
     KaMatrix turned(3, 3);
-    turned.RotYAxis(kRotationPi);
-    EXPECT_DOUBLE_EQ(level.CalcAngle(turned), kRotationPi);
+    turned.RotYAxis(kPi);
+    EXPECT_DOUBLE_EQ(level.CalcAngle(turned), kPi);
     KaMatrix nearlyTurned(3, 3);
-    nearlyTurned.RotXAxis(kRotationPi - 1e-9);
-    EXPECT_NEAR(level.CalcAngle(nearlyTurned), kRotationPi - 1e-9, 1e-7);
+    nearlyTurned.RotXAxis(kPi - 1e-9);
+    EXPECT_NEAR(level.CalcAngle(nearlyTurned), kPi - 1e-9, 1e-7);
 
     EXPECT_TRUE(level.IsLookingInSameDirection(tilted));
     KaMatrix right(3, 3);
-    right.RotXAxis(kRotationPi / 2); // |(0, 0, 1) + (0, -1, 0)| = 1.414 ...
+    right.RotXAxis(kPi / 2); // |(0, 0, 1) + (0, -1, 0)| = 1.414 ...
     EXPECT_FALSE(level.IsLookingInSameDirection(right));
     KaMatrix almostRight(3, 3);
-    almostRight.RotXAxis(kRotationPi / 2 - 0.01);
+    almostRight.RotXAxis(kPi / 2 - 0.01);
     EXPECT_TRUE(level.IsLookingInSameDirection(almostRight));
 }
 
@@ -280,12 +282,12 @@ TEST(KaMatrixProjective, CalcNormVect)
     m.SetElem(2, 4, -50);
     KaVector normal(3);
     EXPECT_TRUE(CalcNormVect(&normal, m));
-    ExpectNear(normal, RotationMatrixRotation(0.3, -0.2, 1.1) * KaVector(0, 0, 1), 1e-14);
+    ExpectNear(normal, Rotation(0.3, -0.2, 1.1) * KaVector(0, 0, 1), 1e-14);
 
     // A uniform homogeneous scale changes nothing.
     m.SetElem(4, 4, 2.0);
     EXPECT_TRUE(CalcNormVect(&normal, m * 3.0));
-    ExpectNear(normal, RotationMatrixRotation(0.3, -0.2, 1.1) * KaVector(0, 0, 1), 1e-14);
+    ExpectNear(normal, Rotation(0.3, -0.2, 1.1) * KaVector(0, 0, 1), 1e-14);
 
     // The unit x point at infinity.
     m.SetElem(4, 1, -2.0);
@@ -295,3 +297,4 @@ TEST(KaMatrixProjective, CalcNormVect)
 }
 
 } // namespace
+} // namespace matrix_rotation_test

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace matrix_solve_test {
 namespace {
 
 using Eigen::MatrixXd;
@@ -17,7 +19,7 @@ using Eigen::VectorXd;
 
 constexpr double kRelative = 1e-9;
 
-KaMatrix SolveFromEigen(const MatrixXd& e)
+KaMatrix FromEigen(const MatrixXd& e)
 {
     KaMatrix m(static_cast<std::int32_t>(e.rows()), static_cast<std::int32_t>(e.cols()));
     for (Eigen::Index r = 0; r < e.rows(); ++r) {
@@ -27,7 +29,7 @@ KaMatrix SolveFromEigen(const MatrixXd& e)
     return m;
 }
 
-MatrixXd SolveToEigen(const KaMatrix& m)
+MatrixXd ToEigen(const KaMatrix& m)
 {
     MatrixXd e(m.GetZeilen(), m.GetSpalten());
     for (Eigen::Index r = 0; r < e.rows(); ++r) {
@@ -37,7 +39,7 @@ MatrixXd SolveToEigen(const KaMatrix& m)
     return e;
 }
 
-VectorXd SolveToEigen(const KaVector& v)
+VectorXd ToEigen(const KaVector& v)
 {
     VectorXd e(v.GetSize());
     for (Eigen::Index i = 0; i < e.size(); ++i)
@@ -91,26 +93,26 @@ TEST(KaMatrixSolvers, AgreeWithEigenOnWellConditionedSystems)
             const Eigen::FullPivLU<MatrixXd> lu(a);
             SCOPED_TRACE(testing::Message() << "n " << n << ", round " << round);
 
-            KaMatrix A = SolveFromEigen(a);
-            KaMatrix B = SolveFromEigen(b);
+            KaMatrix A = FromEigen(a);
+            KaMatrix B = FromEigen(b);
             ASSERT_EQ(GaussLoeserRelMax(A, B), 0);
-            EXPECT_LT(RelativeError(SolveToEigen(B), lu.solve(b)), kRelative);
+            EXPECT_LT(RelativeError(ToEigen(B), lu.solve(b)), kRelative);
 
-            KaMatrix member = SolveFromEigen(a);
-            KaMatrix memberB = SolveFromEigen(b);
+            KaMatrix member = FromEigen(a);
+            KaMatrix memberB = FromEigen(b);
             ASSERT_EQ(member.GaussLoeserRelMax(memberB), 0);
-            EXPECT_EQ(SolveToEigen(memberB), SolveToEigen(B));
+            EXPECT_EQ(ToEigen(memberB), ToEigen(B));
 
-            KaMatrix inverse = SolveFromEigen(a);
+            KaMatrix inverse = FromEigen(a);
             int status = -1;
             EXPECT_EQ(&inverse.Invert(&status), &inverse);
             EXPECT_EQ(status, 0);
-            EXPECT_LT(RelativeError(SolveToEigen(inverse), lu.inverse()), kRelative);
+            EXPECT_LT(RelativeError(ToEigen(inverse), lu.inverse()), kRelative);
 
-            const KaMatrix original = SolveFromEigen(a);
+            const KaMatrix original = FromEigen(a);
             EXPECT_NEAR(Det(original), lu.determinant(), kRelative * std::fabs(lu.determinant()));
             EXPECT_EQ(original.Det(), Det(original));
-            EXPECT_EQ(SolveToEigen(original), a) << "Det works on a copy";
+            EXPECT_EQ(ToEigen(original), a) << "Det works on a copy";
         }
     }
 }
@@ -127,13 +129,13 @@ TEST(KaMatrixSolvers, BackSubstitutionReadsOnlyTheUpperTriangle)
 
         MatrixXd garbage = u;
         garbage.triangularView<Eigen::StrictlyLower>().setConstant(1e300);
-        const KaMatrix U = SolveFromEigen(garbage);
-        KaMatrix B = SolveFromEigen(b);
+        const KaMatrix U = FromEigen(garbage);
+        KaMatrix B = FromEigen(b);
         EXPECT_EQ(DreieckLoeserOben(U, B), 0);
-        EXPECT_LT(RelativeError(SolveToEigen(B), expected), kRelative) << n;
-        KaMatrix memberB = SolveFromEigen(b);
+        EXPECT_LT(RelativeError(ToEigen(B), expected), kRelative) << n;
+        KaMatrix memberB = FromEigen(b);
         EXPECT_EQ(U.DreieckLoeserOben(memberB), 0);
-        EXPECT_EQ(SolveToEigen(memberB), SolveToEigen(B));
+        EXPECT_EQ(ToEigen(memberB), ToEigen(B));
     }
 
     // A zero on the diagonal is reported and B stays as it was.
@@ -153,11 +155,11 @@ TEST(KaMatrixSolvers, CramerAgreesWithEigen)
         const MatrixXd a = random.WellConditioned(3);
         const VectorXd b = random.Matrix(3, 1);
         int status = -1;
-        const KaVector x = SolveFromEigen(a).Cramer(KaVector(b(0), b(1), b(2)), &status);
+        const KaVector x = FromEigen(a).Cramer(KaVector(b(0), b(1), b(2)), &status);
         EXPECT_EQ(status, 0);
         ASSERT_EQ(x.GetSize(), 3);
-        EXPECT_LT(RelativeError(SolveToEigen(x), a.fullPivLu().solve(b)), kRelative) << round;
-        EXPECT_NEAR(SolveFromEigen(a).Sarrus(), a.determinant(), kRelative * std::fabs(a.determinant()));
+        EXPECT_LT(RelativeError(ToEigen(x), a.fullPivLu().solve(b)), kRelative) << round;
+        EXPECT_NEAR(FromEigen(a).Sarrus(), a.determinant(), kRelative * std::fabs(a.determinant()));
     }
 
     // A zero determinant gives the zero vector, not infinities.
@@ -206,7 +208,7 @@ TEST(KaMatrixSolvers, CholeskyFitsLikeEigen)
         const MatrixXd normal = design.transpose() * design;
         const VectorXd expected = normal.llt().solve(design.transpose() * observed);
         const double residuals = (observed - design * expected).squaredNorm();
-        EXPECT_LT(RelativeError(SolveToEigen(x), expected), kRelative) << u;
+        EXPECT_LT(RelativeError(ToEigen(x), expected), kRelative) << u;
         EXPECT_NEAR(r, residuals, kRelative * residuals) << u;
         const double s = observed.squaredNorm() - residuals;
         EXPECT_NEAR(m.GetElem(unknowns + 1, unknowns + 1), s / residuals, 1e-7 * s / residuals) << u;
@@ -332,7 +334,7 @@ TEST(KaMatrixSolvers, SingularAndNearlySingularSystemsAreReported)
             c.a.assign(a.data(), a.data() + a.size());
         }
         const KaMatrix original(c.a.data(), c.n, c.n);
-        const MatrixXd e = SolveToEigen(original);
+        const MatrixXd e = ToEigen(original);
         EXPECT_LT(e.jacobiSvd().singularValues().tail(1)(0), 1e-9) << c.name << ": the oracle sees it singular";
 
         KaMatrix A(original);
@@ -347,3 +349,4 @@ TEST(KaMatrixSolvers, SingularAndNearlySingularSystemsAreReported)
 }
 
 } // namespace
+} // namespace matrix_solve_test

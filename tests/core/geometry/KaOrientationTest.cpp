@@ -6,16 +6,18 @@
 
 #include <gtest/gtest.h>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace orientation_test {
 namespace {
 
-struct XyOrientation {
+struct Xy {
     double x, y;
 };
 
 TEST(KaCounterClockwise, TurnsAndCollinearOrder)
 {
     const struct {
-        XyOrientation p0, p1, p2;
+        Xy p0, p1, p2;
         int expected;
     } cases[] = {
         {{0, 0}, {1, 0}, {0, 1}, 1},
@@ -115,3 +117,4 @@ TEST(KaIntervall, CommonPartOfTwoIntervals)
 }
 
 } // namespace
+} // namespace orientation_test

@@ -9,9 +9,11 @@
 
 #include <cmath>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace plane_3d_test {
 namespace {
 
-using HyperplanePlane3d = Eigen::Hyperplane<double, 3>;
+using Hyperplane = Eigen::Hyperplane<double, 3>;
 using Ray = Eigen::ParametrizedLine<double, 3>;
 
 TEST(KaPlane3d, PlaneThroughAPointFacesTheOrigin)
@@ -40,7 +42,7 @@ TEST(KaPlane3d, ThreePointsAgreeWithEigen)
     RandomGeometry random(4);
     for (int i = 0; i < 10; ++i) {
         const Eigen::Vector3d p1 = random.Vector(), p2 = random.Vector(), p3 = random.Vector();
-        const HyperplanePlane3d expected = HyperplanePlane3d::Through(p1, p2, p3);
+        const Hyperplane expected = Hyperplane::Through(p1, p2, p3);
         const KaPlane3d plane(ToPoint(p1), ToPoint(p2), ToPoint(p3));
         // Same plane, whichever way the normal points.
         const double sign = ToEigen(plane.GetNorm()).dot(expected.normal()) < 0 ? -1 : 1;
@@ -60,7 +62,7 @@ TEST(KaPlane3d, RayIntersectionAndProjectionAgreeWithEigen)
     for (int i = 0; i < 20; ++i) {
         const Eigen::Vector3d n = random.UnitVector();
         const double d = random.Value(-10, 10);
-        const HyperplanePlane3d oracle(n, d);
+        const Hyperplane oracle(n, d);
         const KaPlane3d plane(ToVector(n * 2), d);
 
         const Eigen::Vector3d start = random.Vector();
@@ -95,12 +97,12 @@ TEST(KaPlane3d, RaysParallelToThePlaneDoNotMeetIt)
 }
 
 // Checks that line lies in both planes.
-void ExpectLineInPlanes(const KaLine3d& line, const HyperplanePlane3d& a, const HyperplanePlane3d& b)
+void ExpectLineInPlanes(const KaLine3d& line, const Hyperplane& a, const Hyperplane& b)
 {
     const Eigen::Vector3d start = ToEigen(line.getStart());
     const Eigen::Vector3d direction = ToEigen(line.getDirection());
     EXPECT_NEAR(direction.norm(), 1, 1e-12);
-    for (const HyperplanePlane3d* plane : {&a, &b}) {
+    for (const Hyperplane* plane : {&a, &b}) {
         EXPECT_NEAR(plane->signedDistance(start), 0, 1e-9);
         EXPECT_NEAR(plane->normal().dot(direction), 0, 1e-12);
     }
@@ -114,7 +116,7 @@ TEST(KaPlane3d, TwoPlanesMeetInALine)
         const double da = random.Value(-5, 5), db = random.Value(-5, 5);
         KaLine3d line;
         ASSERT_EQ(KaPlane3d(ToVector(na), da).Intersect(KaPlane3d(ToVector(nb), db), line), 0);
-        ExpectLineInPlanes(line, HyperplanePlane3d(na, da), HyperplanePlane3d(nb, db));
+        ExpectLineInPlanes(line, Hyperplane(na, da), Hyperplane(nb, db));
         EXPECT_EQ(line.getStart().z(), 0.0);
     }
 }
@@ -134,7 +136,7 @@ TEST(KaPlane3d, LinesParallelToTheXyPlaneAreFoundToo)
     for (const auto& c : cases) {
         KaLine3d line;
         ASSERT_EQ(KaPlane3d(ToVector(c.na), c.da).Intersect(KaPlane3d(ToVector(c.nb), c.db), line), 0);
-        ExpectLineInPlanes(line, HyperplanePlane3d(c.na, c.da), HyperplanePlane3d(c.nb, c.db));
+        ExpectLineInPlanes(line, Hyperplane(c.na, c.da), Hyperplane(c.nb, c.db));
     }
 }
 
@@ -173,3 +175,4 @@ TEST(KaPlane3d, PlaneCoordinatesOfAnIntersection)
 }
 
 } // namespace
+} // namespace plane_3d_test

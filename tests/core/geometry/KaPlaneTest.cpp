@@ -13,9 +13,11 @@
 #include <numbers>
 #include <sstream>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace plane_test {
 namespace {
 
-using HyperplanePlane = Eigen::Hyperplane<double, 3>;
+using Hyperplane = Eigen::Hyperplane<double, 3>;
 
 constexpr double kTilt = std::numbers::pi / 180;
 
@@ -81,7 +83,7 @@ TEST(KaPlane, DistancesAndProjectionAgreeWithEigen)
         const Eigen::Vector3d n = random.Vector(3);
         const double d = random.Value(-10, 10);
         const KaPlane plane = MakePlane(n.x(), n.y(), n.z(), d);
-        const HyperplanePlane oracle(n.normalized(), d / n.norm());
+        const Hyperplane oracle(n.normalized(), d / n.norm());
         const Eigen::Vector3d p = random.Vector();
         const KaPoint point(7, p.x(), p.y(), p.z());
         EXPECT_NEAR(plane.Dist(point), oracle.signedDistance(p), 1e-12);
@@ -225,3 +227,4 @@ TEST(KaPlane, TextForm)
 }
 
 } // namespace
+} // namespace plane_test

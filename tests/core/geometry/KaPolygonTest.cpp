@@ -22,22 +22,24 @@
 #include <string>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace polygon_test {
 namespace {
 
-struct XyzPolygon {
+struct Xyz {
     double x, y, z = 0;
 };
 
-KaPolygon Polygon(std::initializer_list<XyzPolygon> vertices, KAPolygonMode mode = KAPolygon2D)
+KaPolygon Polygon(std::initializer_list<Xyz> vertices, KAPolygonMode mode = KAPolygon2D)
 {
     KaPolygon polygon(mode);
     unsigned int id = 1;
-    for (const XyzPolygon& v : vertices)
+    for (const Xyz& v : vertices)
         polygon.AddPoint(KaPoint(id++, v.x, v.y, v.z));
     return polygon;
 }
 
-std::string TextPolygon(const KaPolygon& polygon)
+std::string Text(const KaPolygon& polygon)
 {
     std::ostringstream os;
     for (const KaPoint* p = polygon.First(); p; p = p->NextConst())
@@ -76,7 +78,7 @@ TEST(KaPolygon, RectanglesCornersAndCopies)
 {
     const KaPolygon rectangle(KaRegion(0, 0, 2, 1));
     EXPECT_EQ(rectangle.GetMode(), KAPolygon2D);
-    EXPECT_EQ(TextPolygon(rectangle), "1:(0,0,0) 2:(2,0,0) 3:(2,1,0) 4:(0,1,0) ");
+    EXPECT_EQ(Text(rectangle), "1:(0,0,0) 2:(2,0,0) 3:(2,1,0) 4:(0,1,0) ");
     EXPECT_EQ(rectangle.Count(), 4);
     EXPECT_EQ(rectangle.Width(), 2);
     EXPECT_EQ(rectangle.Height(), 1);
@@ -85,7 +87,7 @@ TEST(KaPolygon, RectanglesCornersAndCopies)
 
     // From two points in any order; their z widens the corners, the vertices have z 0.
     const KaPolygon fromPoints(KaPoint(5, 3, 0, 2), KaPoint(6, 1, 4, -1), KAPolygon3D);
-    EXPECT_EQ(TextPolygon(fromPoints), "1:(1,0,0) 2:(3,0,0) 3:(3,4,0) 4:(1,4,0) ");
+    EXPECT_EQ(Text(fromPoints), "1:(1,0,0) 2:(3,0,0) 3:(3,4,0) 4:(1,4,0) ");
     EXPECT_EQ(fromPoints.GetMin().z, -1);
     EXPECT_EQ(fromPoints.GetMax().z, 2);
     EXPECT_EQ(fromPoints.GetMin().GetId(), 5u) << "a full copy of the first point";
@@ -126,11 +128,11 @@ TEST(KaPolygon, RectanglesCornersAndCopies)
     list.Add(KaPoint(1, 1, 1, 1));
     list.Add(KaPoint(2, 2, 3, 1));
     const KaPolygon fromList(&list, KAPolygon2DId);
-    EXPECT_EQ(TextPolygon(fromList), "1:(1,1,1) 2:(2,3,1) ");
+    EXPECT_EQ(Text(fromList), "1:(1,1,1) 2:(2,3,1) ");
     EXPECT_EQ(KaPolygon(static_cast<const KaPointList*>(nullptr)).Count(), 0);
 
     KaPolygon copy(polygon);
-    EXPECT_EQ(TextPolygon(copy), TextPolygon(polygon));
+    EXPECT_EQ(Text(copy), Text(polygon));
     copy.AddPoint(KaPoint(11, 100, 100, 100));
     EXPECT_EQ(polygon.Count(), 3) << "copies own their vertices";
     KaPolygon assigned;
@@ -140,7 +142,7 @@ TEST(KaPolygon, RectanglesCornersAndCopies)
     EXPECT_EQ(assigned.GetMax().x, 100);
     KaPolygon& self = assigned;
     assigned = self;
-    EXPECT_EQ(TextPolygon(assigned), TextPolygon(copy));
+    EXPECT_EQ(Text(assigned), Text(copy));
 }
 
 TEST(KaPolygon, PointInPolygon)
@@ -152,7 +154,7 @@ TEST(KaPolygon, PointInPolygon)
     const struct {
         const char* what;
         const KaPolygon* polygon;
-        XyzPolygon point;
+        Xyz point;
         bool inside;
     } cases[] = {
         {"square inside", &square, {1, 0.5}, true},
@@ -230,7 +232,7 @@ TEST(KaPolygon, TextFormByMode)
         polygon.AddPoint(KaPoint(1, -50, -50, -50));
         KeywordText text([&polygon](KaReaderObject* reader) { EXPECT_EQ(polygon.Read(reader), 1); }, true);
         EXPECT_EQ(text.Read("VALIDREGION", std::string("VALIDREGION {\n") + c.block + "}\nEND 1\n"), 0) << c.what;
-        EXPECT_EQ(TextPolygon(polygon), c.vertices) << c.what;
+        EXPECT_EQ(Text(polygon), c.vertices) << c.what;
         if (polygon.Count() > 0) {
             EXPECT_EQ(polygon.GetMin().x, 0) << c.what;
             EXPECT_EQ(polygon.GetMax().y, 3) << c.what;
@@ -243,7 +245,7 @@ TEST(KaPolygon, TextFormByMode)
     KaPolygon kept = Polygon({{1, 2}, {3, 4}, {5, 0}});
     KeywordText broken([&kept](KaReaderObject* reader) { kept.Read(reader); }, true);
     EXPECT_GE(broken.Read("VALIDREGION", "VALIDREGION {\n0 0\n4 \"x\"\n}\n"), 1);
-    EXPECT_EQ(TextPolygon(kept), "1:(1,2,0) 2:(3,4,0) 3:(5,0,0) ");
+    EXPECT_EQ(Text(kept), "1:(1,2,0) 2:(3,4,0) 3:(5,0,0) ");
 
     std::ostringstream os;
     kept.Write(os);
@@ -274,7 +276,7 @@ TEST_F(KaPolygonRecord, ModeCornersAndVertices)
     ASSERT_TRUE(read.ReadV9(&reader));
     EXPECT_TRUE(reader.Eof());
     EXPECT_EQ(read.GetMode(), KAPolygon3DId);
-    EXPECT_EQ(TextPolygon(read), TextPolygon(polygon)) << "the vertices are replaced";
+    EXPECT_EQ(Text(read), Text(polygon)) << "the vertices are replaced";
     EXPECT_EQ(read.GetMin().x, -1);
     EXPECT_EQ(read.GetMax().z, 9);
 
@@ -289,8 +291,9 @@ TEST_F(KaPolygonRecord, ModeCornersAndVertices)
     KaPolygon kept = Polygon({{7, 7}});
     EXPECT_FALSE(kept.ReadV9(&reader));
     EXPECT_EQ(kept.GetMode(), KAPolygon2D);
-    EXPECT_EQ(TextPolygon(kept), "1:(7,7,0) ");
+    EXPECT_EQ(Text(kept), "1:(7,7,0) ");
     EXPECT_FALSE(kept.ReadV9(nullptr));
 }
 
 } // namespace
+} // namespace polygon_test

@@ -25,11 +25,13 @@
 #include <utility>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace scan_line_test {
 namespace {
 
 namespace bg = boost::geometry;
-using BoostPointScanLine = bg::model::d2::point_xy<double>;
-using BoostPolygon = bg::model::polygon<BoostPointScanLine>;
+using BoostPoint = bg::model::d2::point_xy<double>;
+using BoostPolygon = bg::model::polygon<BoostPoint>;
 using ScanCorners = std::vector<std::pair<double, double>>;
 
 struct Span {
@@ -64,7 +66,7 @@ BoostPolygon MakeBoostPolygon(const ScanCorners& corners)
 {
     BoostPolygon polygon;
     for (const auto& [x, y] : corners)
-        bg::append(polygon.outer(), BoostPointScanLine(x, y));
+        bg::append(polygon.outer(), BoostPoint(x, y));
     bg::correct(polygon);
     return polygon;
 }
@@ -77,7 +79,7 @@ std::vector<Span> Spans(const ScanCorners& corners, int n, double lower, double 
     return scanLine.spans;
 }
 
-std::string TextScanLine(const std::vector<Span>& spans)
+std::string Text(const std::vector<Span>& spans)
 {
     std::ostringstream os;
     for (const Span& s : spans)
@@ -92,7 +94,7 @@ void ExpectSpansFillThePolygon(const ScanCorners& corners, const std::vector<Spa
                                double upper)
 {
     const BoostPolygon polygon = MakeBoostPolygon(corners);
-    bg::model::box<BoostPointScanLine> box;
+    bg::model::box<BoostPoint> box;
     bg::envelope(polygon, box);
     for (int k = 0; k <= n; ++k) {
         const double y = lower + k * (upper - lower) / n;
@@ -106,13 +108,13 @@ void ExpectSpansFillThePolygon(const ScanCorners& corners, const std::vector<Spa
         EXPECT_FALSE(line.empty()) << "no span at y " << y;
         // The first point of the line that breaks the rule.
         for (double x = box.min_corner().x() - 1; x <= box.max_corner().x() + 1; x += 0.125) {
-            const BoostPointScanLine p(x, y);
+            const BoostPoint p(x, y);
             const bool covered =
                 std::any_of(line.begin(), line.end(), [x](const Span* s) { return s->xMin <= x && x <= s->xMax; });
             const bool inside = bg::within(p, polygon);
             if (inside != covered && (inside || bg::distance(p, polygon) > 0.5 + 1e-9)) {
                 ADD_FAILURE() << x << "," << y << (inside ? " is in the polygon" : " is too far out") << "\n"
-                              << TextScanLine(spans);
+                              << Text(spans);
                 break;
             }
         }
@@ -131,7 +133,7 @@ TEST(KaScanLine, QuadrilateralOfTheSelftest)
 {
     const std::vector<Span> clockwise = Spans(kSelftestClockwise, 120, 0, 120);
     const std::vector<Span> counter = Spans(kSelftestCounterClockwise, 120, 0, 120);
-    EXPECT_EQ(TextScanLine(clockwise), TextScanLine(counter)) << "both orientations give the same spans";
+    EXPECT_EQ(Text(clockwise), Text(counter)) << "both orientations give the same spans";
     ASSERT_EQ(clockwise.size(), 121u) << "one span on each scan line 0 ... 120";
     for (std::size_t k = 0; k < clockwise.size(); ++k) {
         const Span& s = clockwise[k];
@@ -170,7 +172,7 @@ TEST(KaScanLine, ConcavePolygonsGetOneSpanPerPairOfEdges)
         const std::vector<Span> spans = Spans(c.corners, c.n, c.lower, c.upper);
         ExpectSpansFillThePolygon(c.corners, spans, c.n, c.lower, c.upper);
         std::vector<std::pair<double, double>> reversedCorners(c.corners.rbegin(), c.corners.rend());
-        EXPECT_EQ(TextScanLine(Spans(reversedCorners, c.n, c.lower, c.upper)), TextScanLine(spans)) << "reversed vertex order";
+        EXPECT_EQ(Text(Spans(reversedCorners, c.n, c.lower, c.upper)), Text(spans)) << "reversed vertex order";
     }
     // The U has two spans on the scan lines through its arms.
     const std::vector<Span> u = Spans(cases[0].corners, 8, 0, 8);
@@ -222,7 +224,7 @@ TEST(KaScanLine, HorizontalEdgesAndClippingMode)
         std::ostringstream expected;
         for (int line = r.first; line <= r.last; ++line)
             expected << line - 1 << "@" << line << ": -0.5..10.5\n";
-        EXPECT_EQ(TextScanLine(spans.spans), expected.str()) << r.bottom << ".." << r.top;
+        EXPECT_EQ(Text(spans.spans), expected.str()) << r.bottom << ".." << r.top;
     }
     KaPolygon rectangle = MakePolygon({{0, 0}, {10, 0}, {10, 5}, {0, 5}});
 
@@ -280,12 +282,12 @@ TEST(KaScanLine, CopiesHaveTablesOfTheirOwn)
     RecordingScanLine assigned;
     assigned = *original;
     ASSERT_TRUE(original->Process());
-    const std::string expected = TextScanLine(original->spans);
+    const std::string expected = Text(original->spans);
     original.reset();
     ASSERT_TRUE(copy.Process());
     ASSERT_TRUE(assigned.Process());
-    EXPECT_EQ(TextScanLine(copy.spans), expected);
-    EXPECT_EQ(TextScanLine(assigned.spans), expected);
+    EXPECT_EQ(Text(copy.spans), expected);
+    EXPECT_EQ(Text(assigned.spans), expected);
     RecordingScanLine& self = assigned;
     assigned = self;
 }
@@ -389,3 +391,4 @@ TEST(KaSelftestScanline, LogsAndCountsTheCallbacks)
 }
 
 } // namespace
+} // namespace scan_line_test

@@ -14,6 +14,8 @@
 #include <set>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace trafo_3d_robust_test {
 namespace {
 
 // Ten control points over 50 m (x), 40 m (y) and 10 m (z), in project coordinates.
@@ -41,7 +43,7 @@ Points3d Measured()
     return measured;
 }
 
-std::vector<unsigned int> IdsOfTrafo3dRobust(const KaPointList& list)
+std::vector<unsigned int> Ids(const KaPointList& list)
 {
     std::vector<unsigned int> ids;
     for (const KaPoint* p = list.First(); p; p = p->NextConst())
@@ -80,16 +82,16 @@ TEST(KaTrafo3dRobust, FindsTheDisplacedControlPoint)
         EXPECT_EQ(trafo.GetStatus(), Trafo3DComputed);
         EXPECT_LT(MaxDiff(AsEigen(trafo.GetAsMatrix()), Eigen::MatrixXd(Station().Matrix())), 1e-6) << seed;
 
-        ASSERT_EQ(IdsOfTrafo3dRobust(outliers), std::vector<unsigned int>{4}) << seed;
+        ASSERT_EQ(Ids(outliers), std::vector<unsigned int>{4}) << seed;
         EXPECT_TRUE(outliers.First()->IsFlagSet(KaTrafo3d::kFlagOutlier | KaTrafo3d::kFlagTransformed));
         EXPECT_NEAR(outliers.First()->dx, 0.6, 1e-6);
         EXPECT_NEAR(outliers.First()->dy, 0.8, 1e-6);
-        ASSERT_EQ(IdsOfTrafo3dRobust(outlierControls), std::vector<unsigned int>{4});
+        ASSERT_EQ(Ids(outlierControls), std::vector<unsigned int>{4});
         EXPECT_EQ(outlierControls.First()->x, kControls[3].x() + 0.6);
 
         // The output keeps what it held; then the good points, the measured point without control
         // (transformed) and the control point without measured point (as it was).
-        EXPECT_EQ(IdsOfTrafo3dRobust(out), (std::vector<unsigned int>{99, 1, 2, 3, 5, 6, 7, 8, 9, 10, 50, 60}));
+        EXPECT_EQ(Ids(out), (std::vector<unsigned int>{99, 1, 2, 3, 5, 6, 7, 8, 9, 10, 50, 60}));
         for (const KaPoint* p = out.Find(1u); p->GetId() != 50; p = p->NextConst()) {
             EXPECT_FALSE(p->IsFlagSet(KaTrafo3d::kFlagOutlier)) << p->GetId();
             EXPECT_LT(MaxDiff(XyzOf(*p), kControls[p->GetId() - 1]), 1e-6) << p->GetId();
@@ -140,7 +142,7 @@ TEST(KaTrafo3dRobust, RelativeAndAbsoluteMaximumError)
                                                               survey.measured, 0.001, c.absolute, 0, 3, false, 0, 0),
                   Trafo3DComputed)
             << c.displacement << c.absolute;
-        EXPECT_EQ(IdsOfTrafo3dRobust(outliers), c.outliers) << c.displacement << c.absolute;
+        EXPECT_EQ(Ids(outliers), c.outliers) << c.displacement << c.absolute;
     }
 
     // Without an outlier list the outliers join the output.
@@ -178,7 +180,7 @@ TEST(KaTrafo3dRobust, FailuresAppendNothing)
         EXPECT_EQ(status, c.status) << c.name;
         EXPECT_EQ(trafo.GetStatus(), c.status) << c.name;
         if (status == Trafo3DComputed) {
-            EXPECT_EQ(IdsOfTrafo3dRobust(outliers), std::vector<unsigned int>{4}) << c.name;
+            EXPECT_EQ(Ids(outliers), std::vector<unsigned int>{4}) << c.name;
         } else {
             EXPECT_TRUE(out.IsEmpty() && outliers.IsEmpty() && outlierControls.IsEmpty()) << c.name;
             EXPECT_EQ(trafo.GetWorstPoint(), nullptr) << c.name;
@@ -200,7 +202,7 @@ TEST(KaTrafo3dRobust, RepeatedIdsCountOnce)
                                                           0.001, true, 0, 3, false, 0, 0),
               Trafo3DComputed);
     EXPECT_TRUE(outliers.IsEmpty());
-    EXPECT_EQ(IdsOfTrafo3dRobust(out), (std::vector<unsigned int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 50, 2, 60}));
+    EXPECT_EQ(Ids(out), (std::vector<unsigned int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 50, 2, 60}));
     EXPECT_LT(MaxDiff(XyzOf(*out.Find(2u)), kControls[1]), 1e-6);
     EXPECT_LT(MaxDiff(XyzOf(*out.Last()->PreviousConst()), Station()(Eigen::Vector3d(7, 7, 7))), 1e-6);
 }
@@ -296,3 +298,4 @@ TEST(KaGenerateRandomIndex, IndicesAreUniform)
 }
 
 } // namespace
+} // namespace trafo_3d_robust_test

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace vector_test {
 namespace {
 
-std::vector<double> ElementsVector(const KaVector& v)
+std::vector<double> Elements(const KaVector& v)
 {
     std::vector<double> elements;
     for (std::int32_t i = 1; i <= v.GetSize(); ++i)
@@ -23,12 +25,12 @@ using VectorValues = std::vector<double>;
 TEST(KaVector, PointsBecomeVectorsByType)
 {
     const KaPoint point(9, 2, 3, 4);
-    EXPECT_EQ(ElementsVector(KaVector(point, KaVectorXY0)), (VectorValues{2, 3, 0}));
-    EXPECT_EQ(ElementsVector(KaVector(point, KaVectorXY1)), (VectorValues{2, 3, 1}));
-    EXPECT_EQ(ElementsVector(KaVector(point, KaVectorXYZ)), (VectorValues{2, 3, 4}));
-    EXPECT_EQ(ElementsVector(KaVector(point, KaVectorXYZ0)), (VectorValues{2, 3, 4, 0}));
-    EXPECT_EQ(ElementsVector(KaVector(point, static_cast<eKaVectorType>(7))), (VectorValues{2, 3, 4, 0}));
-    EXPECT_EQ(ElementsVector(point.GetAsVector()), (VectorValues{2, 3, 4}));
+    EXPECT_EQ(Elements(KaVector(point, KaVectorXY0)), (VectorValues{2, 3, 0}));
+    EXPECT_EQ(Elements(KaVector(point, KaVectorXY1)), (VectorValues{2, 3, 1}));
+    EXPECT_EQ(Elements(KaVector(point, KaVectorXYZ)), (VectorValues{2, 3, 4}));
+    EXPECT_EQ(Elements(KaVector(point, KaVectorXYZ0)), (VectorValues{2, 3, 4, 0}));
+    EXPECT_EQ(Elements(KaVector(point, static_cast<eKaVectorType>(7))), (VectorValues{2, 3, 4, 0}));
+    EXPECT_EQ(Elements(point.GetAsVector()), (VectorValues{2, 3, 4}));
 
     const KaPoint back = KaVector(5, 6, 7, 8).GetAsKaPoint();
     EXPECT_EQ(back.GetId(), 0u);
@@ -58,7 +60,7 @@ TEST(KaVector, ChangeTypeSwitchesBetweenThreeAndFourElements)
         for (std::size_t i = 0; i < c.from.size(); ++i)
             v[static_cast<std::int32_t>(i + 1)] = c.from[i];
         v.ChangeType(c.type);
-        EXPECT_EQ(ElementsVector(v), c.expected) << c.type;
+        EXPECT_EQ(Elements(v), c.expected) << c.type;
     }
 }
 
@@ -73,35 +75,35 @@ TEST(KaVector, SpareSlotsMakeShortVectorsHomogeneousPoints)
     move.SetElem(3, 4, 30);
 
     const KaVector point(1, 2, 3);
-    EXPECT_EQ(ElementsVector(move * point), (VectorValues{11, 22, 33, 1}));
+    EXPECT_EQ(Elements(move * point), (VectorValues{11, 22, 33, 1}));
     const KaVector copy(point);
-    EXPECT_EQ(ElementsVector(move * copy), (VectorValues{11, 22, 33, 1}));
+    EXPECT_EQ(Elements(move * copy), (VectorValues{11, 22, 33, 1}));
     KaVector temporary(point);
     const KaVector moved(std::move(temporary));
-    EXPECT_EQ(ElementsVector(move * moved), (VectorValues{11, 22, 33, 1}));
-    EXPECT_EQ(ElementsVector(move * (point + KaVector(1, 1, 1))), (VectorValues{12, 23, 34, 1}));
-    EXPECT_EQ(ElementsVector(move * KaVector(1, 2)), (VectorValues{11, 22, 30, 1}));
+    EXPECT_EQ(Elements(move * moved), (VectorValues{11, 22, 33, 1}));
+    EXPECT_EQ(Elements(move * (point + KaVector(1, 1, 1))), (VectorValues{12, 23, 34, 1}));
+    EXPECT_EQ(Elements(move * KaVector(1, 2)), (VectorValues{11, 22, 30, 1}));
 
     // A vector made by its length holds zeros there: a direction, not moved.
     KaVector direction(3);
     direction[1] = 1;
-    EXPECT_EQ(ElementsVector(move * direction), (VectorValues{1, 0, 0, 0}));
+    EXPECT_EQ(Elements(move * direction), (VectorValues{1, 0, 0, 0}));
 
     // The cross product of two 2D vectors is their z component.
-    EXPECT_EQ(ElementsVector(KaVector(1, 0) % KaVector(0, 2)), (VectorValues{0, 0, 2}));
+    EXPECT_EQ(Elements(KaVector(1, 0) % KaVector(0, 2)), (VectorValues{0, 0, 2}));
 }
 
 TEST(KaVector, ArithmeticRunsOverThisVectorsLength)
 {
     const KaVector a(1, 2, 3);
     const KaVector b(4, -5, 6);
-    EXPECT_EQ(ElementsVector(a + b), (VectorValues{5, -3, 9}));
-    EXPECT_EQ(ElementsVector(a - b), (VectorValues{-3, 7, -3}));
-    EXPECT_EQ(ElementsVector(a * 2.0), (VectorValues{2, 4, 6}));
-    EXPECT_EQ(ElementsVector(b / 4.0), (VectorValues{1, -1.25, 1.5}));
+    EXPECT_EQ(Elements(a + b), (VectorValues{5, -3, 9}));
+    EXPECT_EQ(Elements(a - b), (VectorValues{-3, 7, -3}));
+    EXPECT_EQ(Elements(a * 2.0), (VectorValues{2, 4, 6}));
+    EXPECT_EQ(Elements(b / 4.0), (VectorValues{1, -1.25, 1.5}));
     EXPECT_EQ(a * b, 12.0);
-    EXPECT_EQ(ElementsVector(a % b), (VectorValues{27, 6, -13}));
-    EXPECT_EQ(ElementsVector(KaVector::kXaxis3D % KaVector::kYaxis3D), ElementsVector(KaVector::kZaxis3D));
+    EXPECT_EQ(Elements(a % b), (VectorValues{27, 6, -13}));
+    EXPECT_EQ(Elements(KaVector::kXaxis3D % KaVector::kYaxis3D), Elements(KaVector::kZaxis3D));
 
     // The dot product sums over the right operand's length.
     EXPECT_EQ(KaVector(1, 2, 3) * KaVector(1, 1), 3.0);
@@ -110,8 +112,8 @@ TEST(KaVector, ArithmeticRunsOverThisVectorsLength)
     KaVector five(5);
     for (std::int32_t i = 1; i <= 5; ++i)
         five[i] = i;
-    EXPECT_EQ(ElementsVector(five + KaVector(10, 10)), (VectorValues{11, 12, 3, 5, 5}));
-    EXPECT_EQ(ElementsVector(KaVector(1, 1) + five), (VectorValues{2, 3}));
+    EXPECT_EQ(Elements(five + KaVector(10, 10)), (VectorValues{11, 12, 3, 5, 5}));
+    EXPECT_EQ(Elements(KaVector(1, 1) + five), (VectorValues{2, 3}));
 
     KaVector c(a);
     c += b;
@@ -137,10 +139,10 @@ TEST(KaVector, NormalizeLeavesTheZeroVectorAlone)
 
     KaVector zero(3);
     zero.Normalize();
-    EXPECT_EQ(ElementsVector(zero), (VectorValues{0, 0, 0}));
+    EXPECT_EQ(Elements(zero), (VectorValues{0, 0, 0}));
     KaVector cleared(1, 2, 3);
     cleared.Clear();
-    EXPECT_EQ(ElementsVector(cleared), (VectorValues{0, 0, 0}));
+    EXPECT_EQ(Elements(cleared), (VectorValues{0, 0, 0}));
 }
 
 // Assignment keeps the target's length; what the source does not store reads as 0, so a longer target
@@ -149,20 +151,20 @@ TEST(KaVector, AssignmentKeepsTheLength)
 {
     KaVector four(4);
     four = KaVector(1, 2, 3);
-    EXPECT_EQ(ElementsVector(four), (VectorValues{1, 2, 3, 1}));
+    EXPECT_EQ(Elements(four), (VectorValues{1, 2, 3, 1}));
 
     KaVector two(2);
     two = KaVector(1, 2, 3);
-    EXPECT_EQ(ElementsVector(two), (VectorValues{1, 2}));
+    EXPECT_EQ(Elements(two), (VectorValues{1, 2}));
 
     KaVector six(6);
     KaVector five(5);
     for (std::int32_t i = 1; i <= 5; ++i)
         five[i] = i;
     six = five;
-    EXPECT_EQ(ElementsVector(six), (VectorValues{1, 2, 3, 4, 5, 0}));
+    EXPECT_EQ(Elements(six), (VectorValues{1, 2, 3, 4, 5, 0}));
     six = KaVector(7, 8);
-    EXPECT_EQ(ElementsVector(six), (VectorValues{7, 8, 0, 1, 0, 0}));
+    EXPECT_EQ(Elements(six), (VectorValues{7, 8, 0, 1, 0, 0}));
 }
 
 // Up to four elements live in the vector itself; a move then copies them, while a longer vector hands
@@ -189,11 +191,11 @@ TEST(KaVector, OnlyLongVectorsUseTheHeap)
 
 TEST(KaVector, ConstantAxes)
 {
-    EXPECT_EQ(ElementsVector(KaVector::kXaxis2D), (VectorValues{1, 0}));
-    EXPECT_EQ(ElementsVector(KaVector::kYaxis2D), (VectorValues{0, 1}));
-    EXPECT_EQ(ElementsVector(KaVector::kXaxis3D), (VectorValues{1, 0, 0}));
-    EXPECT_EQ(ElementsVector(KaVector::kYaxis3D), (VectorValues{0, 1, 0}));
-    EXPECT_EQ(ElementsVector(KaVector::kZaxis3D), (VectorValues{0, 0, 1}));
+    EXPECT_EQ(Elements(KaVector::kXaxis2D), (VectorValues{1, 0}));
+    EXPECT_EQ(Elements(KaVector::kYaxis2D), (VectorValues{0, 1}));
+    EXPECT_EQ(Elements(KaVector::kXaxis3D), (VectorValues{1, 0, 0}));
+    EXPECT_EQ(Elements(KaVector::kYaxis3D), (VectorValues{0, 1, 0}));
+    EXPECT_EQ(Elements(KaVector::kZaxis3D), (VectorValues{0, 0, 1}));
 }
 
 TEST(CalcArbitaryAlg, FollowsTheDxfRule)
@@ -233,3 +235,4 @@ TEST(CalcArbitaryAlg, FollowsTheDxfRule)
 }
 
 } // namespace
+} // namespace vector_test

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace object_test {
 namespace {
 
 TEST(KaObject, CompareIsNegativeWhenThisIdIsGreater)
@@ -72,18 +74,18 @@ TEST(KaListnode, CopyIsUnlinkedAndAssignmentKeepsTheLinks)
     EXPECT_EQ(second->Previous(), first);
 }
 
-class HandlerObject : public KaListnode {
+class Handler : public KaListnode {
 public:
     std::int32_t Twice(void* argument) { return 2 * *static_cast<std::int32_t*>(argument) + static_cast<std::int32_t>(GetId()); }
 };
 
 TEST(Link, CallsTheBoundMemberFunction)
 {
-    HandlerObject handler;
+    Handler handler;
     handler.SetId(1);
     std::int32_t value = 20;
 
-    const Link link(&handler, &HandlerObject::Twice);
+    const Link link(&handler, &Handler::Twice);
     EXPECT_EQ(link.IsSet(), 1);
     EXPECT_EQ(!link, 0);
     EXPECT_EQ(link.Call(&value), 41);
@@ -142,3 +144,4 @@ TEST(TKaFlagListnode, WalksOnlyNodesWithAMaskBit)
 }
 
 } // namespace
+} // namespace object_test

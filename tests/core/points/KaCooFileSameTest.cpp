@@ -18,6 +18,8 @@
 // The coordinate file's and the binary record's bytes and values pinned on a varied list, so that faster
 // writing and reading cannot change them.
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace coo_file_same_test {
 namespace {
 
 using Table = TKaFormatTable<eKaPointRWMask>;
@@ -52,7 +54,7 @@ KaPointList VariedPoints()
     return list;
 }
 
-struct CaseCooFileSame {
+struct Case {
     const char* file;
     const eKaPointRWMask* table;
     std::string bytes;
@@ -63,7 +65,7 @@ struct CaseCooFileSame {
 TEST(KaCooFileSame, WritesTheBytesItAlwaysWrote)
 {
     ScopedTempFolder folder;
-    const CaseCooFileSame cases[] = {
+    const Case cases[] = {
         {"varied.coo", kKaCooColumns,
               "          1   23                 1.125             -25000000                 1e-09\n"
               " 4294967295  123    -4512345.678901234          5398765.4321               -0.0004\n"
@@ -86,7 +88,7 @@ TEST(KaCooFileSame, WritesTheBytesItAlwaysWrote)
               "          0 \"%22%22\"                                  0    0    0              0 \"%22%22\"          0          0   -0.3333333333333333    0.6666666666666666                 1e+21             -0.123456789                        0                        0              0.123456789                        0                        0                        0            4294967295          0                     0                     0                     0        0\n"
               "         99 \"Punkt \xC3\x96\xC3\x84\xF0\x9F\x98\x80 %22x%22\"            2147483653    6   23              0 \"Punkt \xC3\x96\xC3\x84\xF0\x9F\x98\x80 %22x%22\" 4294967281         77                99.125             -25000000                 1e-09                    0.001                   -0.002                    0.003     0.003741657386773941                      1.5                     -2.5                      3.5              10531107         12                  0.25                  -0.5  0.001000000047497451        0"},
     };
-    for (const CaseCooFileSame& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         KaPointList points = VariedPoints();
         ASSERT_EQ(points.WriteFile(folder.WidePath(c.file), c.table), 1);
@@ -221,3 +223,5 @@ TEST(KaCooFileSame, LinesAcrossReadPiecesReadWhole)
         ASSERT_EQ(point->z, KaAtof(("1e" + std::to_string(id % 300)).c_str()));
     }
 }
+
+} // namespace coo_file_same_test

@@ -20,9 +20,11 @@
 #include <string>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace log_item_list_test {
 namespace {
 
-std::string ContentLogItemList(const std::string& path)
+std::string Content(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -112,7 +114,7 @@ protected:
 TEST_F(KaLogItemListTest, AJournalOfThreeEntriesReadsBackAndExportsAsCoordinates)
 {
     WriteSession();
-    const std::string journal = ContentLogItemList(folder.Path("site.mlg"));
+    const std::string journal = Content(folder.Path("site.mlg"));
     EXPECT_EQ(journal.substr(0, journal.find('\n') + 1),
               " 1700000000                  10.5                 20.25                 1.125"
               "                    0.001                   -0.002                   0.0005    2   41 {"
@@ -148,7 +150,7 @@ TEST_F(KaLogItemListTest, AJournalOfThreeEntriesReadsBackAndExportsAsCoordinates
 TEST_F(KaLogItemListTest, AnEntryCutOffByTheEndOfTheFileIsDropped)
 {
     WriteSession();
-    const std::string journal = ContentLogItemList(folder.Path("site.mlg"));
+    const std::string journal = Content(folder.Path("site.mlg"));
     const std::size_t third = journal.find(" 1700000002");
     ASSERT_NE(third, std::string::npos);
     // Cut inside the point, before the image block and inside it.
@@ -167,7 +169,7 @@ TEST_F(KaLogItemListTest, AnEntryCutOffByTheEndOfTheFileIsDropped)
 TEST_F(KaLogItemListTest, AMalformedEntryEndsReadingWithAnErrorInTheApplicationLog)
 {
     WriteSession();
-    std::string journal = ContentLogItemList(folder.Path("site.mlg"));
+    std::string journal = Content(folder.Path("site.mlg"));
     const std::size_t second = journal.find('\n') + 1;
     journal.replace(journal.find("    0    0 {", second), 12, "    0    x {");
     StoreLog(folder.Path("bad.mlg"), journal);
@@ -256,8 +258,8 @@ TEST_F(KaLogItemListTest, WriteFailuresAreReported)
     EXPECT_EQ(log.Count(), 202);
     ASSERT_EQ(logger.calls.size(), 1u);
     EXPECT_NE(logger.calls[0].text.find(L"full.mlg"), std::wstring::npos);
-    EXPECT_EQ(ContentLogItemList(folder.Path("full.mlg")), full);
-    EXPECT_EQ(ContentLogItemList(folder.Path("export.coo")), "old");
+    EXPECT_EQ(Content(folder.Path("full.mlg")), full);
+    EXPECT_EQ(Content(folder.Path("export.coo")), "old");
     EXPECT_EQ(log.WriteAsCooFile(folder.WidePath("export.coo"), 1), 202);
 
     EXPECT_EQ(log.WriteAsCooFile(folder.WidePath("missing/site_MLG.coo"), 1), 0);
@@ -284,3 +286,4 @@ TEST(KaLogItemList, NamesItsCoordinateFileAfterTheLog)
 }
 
 } // namespace
+} // namespace log_item_list_test

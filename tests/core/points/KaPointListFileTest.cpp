@@ -23,11 +23,11 @@
 #include <utility>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace point_list_file_test {
 namespace {
 
-using TablePointListFile = TKaFormatTable<eKaPointRWMask>;
-
-std::string ContentPointListFile(const std::string& path)
+std::string Content(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -81,7 +81,7 @@ TEST_F(KaPointListFile, CooAndCoo2FilesJoinBackIntoTheList)
     EXPECT_EQ(points.WriteFile(coo, kKaCooColumns), 1);
     EXPECT_EQ(points.WriteFile(coo2, kKaCoo2Columns), 1);
     EXPECT_EQ(points.GetMask()[1], KaPointRWName) << "writing with a table sets the list's columns";
-    EXPECT_EQ(ContentPointListFile(folder.Path("Projekt.coo")).substr(0, 83),
+    EXPECT_EQ(Content(folder.Path("Projekt.coo")).substr(0, 83),
               "          0   23                 0.125             -25000000                 1e-09\n");
 
     KaPointList read;
@@ -332,7 +332,7 @@ TEST_F(KaPointListFile, AFailedWriteIsReportedAndKeepsTheOldFile)
         const int written = points.WriteFile(folder.WidePath("old.coo"));
         EXPECT_EQ(written, 0);
     }
-    EXPECT_EQ(ContentPointListFile(folder.Path("old.coo")), "1 0 1 2 3\n");
+    EXPECT_EQ(Content(folder.Path("old.coo")), "1 0 1 2 3\n");
     EXPECT_EQ(Entries(folder), (std::set<std::string>{"old.coo", "taken.coo"})) << "nothing is left behind";
 
     EXPECT_EQ(points.WriteFile(folder.WidePath("old.coo")), 1);
@@ -502,3 +502,4 @@ TEST_F(KaPointListFile, PointsSharingAnIdJoinTheirPartnersInFileOrder)
 }
 
 } // namespace
+} // namespace point_list_file_test

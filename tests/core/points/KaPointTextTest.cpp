@@ -17,32 +17,34 @@
 #include <string>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace point_text_test {
 namespace {
 
-using TablePointText = TKaFormatTable<eKaPointRWMask>;
+using Table = TKaFormatTable<eKaPointRWMask>;
 
-TablePointText Columns(std::initializer_list<eKaPointRWMask> codes)
+Table Columns(std::initializer_list<eKaPointRWMask> codes)
 {
     std::vector<eKaPointRWMask> array(codes);
     array.push_back(KaPointRWEnd);
-    return TablePointText(array.data());
+    return Table(array.data());
 }
 
 // Every column that carries a field of the point, in both forms.
-const TablePointText kEveryField = Columns({KaPointRWId, KaPointRWName, KaPointRWFlag, KaPointRWControlNumber,
+const Table kEveryField = Columns({KaPointRWId, KaPointRWName, KaPointRWFlag, KaPointRWControlNumber,
                                    KaPointRWObject, KaPointRWPhoto, KaPointRWCamera, KaPointRWX, KaPointRWY,
                                    KaPointRWZ, KaPointRWDx, KaPointRWDy, KaPointRWDz, KaPointRWDs, KaPointRWRedu1,
                                    KaPointRWRedu2, KaPointRWRedu3, KaPointRWColor, KaPointRWImageCount, KaPointRWVx,
                                    KaPointRWVy, KaPointRWVz, KaPointRWZero});
 // The other names of the same fields.
-const TablePointText kOtherNames = Columns({KaPointRWId, KaPointRWControl123, KaPointRWResidualX, KaPointRWResidualY,
+const Table kOtherNames = Columns({KaPointRWId, KaPointRWControl123, KaPointRWResidualX, KaPointRWResidualY,
                                    KaPointRWResidualZ, KaPointRWSx, KaPointRWSy, KaPointRWSz});
 
 struct DecimalComma : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
 };
 
-std::string Written(const KaPoint& point, const TablePointText& table)
+std::string Written(const KaPoint& point, const Table& table)
 {
     std::ostringstream os;
     point.Write(os, table);
@@ -50,7 +52,7 @@ std::string Written(const KaPoint& point, const TablePointText& table)
 }
 
 // The point of one line, read from a fresh point.
-KaPoint LineRead(std::string line, const TablePointText& table, int* fields = nullptr)
+KaPoint LineRead(std::string line, const Table& table, int* fields = nullptr)
 {
     KaPoint point;
     const int taken = point.Read(line.data(), table);
@@ -62,7 +64,7 @@ KaPoint LineRead(std::string line, const TablePointText& table, int* fields = nu
 // Reads the points of the keyword POINTS of a block text file into a list.
 class PointBlock : public LinkHdl {
 public:
-    explicit PointBlock(const TablePointText& table) : list(table) {}
+    explicit PointBlock(const Table& table) : list(table) {}
 
     std::int32_t ReadPoints(void* argument) { return list.Read(static_cast<KaReaderObject*>(argument)); }
 
@@ -127,7 +129,7 @@ TEST(KaPointText, LineReaderAssignsTheFieldsToTheColumns)
     EXPECT_EQ(point.y, 3.0);
     EXPECT_EQ(point.z, 0.0);
 
-    const TablePointText nameFirst = Columns({KaPointRWName, KaPointRWId, KaPointRWX, KaPointRWY, KaPointRWZ});
+    const Table nameFirst = Columns({KaPointRWName, KaPointRWId, KaPointRWX, KaPointRWY, KaPointRWZ});
     point = LineRead("\"P 1\";17;1.5;2;3", nameFirst, &fields);
     EXPECT_EQ(fields, 5);
     EXPECT_EQ(point.GetName(), L"P 1");
@@ -163,7 +165,7 @@ TEST(KaPointText, LineReaderAssignsTheFieldsToTheColumns)
 TEST(KaPointText, LineReaderTakesAlphanumericIds)
 {
     ResetAlphaNumericIdTables();
-    const TablePointText alphanumeric = Columns({KaPointRWAlphaNumId, KaPointRWX, KaPointRWY, KaPointRWZ});
+    const Table alphanumeric = Columns({KaPointRWAlphaNumId, KaPointRWX, KaPointRWY, KaPointRWZ});
     KaPoint point = LineRead("A12 5 6 7", alphanumeric);
     EXPECT_EQ(point.GetName(), L"A12");
     EXPECT_EQ(point.GetId(), static_cast<unsigned int>(GetIdFromAlphaNumericString("A12")));
@@ -181,7 +183,7 @@ TEST(KaPointText, LineReaderTakesAlphanumericIds)
 
 TEST(KaPointText, LineReaderTakesNamesAsUtf8OrAsWindows1252)
 {
-    const TablePointText names = Columns({KaPointRWId, KaPointRWName});
+    const Table names = Columns({KaPointRWId, KaPointRWName});
     EXPECT_EQ(LineRead("1 \"M\xC3\xBCller\"", names).GetName(), L"M\u00FCller");
     EXPECT_EQ(LineRead("1 \"M\xFCller \x80\"", names).GetName(), L"M\u00FCller \u20AC");
     EXPECT_EQ(LineRead("1 Stra\xDF" "e", names).GetName(), L"Stra\u00DFe");
@@ -191,7 +193,7 @@ TEST(KaPointText, LineReaderTakesNamesAsUtf8OrAsWindows1252)
 
 TEST(KaPointText, BlockFormReadsBackEveryField)
 {
-    for (const TablePointText* table : {&kEveryField, &kOtherNames}) {
+    for (const Table* table : {&kEveryField, &kOtherNames}) {
         KaPointList list(*table);
         list.Add(FullPoint(3, L"Pfeiler \"S\u00FCd\"; Ecke"));
         list.Add(FullPoint(0, L"{ }"));
@@ -221,7 +223,7 @@ TEST(KaPointText, BlockFormReadsBackEveryField)
 
 TEST(KaPointText, BlockFormEndsAtTheBraceAndReportsWrongTokens)
 {
-    const TablePointText alphanumeric = Columns({KaPointRWAlphaNumId, KaPointRWX, KaPointRWY, KaPointRWZ});
+    const Table alphanumeric = Columns({KaPointRWAlphaNumId, KaPointRWX, KaPointRWY, KaPointRWZ});
     PointBlock block(alphanumeric);
     EXPECT_EQ(block.Read("POINTS {\n0 5 6 7\nA7 1 2 3\n}\n"), 0);
     ASSERT_EQ(block.list.Count(), 2);
@@ -249,3 +251,4 @@ TEST(KaPointText, BlockFormEndsAtTheBraceAndReportsWrongTokens)
 }
 
 } // namespace
+} // namespace point_text_test

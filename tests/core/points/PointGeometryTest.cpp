@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace point_geometry_test {
 namespace {
 
 using XY = std::pair<double, double>;
@@ -32,7 +34,7 @@ double Cross(const KaPoint& a, const KaPoint& b, const KaPoint& c)
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
-std::vector<unsigned int> IdsPointGeometry(const KaPointList& list)
+std::vector<unsigned int> Ids(const KaPointList& list)
 {
     std::vector<unsigned int> ids;
     for (const KaPoint* point = list.First(); point; point = point->NextConst())
@@ -82,7 +84,7 @@ TEST(KaTriangulatePolygon, CutsCounterClockwisePolygonsIntoTrianglesCoveringThem
         }
         EXPECT_DOUBLE_EQ(area, c.area);
         EXPECT_EQ(triangulation.GetPoints().Count(), polygon.Count());
-        EXPECT_EQ(IdsPointGeometry(polygon), [&] {
+        EXPECT_EQ(Ids(polygon), [&] {
             std::vector<unsigned int> ids;
             for (unsigned int id = 1; id <= c.corners.size(); ++id)
                 ids.push_back(id);
@@ -206,7 +208,7 @@ TEST(KaProjectPointListTo2d, RefusesTooFewPointsAndNoTarget)
     KaPointList out;
     out.Add(KaPoint(99, 7, 8, 9, 0));
     EXPECT_FALSE(KaProjectPointListTo2d(&out, two));
-    EXPECT_EQ(IdsPointGeometry(out), std::vector<unsigned int>{99});
+    EXPECT_EQ(Ids(out), std::vector<unsigned int>{99});
     two.Add(KaPoint(3, 2, 0, 0, 0));
     EXPECT_FALSE(KaProjectPointListTo2d(&out, two)) << "points on one line span no plane";
     EXPECT_EQ(out.Count(), 1);
@@ -221,7 +223,7 @@ TEST(KaSimpleClosedPath, OrdersThePointsByTheirAngleAroundTheLowestPoint)
     out.Add(KaPoint(99, 0, 0, 0, 0));
     EXPECT_EQ(KaSimpleClosedPath(square, &out), 4);
     // (0, 0) and (1, 0) share the angle 0 and keep their order.
-    EXPECT_EQ(IdsPointGeometry(out), (std::vector<unsigned int>{1, 4, 2, 3}));
+    EXPECT_EQ(Ids(out), (std::vector<unsigned int>{1, 4, 2, 3}));
     std::vector<double> angles;
     for (const KaPoint* point = out.First(); point; point = point->NextConst())
         angles.push_back(point->r1);
@@ -232,7 +234,7 @@ TEST(KaSimpleClosedPath, OrdersThePointsByTheirAngleAroundTheLowestPoint)
     // A scrambled hexagon comes out counter-clockwise from its lowest corner.
     const KaPointList hexagon = Polygon({{3, 4}, {0, 2}, {4, 2}, {1, 0}, {1, 4}, {3, 0}});
     EXPECT_EQ(KaSimpleClosedPath(hexagon, &out), 6);
-    EXPECT_EQ(IdsPointGeometry(out), (std::vector<unsigned int>{4, 6, 3, 1, 5, 2}));
+    EXPECT_EQ(Ids(out), (std::vector<unsigned int>{4, 6, 3, 1, 5, 2}));
 
     EXPECT_EQ(KaSimpleClosedPath(KaPointList(), &out), 0);
     EXPECT_TRUE(out.IsEmpty());
@@ -259,3 +261,4 @@ TEST(KaNearestImoFinder, PutsEachPointIntoTheBucketOfTheSmallestSquareHoldingIt)
 }
 
 } // namespace
+} // namespace point_geometry_test

@@ -5,15 +5,17 @@
 
 #include <sstream>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace format_table_test {
 namespace {
 
-using TableTKaFormatTable = TKaFormatTable<eKaPointRWMask>;
+using Table = TKaFormatTable<eKaPointRWMask>;
 
 constexpr eKaPointRWMask kXyz[] = {KaPointRWId, KaPointRWX, KaPointRWY, KaPointRWZ, KaPointRWEnd};
 
 TEST(TKaFormatTable, HoldsTheCodesUpToTheTerminatingZero)
 {
-    TableTKaFormatTable table(kXyz);
+    Table table(kXyz);
     EXPECT_EQ(table.Size(), 4);
     EXPECT_EQ(table[0], KaPointRWId);
     EXPECT_EQ(table[3], KaPointRWZ);
@@ -40,7 +42,7 @@ TEST(TKaFormatTable, HoldsTheCodesUpToTheTerminatingZero)
 
 TEST(TKaFormatTable, ConvertsDisplayValuesByTheUnitsOfTheColumn)
 {
-    TableTKaFormatTable table(kXyz);
+    Table table(kXyz);
     EXPECT_EQ(table.GetDisplayValue(1, 2.5), 2.5) << "pairs start as {0, 0}";
     EXPECT_EQ(table.SetUnit(KaPointRWX, KaUnitMeter, KaUnitMillimeter), 1);
     EXPECT_DOUBLE_EQ(table.GetDisplayValue(1, 2.5), 2500);
@@ -56,12 +58,12 @@ TEST(TKaFormatTable, ConvertsDisplayValuesByTheUnitsOfTheColumn)
     EXPECT_EQ(table.GetUnit(9), KaUnitUnknown);
     EXPECT_EQ(table.GetDisplayValue(9, 2.5), 2.5);
 
-    const TableTKaFormatTable copy(table);
+    const Table copy(table);
     EXPECT_EQ(copy.Size(), 4);
     EXPECT_EQ(copy.GetDisplayValue(KaPointRWX, 2.5), 2.5) << "a copy has no unit pairs";
     EXPECT_EQ(copy.GetUnit(KaPointRWX), KaUnitUnknown);
 
-    TableTKaFormatTable added(kXyz);
+    Table added(kXyz);
     added.DelTable();
     EXPECT_EQ(added.Size(), 0);
     added = kXyz;
@@ -76,10 +78,11 @@ TEST(TKaFormatTable, WritesTheHeadingsOfItsColumns)
                                     KaPointRWZero,    KaPointRWVz,    KaPointRWResidualY,  KaPointRWSz,
                                     KaPointRWEnd};
     std::ostringstream os;
-    os << TableTKaFormatTable(codes);
+    os << Table(codes);
     EXPECT_EQ(os.str(), "          #                  Name Code       Flag                     X"
                         "                       dx      Color                    vz"
                         "               Residual y                       Sz");
 }
 
 } // namespace
+} // namespace format_table_test

@@ -19,20 +19,22 @@
 #include <string>
 #include <vector>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace varied_block_text_test {
 namespace {
 
 // A token as the parser must deliver it, with the line it stands on.
-struct TokenVariedBlockText {
+struct Token {
     eKaTokentype type = KaTokOther;
     std::string text;
     std::uint64_t numberBits = 0;
     std::int32_t integer = 0;
     std::int32_t line = 0;
 
-    bool operator==(const TokenVariedBlockText&) const = default;
+    bool operator==(const Token&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const TokenVariedBlockText& token)
+std::ostream& operator<<(std::ostream& os, const Token& token)
 {
     return os << "{type " << token.type << " '" << token.text.substr(0, 40) << "' number "
               << std::bit_cast<double>(token.numberBits) << " int " << token.integer << " line " << token.line
@@ -87,7 +89,7 @@ public:
     }
 
     const std::string& Text() const { return m_text; }
-    const std::vector<TokenVariedBlockText>& Tokens() const { return m_tokens; }
+    const std::vector<Token>& Tokens() const { return m_tokens; }
     const std::vector<Point>& Points() const { return m_points; }
 
 private:
@@ -202,7 +204,7 @@ private:
         m_text += kSeparators[m_separator++ % std::size(kSeparators)];
     }
 
-    void Add(const std::string& written, TokenVariedBlockText token)
+    void Add(const std::string& written, Token token)
     {
         Separator();
         m_text += written;
@@ -307,7 +309,7 @@ private:
     std::string m_indent;
     bool m_atLineStart = true;
     std::int32_t m_line = 1;
-    std::vector<TokenVariedBlockText> m_tokens;
+    std::vector<Token> m_tokens;
     std::vector<Point> m_points;
 };
 
@@ -322,7 +324,7 @@ TEST(KaVariedBlockText, ParserGivesEveryTokenWithItsValueAndLine)
     const VariedText& varied = Varied();
     std::istringstream stream(varied.Text());
     KaParser parser;
-    std::vector<TokenVariedBlockText> tokens;
+    std::vector<Token> tokens;
     for (parser.ParseForToken(stream); parser.GetToken().GetType() != KaTokEOF; parser.ParseForToken(stream)) {
         const KaParserToken& token = parser.GetToken();
         const bool integer = token.GetType() == KaTokInt;
@@ -424,3 +426,4 @@ TEST(KaVariedBlockText, ReaderGivesEveryRecordValueForValue)
 }
 
 } // namespace
+} // namespace varied_block_text_test

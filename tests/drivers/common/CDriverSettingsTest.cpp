@@ -6,11 +6,13 @@
 
 #include <cstring>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace driver_settings_test {
 namespace {
 
 constexpr const wchar_t* kKey = L"Software\\Dravenko\\KaVemoV9\\Drivers\\Probe";
 
-DriverSettingsLayout ProbeLayoutDriverSettings()
+DriverSettingsLayout ProbeLayout()
 {
     DriverSettingsLayout layout;
     layout.driverKey = "Probe";
@@ -37,7 +39,7 @@ protected:
 TEST_F(DriverSettings, FirstUseGivesDefaultsAndDestructionWritesEveryValue)
 {
     {
-        CDriverSettings settings(ProbeLayoutDriverSettings());
+        CDriverSettings settings(ProbeLayout());
         EXPECT_EQ(settings.Decoded("ACK"), "\x06" "006\x03\r\n");
         EXPECT_EQ(settings.Decoded("HORZ"), "21\\");
         EXPECT_EQ(settings.Device().terminator, '\r');
@@ -65,7 +67,7 @@ TEST_F(DriverSettings, LoadKeepsDefaultsForMissingOrWrongValuesAndDecodesWhatItR
     const std::vector<uint8_t> shortRecord(160, 0x11);
     ASSERT_TRUE(registry.SaveKey(kKey, L"DEVICEINFO", shortRecord.data(), 160));
     {
-        CDriverSettings settings(ProbeLayoutDriverSettings());
+        CDriverSettings settings(ProbeLayout());
         EXPECT_EQ(settings.Text("LASERON"), "\\");
         EXPECT_EQ(settings.Decoded("LASERON"), "");
         EXPECT_TRUE(settings.Capabilities() & vemo::kCapLaser);
@@ -90,7 +92,7 @@ TEST_F(DriverSettings, StoredRecordIsTakenWholeAndDefaultsCanKeepItsReservedByte
     stored.terminator = 'x';
     ASSERT_TRUE(registry.SaveKey(kKey, L"DEVICEINFO", reinterpret_cast<const uint8_t*>(&stored), sizeof stored));
     ASSERT_TRUE(registry.SaveKey(kKey, L"TERMINATOR", L""));
-    auto layout = ProbeLayoutDriverSettings();
+    auto layout = ProbeLayout();
     {
         // An empty terminator text leaves the stored terminator.
         CDriverSettings settings(layout);
@@ -115,3 +117,4 @@ TEST_F(DriverSettings, StoredRecordIsTakenWholeAndDefaultsCanKeepItsReservedByte
 }
 
 } // namespace
+} // namespace driver_settings_test

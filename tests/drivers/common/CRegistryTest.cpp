@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace c_registry_test {
 namespace {
 
-constexpr const wchar_t* kKeyRegistry = L"Software\\Dravenko\\Test";
+constexpr const wchar_t* kKey = L"Software\\Dravenko\\Test";
 
 class CRegistryFile : public ::testing::Test {
 protected:
@@ -17,29 +19,29 @@ protected:
 TEST_F(CRegistryFile, FailedLoadsLeaveTheirOutParameterAsItWas)
 {
     const uint8_t stored[164] = {1, 2, 3};
-    ASSERT_TRUE(registry.SaveKey(kKeyRegistry, L"Binary", stored, sizeof stored));
-    ASSERT_TRUE(registry.SaveKey(kKeyRegistry, L"Number", 7u));
-    ASSERT_TRUE(registry.SaveKey(kKeyRegistry, L"Text", L"Grüße"));
+    ASSERT_TRUE(registry.SaveKey(kKey, L"Binary", stored, sizeof stored));
+    ASSERT_TRUE(registry.SaveKey(kKey, L"Number", 7u));
+    ASSERT_TRUE(registry.SaveKey(kKey, L"Text", L"Grüße"));
 
     uint8_t buffer[165] = {9};
-    EXPECT_FALSE(registry.LoadKey(kKeyRegistry, L"Binary", buffer, sizeof buffer));
+    EXPECT_FALSE(registry.LoadKey(kKey, L"Binary", buffer, sizeof buffer));
     EXPECT_EQ(buffer[0], 9);
     uint8_t exact[164] = {};
-    EXPECT_TRUE(registry.LoadKey(kKeyRegistry, L"binary", exact, sizeof exact));
+    EXPECT_TRUE(registry.LoadKey(kKey, L"binary", exact, sizeof exact));
     EXPECT_EQ(exact[2], 3);
 
     std::wstring text = L"preset";
-    EXPECT_FALSE(registry.LoadKey(kKeyRegistry, L"Number", text));
-    EXPECT_FALSE(registry.LoadKey(kKeyRegistry, L"Missing", text));
+    EXPECT_FALSE(registry.LoadKey(kKey, L"Number", text));
+    EXPECT_FALSE(registry.LoadKey(kKey, L"Missing", text));
     EXPECT_FALSE(registry.LoadKey(L"Software\\Missing", L"Text", text));
     EXPECT_EQ(text, L"preset");
-    EXPECT_TRUE(registry.LoadKey(kKeyRegistry, L"Text", text));
+    EXPECT_TRUE(registry.LoadKey(kKey, L"Text", text));
     EXPECT_EQ(text, L"Grüße");
 
     uint32_t number = 5;
-    EXPECT_FALSE(registry.LoadKey(kKeyRegistry, L"Text", number));
+    EXPECT_FALSE(registry.LoadKey(kKey, L"Text", number));
     EXPECT_EQ(number, 5u);
-    EXPECT_TRUE(registry.LoadKey(kKeyRegistry, L"Number", number));
+    EXPECT_TRUE(registry.LoadKey(kKey, L"Number", number));
     EXPECT_EQ(number, 7u);
 }
 
@@ -57,9 +59,9 @@ TEST_F(CRegistryFile, StringListsAreLaidOutAsTerminatedUtf16)
     CRegVal none(static_cast<const wchar_t*>(nullptr));
     EXPECT_EQ(none.GetSize(), 2u);
 
-    ASSERT_TRUE(registry.SaveKey(kKeyRegistry, L"List", std::vector<std::wstring>{L"a", L"", L"bc"}));
+    ASSERT_TRUE(registry.SaveKey(kKey, L"List", std::vector<std::wstring>{L"a", L"", L"bc"}));
     std::vector<std::wstring> back{L"old"};
-    EXPECT_TRUE(registry.LoadKey(kKeyRegistry, L"List", back));
+    EXPECT_TRUE(registry.LoadKey(kKey, L"List", back));
     EXPECT_EQ(back, std::vector<std::wstring>{L"a"});
 
     std::vector<std::wstring> untouched{L"old"};
@@ -70,20 +72,20 @@ TEST_F(CRegistryFile, StringListsAreLaidOutAsTerminatedUtf16)
 TEST_F(CRegistryFile, SavesAndLoadsRepeatedlyAlsoThroughAConnectedRoot)
 {
     CRegistry connected(HKEY_LOCAL_MACHINE);
-    EXPECT_FALSE(connected.SaveKey(kKeyRegistry, L"Value", 1u));
+    EXPECT_FALSE(connected.SaveKey(kKey, L"Value", 1u));
     EXPECT_FALSE(connected.Connect(L"other-host", HKEY_CURRENT_USER));
     EXPECT_EQ(connected.GetKey(), HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(connected.Connect(nullptr, HKEY_CURRENT_USER));
     for (uint32_t i = 0; i < 5; ++i) {
         for (CRegistry* r : {&registry, &connected}) {
             uint32_t back = 0;
-            ASSERT_TRUE(r->SaveKey(kKeyRegistry, L"Value", i));
-            ASSERT_TRUE(r->LoadKey(kKeyRegistry, L"Value", back));
+            ASSERT_TRUE(r->SaveKey(kKey, L"Value", i));
+            ASSERT_TRUE(r->LoadKey(kKey, L"Value", back));
             EXPECT_EQ(back, i);
         }
     }
     CRegVal raw;
-    ASSERT_TRUE(CRegistry::LoadKey(kKeyRegistry, L"VALUE", raw, HKEY_CURRENT_USER));
+    ASSERT_TRUE(CRegistry::LoadKey(kKey, L"VALUE", raw, HKEY_CURRENT_USER));
     EXPECT_EQ(raw.GetType(), REG_DWORD);
     EXPECT_EQ(raw.GetSize(), 4u);
 }
@@ -162,3 +164,4 @@ TEST_F(CRegistryFile, TreeWalkVisitsValuesWithTheirPathsUntilAHookStops)
 }
 
 } // namespace
+} // namespace c_registry_test
