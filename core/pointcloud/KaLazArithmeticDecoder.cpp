@@ -1,5 +1,6 @@
 #include "core/pointcloud/KaLazArithmeticDecoder.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -120,7 +121,9 @@ std::uint32_t KaLazArithmeticDecoder::DecodeSymbol(SymbolModel& model)
     m_length >>= kSymbolLengthShift;
     if (!model.m_table.empty()) {
         const std::uint32_t scaled = m_value / m_length;
-        const std::uint32_t t = scaled >> model.m_tableShift;
+        // Bytes that no encoder wrote can put the value beyond the coder's range: the last table entry then.
+        const std::uint32_t t =
+            std::min(scaled >> model.m_tableShift, static_cast<std::uint32_t>(model.m_table.size() - 2));
         symbol = model.m_table[t];
         std::uint32_t above = model.m_table[t + 1] + 1;
         while (above > symbol + 1) {

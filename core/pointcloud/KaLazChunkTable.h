@@ -3,12 +3,14 @@
 // vary in size, its number of points. Version 0 is known: two 32-bit words (version, number of chunks), then
 // the counts, each coded against the previous chunk's (KaLazIntegerDecoder).
 
+#include "core/KasoExport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class KaLazChunkTable {
+class KASO_API KaLazChunkTable {
 public:
     struct Entry {
         std::uint64_t bytes = 0;

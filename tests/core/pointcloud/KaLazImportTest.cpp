@@ -1,3 +1,4 @@
+#include "core/pointcloud/KaLazChunkTable.h"
 #include "core/pointcloud/KaPointCloudContainer.h"
 #include "core/pointcloud/KaPointCloudReadResult.h"
 #include "tests/core/pointcloud/LazTestFiles.h"
@@ -536,3 +537,20 @@ TEST(KaLazImport, ALayeredChunkWhoseHeaderDoesNotFitIsLeftOut)
 }
 
 } // namespace
+
+// A chunk table of bytes that no encoder writes (from a damaged file: 33 chunks, then 0xFF and other bytes) is
+// read within the decoder's models: the coded value then exceeds the coder's range, and the symbol looked up for
+// it must still be one of the model's.
+TEST(KaLazImport, AChunkTableOfBytesNoEncoderWritesIsReadWithinTheDecodersModels)
+{
+    const std::string hex = "0000000021000000ffffffffffffffffffff4e49545b222b9247adadadadadadad32adadadadadadadadad"
+                            "adadadadadadadadadadadadadadadadadadadadadadadadadadadadadadadadadadadadadadadadadad2b2e";
+    std::vector<unsigned char> block;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        block.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (const bool withPoints : {false, true}) {
+        KaLazChunkTable table;
+        const std::string problem = table.Read(block.data(), block.size(), withPoints, 1000);
+        EXPECT_LE(table.Entries().size(), 33u) << withPoints << ": " << problem;
+    }
+}
