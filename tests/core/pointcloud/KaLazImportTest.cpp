@@ -79,6 +79,29 @@ struct Sample {
 const Sample kPointwise = {"simple.laz", "simple.las"};
 const Sample kLayered = {"1_4_w_evlr.laz", "1_4_w_evlr.las"};
 
+// The file of copies of the sample, changed, imported beside its LAS twin: read whole with the twin's points, or
+// (read false) refused with no cloud and no point kept. Returns the import's log.
+std::string ExpectReadAsTwinOrRefused(const Sample& sample, std::size_t copies, const std::string& bytes, bool read,
+                                      const std::string& what)
+{
+    const ScopedTempFolder folder;
+    WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(sample.las)), copies));
+    KaPointCloudContainer container;
+    const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
+    const Imported imported = ImportBytes(container, folder, bytes);
+    EXPECT_EQ(imported.whole, read) << what << ": " << imported.log;
+    if (!read) {
+        EXPECT_EQ(imported.cloud, nullptr) << what;
+        EXPECT_NE(imported.log.find("damaged: holds 0 of"), std::string::npos) << what << ": " << imported.log;
+    } else if (imported.cloud == nullptr || imported.cloud->Size() != las.Size()) {
+        ADD_FAILURE() << what << ": " << (imported.cloud ? imported.cloud->Size() : 0) << " points, the twin has "
+                      << las.Size();
+    } else {
+        ExpectPointsOf(*imported.cloud, las, 0, las.Size(), what);
+    }
+    return imported.log;
+}
+
 TEST(KaLazImport, LasAndLazGiveTheSamePoints)
 {
     struct Case {
@@ -393,21 +416,10 @@ TEST(KaLazImport, ADamagedChunkTableIsDoneWithout)
         bytes[tableAt + c.at] = static_cast<char>(bytes[tableAt + c.at] ^ 0x5A);
         const std::string what = std::string(c.sample.laz) + (c.variable ? ", chunks of varying size" : "")
                                  + ", table byte " + std::to_string(c.at);
-        const ScopedTempFolder folder;
-        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(c.sample.las)), copies));
-        KaPointCloudContainer container;
-        const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
-        const Imported imported = ImportBytes(container, folder, bytes);
-        EXPECT_EQ(imported.whole, c.read) << what << ": " << imported.log;
+        const std::string log = ExpectReadAsTwinOrRefused(c.sample, copies, bytes, c.read, what);
         if (!c.read) {
-            EXPECT_EQ(imported.cloud, nullptr) << what;
-            EXPECT_NE(imported.log.find("damaged: holds 0 of"), std::string::npos) << what << ": " << imported.log;
-            EXPECT_NE(imported.log.find("vary in size"), std::string::npos) << what << ": " << imported.log;
-            continue;
+            EXPECT_NE(log.find("vary in size"), std::string::npos) << what << ": " << log;
         }
-        ASSERT_NE(imported.cloud, nullptr) << what;
-        ASSERT_EQ(imported.cloud->Size(), las.Size()) << what;
-        ExpectPointsOf(*imported.cloud, las, 0, las.Size(), what);
     }
 }
 
@@ -451,20 +463,7 @@ TEST(KaLazImport, HeaderFieldsThatDoNotFitTheChunksBringInNoMadeUpPoints)
         std::string bytes = laz.Repeated(copies, false);
         c.change(bytes, laz);
         const std::string what = std::string(c.sample.laz) + ", " + c.what;
-        const ScopedTempFolder folder;
-        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(c.sample.las)), copies));
-        KaPointCloudContainer container;
-        const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
-        const Imported imported = ImportBytes(container, folder, bytes);
-        EXPECT_EQ(imported.whole, c.read) << what << ": " << imported.log;
-        if (!c.read) {
-            EXPECT_EQ(imported.cloud, nullptr) << what;
-            EXPECT_NE(imported.log.find("damaged: holds 0 of"), std::string::npos) << what << ": " << imported.log;
-            continue;
-        }
-        ASSERT_NE(imported.cloud, nullptr) << what;
-        ASSERT_EQ(imported.cloud->Size(), las.Size()) << what;
-        ExpectPointsOf(*imported.cloud, las, 0, las.Size(), what);
+        ExpectReadAsTwinOrRefused(c.sample, copies, bytes, c.read, what);
     }
 }
 
