@@ -1,7 +1,8 @@
 // Writing and reading a container item of one million points, against zlib deflating and inflating the
-// same record bytes.
+// same record bytes; and reading every item of an archive of many small items by its name.
 
 #include "core/container/CZipWrapper.h"
+#include "core/objects/KaObject.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
 #include "core/util/KaTextCodec.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -148,5 +150,46 @@ void ZlibInflate(benchmark::State& state)
     std::remove(ArchivePath().c_str());
 }
 BENCHMARK(ZlibInflate)->Unit(benchmark::kMillisecond);
+
+// An archive of count items "Item<n>", each holding one object record, in the temporary folder.
+std::string ItemsArchive(std::int64_t count)
+{
+    const std::string path = kaplat::TempFolder::Path() + "bench_container_items_" + std::to_string(::getpid()) + "_"
+                             + std::to_string(count) + ".zip";
+    RecordContainer zip(string2wstring(path), true);
+    for (std::int64_t n = 1; n <= count; ++n) {
+        const KaObject object(static_cast<unsigned int>(n), L"Object " + std::to_wstring(n));
+        if (!zip.Add(L"Item" + std::to_wstring(n), [&object](CZipWrapper& z) { object.WriteV9(&z); }))
+            throw std::runtime_error("cannot add an item to " + path);
+    }
+    if (!zip.SzClose())
+        throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+// Every item read by its name; the time per item must stay the same as the count grows.
+void ContainerReadItems(benchmark::State& state)
+{
+    const std::int64_t count = state.range(0);
+    const std::string path = ItemsArchive(count);
+    std::vector<std::wstring> names;
+    for (std::int64_t n = 1; n <= count; ++n)
+        names.push_back(L"Item" + std::to_wstring(n));
+    for (auto _ : state) {
+        RecordContainer zip(string2wstring(path), false);
+        for (const std::wstring& name : names) {
+            KaObject object;
+            if (!zip.UnzipItem(name) || !object.ReadV9(&zip)) {
+                state.SkipWithError("cannot read an item");
+                break;
+            }
+        }
+    }
+    std::remove(path.c_str());
+    state.counters["us/item"] = benchmark::Counter(static_cast<double>(count) * 1e-6,
+                                                   benchmark::Counter::kIsIterationInvariantRate
+                                                       | benchmark::Counter::kInvert);
+}
+BENCHMARK(ContainerReadItems)->Arg(8000)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -106,6 +106,7 @@ eKaZipResult KaZipArchiveReader::OpenItems(const std::string& path)
         item.directoryPosition = position.pos_in_zip_directory;
         item.fileNumber = position.num_of_file;
         item.encrypted = (info.flag & 1) != 0;
+        m_byName.emplace(KaNameFolded(item.entry.name), item.entry.index);
         m_items.push_back(std::move(item));
     }
     if (status != UNZ_OK) {
@@ -121,6 +122,7 @@ void KaZipArchiveReader::Close()
         unzClose(m_zip);
     m_zip = nullptr;
     m_items.clear();
+    m_byName.clear();
 }
 
 eKaZipResult KaZipArchiveReader::GetEntry(int index, ZIPENTRY* entry) const
@@ -145,16 +147,15 @@ eKaZipResult KaZipArchiveReader::Find(const std::wstring& name, ZIPENTRY* entry)
 {
     if (!m_zip)
         return KaZipArgs;
-    for (const Item& item : m_items) {
-        if (KaNameEquals(item.entry.name, name, false)) {
-            if (entry)
-                *entry = item.entry;
-            return KaZipOk;
-        }
+    const auto found = m_byName.find(KaNameFolded(name));
+    if (found == m_byName.end()) {
+        if (entry)
+            *entry = ZIPENTRY{};
+        return KaZipNotFound;
     }
     if (entry)
-        *entry = ZIPENTRY{};
-    return KaZipNotFound;
+        *entry = m_items[static_cast<std::size_t>(found->second)].entry;
+    return KaZipOk;
 }
 
 eKaZipResult KaZipArchiveReader::UnpackPieces(int index, const Piece& piece)
