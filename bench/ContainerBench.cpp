@@ -44,7 +44,9 @@ std::string ArchivePath()
     return path;
 }
 
-void WritePoints(const std::string& path)
+// The four steps that are timed stay out of line, so that an instruction profiler can count each alone
+// (valgrind --tool=callgrind --toggle-collect='*::ReadPoints(*').
+[[gnu::noinline]] void WritePoints(const std::string& path)
 {
     RecordContainer zip(string2wstring(path), true);
     if (!zip.Add(L"Points", [](CZipWrapper& z) { Points().WriteV9(&z); }) || !zip.SzClose())
@@ -80,13 +82,19 @@ void ContainerWrite(benchmark::State& state)
 }
 BENCHMARK(ContainerWrite)->Unit(benchmark::kMillisecond);
 
+// The points of the archive at path; false when they cannot be read.
+[[gnu::noinline]] bool ReadPoints(const std::string& path, KaPointList& list)
+{
+    RecordContainer zip(string2wstring(path), false);
+    return zip.UnzipItem(L"Points") && list.ReadV9(&zip);
+}
+
 void ContainerRead(benchmark::State& state)
 {
     WritePoints(ArchivePath());
     for (auto _ : state) {
         auto* list = new KaPointList;
-        RecordContainer zip(string2wstring(ArchivePath()), false);
-        if (!zip.UnzipItem(L"Points") || !list->ReadV9(&zip))
+        if (!ReadPoints(ArchivePath(), *list))
             state.SkipWithError("cannot read the points");
         state.PauseTiming();
         delete list;
@@ -97,7 +105,7 @@ void ContainerRead(benchmark::State& state)
 BENCHMARK(ContainerRead)->Unit(benchmark::kMillisecond);
 
 // Raw deflate with the settings the container's archives use.
-std::vector<unsigned char> Deflate(const std::string& bytes)
+[[gnu::noinline]] std::vector<unsigned char> Deflate(const std::string& bytes)
 {
     z_stream stream{};
     deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
@@ -112,7 +120,7 @@ std::vector<unsigned char> Deflate(const std::string& bytes)
     return out;
 }
 
-std::string Inflate(const std::vector<unsigned char>& packed, std::size_t size)
+[[gnu::noinline]] std::string Inflate(const std::vector<unsigned char>& packed, std::size_t size)
 {
     z_stream stream{};
     inflateInit2(&stream, -MAX_WBITS);

@@ -2,7 +2,7 @@
 // point file of other programs. Makes the file, or reads it and prints what it read and the process's peak
 // resident size (VmHWM).
 //
-//   bench_file_peak make-coo <path> <points>   bench_file_peak coo <path>
+//   bench_file_peak make-coo <path> <points>   bench_file_peak coo|import <path>
 //   bench_file_peak make-dxf <path> <lines>    bench_file_peak dxf <path>
 //   bench_file_peak make-blanks <path> <bytes> bench_file_peak table|pointtext <path>
 
@@ -15,6 +15,7 @@
 #include "core/points/KaPointRWMask.h"
 #include "core/textio/KaReadGenericTableFile.h"
 #include "core/util/KaTextCodec.h"
+#include "vemotools/ReadCooOrGSIFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::cerr << "usage: bench_file_peak make-coo|make-dxf|make-blanks <path> <count>\n"
-                     "       bench_file_peak coo|dxf|table|pointtext <path>\n";
+                     "       bench_file_peak coo|import|dxf|table|pointtext <path>\n";
         return 2;
     }
     const std::string mode = argv[1];
@@ -109,6 +110,12 @@ int main(int argc, char** argv)
         const int read = points.ReadFile(string2wstring(path), kKaCooColumns);
         std::cout << read << " points, peak" << PeakResident() << '\n';
         return read > 0 ? 0 : 1;
+    }
+    if (mode == "import") {
+        KaPointList points;
+        const bool read = ReadCooOrGSIFile(string2wstring(path), points);
+        std::cout << points.Count() << " points, peak" << PeakResident() << '\n';
+        return read ? 0 : 1;
     }
     if (mode == "dxf") {
         std::wstring error;
