@@ -16,13 +16,18 @@ namespace {
 
 constexpr char kQuote = '"';
 
-// Characters that end a field: blank, tab, semicolon and comma.
-constexpr std::array<bool, 256> kFieldEnd = [] {
-    std::array<bool, 256> table{};
+// What a character is to the fields: part of one, the end of one (blank, tab, semicolon and comma), or the
+// end of the line. One look-up per character tells both ends.
+enum CharClass : unsigned char { kPart, kFieldEnd, kLineEnd };
+constexpr std::array<CharClass, 256> kClass = [] {
+    std::array<CharClass, 256> table{};
     for (const char c : std::string_view(" \t;,"))
-        table[static_cast<unsigned char>(c)] = true;
+        table[static_cast<unsigned char>(c)] = kFieldEnd;
+    table[0] = kLineEnd;
     return table;
 }();
+
+CharClass ClassOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
 
 // Bytes below the blank other than the tab, and DEL: no text holds them.
 bool HoldsControlCharacters(const char* text)
@@ -39,8 +44,30 @@ bool HoldsControlCharacters(const char* text)
 
 char* KaPointLineReader::NextField()
 {
-    // The character after a closing quote is dropped, whatever it is.
-    return KaCutToken(m_next, [](char c) { return kFieldEnd[static_cast<unsigned char>(c)]; }, kQuote);
+    char* at = m_next;
+    if (at == nullptr)
+        return nullptr;
+    while (ClassOf(*at) == kFieldEnd)
+        ++at;
+    if (*at == kQuote) {
+        // Taken as KaCutToken takes it: the character after a closing quote is dropped, whatever it is.
+        char* field = KaCutToken(m_next = at, [](char c) { return ClassOf(c) == kFieldEnd; }, kQuote);
+        m_field = field;
+        m_fieldEnd = field ? field + std::strlen(field) : nullptr;
+        return field;
+    }
+    m_next = at;
+    if (*at == '\0')
+        return nullptr;
+    char* field = at;
+    while (ClassOf(*at) == kPart)
+        ++at;
+    m_field = field;
+    m_fieldEnd = at;
+    if (*at != '\0')
+        *at++ = '\0';
+    m_next = at;
+    return field;
 }
 
 double KaPointLineReader::OtherNumber(const char* field, int fieldNumber, double value)

@@ -35,7 +35,7 @@ private:
     // from_chars takes whole, is handled here.
     double Number(const char* field, int fieldNumber, double value)
     {
-        const char* end = field + std::strlen(field);
+        const char* end = field == m_field ? m_fieldEnd : field + std::strlen(field);
         double number = 0;
         const auto [stop, error] = std::from_chars(field, end, number);
         if (error == std::errc() && stop == end && std::isfinite(number))
@@ -52,4 +52,7 @@ private:
     bool m_control = false;
     const char* m_badText = nullptr;
     char* m_next = nullptr;
+    // The field NextField gave last, and where it ends.
+    const char* m_field = nullptr;
+    const char* m_fieldEnd = nullptr;
 };
