@@ -29,6 +29,8 @@ std::time_t ItemTime(const tm_unz& date)
     return std::mktime(&local);
 }
 
+constexpr std::size_t kNameRoom = 512;
+
 // Sizes beyond 32 bits cannot be served; the largest value makes reading them fail.
 std::uint32_t ClampSize(ZPOS64_T size)
 {
@@ -83,13 +85,17 @@ eKaZipResult KaZipArchiveReader::OpenItems(const std::string& path)
     for (ZPOS64_T i = 0; status == UNZ_OK && i < global.number_entry; ++i) {
         status = i == 0 ? unzGoToFirstFile(m_zip) : unzGoToNextFile(m_zip);
         unz_file_info64 info{};
-        if (status == UNZ_OK)
-            status = unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-        // Room for the whole name and its terminator: a shorter buffer is filled without one.
-        std::vector<char> name(info.size_filename + 1, '\0');
+        // Room for the whole name and its terminator: a shorter buffer is filled without one. Most names fit
+        // the first buffer, so that the item's header is read once.
+        std::vector<char> name(kNameRoom, '\0');
         if (status == UNZ_OK)
             status = unzGetCurrentFileInfo64(m_zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
                                              nullptr, 0);
+        if (status == UNZ_OK && info.size_filename >= name.size()) {
+            name.assign(info.size_filename + 1, '\0');
+            status = unzGetCurrentFileInfo64(m_zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
+                                             nullptr, 0);
+        }
         unz64_file_pos position{};
         if (status == UNZ_OK)
             status = unzGetFilePos64(m_zip, &position);

@@ -74,6 +74,7 @@ TEST_F(ContainerRead, AnItemIsFoundByItsNameInAnyCaseTheFirstOfEqualNamesWinning
         {"W\xC3\xA4nde", archive_tools::WithCrc(ObjectRecord(1, "first"))},
         {"W\xC3\x84NDE", archive_tools::WithCrc(ObjectRecord(2, "second"))},
         {"Punkte", archive_tools::WithCrc(ObjectRecord(3, "points"))},
+        {std::string(700, 'L'), archive_tools::WithCrc(ObjectRecord(4, "long"))},
     };
     constexpr unsigned int kMany = 3000;
     for (unsigned int n = 1; n <= kMany; ++n)
@@ -88,6 +89,9 @@ TEST_F(ContainerRead, AnItemIsFoundByItsNameInAnyCaseTheFirstOfEqualNamesWinning
         {L"Wände", 1}, {L"WÄNDE", 1}, {L"wÄnDe", 1}, {L"PUNKTE", 3}, {L"punkte", 3},
         {L"Wand", 0},  {L"Punkt", 0}, {L"Punkte ", 0}, {L"", 0},     {L"ITEM3001", 0},
     };
+    const std::wstring longName(700, L'l');
+    EXPECT_TRUE(zip.HasItem(longName));
+    EXPECT_FALSE(zip.HasItem(longName.substr(1)));
     for (const auto& c : cases) {
         SCOPED_TRACE(wstring2string(c.name));
         EXPECT_EQ(zip.HasItem(c.name), c.id != 0);
@@ -101,7 +105,7 @@ TEST_F(ContainerRead, AnItemIsFoundByItsNameInAnyCaseTheFirstOfEqualNamesWinning
         ASSERT_NE(zip.UnzipItem(L"item" + std::to_wstring(n), &entry), nullptr) << n;
         ASSERT_TRUE(object.ReadV9(&zip));
         EXPECT_EQ(object.GetId(), 1000 + n);
-        EXPECT_EQ(entry.index, static_cast<int>(n + 2));
+        EXPECT_EQ(entry.index, static_cast<int>(n + 3));
         EXPECT_EQ(entry.name, L"Item" + std::to_wstring(n));
     }
     EXPECT_TRUE(zip.GetUnpackErrors().empty());
