@@ -213,7 +213,7 @@ TEST_F(ControllerTest, LabelsLieInTheUcsOrFaceTheView)
     } cases[] = {
         {true, true, {0, -1, 0}, 0},             // the first option wins
         {false, true, {0, 0, 1}, -std::numbers::pi / 2},
-        {false, false, {0, 0, 1}, 0},            // the text's defaults
+        {false, false, {0, -1, 0}, 0},           // neither: in the UCS too
     };
     for (const auto& c : cases) {
         KaCadPointTextFormater options;
