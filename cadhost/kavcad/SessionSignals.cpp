@@ -75,22 +75,36 @@ SessionSignals::~SessionSignals()
     }
 }
 
-void SessionSignals::HandlePending()
+template <class Handle>
+void SessionSignals::Drain(Handle handle)
 {
     if (m_pipe[0] < 0)
         return;
     unsigned char numbers[64];
     ssize_t got;
     while ((got = ::read(m_pipe[0], numbers, sizeof numbers)) > 0 || (got < 0 && errno == EINTR)) {
-        for (ssize_t i = 0; i < got; ++i) {
-            const int number = numbers[i];
-            bool ends = true;
-            if (number == SIGINT)
-                ends = m_session.Interrupt();
-            else
-                m_session.Stop();
-            if (ends && !m_ending)
-                m_ending = number;
-        }
+        for (ssize_t i = 0; i < got; ++i)
+            handle(int(numbers[i]));
     }
+}
+
+void SessionSignals::HandlePending()
+{
+    Drain([this](int number) {
+        bool ends = true;
+        if (number == SIGINT)
+            ends = m_session.Interrupt();
+        else
+            m_session.Stop();
+        if (ends && !m_ending)
+            m_ending = number;
+    });
+}
+
+void SessionSignals::HandleLast()
+{
+    Drain([this](int number) {
+        if (number != SIGINT && !m_ending)
+            m_ending = number;
+    });
 }

@@ -18,6 +18,9 @@ public:
     bool Installed() const { return m_watch > 0; }
     // Handles the signals that arrived and have not been handled yet; the session's input wait does so too.
     void HandlePending();
+    // Takes the signals that arrived as the session ended (a terminal that went away also ends the input):
+    // SIGTERM, SIGHUP and SIGQUIT count as having ended it; a Ctrl-C then had nothing left to cancel or end.
+    void HandleLast();
     // The signal that ended the session, 0 while none has. A Ctrl-C that only cancelled does not count.
     int EndingSignal() const { return m_ending; }
 
@@ -25,6 +28,10 @@ public:
     static int ExitStatus(int signal) { return 128 + signal; }
 
 private:
+    // Reads the signals waiting in the pipe and hands each to handle.
+    template <class Handle>
+    void Drain(Handle handle);
+
     cadhost::Session& m_session;
     int m_pipe[2] = {-1, -1};
     int m_watch = 0;

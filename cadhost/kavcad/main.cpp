@@ -164,7 +164,7 @@ int main(int argc, char** argv)
     if (scriptFile)
         std::fclose(scriptFile);
     // A signal that came as the input ended ended the session as well.
-    signals.HandlePending();
+    signals.HandleLast();
 
     if (status == 0 && !output.empty()) {
         if (inputCut && SameFile(input, output)) {

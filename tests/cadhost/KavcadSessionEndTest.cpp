@@ -74,6 +74,8 @@ TEST(KavcadSessionEnd, EveryEndSavesTheDrawingAndTheStatusTellsASignal)
     enum Action { CloseTerminal, Type, Send };
     const std::string inCommand = "LINE\n0,0\n4,0\n\nLINE\n1,1\n";
     const std::string atPrompt = "LINE\n0,0\n4,0\n\n";
+    const std::string inCommandShown = "Specify next point: \nSpecify next point: ";
+    const std::string atPromptShown = "Specify next point: \nCommand: ";
     const struct {
         const char* name;
         std::string typed;
@@ -82,24 +84,20 @@ TEST(KavcadSessionEnd, EveryEndSavesTheDrawingAndTheStatusTellsASignal)
         std::string keys; // typed to end it
         int signal;       // sent to end it
         int status;
+        std::string thenShown; // typed keys: once this is shown, thenKeys are typed
+        std::string thenKeys;
     } cases[] = {
-        {"terminal closed, in a command", inCommand, "Specify next point: \nSpecify next point: ", CloseTerminal, "", 0,
-         128 + SIGHUP},
-        {"terminal closed, at the command prompt", atPrompt, "Specify next point: \nCommand: ", CloseTerminal, "", 0,
-         128 + SIGHUP},
-        {"SIGHUP, in a command", inCommand, "Specify next point: \nSpecify next point: ", Send, "", SIGHUP,
-         128 + SIGHUP},
-        {"Ctrl-\\ typed, in a command", inCommand, "Specify next point: \nSpecify next point: ", Type, "\x1c", 0,
-         128 + SIGQUIT},
-        {"SIGQUIT, at the command prompt", atPrompt, "Specify next point: \nCommand: ", Send, "", SIGQUIT,
-         128 + SIGQUIT},
-        {"SIGTERM, in a command", inCommand, "Specify next point: \nSpecify next point: ", Send, "", SIGTERM,
-         128 + SIGTERM},
-        {"SIGTERM, at the command prompt", atPrompt, "Specify next point: \nCommand: ", Send, "", SIGTERM,
-         128 + SIGTERM},
+        {"terminal closed, in a command", inCommand, inCommandShown, CloseTerminal, "", 0, 128 + SIGHUP, "", ""},
+        {"terminal closed, at the command prompt", atPrompt, atPromptShown, CloseTerminal, "", 0, 128 + SIGHUP, "",
+         ""},
+        {"SIGHUP, in a command", inCommand, inCommandShown, Send, "", SIGHUP, 128 + SIGHUP, "", ""},
+        {"Ctrl-\\ typed, in a command", inCommand, inCommandShown, Type, "\x1c", 0, 128 + SIGQUIT, "", ""},
+        {"SIGQUIT, at the command prompt", atPrompt, atPromptShown, Send, "", SIGQUIT, 128 + SIGQUIT, "", ""},
+        {"SIGTERM, in a command", inCommand, inCommandShown, Send, "", SIGTERM, 128 + SIGTERM, "", ""},
+        {"SIGTERM, at the command prompt", atPrompt, atPromptShown, Send, "", SIGTERM, 128 + SIGTERM, "", ""},
         // Ctrl-C on the terminal cancels the command and the session goes on, to the end of its input.
-        {"Ctrl-C then Ctrl-D typed", inCommand, "Specify next point: \nSpecify next point: ", Type, "\x03\x04", 0, 0},
-        {"QUIT typed", atPrompt, "Specify next point: \nCommand: ", Type, "QUIT\n", 0, 0},
+        {"Ctrl-C then Ctrl-D typed", inCommand, inCommandShown, Type, "\x03", 0, 0, "*Cancel*\nCommand: ", "\x04"},
+        {"QUIT typed", atPrompt, atPromptShown, Type, "QUIT\n", 0, 0, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +117,10 @@ TEST(KavcadSessionEnd, EveryEndSavesTheDrawingAndTheStatusTellsASignal)
             break;
         case Type:
             kavcad.Write(c.keys);
+            if (!c.thenShown.empty()) {
+                ASSERT_TRUE(kavcad.WaitForText(c.thenShown)) << kavcad.Output();
+                kavcad.Write(c.thenKeys);
+            }
             break;
         case Send:
             ASSERT_EQ(::kill(kavcad.Pid(), c.signal), 0);
