@@ -689,10 +689,12 @@ TEST_F(PagesEndToEnd, RoomMeasuredThroughTheProjectionPlaneBecomesAClosedPolygon
             }
 
             testsupport::ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing}, {true, true});
-            // Waits for kavcad's text while the program goes on handling its events (the plug-in's requests).
+            // Waits for kavcad's text while the program goes on handling its events (the plug-in's requests);
+            // kavcad, a program of its own, may be slow to start on a busy machine.
+            constexpr int kKavcadPatienceMs = 60000;
             const auto shows = [&](const std::string& text) {
                 return QTest::qWaitFor([&] { return kavcad.WaitForText(text, std::chrono::milliseconds(5)); },
-                                       kPatienceMs);
+                                       kKavcadPatienceMs);
             };
             ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
             ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
@@ -735,7 +737,7 @@ TEST_F(PagesEndToEnd, RoomMeasuredThroughTheProjectionPlaneBecomesAClosedPolygon
             ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
             kavcad.Write("QUIT\n");
             EXPECT_TRUE(QTest::qWaitFor([&] { return kavcad.WaitForExit(std::chrono::milliseconds(5)) == 0; },
-                                        kPatienceMs))
+                                        kKavcadPatienceMs))
                 << kavcad.Output();
             transcript = kavcad.Output();
         });
