@@ -229,6 +229,10 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrNoPortOpen, "No port open"},
     {kStrPortPermissionNoGroup, "The device %ls belongs to the group \"%ls\"; joining a group does not give this "
                                 "user access. The administrator can set it up (for example with a udev rule)."},
+    {kStrOfflineProblems, "Not everything was read from the file \"%ls\":\n%ls"},
+    {kStrOfflineRefusedLine, "line %zu: impossible values (%ls), no measurement"},
+    {kStrOfflineStuckLine, "line %zu: the driver reads no further here; the rest of the file was not read"},
+    {kStrOfflineMoreProblems, "... and %zu more"},
 
     {DialogTextId(kDlgPageOffline, 1118), "Where should the data for offline processing be loaded from?"},
     {DialogTextId(kDlgPageOffline, 1097), "File"},

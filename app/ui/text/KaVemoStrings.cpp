@@ -236,6 +236,10 @@ constexpr KaStringEntry kGerman[] = {
     {kStrPortPermissionNoGroup, "Das Gerät %ls gehört der Gruppe \"%ls\"; der Beitritt zu einer Gruppe gibt diesem "
                                 "Benutzer keinen Zugriff. Der Systemverwalter kann ihn einrichten (zum Beispiel mit "
                                 "einer udev-Regel)."},
+    {kStrOfflineProblems, "Aus der Datei \"%ls\" wurde nicht alles gelesen:\n%ls"},
+    {kStrOfflineRefusedLine, "Zeile %zu: unmögliche Messwerte (%ls), keine Messung"},
+    {kStrOfflineStuckLine, "Zeile %zu: Der Treiber liest hier nicht weiter; der Rest der Datei wurde nicht gelesen"},
+    {kStrOfflineMoreProblems, "... und %zu weitere"},
 
     {DialogTextId(kDlgPageOffline, 1118), "Von wo sollen die Daten für die Offline-Bearbeitung geladen werden ?"},
     {DialogTextId(kDlgPageOffline, 1097), "Datei"},

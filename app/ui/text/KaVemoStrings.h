@@ -70,6 +70,10 @@ enum KaVemoStringId : std::uint32_t {
     kStrPortNowClosed = 60614,      // "%ls" the port that was closed
     kStrNoPortOpen = 60615,         // the indicator's tip while no port is open
     kStrPortPermissionNoGroup = 60616, // "%ls" the device path, "%ls" its group
+    kStrOfflineProblems = 60617,    // "%ls" the file, "%ls" what was not read, a line each
+    kStrOfflineRefusedLine = 60618, // "%zu" the line, "%ls" the values refused
+    kStrOfflineStuckLine = 60619,   // "%zu" the line
+    kStrOfflineMoreProblems = 60620, // "%zu" the problems not listed
     kStrLanguageName = 61000,     // the name of the language, "Deutsch" for the built-in texts
     kStrLanguageCode = 61001,     // the language's code for Qt's own translations, "de" for the built-in texts
 };
