@@ -58,9 +58,10 @@ std::int32_t KaTheodolit::Connect(const std::wstring& portName)
 {
     if (!OpenComm(portName))
         return -1;
-    if (!ApplyCommState()) {
+    if (const int error = Port().Configure(GetDCB()); error != 0) {
         kaplat::DebugOutput::Write("Serial link: the port cannot take its line settings\n");
         CloseComm();
+        SetOpenError(error);
         return -1;
     }
     m_portName = portName;

@@ -59,7 +59,7 @@ public:
 
     // Opens the port in its own line settings, sends the driver's initialisation, cuts records at the
     // driver's terminator and starts reading; observers hear 0. -1, with the port closed, when the port
-    // cannot be opened or cannot take those settings.
+    // cannot be opened or cannot take those settings; GetOpenError says why.
     std::int32_t Connect(const std::wstring& portName);
     // Closes the port; observers hear 1. Returns 1.
     std::int32_t Disconnect();

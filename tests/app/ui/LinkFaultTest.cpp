@@ -2,6 +2,7 @@
 // answer, a line that goes away (a USB adapter pulled out) and comes back under the same name, and a
 // measurement that arrives while no station is active.
 #include "tests/app/ui/AppRig.h"
+#include "tests/app/ui/MessageWindowLines.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/instrument/CDlgTheodolitMessage.h"
@@ -28,6 +29,8 @@
 namespace linkfaulttest {
 
 using apptest::AppRig;
+using apptest::MessageLines;
+using apptest::WaitForLine;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -48,33 +51,6 @@ bool ReadUntil(testsupport::PtyPair& line, const std::string& text)
     while (!Contains(seen, text) && Clock::now() < end)
         seen += line.ReadSome(100ms);
     return Contains(seen, text);
-}
-
-QStringList MessageLines()
-{
-    QStringList lines;
-    if (CDlgTheodolitMessage* window = CDlgTheodolitMessage::FindInstance()) {
-        for (int i = 0; i < window->List()->count(); ++i)
-            lines << window->List()->item(i)->text();
-    }
-    return lines;
-}
-
-// The first message line from index from on that holds part, once it is there; empty when none comes.
-QString WaitForLine(const QString& part, int from = 0)
-{
-    QString found;
-    (void)QTest::qWaitFor(
-        [&] {
-            const QStringList lines = MessageLines();
-            for (int i = from; i < lines.size() && found.isEmpty(); ++i) {
-                if (lines[i].contains(part))
-                    found = lines[i];
-            }
-            return !found.isEmpty();
-        },
-        kPatienceMs);
-    return found;
 }
 
 // True when a file descriptor of this process still leads to path.

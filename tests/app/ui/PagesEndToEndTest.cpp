@@ -2,6 +2,7 @@
 // on its own thread: measurements triggered on the sheet become project points, log lines and point messages.
 
 #include "tests/app/ui/AppRig.h"
+#include "tests/app/ui/MessageWindowLines.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/sheet/CKaVemoQtServices.h"
@@ -39,6 +40,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -214,6 +216,80 @@ TEST_F(PagesEndToEnd, RecDistAndAllBecomeProjectPointsLogLinesAndPluginPoints)
         EXPECT_EQ(Lines(ReadFile(rig.projects.Path("measurements.csv"))).size(), 3u);
     });
     EXPECT_EQ(rig.StoredSettings().pointId, 104u) << "the next number is kept";
+}
+
+// The surveyor measures ALL, the GeoCOM instrument keeps its answer past the wait, the message window says so;
+// the surveyor aims anew and measures again, and the old answer comes late, right before the new one: it is
+// told as ignored, and the project and the drawing get the new aim's point alone.
+TEST_F(PagesEndToEnd, ALateGeoComAnswerIsToldAndOnlyTheNewAimBecomesAPoint)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        PluginPeer plugin;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
+        KaTheodolit* instrument = app.GetTheodolit();
+        KaPointList* points = app.GetProject()->GetPointList();
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        const int before = int(apptest::MessageLines().size());
+        instrument->SetAnswerTimeout(std::chrono::milliseconds(300));
+        sim.HoldAnswers();
+        const ControlPoint& old = kControlPoints[0];
+        sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, old.x, old.y, old.z, 0)));
+        all->click();
+        const QString noAnswer = apptest::WaitForLine("nicht geantwortet", before);
+        ASSERT_FALSE(noAnswer.isEmpty());
+
+        instrument->SetAnswerTimeout(std::chrono::milliseconds(kPatienceMs));
+        const ControlPoint& aim = kControlPoints[1];
+        sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, aim.x, aim.y, aim.z, 0)));
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sim.HeldAnswers() == 2; }, kPatienceMs));
+        ASSERT_EQ(sim.ReleaseAnswers(), 2u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPatienceMs));
+        const QString late = apptest::WaitForLine("verspätet", before);
+        EXPECT_FALSE(late.isEmpty());
+        std::cout << "no answer: " << noAnswer.toStdString() << "\nlate: " << late.toStdString() << '\n';
+        ASSERT_EQ(points->Count(), 1);
+        EXPECT_NEAR(points->First()->x, aim.x, 1e-3);
+        EXPECT_NEAR(points->First()->y, aim.y, 1e-3);
+        EXPECT_EQ(plugin.Points().front().GetId(), points->First()->GetId());
+        EXPECT_EQ(apptest::MessageLines().size(), before + 2) << "the no-answer line and the late line, no other";
+    });
+}
+
+// Measured points while no drawing takes them stay in the project; the message window says so once, and once
+// more when a drawing takes them again.
+TEST_F(PagesEndToEnd, PointsNotReachingADrawingAreToldOnceAndWhenOneTakesThemAgain)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaPointList* points = app.GetProject()->GetPointList();
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        const int before = int(apptest::MessageLines().size());
+        const auto measure = [&](int count) {
+            const ControlPoint& p = kControlPoints[count % 3];
+            sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, 0)));
+            all->click();
+            return QTest::qWaitFor([&] { return points->Count() == count; }, kPatienceMs);
+        };
+        ASSERT_FALSE(app.GetIpc()->IsConnected());
+        ASSERT_TRUE(measure(1));
+        ASSERT_TRUE(measure(2));
+        const QString notReaching = apptest::WaitForLine("erreichen keine Zeichnung", before);
+        ASSERT_FALSE(notReaching.isEmpty());
+        EXPECT_EQ(apptest::MessageLines().size(), before + 1);
+
+        PluginPeer plugin;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
+        ASSERT_TRUE(measure(3));
+        ASSERT_TRUE(measure(4));
+        const QString again = apptest::WaitForLine("wieder", before);
+        ASSERT_FALSE(again.isEmpty());
+        EXPECT_TRUE(again.contains(" 2 Punkte hat sie nicht erhalten")) << again.toStdString();
+        std::cout << notReaching.toStdString() << '\n' << again.toStdString() << '\n';
+        EXPECT_EQ(plugin.Count(), 2u);
+        EXPECT_EQ(apptest::MessageLines().size(), before + 2);
+    });
 }
 
 // A measurement taken while a field of the page holds no number is refused with the field's message: no point
@@ -629,6 +705,41 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
         EXPECT_EQ(instrument->GetReceiver(), page->GetReceiverHandle());
     });
     EXPECT_TRUE(window.isNull()) << "the window went with the page";
+}
+
+// A Trimble M5 instrument has no transactions and may send on its own: the record that comes after a request
+// was given up is stored, and the message window tells it as late with the point it became, so that the
+// surveyor can check it; the record after it is not told.
+class M5EndToEnd : public PagesEndToEnd {
+protected:
+    M5EndToEnd() : PagesEndToEnd(InstrumentSimulator::Protocol::TrimbleM5, L"" DRV_TRIMBLE) {}
+};
+
+TEST_F(M5EndToEnd, ARecordAfterAGivenUpRequestIsStoredAndToldWithItsPoint)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit* instrument = app.GetTheodolit();
+        KaPointList* points = app.GetProject()->GetPointList();
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        const int before = int(apptest::MessageLines().size());
+        instrument->SetAnswerTimeout(std::chrono::milliseconds(300));
+        sim.HoldAnswers();
+        const ControlPoint& p = kControlPoints[2];
+        sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, 0)));
+        all->click();
+        ASSERT_FALSE(apptest::WaitForLine("nicht geantwortet", before).isEmpty());
+        instrument->SetAnswerTimeout(std::chrono::milliseconds(kPatienceMs));
+        ASSERT_EQ(sim.ReleaseAnswers(), 1u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 1; }, kPatienceMs));
+        const QString late = apptest::WaitForLine("als Punkt 101 ", before);
+        ASSERT_FALSE(late.isEmpty());
+        std::cout << "late: " << late.toStdString() << '\n';
+
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 2; }, kPatienceMs));
+        EXPECT_EQ(apptest::MessageLines().filter("Anfrage aufgegeben").size(), 1) << "the next one is not late";
+    });
 }
 
 } // namespace
