@@ -56,13 +56,20 @@ void KaTheodolit::GetDeviceInfo(DeviceInfo& info) const
 
 std::int32_t KaTheodolit::Connect(const std::wstring& portName)
 {
-    if (!OpenComm(portName))
+    // A port that did not open leaves none open: the state of a line before it is past, and the observers
+    // hear that the port is closed.
+    const auto refused = [this] {
+        m_watch.Reset();
+        Notify(NotifyDisconnected);
         return -1;
+    };
+    if (!OpenComm(portName))
+        return refused();
     if (const int error = Port().Configure(GetDCB()); error != 0) {
         kaplat::DebugOutput::Write("Serial link: the port cannot take its line settings\n");
         CloseComm();
         SetOpenError(error);
-        return -1;
+        return refused();
     }
     m_portName = portName;
     m_watch.Reset();

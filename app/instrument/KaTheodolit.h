@@ -59,7 +59,8 @@ public:
 
     // Opens the port in its own line settings, sends the driver's initialisation, cuts records at the
     // driver's terminator and starts reading; observers hear 0. -1, with the port closed, when the port
-    // cannot be opened or cannot take those settings; GetOpenError says why.
+    // cannot be opened or cannot take those settings; GetOpenError says why, the link's state is Ok again (the
+    // line that went before is past) and observers hear 1.
     std::int32_t Connect(const std::wstring& portName);
     // Closes the port; observers hear 1. Returns 1.
     std::int32_t Disconnect();

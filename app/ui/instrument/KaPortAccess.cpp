@@ -102,11 +102,11 @@ std::wstring KaPortAccess::Message(int error, const std::wstring& devicePath)
 
 std::wstring KaPortAccess::NotOpenedMessage(int error, const std::wstring& devicePath)
 {
-    std::wstring text = KaVemoString(kStrPortNotOpened);
-    const std::wstring path = string2wstring(port_access::Device(devicePath));
-    text += L"\n\n" + StringPrintf(KaVemoString(kStrPortOpenFailed).c_str(), path.c_str(), Reason(error).c_str());
-    const std::wstring access = Message(error, devicePath);
-    if (!access.empty())
-        text += L"\n" + access;
-    return text;
+    // A refused permission is told by the access text, which names the device itself.
+    std::wstring detail = Message(error, devicePath);
+    if (detail.empty()) {
+        const std::wstring path = string2wstring(port_access::Device(devicePath));
+        detail = StringPrintf(KaVemoString(kStrPortOpenFailed).c_str(), path.c_str(), Reason(error).c_str());
+    }
+    return KaVemoString(kStrPortNotOpened) + L"\n\n" + detail;
 }

@@ -18,7 +18,7 @@ public:
     // device cannot be looked at), else the text that joining a group does not help. Empty for any other
     // error.
     static std::wstring Message(int error, const std::wstring& devicePath);
-    // Message 112, that the instrument's port did not open; then the device path with the reason, and Message
-    // when there is one.
+    // Message 112, that the instrument's port did not open; then Message for a refused permission, else the
+    // device path with the reason.
     static std::wstring NotOpenedMessage(int error, const std::wstring& devicePath);
 };

@@ -203,9 +203,7 @@ TEST(SerialSetup, ARefusedPortNamesTheGroupToJoin)
     EXPECT_EQ(KaPortAccess::Message(EBUSY, string2wstring(device)), L"");
     const std::string notOpened = wstring2string(KaPortAccess::NotOpenedMessage(EACCES, string2wstring(device)));
     EXPECT_EQ(notOpened.rfind("Die Schnittstelle, an die der Theodolit", 0), 0u);
-    EXPECT_NE(notOpened.find(device + " konnte nicht geöffnet werden: Zugriff verweigert."), std::string::npos)
-        << notOpened;
-    EXPECT_NE(notOpened.find(text), std::string::npos);
+    EXPECT_NE(notOpened.find("\n\n" + text), std::string::npos) << "the access text names the device" << notOpened;
     EXPECT_EQ(KaPortAccess::Message(ENOENT, string2wstring(device)), L"");
     EXPECT_NE(wstring2string(KaPortAccess::NotOpenedMessage(EBUSY, string2wstring(device)))
                   .find(device + " konnte nicht geöffnet werden: ein anderes Programm benutzt sie."),

@@ -155,13 +155,25 @@ TEST_F(LinkFaults, NoAnswerAndAVanishedDeviceAreToldAndThePortOpensAgainOnceTheD
         EXPECT_NE(IndicatorColour(sheet), normal);
         EXPECT_TRUE(gone.endsWith(Indicator(sheet)->toolTip()));
 
-        // The device is back under its name; the settings page opens it again, OK keeping the port.
-        ASSERT_TRUE(port.Plug());
+        // "Anschluss..." and OK while the device is still away: it does not open, the message says why, and
+        // the indicator shows that no port is open.
         CPropPageEinstellungen* page = nullptr;
         for (int i = 0; i < sheet.GetPageCount() && !page; ++i)
             page = dynamic_cast<CPropPageEinstellungen*>(sheet.GetPage(i));
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(sheet.SetActivePage(page));
+        const std::size_t boxes = rig.Entries("box").size();
+        kasotest::WithModalDialog([&] { page->OnPortSetup(); }, [](QDialog& dialog) {
+            dialog.findChild<QPushButton*>("1")->click();
+        });
+        EXPECT_FALSE(instrument.IsOpen());
+        ASSERT_EQ(rig.Entries("box").size(), boxes + 1);
+        EXPECT_NE(rig.Entries("box").back().find("konnte nicht geöffnet werden: es gibt sie nicht."), std::string::npos)
+            << rig.Entries("box").back();
+        EXPECT_EQ(Indicator(sheet)->toolTip(), QString::fromUtf8("Keine Schnittstelle geöffnet"));
+
+        // The device is back under its name; the settings page opens it again, OK keeping the port.
+        ASSERT_TRUE(port.Plug());
         kasotest::WithModalDialog([&] { page->OnPortSetup(); }, [](QDialog& dialog) {
             dialog.findChild<QPushButton*>("1")->click();
         });
