@@ -257,6 +257,45 @@ TEST_F(PagesEndToEnd, ALateGeoComAnswerIsToldAndOnlyTheNewAimBecomesAPoint)
     });
 }
 
+// Replies that cannot be a measurement give no point: the instrument's error is reported by its return code, an
+// impossible value is named in the message window; the next good reply is a point.
+TEST_F(PagesEndToEnd, RepliesWithErrorsOrImpossibleValuesGiveNoPointAndAreTold)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaPointList* points = app.GetProject()->GetPointList();
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        const int before = int(apptest::MessageLines().size());
+        const ControlPoint& p = kControlPoints[0];
+        const InstrumentSimulator::Reading good = ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, 0));
+        InstrumentSimulator::Reading reading = good;
+        const struct {
+            double distance;
+            int rpc;
+            const char* told;
+        } replies[] = {{18, 1292, "TMC_DIST_ERROR"},
+                       {-5, 0, "unmögliche Messwerte gesendet (Schrägstrecke -5 m)"},
+                       {1e300, 0, "unmögliche Messwerte gesendet (Schrägstrecke 1e+300 m)"}};
+        int lines = before;
+        for (const auto& r : replies) {
+            reading.distance = r.distance;
+            sim.SetReading(reading);
+            sim.SetGeoComCodes(0, r.rpc);
+            all->click();
+            const QString line = apptest::WaitForLine(QString::fromUtf8(r.told), lines);
+            ASSERT_FALSE(line.isEmpty()) << r.told << ": " << apptest::MessageLines().join("\n").toStdString();
+            std::cout << line.toStdString() << '\n';
+            lines = int(apptest::MessageLines().size());
+        }
+        sim.SetGeoComCodes(0, 0);
+        sim.SetReading(good);
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 1; }, kPatienceMs)) << "only the good reply";
+        // The three replies told, and that no drawing took the point: no plug-in runs here.
+        EXPECT_EQ(apptest::MessageLines().size(), before + 4) << apptest::MessageLines().join("\n").toStdString();
+    });
+}
+
 // Measured points while no drawing takes them stay in the project; the message window says so once, and once
 // more when a drawing takes them again.
 TEST_F(PagesEndToEnd, PointsNotReachingADrawingAreToldOnceAndWhenOneTakesThemAgain)
