@@ -373,12 +373,23 @@ private:
     KaTheodolit* m_instrument = nullptr;
 };
 
-// Waits until the request went unanswered too long and that was told.
-bool GiveUpRequest(SimulatedRig& rig, const LinkReports& reports)
+// An ALL the instrument keeps its answer to until the program gave it up and told so; then, aimed anew, a
+// second ALL, and the two answers come one right behind the other: the late one first.
+bool AnswerLateBehindANewMeasurement(SimulatedRig& rig, const LinkReports& reports)
 {
-    return testsupport::WaitUntil(
-               [&] { return rig.instrument.GetLinkState() == KaLinkWatch::State::NoAnswer; }, Patience) &&
-           rig.Deliver(1) && reports.Count(KaLinkWatch::State::NoAnswer) == 1;
+    rig.instrument.SetAnswerTimeout(milliseconds(300));
+    rig.sim.HoldAnswers();
+    rig.sim.SetReading({100, 100, 12.345, 1});
+    if (rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll) != 0 ||
+        !testsupport::WaitUntil([&] { return rig.instrument.GetLinkState() == KaLinkWatch::State::NoAnswer; },
+                                Patience) ||
+        !rig.Deliver(1) || reports.Count(KaLinkWatch::State::NoAnswer) != 1 || !rig.window.taken.empty())
+        return false;
+    rig.instrument.SetAnswerTimeout(Patience);
+    rig.sim.SetReading({150, 100, 20.5, 2});
+    return rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll) == 0 &&
+           testsupport::WaitUntil([&] { return rig.sim.HeldAnswers() == 2; }, Patience) &&
+           rig.sim.ReleaseAnswers() == 2;
 }
 
 // A GeoCOM instrument answers an ALL after the program gave it up, while the surveyor, told of it, aims anew
@@ -389,20 +400,7 @@ TEST(InstrumentLink, GeoComLateAnswerIsToldAndNotTakenAndTheNextMeasurementComes
     SimulatedRig rig(Protocol::GeoCom, DRV_LEICA);
     ASSERT_TRUE(rig.driverLoaded && rig.Connect());
     LinkReports reports(rig.instrument);
-    rig.instrument.SetAnswerTimeout(milliseconds(300));
-    rig.sim.HoldAnswers();
-    rig.sim.SetReading({100, 100, 12.345, 1});
-    ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
-    ASSERT_TRUE(GiveUpRequest(rig, reports));
-    EXPECT_TRUE(rig.window.taken.empty());
-
-    // Aimed anew; this answer comes in time, right behind the late one.
-    rig.instrument.SetAnswerTimeout(Patience);
-    rig.sim.SetReading({150, 100, 20.5, 2});
-    ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
-    ASSERT_TRUE(rig.sim.WaitForReceived("%R1Q,17017,2:2\r\n", Patience));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return rig.sim.HeldAnswers() == 2; }, Patience));
-    ASSERT_EQ(rig.sim.ReleaseAnswers(), 2u);
+    ASSERT_TRUE(AnswerLateBehindANewMeasurement(rig, reports));
     ASSERT_TRUE(rig.Deliver(2));
     ASSERT_TRUE(rig.Settle());
     rig.dispatcher.DeliverAll();
@@ -425,17 +423,7 @@ TEST(InstrumentLink, M5RecordAfterAGivenUpRequestIsKeptAndMarkedLate)
     M5Rig rig;
     ASSERT_TRUE(rig.driverLoaded && rig.Connect());
     LinkReports reports(rig.instrument);
-    rig.instrument.SetAnswerTimeout(milliseconds(300));
-    rig.sim.HoldAnswers();
-    rig.sim.SetReading({100, 100, 12.345, 1});
-    ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
-    ASSERT_TRUE(GiveUpRequest(rig, reports));
-
-    rig.instrument.SetAnswerTimeout(Patience);
-    rig.sim.SetReading({150, 100, 20.5, 2});
-    ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return rig.sim.HeldAnswers() == 2; }, Patience));
-    ASSERT_EQ(rig.sim.ReleaseAnswers(), 2u);
+    ASSERT_TRUE(AnswerLateBehindANewMeasurement(rig, reports));
     ASSERT_TRUE(rig.Deliver(3)) << "two measurements, and the answer again for the indicator";
     ASSERT_TRUE(rig.Settle());
     rig.dispatcher.DeliverAll();

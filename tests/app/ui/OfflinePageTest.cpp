@@ -172,8 +172,19 @@ TEST(OfflinePage, ReadsARawFileThroughTheDriverAndClearsTheList)
     EXPECT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(page.GetMeasurementList().Count(), 2);
 
+    // Point ids with letters of a GSI-16 file are shown in the column "Id".
+    page.ReadFile(L"" KASO_TEST_DATA "/rawdata/facade16.gsi");
+    ASSERT_EQ(list->GetItemCount(), 6);
+    std::vector<std::wstring> ids;
+    for (const KaTheodolitMeasurement* m = page.GetMeasurementList().First(); m;
+         m = static_cast<const KaTheodolitMeasurement*>(m->NextConst()))
+        ids.push_back(Text::Cell(m->Record(), Text::Id, 3));
+    EXPECT_EQ(ids, (std::vector<std::wstring>{L"GDEM5415", L"GDEM5416", L"4711", L"K12", L"1234567890",
+                                              L"WALL.NORTH.EAST."}));
+    EXPECT_TRUE(reg.Messages().empty());
+
     page.ReadFile(folder.WidePath("missing.gsi"));
-    EXPECT_EQ(list->GetItemCount(), 2) << "a file that cannot be read changes nothing";
+    EXPECT_EQ(list->GetItemCount(), 6) << "a file that cannot be read changes nothing";
     page.OnClearList();
     EXPECT_EQ(list->GetItemCount(), 0);
     instrument.Shutdown();
@@ -224,30 +235,6 @@ TEST(OfflinePage, AFileWithoutRecordsOrOneThatCannotBeReadIsTold)
     EXPECT_NE(reg.Messages().back().find("\nZeile 2: unmögliche Messwerte (Schrägstrecke 0 m), keine Messung"),
               std::string::npos)
         << reg.Messages().back();
-    instrument.Shutdown();
-}
-
-// Point ids with letters that a GSI-16 file holds are shown in the column "Id".
-TEST(OfflinePage, ShowsPointIdsWithLetters)
-{
-    kasotest::TempRegistry reg;
-    CVemoDriver driver(string2wstring(DRV_LEICA));
-    ASSERT_TRUE(driver.IsValid());
-    KaTheodolit instrument(&driver);
-    CPropPageOffline page;
-    page.SetTheodolit(&instrument);
-    page.OnInitDialog();
-    page.ReadFile(L"" KASO_TEST_DATA "/rawdata/facade16.gsi");
-    auto* list = page.findChild<CVemoMeasurementListCtrl*>(QString::number(CPropPageOffline::IdList));
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->GetItemCount(), 6);
-    std::vector<std::wstring> ids;
-    for (const KaTheodolitMeasurement* m = page.GetMeasurementList().First(); m;
-         m = static_cast<const KaTheodolitMeasurement*>(m->NextConst()))
-        ids.push_back(Text::Cell(m->Record(), Text::Id, 3));
-    EXPECT_EQ(ids, (std::vector<std::wstring>{L"GDEM5415", L"GDEM5416", L"4711", L"K12", L"1234567890",
-                                              L"WALL.NORTH.EAST."}));
-    EXPECT_TRUE(reg.Messages().empty());
     instrument.Shutdown();
 }
 

@@ -152,6 +152,19 @@ protected:
         EXPECT_TRUE(ran);
     }
 
+    // ALL at the control point, whose answer the instrument keeps until the program gave it up: the no-answer
+    // line (empty when it did not come); then the program waits long again.
+    QString MeasureUnanswered(CKaVemoApp& app, CPropSheetMain& sheet, const ControlPoint& p, int linesBefore)
+    {
+        app.GetTheodolit()->SetAnswerTimeout(std::chrono::milliseconds(300));
+        sim.HoldAnswers();
+        sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, 0)));
+        static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll))->click();
+        const QString line = apptest::WaitForLine("nicht geantwortet", linesBefore);
+        app.GetTheodolit()->SetAnswerTimeout(std::chrono::milliseconds(kPatienceMs));
+        return line;
+    }
+
     KaQtPlatform platform{"KaVemo"};
     AppRig rig;
     InstrumentSimulator sim;
@@ -227,19 +240,12 @@ TEST_F(PagesEndToEnd, ALateGeoComAnswerIsToldAndOnlyTheNewAimBecomesAPoint)
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
         PluginPeer plugin;
         ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
-        KaTheodolit* instrument = app.GetTheodolit();
         KaPointList* points = app.GetProject()->GetPointList();
         auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
         const int before = int(apptest::MessageLines().size());
-        instrument->SetAnswerTimeout(std::chrono::milliseconds(300));
-        sim.HoldAnswers();
-        const ControlPoint& old = kControlPoints[0];
-        sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, old.x, old.y, old.z, 0)));
-        all->click();
-        const QString noAnswer = apptest::WaitForLine("nicht geantwortet", before);
+        const QString noAnswer = MeasureUnanswered(app, sheet, kControlPoints[0], before);
         ASSERT_FALSE(noAnswer.isEmpty());
 
-        instrument->SetAnswerTimeout(std::chrono::milliseconds(kPatienceMs));
         const ControlPoint& aim = kControlPoints[1];
         sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, aim.x, aim.y, aim.z, 0)));
         all->click();
@@ -758,17 +764,10 @@ TEST_F(M5EndToEnd, ARecordAfterAGivenUpRequestIsStoredAndToldWithItsPoint)
 {
     ASSERT_TRUE(sim.Ok());
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
-        KaTheodolit* instrument = app.GetTheodolit();
         KaPointList* points = app.GetProject()->GetPointList();
         auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
         const int before = int(apptest::MessageLines().size());
-        instrument->SetAnswerTimeout(std::chrono::milliseconds(300));
-        sim.HoldAnswers();
-        const ControlPoint& p = kControlPoints[2];
-        sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, 0)));
-        all->click();
-        ASSERT_FALSE(apptest::WaitForLine("nicht geantwortet", before).isEmpty());
-        instrument->SetAnswerTimeout(std::chrono::milliseconds(kPatienceMs));
+        ASSERT_FALSE(MeasureUnanswered(app, sheet, kControlPoints[2], before).isEmpty());
         ASSERT_EQ(sim.ReleaseAnswers(), 1u);
         ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 1; }, kPatienceMs));
         const QString late = apptest::WaitForLine("als Punkt 101 ", before);

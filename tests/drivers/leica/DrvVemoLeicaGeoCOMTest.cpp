@@ -18,6 +18,30 @@ namespace {
 
 constexpr const wchar_t* kKey = L"Software\\Dravenko\\KaVemoV9\\Drivers\\LeicaGeoCom";
 
+// A window that records the driver's reports, named to the driver with command 9; the reports arrive when the
+// dispatcher delivers them.
+class ReportWindow {
+public:
+    explicit ReportWindow(KaVemoModule& driver)
+        : m_window(kaplat::Windows::Create([this](uint32_t message, kaplat::WParam, kaplat::LParam lParam) {
+            if (message == 0x400 + 123)
+                reports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
+            return kaplat::LParam(1);
+        }))
+    {
+        EXPECT_EQ(std::string(driver.GetControlCmd()(vemo::kReportWindow, m_window)), "");
+    }
+    ~ReportWindow() { kaplat::Windows::Destroy(m_window); }
+    ReportWindow(const ReportWindow&) = delete;
+    ReportWindow& operator=(const ReportWindow&) = delete;
+
+    testsupport::RecordingDispatcher dispatcher;
+    std::vector<std::wstring> reports;
+
+private:
+    kaplat::WindowHandle m_window;
+};
+
 class LeicaDriver : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(driver.Load(LEICA_DRIVER)) << driver.Error(); }
@@ -94,14 +118,8 @@ TEST_F(LeicaDriver, JoystickStartsStopsAndThrottlesSpeedChanges)
 
 TEST_F(LeicaDriver, MeasurementReplyBecomesARecordAndReturnCodesGoToTheReportWindow)
 {
-    testsupport::RecordingDispatcher dispatcher;
-    std::vector<std::wstring> reports;
-    const auto window = kaplat::Windows::Create([&](uint32_t message, kaplat::WParam, kaplat::LParam lParam) {
-        if (message == 0x400 + 123)
-            reports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
-        return kaplat::LParam(1);
-    });
-    EXPECT_EQ(Command(vemo::kReportWindow, window), "");
+    ReportWindow window(driver);
+    std::vector<std::wstring>& reports = window.reports;
 
     EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n");
     EXPECT_EQ(Convert("%R1P,0,1:0,0.5,1.5,12.345,2\r\n"), vemo::kConverted);
@@ -116,10 +134,9 @@ TEST_F(LeicaDriver, MeasurementReplyBecomesARecordAndReturnCodesGoToTheReportWin
     EXPECT_EQ(Convert("%R1P,0,0:1798\r\n"), 0);
     EXPECT_EQ(Convert("%R1P,0,0:4711\r\n"), 0);
     EXPECT_TRUE(reports.empty()); // posted, not sent
-    dispatcher.DeliverAll();
+    window.dispatcher.DeliverAll();
     EXPECT_EQ(reports, (std::vector<std::wstring>{L"TMC_ANGLE_OK - Warning: only angle measurement valid",
                                                   L"4711 - Unknown RC code"}));
-    kaplat::Windows::Destroy(window);
 }
 
 // A measurement reply keeps only the values its codes and its values vouch for: warnings keep them all,
@@ -186,13 +203,8 @@ TEST_F(LeicaDriver, AMeasurementReplyKeepsWhatItsCodesAndValuesVouchFor)
 // is not reported; the request sent after it gets its own answer.
 TEST_F(LeicaDriver, TheReplyToAGivenUpRequestIsLateAndTheNextRequestIsAnswered)
 {
-    testsupport::RecordingDispatcher dispatcher;
-    std::vector<std::wstring> reports;
-    const auto window = kaplat::Windows::Create([&](uint32_t, kaplat::WParam, kaplat::LParam lParam) {
-        reports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
-        return kaplat::LParam(1);
-    });
-    EXPECT_EQ(Command(vemo::kReportWindow, window), "");
+    ReportWindow window(driver);
+    std::vector<std::wstring>& reports = window.reports;
     int32_t on = 1;
     EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n");
     EXPECT_EQ(Command(vemo::kLaser, &on), "%R1Q,1004,2:1\r\n");
@@ -210,25 +222,18 @@ TEST_F(LeicaDriver, TheReplyToAGivenUpRequestIsLateAndTheNextRequestIsAnswered)
     EXPECT_EQ(Convert("%R1P,0,1:0,0.7,1.5,18,2\r\n"), 0);
     EXPECT_EQ(record.flags, 0u);
     EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n");
-    dispatcher.DeliverAll();
+    window.dispatcher.DeliverAll();
     EXPECT_TRUE(reports.empty()) << "the late reply's error is not reported";
-    kaplat::Windows::Destroy(window);
 }
 
 TEST_F(LeicaDriver, AReportStillQueuedWhenTheDriverIsUnloadedIsDelivered)
 {
-    testsupport::RecordingDispatcher dispatcher;
-    std::vector<std::wstring> reports;
-    const auto window = kaplat::Windows::Create([&](uint32_t, kaplat::WParam, kaplat::LParam lParam) {
-        reports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
-        return kaplat::LParam(1);
-    });
-    EXPECT_EQ(Command(vemo::kReportWindow, window), "");
+    ReportWindow window(driver);
+    std::vector<std::wstring>& reports = window.reports;
     EXPECT_EQ(Convert("%R1P,0,0:4711\r\n"), 0);
     ASSERT_TRUE(driver.Unload());
-    dispatcher.DeliverAll();
+    window.dispatcher.DeliverAll();
     EXPECT_EQ(reports, std::vector<std::wstring>{L"4711 - Unknown RC code"});
-    kaplat::Windows::Destroy(window);
 }
 
 TEST_F(LeicaDriver, GsiRecordsFromTheInstrumentAreAcknowledged)
