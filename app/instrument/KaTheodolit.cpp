@@ -323,6 +323,10 @@ std::int32_t KaTheodolit::OnLineReceived()
     const std::uint32_t flags = record.flags;
     if (flags == 0)
         return 0;
+    // Every record the driver read is acknowledged, also one whose values are not taken, so that the
+    // instrument does not wait for it; a record that reports the instrument's error is not.
+    if (!(flags & vemo::kInstrumentError))
+        SendCommand(vemo::kAcknowledge, nullptr);
     if (flags & vemo::kLateAnswer) {
         m_watch.LateAnswerArrived();
         m_watch.Tell(KaLinkWatch::Notice::LateAnswerIgnored, record);
@@ -344,7 +348,5 @@ std::int32_t KaTheodolit::OnLineReceived()
         return 0;
     measurement->SetLate(arrival.late);
     QueueMeasurement(std::move(measurement));
-    if (!(flags & vemo::kInstrumentError))
-        SendCommand(vemo::kAcknowledge, nullptr);
     return 0;
 }

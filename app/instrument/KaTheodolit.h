@@ -138,8 +138,8 @@ public:
     // port closed here (observers hear 1), so that the device is free when it comes back.
     std::vector<KaLinkWatch::Fault> HandleLinkFaults();
 
-    // Converts the record that just arrived, queues it and acknowledges it; a refused reply and a late answer
-    // are told instead, and a reply that holds no value is dropped.
+    // Converts the record that just arrived, acknowledges it and queues it; a refused reply and a late answer
+    // are acknowledged and told instead, and a reply that holds no value is dropped.
     std::int32_t OnLineReceived() override;
     std::int32_t OnLineLost() override;
     // The communication thread looks at the wait for an answer whenever it wakes.

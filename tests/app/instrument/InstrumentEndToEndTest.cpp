@@ -472,3 +472,21 @@ TEST(InstrumentLink, GeoComErrorsAndImpossibleValuesGiveNoMeasurementButAnswerTh
     ASSERT_EQ(rig.window.taken.size(), 1u);
     EXPECT_EQ(rig.window.taken[0]->Record().flags, 0x0Eu);
 }
+
+// A record with an impossible value is told and gives no measurement, but the instrument hears that it arrived,
+// so that it does not wait for the acknowledgement.
+TEST(InstrumentLink, ARefusedRecordIsAcknowledgedAndTold)
+{
+    M5Rig rig;
+    ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+    LinkReports reports(rig.instrument);
+    ASSERT_TRUE(rig.sim.Send("For M5|IP 9|Hz 100 gon|V1 100 gon|SD -5|\r\n"));
+    ASSERT_TRUE(rig.Deliver(1));
+    EXPECT_TRUE(rig.sim.WaitForReceived("OK\r", Patience));
+    ASSERT_TRUE(rig.Settle());
+    rig.dispatcher.DeliverAll();
+    EXPECT_TRUE(rig.window.taken.empty());
+    ASSERT_EQ(reports.Count(KaLinkWatch::Notice::ValuesRefused), 1u);
+    EXPECT_EQ(reports.told[0].record.pointNumber, 9) << "the record as the driver left it";
+    EXPECT_EQ(rig.sim.Received(), "OK\r" + rig.Settled());
+}
