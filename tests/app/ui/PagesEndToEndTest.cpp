@@ -895,9 +895,12 @@ TEST_F(PagesEndToEnd, RoomMeasuredThroughTheProjectionPlaneBecomesAClosedPolygon
             double x, y, z, dx, dy, dz;
             in >> kind >> x >> y >> z >> dx >> dy >> dz;
             EXPECT_NEAR(dz, 0, 1e-12) << label;
-            EXPECT_TRUE(dx > 1e-9 || (std::fabs(dx) <= 1e-9 && dy > 0)) << label;
+            // The drawing holds six decimals: a direction along y within them reads bottom to top.
+            EXPECT_TRUE(dx > 1e-6 || (std::fabs(dx) <= 1e-6 && dy > 0)) << label;
         }
     }
+}
+
 // A Trimble M5 instrument has no transactions and may send on its own: the record that comes after a request
 // was given up is stored, and the message window tells it as late with the point it became, so that the
 // surveyor can check it; the record after it is not told.
