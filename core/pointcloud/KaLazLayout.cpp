@@ -201,24 +201,28 @@ bool KaLazLayout::ReadLayered(std::uint64_t offset, Layered& chunk)
     return offset + chunk.bytes <= m_dataEnd;
 }
 
-std::uint32_t KaLazLayout::LayeredPoints(const Layered& chunk, std::size_t i, std::size_t n,
-                                         std::uint32_t tablePoints, bool tablePointsFit) const
+std::uint32_t KaLazLayout::LayeredPoints(const Layered& chunk, std::size_t i, std::uint32_t tablePoints,
+                                         const Vouchers& vouchers) const
 {
     using namespace laz_layout;
     const std::uint64_t size = m_vlr->chunkSize;
     const std::uint64_t announced = m_header->pointCount;
+    const std::uint64_t n = vouchers.n;
     const bool plausible = chunk.points > 0 && chunk.points <= chunk.bytes * kMaxPointsPerByte;
     if (m_vlr->chunkSize != KaLazVlr::kVariableChunks) {
-        // The chunk size and the header's count vouch for every chunk's points where they fit the chunks;
-        // otherwise one of them is damaged, and the chunk's own count tells.
+        // The chunk size and the header's count vouch for every chunk's points where they fit the chunks.
+        // Otherwise one of them is damaged: the chunks' own counts where they add up to the header's count or
+        // stay within the chunk size, else the chunk size.
         if (n > 0 && (n - 1) * size < announced && announced <= n * size)
             return static_cast<std::uint32_t>(i + 1 < n ? size : announced - (n - 1) * size);
-        return plausible ? chunk.points : 0;
+        return plausible && (vouchers.ownPointsFit || chunk.points <= size) ? chunk.points
+                                                                             : static_cast<std::uint32_t>(size);
     }
-    // The table's count and the chunk's own: where they differ, the one whose sum is the header's count.
-    if (tablePoints > 0 && (tablePoints == chunk.points || tablePointsFit))
+    // The table's count and the chunk's own: where they differ, the one whose sum is the header's count; a count
+    // of its own alone no more than the header's count leaves.
+    if (tablePoints > 0 && (tablePoints == chunk.points || vouchers.tablePointsFit))
         return tablePoints;
-    return plausible ? chunk.points : 0;
+    return plausible && (vouchers.ownPointsFit || chunk.points <= m_remaining) ? chunk.points : 0;
 }
 
 void KaLazLayout::Layers()
@@ -244,20 +248,25 @@ void KaLazLayout::Layers()
         // The chunks' own headers lead from the first to the end of the point data: the table, if any, is not
         // needed (it may hold them in another order).
         m_chunkCount = walk.size() + (broken ? 1 : 0);
-        const std::size_t known = broken ? 0 : walk.size();
         bool tableAligned = entries.size() == walk.size();
         std::uint64_t tableSum = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             tableAligned = tableAligned && entries[i].bytes == walk[i].bytes;
             tableSum += entries[i].points;
         }
+        std::uint64_t ownSum = 0;
+        for (const Layered& chunk : walk)
+            ownSum += chunk.points;
+        Vouchers vouchers;
+        vouchers.n = broken ? 0 : walk.size();
+        vouchers.tablePointsFit = tableSum == m_header->pointCount;
+        vouchers.ownPointsFit = !broken && ownSum == m_header->pointCount;
         for (std::size_t i = 0; i < walk.size(); ++i) {
             const std::uint32_t tablePoints =
                 variable && tableAligned ? static_cast<std::uint32_t>(entries[i].points) : 0;
-            const std::uint32_t points =
-                LayeredPoints(walk[i], i, known, tablePoints, tableSum == m_header->pointCount);
+            const std::uint32_t points = LayeredPoints(walk[i], i, tablePoints, vouchers);
             if (points == 0) {
-                Note(OfChunks(i, known) + " is damaged");
+                Note(OfChunks(i, vouchers.n) + " is damaged");
                 continue;
             }
             Chunk chunk;
@@ -276,17 +285,26 @@ void KaLazLayout::Layers()
     }
     // A chunk whose header does not fit costs that chunk only: the table tells where the next begins.
     m_chunkCount = entries.size();
+    std::vector<Layered> found(entries.size());
+    std::vector<bool> fits(entries.size());
     std::uint64_t tableSum = 0;
-    for (const KaLazChunkTable::Entry& entry : entries)
-        tableSum += entry.points;
+    std::uint64_t ownSum = 0;
+    bool allFit = true;
     offset = m_firstChunk;
     for (std::size_t i = 0; i < entries.size(); offset += entries[i].bytes, ++i) {
-        Layered found;
-        const bool fits = ReadLayered(offset, found) && found.bytes == entries[i].bytes;
+        fits[i] = ReadLayered(offset, found[i]) && found[i].bytes == entries[i].bytes;
+        allFit = allFit && fits[i];
+        tableSum += entries[i].points;
+        ownSum += found[i].points;
+    }
+    Vouchers vouchers;
+    vouchers.n = entries.size();
+    vouchers.tablePointsFit = tableSum == m_header->pointCount;
+    vouchers.ownPointsFit = allFit && ownSum == m_header->pointCount;
+    offset = m_firstChunk;
+    for (std::size_t i = 0; i < entries.size(); offset += entries[i].bytes, ++i) {
         const std::uint32_t points =
-            fits ? LayeredPoints(found, i, entries.size(), static_cast<std::uint32_t>(entries[i].points),
-                                 tableSum == m_header->pointCount)
-                 : 0;
+            fits[i] ? LayeredPoints(found[i], i, static_cast<std::uint32_t>(entries[i].points), vouchers) : 0;
         if (points == 0) {
             Note(OfChunks(i, entries.size()) + " is damaged");
             continue;

@@ -79,9 +79,16 @@ private:
     // The header of a layered chunk at offset; false when the point data do not hold it, or its layers do not
     // fit in them.
     bool ReadLayered(std::uint64_t offset, Layered& chunk);
-    // Points of the layered chunk number i of n (n 0: not known), or 0 when nothing vouches for a count.
-    std::uint32_t LayeredPoints(const Layered& chunk, std::size_t i, std::size_t n, std::uint32_t tablePoints,
-                                bool tablePointsFit) const;
+    // What vouches for the counts of layered chunks: their number n (0: not known), and whether the table's
+    // counts and the chunks' own counts add up to the header's.
+    struct Vouchers {
+        std::size_t n = 0;
+        bool tablePointsFit = false;
+        bool ownPointsFit = false;
+    };
+    // Points of the layered chunk number i, or 0 when nothing vouches for a count.
+    std::uint32_t LayeredPoints(const Layered& chunk, std::size_t i, std::uint32_t tablePoints,
+                                const Vouchers& vouchers) const;
     void Note(const std::string& damage);
     void Add(const Chunk& chunk);
 

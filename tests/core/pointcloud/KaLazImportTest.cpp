@@ -595,6 +595,19 @@ TEST(KaLazImport, LayeredChunkCountsThatDoNotFitAreOverruled)
             ExpectReadAsTwinOrRefused(kLayered, copies, bytes, true, what);
         }
     }
+    // Every chunk claims a thousand points a byte and the header a thousand times its count: the chunk size
+    // still holds, and no chunk gives more points than it; the room made stays within the file's bytes.
+    std::string bytes = laz.Repeated(copies, false, kStep);
+    for (std::size_t k = 0; k < copies; ++k)
+        laztest::Set<std::uint32_t>(bytes, laz.PointOffset() + 8 + k * laz.Chunk().size() + laz.RecordLength(), perByte);
+    laztest::Set<std::uint64_t>(bytes, laz.CountAt(), copies * points * 1000);
+    const Twins twins(kLayered, copies, bytes);
+    EXPECT_FALSE(twins.imported.whole);
+    EXPECT_NE(twins.imported.log.find("damaged: holds 3000 of 3000000 points"), std::string::npos) << twins.imported.log;
+    ASSERT_NE(twins.imported.cloud, nullptr);
+    ASSERT_EQ(twins.imported.cloud->Size(), twins.las->Size());
+    ExpectPointsOf(*twins.imported.cloud, *twins.las, 0, twins.las->Size(), "a thousand points a byte and a count to match");
+    EXPECT_LE(twins.imported.cloud->Points().capacity(), bytes.size() / 2);
 }
 
 // A layered chunk whose layers do not add up to the bytes the table gives it is left out; the chunks around
