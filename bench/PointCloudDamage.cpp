@@ -228,6 +228,13 @@ int main(int argc, char** argv)
              else
                  laztest::Set<std::uint32_t>(b, 107, static_cast<std::uint32_t>(s.sample.Points() * s.copies * 1000));
          }},
+        {"count / 1000 (the reader stops early)",
+         [](std::string& b, const Source& s) {
+             if (s.sample.CountAt() == 247)
+                 laztest::Set<std::uint64_t>(b, 247, s.sample.Points() * s.copies / 1000);
+             else
+                 laztest::Set<std::uint32_t>(b, 107, static_cast<std::uint32_t>(s.sample.Points() * s.copies / 1000));
+         }},
         {"header: point data offset + 16",
          [](std::string& b, const Source& s) {
              laztest::Set<std::uint32_t>(b, 96, static_cast<std::uint32_t>(s.sample.PointOffset() + 16));
@@ -303,7 +310,8 @@ int main(int argc, char** argv)
         {"simple.laz", "simple.las", 110, false},     {"1_4_w_evlr.laz", "1_4_w_evlr.las", 400, true},
         {"simple.laz", "simple.las", 1900, true},     {"simple.laz", "simple.las", 3700, true},
     };
-    const std::vector<std::string> largeDamages = {"none", "count × 1000", "chunk table left out",
+    const std::vector<std::string> largeDamages = {"none", "count × 1000", "count / 1000 (the reader stops early)",
+                                                   "chunk table left out",
                                                    "chunk headers: 1000 points a byte", "chunk size × 1000"};
     for (const auto& file : files) {
         Source source{file.name, laztest::LazSample(data + "/" + file.name), {}, file.copies};

@@ -20,49 +20,9 @@ std::string KaLazChunkTableEncoder::Table(const std::vector<std::uint32_t>& byte
     return table + encoder.Done();
 }
 
-KaLazChunkTableEncoder::Model::Model(std::uint32_t n) : symbols(n), distribution(n), counts(n, 1), cycle(n)
+std::vector<KaLazChunkTableEncoder::SymbolModel> KaLazChunkTableEncoder::Models(unsigned n, bool corrections)
 {
-    Update();
-    cycle = until = (n + 6) >> 1;
-}
-
-void KaLazChunkTableEncoder::Model::Update()
-{
-    total += cycle;
-    if (total > (1u << 16)) {
-        total = 0;
-        for (std::uint32_t& c : counts) {
-            c = (c + 1) >> 1;
-            total += c;
-        }
-    }
-    const std::uint32_t scale = 0x80000000u / total;
-    std::uint32_t sum = 0;
-    for (std::uint32_t k = 0; k < symbols; ++k) {
-        distribution[k] = (scale * sum) >> 16;
-        sum += counts[k];
-    }
-    cycle = std::min((5 * cycle) >> 2, (symbols + 6) << 3);
-    until = cycle;
-}
-
-void KaLazChunkTableEncoder::BitModel::Update()
-{
-    count += cycle;
-    if (count > (1u << 13)) {
-        count = (count + 1) >> 1;
-        zeros = (zeros + 1) >> 1;
-        if (zeros == count)
-            ++count;
-    }
-    zeroProbability = (zeros * (0x80000000u / count)) >> 18;
-    cycle = std::min((5 * cycle) >> 2, 64u);
-    until = cycle;
-}
-
-std::vector<KaLazChunkTableEncoder::Model> KaLazChunkTableEncoder::Models(unsigned n, bool corrections)
-{
-    std::vector<Model> models;
+    std::vector<SymbolModel> models;
     for (unsigned i = 0; i < n; ++i)
         models.emplace_back(corrections ? 1u << std::min(i + 1, kModelledBits) : 33u);
     return models;
@@ -112,35 +72,35 @@ std::string KaLazChunkTableEncoder::Done()
     return m_out;
 }
 
-void KaLazChunkTableEncoder::EncodeSymbol(Model& m, std::uint32_t symbol)
+void KaLazChunkTableEncoder::EncodeSymbol(SymbolModel& m, std::uint32_t symbol)
 {
     const std::uint32_t before = m_base;
-    if (symbol == m.symbols - 1) {
-        const std::uint32_t x = m.distribution[symbol] * (m_length >> 15);
+    if (symbol == m.m_symbols - 1) {
+        const std::uint32_t x = m.m_distribution[symbol] * (m_length >> 15);
         m_base += x;
         m_length -= x;
     } else {
         m_length >>= 15;
-        const std::uint32_t x = m.distribution[symbol] * m_length;
+        const std::uint32_t x = m.m_distribution[symbol] * m_length;
         m_base += x;
-        m_length = m.distribution[symbol + 1] * m_length - x;
+        m_length = m.m_distribution[symbol + 1] * m_length - x;
     }
     if (before > m_base)
         PropagateCarry();
     if (m_length < kMinLength)
         Renormalise();
-    ++m.counts[symbol];
-    if (--m.until == 0)
+    ++m.m_counts[symbol];
+    if (--m.m_untilUpdate == 0)
         m.Update();
 }
 
 void KaLazChunkTableEncoder::EncodeBit(std::uint32_t bit)
 {
     BitModel& m = m_zeroOrOne;
-    const std::uint32_t x = m.zeroProbability * (m_length >> 13);
+    const std::uint32_t x = m.m_zeroProbability * (m_length >> 13);
     if (bit == 0) {
         m_length = x;
-        ++m.zeros;
+        ++m.m_zeros;
     } else {
         const std::uint32_t before = m_base;
         m_base += x;
@@ -150,7 +110,7 @@ void KaLazChunkTableEncoder::EncodeBit(std::uint32_t bit)
     }
     if (m_length < kMinLength)
         Renormalise();
-    if (--m.until == 0)
+    if (--m.m_untilUpdate == 0)
         m.Update();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Codes a LAZ chunk table as LASzip writes it: version 0, the number of chunks, then each chunk's number of
 // points (where chunks vary in size) and its byte count, coded against the previous chunk's by the adaptive
-// arithmetic coder of LAZ. The decoder process is handed such tables for the stretches it checks.
+// arithmetic coder of LAZ, with the decoder's models. The decoder process is handed such tables for the
+// stretches it checks.
 
 #include "core/KasoExport.h"
+#include "core/pointcloud/KaLazArithmeticDecoder.h"
 
 #include <cstdint>
 #include <string>
@@ -23,24 +25,11 @@ private:
     static constexpr std::uint32_t kMinLength = 1u << 24;
     static constexpr unsigned kModelledBits = 8;
 
-    struct Model {
-        explicit Model(std::uint32_t n);
-        void Update();
-        std::uint32_t symbols;
-        std::vector<std::uint32_t> distribution;
-        std::vector<std::uint32_t> counts;
-        std::uint32_t total = 0;
-        std::uint32_t cycle;
-        std::uint32_t until = 0;
-    };
+    using SymbolModel = KaLazArithmeticDecoder::SymbolModel;
+    using BitModel = KaLazArithmeticDecoder::BitModel;
 
-    struct BitModel {
-        void Update();
-        std::uint32_t zeros = 1, count = 2, zeroProbability = 1u << 12, cycle = 4, until = 4;
-    };
-
-    static std::vector<Model> Models(unsigned n, bool corrections);
-    void EncodeSymbol(Model& m, std::uint32_t symbol);
+    static std::vector<SymbolModel> Models(unsigned n, bool corrections);
+    void EncodeSymbol(SymbolModel& m, std::uint32_t symbol);
     void EncodeBit(std::uint32_t bit);
     void WriteBits(unsigned bits, std::uint32_t value);
     void PropagateCarry();
@@ -49,7 +38,7 @@ private:
     std::uint32_t m_base = 0;
     std::uint32_t m_length = 0xFFFFFFFFu;
     std::string m_out;
-    std::vector<Model> m_bitCounts = Models(2, false);
-    std::vector<Model> m_corrections = Models(32, true);
+    std::vector<SymbolModel> m_bitCounts = Models(2, false);
+    std::vector<SymbolModel> m_corrections = Models(32, true);
     BitModel m_zeroOrOne;
 };
