@@ -24,6 +24,9 @@ constexpr std::uint64_t kMaxPointsPerByte = 1024;
 // start): a chunk table further away than that is not where the point data end.
 constexpr std::uint64_t kMaxExpansion = 2;
 constexpr std::uint64_t kChunkOverhead = 256;
+// A cut file keeps at least this part of its point data, one in so many, for its table offset to be taken as
+// pointing beyond the cut.
+constexpr std::uint64_t kMaxCut = 64;
 
 std::string ChunkText(std::size_t index)
 {
@@ -83,13 +86,16 @@ void KaLazLayout::Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint
         end = std::min(end, header.evlrStart);
     m_dataEnd = end;
 
-    // The farthest the point data can reach: every point and every chunk's start a record, twice over.
+    // The farthest the point data can reach: every point and every chunk's start a record, twice over, or the
+    // file cut to a small part of it. A table offset beyond that is damaged, and so may be the point data offset
+    // where it was read.
     const std::uint64_t records = m_remaining + m_remaining / std::min<std::uint64_t>(vlr.chunkSize, m_remaining) + 1;
+    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() / kMaxExpansion / kMaxCut;
     const std::uint64_t farthest =
-        records > (std::numeric_limits<std::uint64_t>::max() - m_firstChunk) / (header.recordLength + kChunkOverhead)
-                      / kMaxExpansion
-            ? std::numeric_limits<std::uint64_t>::max()
-            : m_firstChunk + records * (header.recordLength + kChunkOverhead) * kMaxExpansion;
+        std::max(records > limit / (header.recordLength + kChunkOverhead) ? limit
+                                                                          : records * (header.recordLength + kChunkOverhead),
+                 std::min(fileSize, limit))
+        * kMaxExpansion * kMaxCut;
     // An offset of 0 was never written (the writer did not finish); one beyond the file's end, one whose file
     // was cut.
     m_claimedEnd = 0;

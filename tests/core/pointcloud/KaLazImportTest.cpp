@@ -486,6 +486,28 @@ struct Twins {
     Imported imported;
 };
 
+// A header that announces fewer points than the chunks hold gives that many, the first ones, and no error; the
+// reader stops the decoder once it has them.
+TEST(KaLazImport, AHeaderCountBelowTheChunksGivesThatManyPoints)
+{
+    for (const Sample& sample : {kPointwise, kLayered}) {
+        const laztest::LazSample laz(DataPath(sample.laz));
+        const std::size_t copies = 40;
+        const std::uint64_t announced = laz.Points() * copies / 1000;
+        std::string bytes = laz.Repeated(copies, false, kStep);
+        if (laz.CountAt() == 247)
+            laztest::Set<std::uint64_t>(bytes, 247, announced);
+        else
+            laztest::Set<std::uint32_t>(bytes, 107, static_cast<std::uint32_t>(announced));
+        const Twins twins(sample, copies, bytes);
+        EXPECT_TRUE(twins.imported.whole) << sample.laz << ": " << twins.imported.log;
+        EXPECT_EQ(twins.imported.error, 0) << sample.laz;
+        ASSERT_NE(twins.imported.cloud, nullptr) << sample.laz;
+        ASSERT_EQ(twins.imported.cloud->Size(), announced) << sample.laz;
+        ExpectPointsOf(*twins.imported.cloud, *twins.las, 0, announced, sample.laz);
+    }
+}
+
 // Damage inside a chunk of points coded one by one costs that chunk only: its decoder does not end where its
 // bytes end (or runs out of them), so none of its points is kept, and the chunks after it are decoded from
 // their own offsets.
