@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -69,9 +70,17 @@ int ImportOne(const std::string& path, const std::string& twin)
     const auto start = std::chrono::steady_clock::now();
     const bool whole = container.ReadLasLazFile(string2wstring(path), result);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    rusage self = {};
+    // The importing process's own peak (the peak that getrusage gives for it would hold the memory of the
+    // process that started it, whose memory it shared until it ran this program), and the decoder's.
+    double selfPeak = 0;
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    for (char line[256]; status && std::fgets(line, sizeof line, status);) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            selfPeak = std::strtod(line + 6, nullptr) / 1024;
+    }
+    if (status)
+        std::fclose(status);
     rusage children = {};
-    ::getrusage(RUSAGE_SELF, &self);
     ::getrusage(RUSAGE_CHILDREN, &children);
     const std::string message = logger.texts;
     // Kept points against the undamaged file's: each one of its points (bit for bit), or invented.
@@ -102,7 +111,7 @@ int ImportOne(const std::string& path, const std::string& twin)
     std::printf("| %s | %s | %zu of %zu | %s | %.0f MB | %.0f MB | %.2f s |\n",
                 whole ? "read" : ("error " + std::to_string(result.error)).c_str(), message.empty() ? "-" : message.c_str(),
                 kept - invented, all, invented == 0 ? "none" : std::to_string(invented).c_str(),
-                static_cast<double>(self.ru_maxrss) / 1024, static_cast<double>(children.ru_maxrss) / 1024, seconds);
+                selfPeak, static_cast<double>(children.ru_maxrss) / 1024, seconds);
     return 0;
 }
 

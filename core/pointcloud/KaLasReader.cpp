@@ -30,7 +30,7 @@ constexpr std::size_t kEvlrCountAt = 243;
 constexpr std::size_t kCount14At = 247;
 constexpr std::size_t kSize13 = 235;
 constexpr std::size_t kSize14 = 375;
-// Points the point data of a LAZ file are taken to hold at most per byte, when room is made ahead.
+// Bytes a point of a LAZ file is taken to take at least, when room is made ahead.
 constexpr std::uint64_t kBytesPerPointAtLeast = 2;
 // Bounds are taken to hold a coordinate this close, relative to its size, besides one step of the scale.
 constexpr double kRelativeTolerance = 1e-9;

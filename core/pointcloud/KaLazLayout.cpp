@@ -360,8 +360,11 @@ KaLazLayout::Chunk KaLazLayout::Stretch(const std::vector<Chunk>& run)
 
 std::uint64_t KaLazLayout::Room() const
 {
+    // Chunks decoded until their bytes end may hold the rest of the header's count; where the table tells how
+    // many chunks there are, no more than the chunk size each.
     std::uint64_t room = 0;
     for (const Chunk& chunk : m_chunks)
-        room += chunk.points;
+        room += chunk.vouch == Vouch::Bytes && m_chunkCount > 0 ? std::min<std::uint64_t>(chunk.points, m_vlr->chunkSize)
+                                                                 : chunk.points;
     return std::min(room, m_header ? m_header->pointCount : 0);
 }

@@ -55,7 +55,8 @@ public:
     std::size_t ChunkCount() const { return m_chunkCount; }
     // What was found damaged while planning (the first thing), empty when nothing.
     const std::string& Damage() const { return m_damage; }
-    // The points the planned chunks may hold, at most the header's count: the room to make.
+    // The points the planned chunks may hold as their structure tells, at most the header's count: the room to
+    // make.
     std::uint64_t Room() const;
     // Bytes of the point data.
     std::uint64_t DataBytes() const { return m_dataEnd > m_firstChunk ? m_dataEnd - m_firstChunk : 0; }

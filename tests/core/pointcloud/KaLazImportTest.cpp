@@ -259,7 +259,7 @@ TEST(KaLazImport, WithoutTheDecoderALazFileGivesErrorThreeAndSaysWhatToInstall)
 }
 
 // A header that announces more points than the chunks hold brings in no made-up point and loses no real one;
-// the room made stays within what the file can hold.
+// the room made is what the chunks hold, and never more than a point every two bytes of the file.
 TEST(KaLazImport, AHeaderCountBeyondTheChunksKeepsTheRealPoints)
 {
     struct Case {
@@ -288,7 +288,11 @@ TEST(KaLazImport, AHeaderCountBeyondTheChunksKeepsTheRealPoints)
         ASSERT_NE(imported.cloud, nullptr) << what;
         ASSERT_EQ(imported.cloud->Size(), real) << what;
         ExpectPointsOf(*imported.cloud, las, 0, real, what);
-        EXPECT_LE(imported.cloud->Points().capacity(), bytes.size()) << what;
+        // The samples' own chunk size exceeds their one chunk: room for at most a point every two bytes then.
+        if (c.copies == 1)
+            EXPECT_LE(imported.cloud->Points().capacity(), bytes.size() / 2) << what;
+        else
+            EXPECT_EQ(imported.cloud->Points().capacity(), real) << what;
     }
 }
 
@@ -629,7 +633,7 @@ TEST(KaLazImport, LayeredChunkCountsThatDoNotFitAreOverruled)
     ASSERT_NE(twins.imported.cloud, nullptr);
     ASSERT_EQ(twins.imported.cloud->Size(), twins.las->Size());
     ExpectPointsOf(*twins.imported.cloud, *twins.las, 0, twins.las->Size(), "a thousand points a byte and a count to match");
-    EXPECT_LE(twins.imported.cloud->Points().capacity(), bytes.size() / 2);
+    EXPECT_EQ(twins.imported.cloud->Points().capacity(), twins.las->Size());
 }
 
 // A layered chunk whose layers do not add up to the bytes the table gives it is left out; the chunks around
