@@ -308,6 +308,11 @@ extern const KaStringEntry kLanguageStrings[] = {
 
     // The shared libraries' controls and dialogs.
     {kUiDeleteRowsQuestion, "Delete the selected rows?"},
+    {kUiEnterNumber, "Enter a number."},
+    {kUiEnterWholeNumber, "Enter a whole number."},
+    {kUiEnterNumberBetween, "Enter a number between %g and %g."},
+    {kUiEnterWholeNumberBetween, "Enter a whole number between %d and %d."},
+    {kUiEnterNumberBetweenUnit, "Enter a number between %g and %g %ls."},
     {kVtColumnNumber, "No."},
     {kVtColumnColour, "Colour"},
     {kVtColumnImages, "Images"},
