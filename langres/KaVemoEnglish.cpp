@@ -31,6 +31,21 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrLanguageName, "English"},
     {kStrLanguageCode, "en"},
 
+    // One program per user, held projects, points page, language choice, remote control.
+    {kStrAlreadyRunning, "KaVemo is already running and cannot be started a second time."},
+    {kStrProjectHeld, "The project file \"%ls\" is open in another running program too (%ls).\n"
+                      "It is not written over without asking."},
+    {kStrProjectHeldSave, "The project file \"%ls\" is open in another running program (%ls).\n"
+                          "Write over it all the same?"},
+    {kStrHeldByUnknown, "unknown"},
+    {kStrClearPointsQuestion, "Delete all %d points of the list?"},
+    {kStrPowerSearch, "PowerSearch"},
+    {kStrTrackingOn, "Tracking = ON"},
+    {kStrTrackingOff, "Tracking = OFF"},
+    {kStrLanguageLabel, "Language:"},
+    {kStrLanguageAtNextStart, "(from the next start of the program)"},
+    {kStrLanguageNotSaved, "The language could not be saved."},
+
     // Measurement, points, stake-out and planes pages.
     {kStrPageComputeError, "An error occurred during the computation."},
     {kStrPageProjectionTooFar, "The distance of the point projected onto the plane from the measured point\n"
@@ -271,7 +286,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {DialogTextId(kDlgPageInfo, kCtrlInfoMailLabel), "Email:"},
     {DialogTextId(kDlgPageInfo, kCtrlInfoMailAddress), "info@dravenko.de"},
 
-    {DialogTextId(kDlgVemoFake, kCtrlCaption), "VemoFake"},
+    {DialogTextId(kDlgVemoFake, kCtrlCaption), "Enter a measurement by hand"},
     {DialogTextId(kDlgVemoFake, 1018), "Id"},
     {DialogTextId(kDlgVemoFake, 1019), "Horizontal"},
     {DialogTextId(kDlgVemoFake, 1029), "Vertical"},

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr KaStringEntry kStrings[] = {
-    {kStrTerminator, "Terminator"},
+    {kStrTerminator, "Abschlusszeichen"},
     {kStrCodeId, "Code <Id>"},
     {kStrCodeDistance, "Code <Distanz>"},
     {kStrCodeHorizontalAngle, "Code <horizontaler Winkel>"},

@@ -1,4 +1,5 @@
 #include "app/ui/points/CPropPageAbsteckung.h"
+#include "app/ui/sheet/KaHeightBounds.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/project/CVemoProject.h"
@@ -157,6 +158,8 @@ void CPropPageAbsteckung::DoDataExchange(KaDataExchange& dx)
     DDX_Text(dx, m_fields[4], m_dy, L"%.4f [m]", false);
     DDX_Text(dx, m_fields[5], m_dz, L"%.4f [m]", false);
     DDX_Text(dx, m_fields[6], m_reflectorHeight, L"%.4f [m]", false);
+    DDV_MinMaxDouble(dx, m_reflectorHeight, KaHeightBounds::kMin, KaHeightBounds::kReflectorMax,
+                     KaHeightBounds::kUnit);
     DDX_Text(dx, m_fields[7], m_longitudinalOffset, L"%.4f [m]", false);
 }
 

@@ -52,6 +52,19 @@ enum KaVemoStringId : std::uint32_t {
     kStrParityEven = 60121,
     kStrParityOdd = 60122,
     kStrHandshakeNone = 60123,    // the handshake list's "None"
+    // One program per user, projects held by another program, the points page, the settings page's language
+    // and the remote control's fields.
+    kStrAlreadyRunning = 60600,
+    kStrProjectHeld = 60601,         // "%ls" the project file, "%ls" who holds it
+    kStrProjectHeldSave = 60602,     // "%ls" the project file, "%ls" who holds it: save all the same?
+    kStrClearPointsQuestion = 60603, // "%d" the number of points
+    kStrPowerSearch = 60604,
+    kStrTrackingOn = 60605,
+    kStrTrackingOff = 60606,
+    kStrLanguageLabel = 60607,
+    kStrLanguageAtNextStart = 60608,
+    kStrLanguageNotSaved = 60609,
+    kStrHeldByUnknown = 60610,       // who holds a project when the other program has not said it yet
     kStrLanguageName = 61000,     // the name of the language, "Deutsch" for the built-in texts
     kStrLanguageCode = 61001,     // the language's code for Qt's own translations, "de" for the built-in texts
 };
@@ -89,6 +102,8 @@ enum KaVemoControlId : std::uint32_t {
     kCtrlInfoMailLabel = 65506,
     kCtrlInfoMailAddress = 65507,
     kCtrlProjectInfoGroup = 65508,
+    kCtrlSettingsLanguage = 65510,     // the settings page's language list
+    kCtrlSettingsLanguageNote = 65511, // the note beside it
 };
 
 constexpr std::uint32_t DialogTextId(std::uint32_t dialogTemplate, std::uint32_t control)

@@ -9,6 +9,7 @@
 #include "app/ui/instrument/CDlgTheodolitMessage.h"
 #include "app/ui/sheet/CKaVemoQtServices.h"
 #include "app/ui/sheet/CPropSheetMain.h"
+#include "app/ui/points/CPropPagePunkte.h"
 #include "app/ui/sheet/KaPointTextFile.h"
 #include "app/ui/station/CDlgVemoOrientation.h"
 #include "app/ui/station/CPropPageStandpunkt.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -344,6 +346,36 @@ TEST_F(MainSheet, AProjectSavedWhileOrientedReopensWithItsStationToBeOrientedAga
         EXPECT_EQ(instrument->GetStation().GetName(), L"S1");
         static_cast<QAbstractButton*>(orientation->GetControl(ETSLayoutDialog::IdCancel))->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return orientation.isNull(); }));
+        rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
+        Close(sheet)->click();
+    });
+}
+
+// "Liste löschen" on the points page asks first: No keeps every point, Yes empties the list; an empty list
+// is not asked about.
+TEST_F(MainSheet, ClearingThePointListAsksFirst)
+{
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        auto* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        KaPointList& points = *app.GetProject()->GetPointList();
+        for (unsigned id = 1; id <= 3; ++id)
+            points.Add(KaPoint(id, id, 2, 3));
+        const auto clear = [&] {
+            const std::unique_ptr<QMenu> menu(page->CreateOptionsMenu());
+            menu->actions().front()->trigger();
+        };
+        rig.log.clear();
+        rig.answers = {kaplat::MessageBox::IdNo};
+        clear();
+        EXPECT_EQ(rig.Entries("box"), Log{"box Sollen alle 3 Punkte der Liste gelöscht werden?"});
+        EXPECT_EQ(points.Count(), 3);
+        rig.answers = {kaplat::MessageBox::IdYes};
+        clear();
+        EXPECT_EQ(points.Count(), 0);
+        rig.log.clear();
+        clear();
+        EXPECT_TRUE(rig.Entries("box").empty()) << "nothing to ask about";
         rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
         Close(sheet)->click();
     });
