@@ -6,6 +6,7 @@
 #include "app/project/KaVemoAppSettings.h"
 #include "app/ui/sheet/CKaVemoAppServices.h"
 #include "app/ui/sheet/CPropSheetMain.h"
+#include "app/ui/sheet/KaHeightBounds.h"
 #include "app/ui/instrument/KaPortAccess.h"
 #include "app/ui/text/KaVemoProblemText.h"
 #include "app/ui/text/KaVemoStrings.h"
@@ -319,8 +320,10 @@ std::int32_t CKaVemoApp::OnReqMeasureAll(void*)
 std::int32_t CKaVemoApp::OnRecReflHeight(void*)
 {
     CPropSheetMain* sheet = GetMainSheet();
-    if (!sheet)
+    // Checked as a typed height is: a number within the reflector's bounds.
+    const double height = m_ipc->GetReceivedReflHeight();
+    if (!sheet || !KaHeightBounds::IsReflectorHeight(height))
         return KaVemoFailed;
-    sheet->GetMessungPage()->SetReflectorHeight(m_ipc->GetReceivedReflHeight());
+    sheet->GetMessungPage()->SetReflectorHeight(height);
     return KaVemoDone;
 }

@@ -59,8 +59,9 @@ public:
 
     // The CAD plug-in's requests, bound to the IPC endpoint: the project's point list; the measurement page's
     // projection plane (nothing while there is none); the instrument's station (an empty one while it is not
-    // oriented); a full measurement; the reflector height for the measurement page. Each returns a KaVemoResult:
-    // KaVemoDone when the answer went out or the request was carried out.
+    // oriented); a full measurement; the reflector height for the measurement page (refused unless it is a
+    // number within the reflector's bounds). Each returns a KaVemoResult: KaVemoDone when the answer went out or
+    // the request was carried out.
     std::int32_t OnReqCoordList(void* argument);
     std::int32_t OnReqCurrentPlane(void* argument);
     std::int32_t OnReqStationPoint(void* argument);

@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -401,6 +402,9 @@ TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
             EXPECT_EQ(receiver.plane->B(), 1);
             EXPECT_EQ(receiver.plane->D(), -4.5);
             EXPECT_TRUE(comm.SendMessageReflektorHeight(1.75));
+            // Checked as a typed height: refused, and the page keeps its height.
+            for (const double height : {std::nan(""), 1000.0, 1234.5, -0.5, HUGE_VAL})
+                EXPECT_FALSE(comm.SendMessageReflektorHeight(height)) << height;
             done = true;
         });
         const auto end = std::chrono::steady_clock::now() + 30s;
