@@ -316,6 +316,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrProblemBase + CVemoProjectProblem::PartnerFromOtherSave, "\"%ls\" comes from another save than \"%ls\"; its names, deviations, flags and colours were not taken."},
     {kStrProblemBase + CVemoProjectProblem::OtherSave, "\"%ls\" does not come from the same save as \"%ls\" (a save broken off or a file cut short); please check the data."},
     {kStrProblemBase + CVemoProjectProblem::SetPartlyReplaced, "\"%ls\" was already replaced; the project's files now come from different saves."},
+    {kStrProblemBase + CVemoProjectProblem::EmptyFile, "The project file \"%ls\" is empty."},
     {kStrPointLineBase + KaPointLineProblem::NoPointNumber, "\"%ls\", line %zu: \"%ls\" has no point number; the line was passed over."},
     {kStrPointLineBase + KaPointLineProblem::NotANumber, "\"%ls\", line %zu: \"%ls\" in column %d is no number; the point was not taken."},
     {kStrPointLineBase + KaPointLineProblem::Incomplete, "\"%ls\", line %zu is incomplete; the point was not taken."},

@@ -322,6 +322,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrProblemBase + CVemoProjectProblem::PartnerFromOtherSave, "\"%ls\" stammt aus einer anderen Speicherung als \"%ls\"; Namen, Abweichungen, Flags und Farben daraus wurden nicht übernommen."},
     {kStrProblemBase + CVemoProjectProblem::OtherSave, "\"%ls\" stammt nicht aus derselben Speicherung wie \"%ls\" (eine abgebrochene Speicherung oder eine abgeschnittene Datei); bitte die Daten prüfen."},
     {kStrProblemBase + CVemoProjectProblem::SetPartlyReplaced, "\"%ls\" wurde schon ersetzt; die Dateien des Projekts stammen nun aus verschiedenen Speicherungen."},
+    {kStrProblemBase + CVemoProjectProblem::EmptyFile, "Die Projektdatei \"%ls\" ist leer."},
     // A line of a point file that gave no point (KaVemoPointLineText), by reason.
     {kStrPointLineBase + KaPointLineProblem::NoPointNumber, "\"%ls\", Zeile %zu: \"%ls\" hat keine Punktnummer; die Zeile wurde übergangen."},
     {kStrPointLineBase + KaPointLineProblem::NotANumber, "\"%ls\", Zeile %zu: \"%ls\" in Spalte %d ist keine Zahl; der Punkt wurde nicht übernommen."},

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -244,6 +245,14 @@ TEST_F(AppProject, OpeningAsksAboutChangesFirstAndTellsWhenItCannotLoad)
         EXPECT_NE(app.OpenProject(missing.c_str()), 0);
         EXPECT_EQ(app.GetLastProject(), other);
         EXPECT_EQ(rig.Entries("box").back(), ProjectBox(missing));
+        // An empty file is told as such and is no project.
+        const std::wstring empty = rig.ProjectPath("leer.vpx");
+        std::ofstream(std::filesystem::path(wstring2string(empty)));
+        EXPECT_EQ(app.OpenProject(empty.c_str()), CVemoProject::LoadEmptyFile);
+        EXPECT_EQ(app.GetLastProject(), other);
+        EXPECT_EQ(project.GetPointList()->Count(), 1);
+        EXPECT_EQ(rig.Entries("box").back(), "box Projektdatei konnte nicht geladen werden.\nDie Projektdatei \""
+                                                 + wstring2string(empty) + "\" ist leer.");
     });
 }
 
