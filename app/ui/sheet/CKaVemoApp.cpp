@@ -84,6 +84,9 @@ bool CKaVemoApp::InitInstance()
 
     m_settings = std::make_unique<KaVemoAppSettings>();
     m_settings->Load();
+    // Until the user has chosen a port (a first start) there is none to open and nothing to say about it.
+    if (!HasStoredPort())
+        m_settings->portName.clear();
     // File dialogs start in the current project's folder, else in the user's home.
     const KaFileDialog::FolderSource previousFolder = KaFileDialog::SetStartFolder([this] {
         const std::wstring project = m_settings ? m_settings->lastProject : std::wstring();
@@ -154,9 +157,19 @@ void CKaVemoApp::StartIpc()
     m_ipc->SetRecReflHeightLink(Link(this, &CKaVemoApp::OnRecReflHeight));
 }
 
+bool CKaVemoApp::HasStoredPort()
+{
+    std::string key = wstring2string(KaVemoAppSettings::RegistryKey);
+    while (!key.empty() && key.back() == '\\')
+        key.pop_back();
+    return kaplat::Registry::GetValue(key, "ComPort").has_value();
+}
+
 void CKaVemoApp::ConnectInstrument()
 {
     m_instrument->SetSerialConfig(m_settings->serialConfig.GetDCB());
+    if (m_settings->portName.empty())
+        return;
     if (m_instrument->Connect(m_settings->portName) != 0) {
         kaplat::MessageBox::Show(
             wstring2string(KaPortAccess::NotOpenedMessage(m_instrument->GetOpenError(), m_settings->portName)), "",

@@ -82,6 +82,9 @@ private:
     void WriteKaVemoPath();
     void StartLanguageModule();
     void StartIpc();
+    // True once a port was stored: the settings of an earlier run hold "ComPort".
+    static bool HasStoredPort();
+    // Opens the configured port; with none configured, nothing is opened or said.
     void ConnectInstrument();
     // When the project has changes, asks whether to save them: 0 to go on, -1 for Cancel or a failed save.
     int AskToSaveChanges();

@@ -152,8 +152,12 @@ TEST(ProgramRun, StartsShowsTheSheetAndEndsWithItsSettingsSaved)
         }
         if (start == Start::UnpluggedPort) {
             EXPECT_EQ(rig.Entries("box Die Schnittstelle").size(), 1u);
-        } else if (start == Start::EarlierRun) {
-            EXPECT_TRUE(rig.Entries("box Die Schnittstelle").empty());
+        } else {
+            // A first start has no port chosen yet: nothing to open, nothing to tell.
+            EXPECT_EQ(rig.Entries("box"), Log{"box KaVemo wirklich beenden?"}) << int(start);
+        }
+        if (start == Start::EmptyRegistry) {
+            EXPECT_EQ(settings.portName, L"") << "still no port chosen";
         }
     }
 }
