@@ -54,7 +54,7 @@ CKaVemoIpc* GetKaVemoIpc()
     return g_application ? g_application->GetIpc() : nullptr;
 }
 
-CKaVemoApp::CKaVemoApp(CKaVemoAppServices& services) : m_services(services)
+CKaVemoApp::CKaVemoApp(CKaVemoAppServices& services) : m_services(services), m_previous(g_application)
 {
     g_application = this;
 }
@@ -70,7 +70,7 @@ CKaVemoApp::~CKaVemoApp()
     m_project.reset();
     m_settings.reset();
     if (g_application == this)
-        g_application = nullptr;
+        g_application = m_previous;
 }
 
 bool CKaVemoApp::InitInstance()
@@ -78,6 +78,10 @@ bool CKaVemoApp::InitInstance()
     WriteKaVemoPath();
     KaAppProfile::SetRoot(kProfileRoot);
     StartLanguageModule();
+    if (!m_services.ClaimInstance()) {
+        Show(kStrAlreadyRunning, kaplat::MessageBox::Ok | kaplat::MessageBox::IconInformation);
+        return false;
+    }
     KasoHelpLang::SetDefaultLanguage(IsLanguageModuleMissing() ? KasoHelpLang::German : KasoHelpLang::English);
     const KaVemoHelp help(1);
     KaVemoHelp::OpenHelpWebsite(KasoHelpLang::NotSet);
@@ -123,11 +127,13 @@ bool CKaVemoApp::InitInstance()
     m_services.ReleaseIpc(*m_ipc);
     m_ipc.reset();
     m_services.DestroyMainSheet();
+    m_hold.Release();
     KaFileDialog::SetStartFolder(previousFolder);
     m_instrument.reset();
     m_driver.reset();
     m_project.reset();
     m_settings.reset();
+    m_services.ReleaseInstance();
     return false;
 }
 
@@ -202,7 +208,31 @@ int CKaVemoApp::QueryCloseProject()
         return -1;
     m_project->Reset();
     m_instrument->ResetOrientation();
+    m_hold.Release();
     return 0;
+}
+
+void CKaVemoApp::HoldProject(const std::wstring& path)
+{
+    if (m_hold.Hold(path))
+        return;
+    std::wstring holder;
+    m_hold.IsHeldElsewhere(path, holder);
+    const std::wstring text = StringPrintf(KaVemoString(kStrProjectHeld).c_str(), path.c_str(),
+                                           (holder.empty() ? KaVemoString(kStrHeldByUnknown) : holder).c_str());
+    kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconInformation);
+}
+
+bool CKaVemoApp::MayWriteOver(const std::wstring& target)
+{
+    std::wstring holder;
+    if (!m_hold.IsHeldElsewhere(target, holder))
+        return true;
+    const std::wstring text = StringPrintf(KaVemoString(kStrProjectHeldSave).c_str(), target.c_str(),
+                                           (holder.empty() ? KaVemoString(kStrHeldByUnknown) : holder).c_str());
+    return kaplat::MessageBox::Show(wstring2string(text), "",
+                                    kaplat::MessageBox::YesNo | kaplat::MessageBox::IconWarning) ==
+           kaplat::MessageBox::IdYes;
 }
 
 int CKaVemoApp::OpenProject(const wchar_t* path)
@@ -218,8 +248,10 @@ int CKaVemoApp::OpenProject(const wchar_t* path)
         return result;
     }
     m_instrument->ResetOrientation();
-    if (path)
+    if (path) {
         m_settings->lastProject = path;
+        HoldProject(path);
+    }
     if (!m_project->GetProblems().empty())
         ShowProblems(kStrProjectLoadProblems);
     return result;
@@ -234,17 +266,22 @@ int CKaVemoApp::SaveProject(const wchar_t* path)
             return -1;
         target = *chosen;
     }
+    if (!MayWriteOver(target))
+        return -1;
     if (m_project->Save(target.c_str(), true) != CVemoProject::SaveOk) {
         ShowProblems(kStrProjectNotSaved);
         return -1;
     }
     m_settings->lastProject = target;
+    m_hold.Hold(target);
     return 0;
 }
 
 int CKaVemoApp::AutoSaveProject()
 {
-    if (m_settings->lastProject.empty() || !m_project->IsModified())
+    std::wstring holder;
+    if (m_settings->lastProject.empty() || !m_project->IsModified() ||
+        m_hold.IsHeldElsewhere(m_settings->lastProject, holder))
         return 1;
     return SaveProject(nullptr);
 }

@@ -38,6 +38,8 @@ public:
     explicit FakeServices(Log& log) : m_log(log) {}
 
     std::wstring ProgramFile() override { return L"" KAVEMO_BIN_DIR "/KaVemo"; }
+    bool ClaimInstance() override { return true; }
+    void ReleaseInstance() override {}
     std::unique_ptr<CKaVemoIpc> CreateIpc() override
     {
         m_log.push_back("ipc");

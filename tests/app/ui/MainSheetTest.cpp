@@ -356,6 +356,49 @@ TEST_F(MainSheet, AProjectSavedWhileOrientedReopensWithItsStationToBeOrientedAga
     });
 }
 
+// A second start of the program while it runs says so and ends without loading a project or opening a port;
+// the running program comes to the front. Once that one has ended, a start runs again.
+TEST_F(MainSheet, ASecondStartSaysThatTheProgramRunsAndBringsTheFirstForward)
+{
+    const std::wstring project = rig.MakeProject("bau.vpx", {KaPoint(1, 1, 2, 3)});
+    rig.StoreSettings([&](KaVemoAppSettings& s) {
+        s.autoLoadProject = true;
+        s.lastProject = project;
+    });
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        app.GetProject()->GetPointList()->Add(KaPoint(2, 4, 5, 6));
+        sheet.showMinimized();
+        ASSERT_TRUE(sheet.isMinimized());
+        rig.log.clear();
+        bool secondSheet = false;
+        {
+            CKaVemoQtServices second;
+            second.SetSheetHook([&](CPropSheetMain&) { secondSheet = true; });
+            CKaVemoApp again(second);
+            EXPECT_FALSE(again.InitInstance());
+            EXPECT_EQ(again.GetProject(), nullptr) << "no project loaded";
+        }
+        EXPECT_FALSE(secondSheet);
+        EXPECT_EQ(rig.Entries("box"), Log{"box KaVemo läuft bereits und kann nicht ein zweites Mal gestartet werden."});
+        EXPECT_EQ(GetKaVemoApp(), &app) << "the running program is still the one";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isMinimized(); })) << "brought to the front";
+        EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2) << "its work untouched";
+        rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
+        Close(sheet)->click();
+    });
+    ran = false;
+    rig.log.clear();
+    CKaVemoQtServices later;
+    later.SetSheetHook([&](CPropSheetMain& sheet) {
+        ran = true;
+        sheet.EndDialog(ETSLayoutPropertySheet::IdCancel);
+    });
+    CKaVemoApp again(later);
+    again.InitInstance();
+    EXPECT_TRUE(ran) << "the place is free again";
+    EXPECT_TRUE(rig.Entries("box KaVemo läuft").empty());
+}
+
 // "Liste löschen" on the points page asks first: No keeps every point, Yes empties the list; an empty list
 // is not asked about.
 TEST_F(MainSheet, ClearingThePointListAsksFirst)
