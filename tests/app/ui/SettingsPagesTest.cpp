@@ -9,6 +9,7 @@
 #include "app/ui/settings/CPropPageInfo.h"
 #include "app/ui/settings/CPropPageProjekt.h"
 #include "app/ui/sheet/CPropSheetMain.h"
+#include "langres/KaLanguageModule.h"
 #include "platform/Registry.h"
 #include "uikit/CGroupCheck.h"
 #include "uikit/CHistoryCombo.h"
@@ -16,6 +17,7 @@
 #include "uikit/KaSystemSound.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,12 @@ void Type(QLineEdit* edit, const QString& text)
     emit edit->textEdited(text);
 }
 
+// The program's services with the program's own file, so that its language modules lie beside it.
+class ProgramServices : public CKaVemoQtServices {
+public:
+    std::wstring ProgramFile() override { return L"" KAVEMO_BIN_DIR "/KaVemo"; }
+};
+
 class SettingsPages : public testing::Test {
 protected:
     SettingsPages()
@@ -99,7 +108,7 @@ protected:
 
     KaQtPlatform platform{"KaVemo"};
     AppRig rig;
-    CKaVemoQtServices services;
+    ProgramServices services;
 
 private:
     KaSystemSound::Player m_previousSound;
@@ -359,6 +368,41 @@ TEST_F(SettingsPages, TheNameFieldChoosesAProjectOnlyWhenTheUserDoes)
         EXPECT_EQ(app.GetLastProject(), cellar);
         EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2);
         agree();
+        sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
+    });
+}
+
+// The language chosen on the settings page goes to the registry value that all deliverables read and holds
+// from the next start on; the running program keeps its texts.
+TEST_F(SettingsPages, TheLanguageChosenOnTheSettingsPageHoldsFromTheNextStart)
+{
+    const auto stored = [] { return kaplat::Registry::GetText(KaLanguageRegistryKey, KaLanguageRegistryValue); };
+    const auto languageList = [](CPropSheetMain& sheet) {
+        auto* page = FindPage<CPropPageEinstellungen>(sheet);
+        EXPECT_TRUE(sheet.SetActivePage(page));
+        return Child<QComboBox>(*page, CPropPageEinstellungen::IdLanguage);
+    };
+    Run([&](CKaVemoApp&, CPropSheetMain& sheet) {
+        QComboBox* list = languageList(sheet);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->itemText(0), "Deutsch");
+        EXPECT_EQ(list->itemText(1), "English");
+        EXPECT_EQ(list->currentIndex(), 0);
+        list->setCurrentIndex(1);
+        emit list->activated(1);
+        EXPECT_EQ(stored(), std::optional<std::string>("English"));
+        EXPECT_EQ(sheet.windowTitle(), QString::fromUtf8("KASOPLANUM KaVemo - Tachymeter Modul")) << "until the next start";
+        sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
+    });
+    Run([&](CKaVemoApp&, CPropSheetMain& sheet) {
+        EXPECT_EQ(sheet.windowTitle(), "KASOPLANUM KaVemo - Total station module");
+        QComboBox* list = languageList(sheet);
+        EXPECT_EQ(list->currentIndex(), 1);
+        EXPECT_EQ(list->itemText(0), "Deutsch") << "each language under its own name";
+        list->setCurrentIndex(0);
+        emit list->activated(0);
+        EXPECT_EQ(stored(), std::optional<std::string>(""));
+        EXPECT_FALSE(HasLanguageSetting());
         sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
     });
 }
