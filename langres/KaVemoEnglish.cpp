@@ -45,6 +45,10 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrLanguageLabel, "Language:"},
     {kStrLanguageAtNextStart, "(from the next start of the program)"},
     {kStrLanguageNotSaved, "The language could not be saved."},
+    {kStrTerminalNotSaved, "The terminal could not be saved in \"%ls\" (%ls)."},
+    {kStrPlaneBadStart, "Internal error: bad starting values"},
+    {kStrPlaneTooFewPoints, "At least 3 points are needed to define a plane."},
+    {kStrPlaneBadDistribution, "Bad distribution of the points: are they all on one line?"},
 
     // Measurement, points, stake-out and planes pages.
     {kStrPageComputeError, "An error occurred during the computation."},

@@ -46,6 +46,10 @@ constexpr KaStringEntry kGerman[] = {
     {kStrLanguageLabel, "Sprache:"},
     {kStrLanguageAtNextStart, "(gilt ab dem nächsten Programmstart)"},
     {kStrLanguageNotSaved, "Die Sprache konnte nicht gespeichert werden."},
+    {kStrTerminalNotSaved, "Das Terminal konnte nicht in \"%ls\" gespeichert werden (%ls)."},
+    {kStrPlaneBadStart, "Interner Fehler: Schlechte Startwerte"},
+    {kStrPlaneTooFewPoints, "Es müssen mindestens 3 Punkte für eine Ebene definiert werden."},
+    {kStrPlaneBadDistribution, "Schlechte Punktverteilung: Alle Punkte auf einer Linie?"},
 
     // Measurement, points, stake-out and planes pages.
     {kStrPageComputeError, "Bei der Berechnung ist ein Fehler aufgetreten."},

@@ -65,6 +65,10 @@ enum KaVemoStringId : std::uint32_t {
     kStrLanguageAtNextStart = 60608,
     kStrLanguageNotSaved = 60609,
     kStrHeldByUnknown = 60610,       // who holds a project when the other program has not said it yet
+    kStrTerminalNotSaved = 60611,    // "%ls" the file, "%ls" why
+    kStrPlaneBadStart = 64,          // the plane fit's statuses, shown by the plane definition dialog
+    kStrPlaneTooFewPoints = 67,
+    kStrPlaneBadDistribution = 68,
     kStrLanguageName = 61000,     // the name of the language, "Deutsch" for the built-in texts
     kStrLanguageCode = 61001,     // the language's code for Qt's own translations, "de" for the built-in texts
 };
