@@ -114,7 +114,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrComputedOr, "Berechnung erfolgreich."},
     {kStrTooFewOr, "Fehler: Zu wenig Messungen für die Berechnung vorhanden."},
     {kStrUnknownErrorOr, "Fehler: Unbekannter Fehler."},
-    {kStrNoOrientationUnknown, "Die Orientierungsunbekannte konnte nicht berechnet werden.\nÜberprüfen Sie ihre Messungen."},
+    {kStrNoOrientationUnknown, "Die Orientierungsunbekannte konnte nicht berechnet werden.\nÜberprüfen Sie Ihre Messungen."},
     {kStrDeltaX, "Delta X"},
     {kStrDeltaY, "Delta Y"},
     {kStrDeltaZ, "Delta Z"},

@@ -71,12 +71,6 @@ void Type(QLineEdit* edit, const QString& text)
     emit edit->textEdited(text);
 }
 
-// The program's services with the program's own file, so that its language modules lie beside it.
-class ProgramServices : public CKaVemoQtServices {
-public:
-    std::wstring ProgramFile() override { return L"" KAVEMO_BIN_DIR "/KaVemo"; }
-};
-
 class SettingsPages : public testing::Test {
 protected:
     SettingsPages()
@@ -108,7 +102,7 @@ protected:
 
     KaQtPlatform platform{"KaVemo"};
     AppRig rig;
-    ProgramServices services;
+    apptest::ProgramServices services;
 
 private:
     KaSystemSound::Player m_previousSound;

@@ -178,12 +178,6 @@ bool FromTable(const QString& text, const std::set<QString>& table)
 // Opens every window of the program and collects what they show.
 class WindowTexts : public testing::TestWithParam<bool> {
 protected:
-    // The program's services with the program's own file, so that its language modules lie beside it.
-    class ProgramServices : public CKaVemoQtServices {
-    public:
-        std::wstring ProgramFile() override { return L"" KAVEMO_BIN_DIR "/KaVemo"; }
-    };
-
     WindowTexts()
     {
         rig.StoreSettings([&](KaVemoAppSettings& s) {
@@ -319,7 +313,7 @@ protected:
 
     KaQtPlatform platform{"KaVemo"};
     AppRig rig;
-    ProgramServices services;
+    apptest::ProgramServices services;
     bool ran = false;
 };
 
