@@ -899,6 +899,8 @@ TEST_F(PagesEndToEnd, RoomMeasuredThroughTheProjectionPlaneBecomesAClosedPolygon
             EXPECT_TRUE(dx > 1e-9 || (std::fabs(dx) <= 1e-9 && dy > 0)) << label;
         }
     }
+}
+
 // A Trimble M5 instrument has no transactions and may send on its own: the record that comes after a request
 // was given up is stored, and the message window tells it as late with the point it became, so that the
 // surveyor can check it; the record after it is not told.
