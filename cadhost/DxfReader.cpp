@@ -506,17 +506,25 @@ std::unique_ptr<AcDbDatabase> DxfReader::Read(const std::string& path, std::wstr
                                               std::wstring* warning)
 {
     std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!in || ec) {
+    if (!in) {
         if (error)
             *error = L"cannot open " + string2wstring(path);
         return nullptr;
     }
-    // The text once in memory: the records point into it while the drawing is built.
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // The text once in memory: the records point into it while the drawing is built. A file's size is known
+    // ahead; a pipe is read to its end.
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::string text;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec)
+        text.reserve(static_cast<std::size_t>(size) + kPiece);
+    while (in) {
+        const std::size_t at = text.size();
+        text.resize(at + kPiece);
+        in.read(text.data() + at, static_cast<std::streamsize>(kPiece));
+        text.resize(at + static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         if (error)
             *error = L"cannot read " + string2wstring(path);
