@@ -73,9 +73,6 @@ eKaZipResult KaZipArchiveReader::OpenItems(const std::string& path)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return KaZipNoFile;
-    m_fileSize = std::filesystem::file_size(path, ec);
-    if (ec)
-        return KaZipNoFile;
     m_zip = unzOpen64(path.c_str());
     if (!m_zip)
         return KaZipCorrupt;
@@ -132,7 +129,6 @@ void KaZipArchiveReader::Close()
     m_zip = nullptr;
     m_items.clear();
     m_byName.clear();
-    m_fileSize = 0;
 }
 
 eKaZipResult KaZipArchiveReader::GetEntry(int index, ZIPENTRY* entry) const
@@ -201,18 +197,14 @@ eKaZipResult KaZipArchiveReader::UnpackInto(int index, const Grow& grow, std::si
     if (opened != KaZipOk)
         return opened;
     try {
-        const ZIPENTRY& entry = m_items[static_cast<std::size_t>(index)].entry;
-        const std::uint64_t size = entry.uncompressedSize;
-        // The size the item claims at once when its compressed bytes, which the file holds, can give that
-        // many; otherwise doubling from there up to the claim as the bytes arrive.
-        const std::uint64_t compressed = std::min<std::uint64_t>(entry.compressedSize, m_fileSize);
-        const std::uint64_t first = std::max<std::uint64_t>(kPieceSize, compressed * kMaxDeflateRatio);
+        const std::uint64_t size = m_items[static_cast<std::size_t>(index)].entry.uncompressedSize;
         unsigned char* memory = nullptr;
         std::size_t room = 0;
         int count;
         do {
             if (unpacked == room && room < size) {
-                room = static_cast<std::size_t>(std::min<std::uint64_t>(room == 0 ? first : 2 * room, size));
+                // Doubling, from one piece up to the size the item claims.
+                room = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(2 * room, kPieceSize), size));
                 memory = grow(room);
                 if (!memory)
                     return CloseItem(KaZipNoAlloc);

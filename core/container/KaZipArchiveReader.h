@@ -42,17 +42,14 @@ public:
     // when there is no room.
     using Grow = std::function<unsigned char*(std::size_t size)>;
 
-    // Inflates the item straight into the memory grow gives: at once for the size the item claims when its
-    // compressed bytes can give that many, else growing with the bytes that arrive as in UnpackPieces;
-    // unpacked is the number of bytes that arrived. The same results as UnpackPieces.
+    // Inflates the item straight into the memory grow gives, which grows with the bytes that arrive as
+    // in UnpackPieces; unpacked is the number of bytes that arrived. The same results as UnpackPieces.
     eKaZipResult UnpackInto(int index, const Grow& grow, std::size_t& unpacked);
     // Inflates the item into the file at path (native), creating its folders; the file is written
     // aside and appears only when the item was read whole and its checksum matched.
     eKaZipResult UnpackToFile(int index, const std::string& path);
 
     static constexpr std::size_t kPieceSize = 1 << 16;
-    // The most bytes deflate gives for one compressed byte.
-    static constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 private:
     struct Item {
@@ -68,7 +65,6 @@ private:
     eKaZipResult CloseItem(eKaZipResult result);
 
     void* m_zip = nullptr;
-    std::uint64_t m_fileSize = 0;
     std::vector<Item> m_items;
     // The index of the first item of each name, folded to lower case.
     std::unordered_map<std::wstring, int> m_byName;
