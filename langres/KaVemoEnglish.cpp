@@ -204,6 +204,8 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrParityEven, "even"},
     {kStrParityOdd, "odd"},
     {kStrHandshakeNone, "None"},
+    {kStrCadNoAnswer, "The CAD program did not answer in time; the connection to it was closed. What KaVemo was "
+                      "sending it may not have arrived. The CAD program connects again with its next command."},
 
     {DialogTextId(kDlgPageOffline, 1118), "Where should the data for offline processing be loaded from?"},
     {DialogTextId(kDlgPageOffline, 1097), "File"},

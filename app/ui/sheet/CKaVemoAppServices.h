@@ -18,7 +18,8 @@ public:
 
     // The program's file as a full path; its folder holds the language modules.
     virtual std::wstring ProgramFile() = 0;
-    // The endpoint for the CAD plug-in, handled in the event loop from now on.
+    // The endpoint for the CAD plug-in, handled in the event loop from now on; a plug-in it drops for not
+    // answering is told in the message window.
     virtual std::unique_ptr<CKaVemoIpc> CreateIpc() = 0;
     // The endpoint is about to go: its messages are no longer handled.
     virtual void ReleaseIpc(CKaVemoIpc& ipc) = 0;

@@ -210,6 +210,9 @@ constexpr KaStringEntry kGerman[] = {
     {kStrParityEven, "gerade"},
     {kStrParityOdd, "ungerade"},
     {kStrHandshakeNone, "Kein"},
+    {kStrCadNoAnswer, "Das CAD-Programm hat nicht rechtzeitig geantwortet; die Verbindung zu ihm wurde getrennt. "
+                      "Was KaVemo ihm gerade sandte, ist womöglich nicht angekommen. Das CAD-Programm verbindet "
+                      "sich mit seinem nächsten Befehl wieder."},
 
     {DialogTextId(kDlgPageOffline, 1118), "Von wo sollen die Daten für die Offline-Bearbeitung geladen werden ?"},
     {DialogTextId(kDlgPageOffline, 1097), "Datei"},

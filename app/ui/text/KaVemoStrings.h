@@ -52,6 +52,7 @@ enum KaVemoStringId : std::uint32_t {
     kStrParityEven = 60121,
     kStrParityOdd = 60122,
     kStrHandshakeNone = 60123,    // the handshake list's "None"
+    kStrCadNoAnswer = 60130,      // the CAD plug-in did not answer in time and was dropped
     kStrLanguageName = 61000,     // the name of the language, "Deutsch" for the built-in texts
     kStrLanguageCode = 61001,     // the language's code for Qt's own translations, "de" for the built-in texts
 };
