@@ -3,11 +3,10 @@
 // program's windows.
 
 #include "tests/app/ui/AppRig.h"
+#include "tests/app/ui/RunProgram.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/instrument/CDlgTheodolitMessage.h"
-#include "app/ui/sheet/CKaVemoQtServices.h"
-#include "app/ui/sheet/CPropSheetMain.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "tests/vemotools/IpcPluginReceiver.h"
 #include "tests/vemotools/IpcTestFrames.h"
@@ -131,18 +130,6 @@ protected:
     }
     ~PlugInNoAnswer() override { KaSystemSound::SetPlayer(m_previousSound); }
 
-    void Run(const std::function<void(CKaVemoApp&, CPropSheetMain&)>& script)
-    {
-        CKaVemoApp app(services);
-        bool ran = false;
-        services.SetSheetHook([&](CPropSheetMain& sheet) {
-            ran = true;
-            script(app, sheet);
-            sheet.EndDialog(ETSLayoutPropertySheet::IdCancel);
-        });
-        app.InitInstance();
-        EXPECT_TRUE(ran) << "the sheet did not run";
-    }
     static QStringList MessageLines()
     {
         QStringList lines;
@@ -163,7 +150,7 @@ private:
 
 TEST_F(PlugInNoAnswer, APlugInThatNeverAcknowledgesIsDroppedToldAndTheNextOneIsServed)
 {
-    Run([&](CKaVemoApp& app, CPropSheetMain&) {
+    apptest::RunProgram(services, [&](CKaVemoApp& app, CPropSheetMain& sheet) {
         app.GetTheodolit()->SetStation(CVemoStandpunkt(L"S7", 10, 20, 30, 1.6));
         app.GetTheodolit()->SetOrientation(KaVemoOrientation(0.1, 1, 0, true));
 
@@ -221,6 +208,7 @@ TEST_F(PlugInNoAnswer, APlugInThatNeverAcknowledgesIsDroppedToldAndTheNextOneIsS
         EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= before + 5; }, kPatienceMs));
         std::cout << "longest pause of the window thread: "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(longestPause).count() << " ms\n";
+        sheet.EndDialog(ETSLayoutPropertySheet::IdCancel);
     });
 }
 
