@@ -12,18 +12,6 @@ constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
 constexpr std::size_t kHexBytesPerLine = 25;
 
-// The value of a hex digit, -1 for any other character.
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string_view Trimmed(std::string_view s)
 {
     const auto first = s.find_first_not_of(" \t");
@@ -340,10 +328,10 @@ private:
             unsigned value = 0;
             std::size_t digits = 0;
             for (; at < list.size() && digits < 3; ++at, ++digits) {
-                const int digit = HexDigit(list[at]);
-                if (digit < 0)
+                unsigned digit = 0;
+                if (std::from_chars(&list[at], &list[at] + 1, digit, 16).ec != std::errc())
                     break;
-                value = value << 4 | static_cast<unsigned>(digit);
+                value = value << 4 | digit;
             }
             while (blank(at))
                 ++at;
