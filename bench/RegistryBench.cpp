@@ -100,7 +100,7 @@ void ChangeOneValue(benchmark::State& state)
 
 // Argument: the size of the big value, MiB (0: none).
 BENCHMARK(ReadOneValue)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LoadSettingsAfterAChange)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadSettingsAfterAChange)->Arg(0)->Arg(10)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChangeOneValue)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
