@@ -13,6 +13,8 @@
 #include "core/geometry/KaPlaneList.h"
 #include "platform/Registry.h"
 #include "tests/app/survey/SurveyTestSupport.h"
+#include "tests/cadplugin/AuditedDrawing.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedUserLocale.h"
@@ -37,10 +39,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <cmath>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -629,6 +633,150 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
         EXPECT_EQ(instrument->GetReceiver(), page->GetReceiverHandle());
     });
     EXPECT_TRUE(window.isNull()) << "the window went with the page";
+}
+
+// A room measured into the drawing through the projection plane, as a surveyor does it: kavcad runs "KavRaum"
+// with the plug-in, and each wall is measured at two points (ALL) at heights from 0.6 to 1.5 m above the floor.
+// The measurement page projects each point onto the floor's plane (fitted, so out of level by a few 1e-5) and
+// sends it, in the plane's own system (2D-Messung) or as a point on the plane: the room becomes a closed
+// polygon with its area. Without the projection the plug-in says the points are not in one plane. A door and a
+// window measured into the walls get their labels in the drawing's plane. The drawing passes ezdxf's audit and
+// is drawn to a picture in the test's output folder.
+TEST_F(PagesEndToEnd, RoomMeasuredThroughTheProjectionPlaneBecomesAClosedPolygonWithItsArea)
+{
+    ASSERT_TRUE(sim.Ok());
+    struct Target {
+        double x, y, z;
+    };
+    // Floor at z 50; the walls of a room of 6 x 5 m around the station, two points each at other heights.
+    const Target walls[] = {{98, 197, 50.6}, {102, 197, 51.5}, {103, 198, 51.1}, {103, 201, 50.7},
+                            {102, 202, 51.3}, {98, 202, 50.8}, {97, 201, 51.4}, {97, 198, 50.6}};
+    const Target door = {99, 197, 51.0};
+    const Target windowJambs[] = {{103, 199.0, 51.2}, {103, 200.2, 50.9}};
+    const struct {
+        const char* name;
+        bool projection;
+        bool plane2d;
+    } cases[] = {
+        {"projection_2d", true, true},
+        {"projection", true, false},
+        {"no_projection", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string drawing = rig.projects.Path(std::string("raum_") + c.name + ".dxf");
+        std::string transcript;
+        Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+            CPropPageMessung* page = sheet.GetMessungPage();
+            static_cast<QAbstractButton*>(page->GetControl(CPropPageMessung::IdModePolar))->click();
+            page->SetReflectorHeight(kReflector);
+            // The floor's plane as a fit of measured points gives it: a little out of level.
+            KaPlane floor;
+            floor.SetId(1);
+            floor.SetName(L"Boden");
+            floor.A() = 2e-5;
+            floor.B() = -1e-5;
+            floor.C() = 1;
+            floor.D() = -(floor.A() * kTrueX + floor.B() * kTrueY + kTrueZ);
+            KaPlane* plane = app.GetProject()->GetPlaneList()->Add(floor);
+            if (c.projection) {
+                page->SetProjectionPlane(plane);
+                ASSERT_EQ(page->GetProjectionPlane(), plane);
+                auto* flat = static_cast<QCheckBox*>(page->GetControl(CPropPageMessung::IdProjection2D));
+                ASSERT_TRUE(flat->isEnabled());
+                if (c.plane2d)
+                    flat->click();
+            }
+
+            testsupport::ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing}, {true, true});
+            // Waits for kavcad's text while the program goes on handling its events (the plug-in's requests);
+            // kavcad, a program of its own, may be slow to start on a busy machine.
+            constexpr int kKavcadPatienceMs = 60000;
+            const auto shows = [&](const std::string& text) {
+                return QTest::qWaitFor([&] { return kavcad.WaitForText(text, std::chrono::milliseconds(5)); },
+                                       kKavcadPatienceMs);
+            };
+            ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
+            KaPointList* points = app.GetProject()->GetPointList();
+            const auto measure = [&](const Target& t) {
+                const int before = points->Count();
+                sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, t.x, t.y, t.z, kReflector)));
+                static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll))->click();
+                return QTest::qWaitFor([&] { return points->Count() == before + 1; }, kPatienceMs);
+            };
+
+            kavcad.Write("KavRaum\n");
+            for (int i = 0; i < 8; ++i) {
+                ASSERT_TRUE(shows("Messen: Punkt " + std::to_string(i % 2 + 1) + " von Wand " +
+                                  std::to_string(i / 2 + 1)))
+                    << kavcad.Output();
+                ASSERT_TRUE(measure(walls[i])) << i;
+            }
+            ASSERT_TRUE(shows("Messen: Punkt 1 von Wand 5")) << kavcad.Output();
+            kavcad.Write("\n");
+            ASSERT_TRUE(shows("Messen: Punkt 1 von Wand 5")) << kavcad.Output();
+            kavcad.Write("\n");
+            ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
+
+            kavcad.Write("KavTüre\n");
+            ASSERT_TRUE(shows("Türe messen [Breite/Unten/Oben]")) << kavcad.Output();
+            ASSERT_TRUE(measure(door));
+            ASSERT_TRUE(shows("Türe messen [Breite/Unten/Oben]")) << kavcad.Output();
+            kavcad.Write("^C\n");
+            ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
+            kavcad.Write("KavFenster\n");
+            ASSERT_TRUE(shows("Fenster messen [Breite/Unten/Oben]")) << kavcad.Output();
+            kavcad.Write("'FORM\nwindow\nmode=3\n\n");
+            ASSERT_TRUE(shows("Fenster messen [Breite/Unten/Oben]")) << kavcad.Output();
+            for (const Target& jamb : windowJambs) {
+                ASSERT_TRUE(measure(jamb));
+                ASSERT_TRUE(shows("Fenster messen [Breite/Unten/Oben]")) << kavcad.Output();
+            }
+            kavcad.Write("^C\n");
+            ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
+            kavcad.Write("QUIT\n");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return kavcad.WaitForExit(std::chrono::milliseconds(5)) == 0; },
+                                        kKavcadPatienceMs))
+                << kavcad.Output();
+            transcript = kavcad.Output();
+        });
+
+        const std::vector<std::string> entities = AuditedEntities(drawing, true);
+        DrawPicture(drawing, std::string(TEST_OUTPUT_DIR) + "/raum_" + c.name + ".png");
+        std::vector<std::string> polygons;
+        std::vector<std::string> areas;
+        std::vector<std::string> labels;
+        for (const std::string& entity : entities) {
+            if (entity.rfind("LWPOLYLINE 0_AREA 4 ", 0) == 0)
+                polygons.push_back(entity);
+            else if (entity.rfind("TEXT ", 0) == 0)
+                areas.push_back(entity.substr(entity.rfind(' ') + 1));
+            else if (entity.rfind("MTEXT ", 0) == 0)
+                labels.push_back(entity);
+        }
+        if (c.projection) {
+            ASSERT_EQ(polygons.size(), 1u) << transcript;
+            EXPECT_EQ(polygons[0].substr(polygons[0].size() - 7), " closed");
+            EXPECT_EQ(areas, std::vector<std::string>{"30.00"});
+            EXPECT_EQ(transcript.find("nicht in einer Ebene"), std::string::npos);
+        } else {
+            EXPECT_TRUE(polygons.empty());
+            EXPECT_NE(transcript.find("Die gemessenen Punkte liegen nicht in einer Ebene."), std::string::npos)
+                << transcript;
+        }
+        // The door's and the window's label, reading left to right in the drawing (the door's wall runs along
+        // x, the window's along y: bottom to top).
+        ASSERT_EQ(labels.size(), 2u) << transcript;
+        for (const std::string& label : labels) {
+            std::istringstream in(label);
+            std::string kind;
+            double x, y, z, dx, dy, dz;
+            in >> kind >> x >> y >> z >> dx >> dy >> dz;
+            EXPECT_NEAR(dz, 0, 1e-12) << label;
+            EXPECT_TRUE(dx > 1e-9 || (std::fabs(dx) <= 1e-9 && dy > 0)) << label;
+        }
+    }
 }
 
 } // namespace
