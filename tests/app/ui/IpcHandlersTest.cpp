@@ -3,10 +3,10 @@
 // program's windows.
 
 #include "tests/app/ui/AppRig.h"
+#include "tests/app/ui/MessageWindowLines.h"
 #include "tests/app/ui/RunProgram.h"
 
 #include "app/instrument/KaTheodolit.h"
-#include "app/ui/instrument/CDlgTheodolitMessage.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "tests/vemotools/IpcPluginReceiver.h"
 #include "tests/vemotools/IpcTestFrames.h"
@@ -15,7 +15,6 @@
 #include "vemotools/ipc/KaIpcConnector.h"
 #include "vemotools/ipc/KaIpcMessageId.h"
 
-#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -99,7 +98,7 @@ TEST_F(IpcHandlers, AnswerWithThePointsTheStationAndNoPlane)
             EXPECT_EQ(receiver.station.y, 20);
             EXPECT_EQ(receiver.station.z, 30);
             EXPECT_TRUE(comm.SendMessageMeasureALL());
-            EXPECT_TRUE(comm.SendMessageReflektorHeight(1.75));
+            EXPECT_FALSE(comm.SendMessageReflektorHeight(1.75)) << "no measurement page to take it";
         });
         // The instrument's thread sends the command while the program runs; ending the program first would
         // drop it.
@@ -129,16 +128,6 @@ protected:
         });
     }
     ~PlugInNoAnswer() override { KaSystemSound::SetPlayer(m_previousSound); }
-
-    static QStringList MessageLines()
-    {
-        QStringList lines;
-        if (CDlgTheodolitMessage* window = CDlgTheodolitMessage::FindInstance()) {
-            for (int i = 0; i < window->List()->count(); ++i)
-                lines << window->List()->item(i)->text();
-        }
-        return lines;
-    }
 
     KaQtPlatform platform{"KaVemo"}; // first: the rig's message boxes answer in place of Qt's
     AppRig rig;
@@ -196,8 +185,8 @@ TEST_F(PlugInNoAnswer, APlugInThatNeverAcknowledgesIsDroppedToldAndTheNextOneIsS
 
         // The program dropped the first one and said so.
         const QString told = QString::fromStdWString(KaVemoString(kStrCadNoAnswer));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return MessageLines().size() == 1; }, kPatienceMs));
-        EXPECT_TRUE(MessageLines().value(0).endsWith(told)) << MessageLines().value(0).toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return apptest::MessageLines().size() == 1; }, kPatienceMs));
+        EXPECT_TRUE(apptest::MessageLines().value(0).endsWith(told)) << apptest::MessageLines().value(0).toStdString();
         KaIpcFrame frame;
         EXPECT_EQ(ipctest::ReadFrame(stuck.socket.Get(), frame), KaIpcFrameReader::Status::Frame);
         EXPECT_EQ(frame.id, unsigned{KaIpcStation}) << "the answer it never acknowledged";
