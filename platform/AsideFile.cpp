@@ -1,10 +1,10 @@
 #include "AsideFile.h"
 #include "DebugOutput.h"
 #include "Hook.h"
+#include "NamedFileLock.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace kaplat {
 namespace {
@@ -57,15 +58,6 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The name still leads to the open file (nobody removed or replaced it).
-bool StillNamed(const std::string& path, int fd)
-{
-    struct stat named {};
-    struct stat open {};
-    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev
-           && named.st_ino == open.st_ino;
-}
-
 void CloseQuietly(int& fd)
 {
     if (fd >= 0)
@@ -87,14 +79,11 @@ void RemoveLeftovers(const std::string& target)
             || !name.ends_with(kTemporaryEnd))
             continue;
         const std::string path = folder + "/" + std::string(name);
-        int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == EACCES)
-            fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(path, fd) && ::unlink(path.c_str()) != 0)
+        NamedFileLock lock(path, O_RDWR | O_NONBLOCK);
+        if (lock.GetState() == NamedFileLock::State::CannotOpen && lock.Error() == EACCES)
+            lock = NamedFileLock(path, O_RDONLY | O_NONBLOCK);
+        if (lock.IsHeld() && ::unlink(path.c_str()) != 0)
             DebugOutput::Write("AsideFile: cannot remove " + path + ": " + std::strerror(errno) + "\n");
-        ::close(fd);
     }
     ::closedir(dir);
 }
@@ -144,32 +133,27 @@ AsideFile::AsideFile(const std::string& target, mode_t newFileMode) : m_target(R
             return;
         }
         // The lock tells a later save that this file is not left over; it is taken on a second open file,
-        // so that closing the written one keeps it.
-        int lock = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) {
-                // Another save takes it for a leftover and removes it.
-                CloseQuietly(lock);
-                CloseQuietly(fd);
-                continue;
-            }
-            CloseQuietly(lock); // a file system without locks
-        }
-        if (!StillNamed(name, fd)) {
-            CloseQuietly(lock);
+        // so that closing the written one keeps it. A file system without locks, or a file that cannot be
+        // opened twice, goes without.
+        NamedFileLock lock(name, O_RDWR);
+        // Busy: another save takes it for a leftover and removes it.
+        const bool taken =
+            lock.GetState() == NamedFileLock::State::Busy || lock.GetState() == NamedFileLock::State::Moved;
+        if (!lock.IsHeld())
+            lock.Reset();
+        if (taken || !NamedFileLock::StillNamed(name, fd)) {
             CloseQuietly(fd);
             continue;
         }
         if (replaces && ::fchmod(fd, existing.st_mode & 07777) != 0) {
             const int error = errno;
             ::unlink(name.c_str());
-            CloseQuietly(lock);
             CloseQuietly(fd);
             Fail("Übernehmen der Zugriffsrechte", error);
             return;
         }
         m_fd = fd;
-        m_lock = lock;
+        m_lock = std::move(lock);
         m_temporary = name;
         return;
     }
@@ -242,7 +226,7 @@ bool AsideFile::Commit()
         return false;
     }
     m_finished = false;
-    CloseQuietly(m_lock);
+    m_lock.Reset();
     Notify(Step::SyncFolder, m_target);
     if (const int error = SyncFolder(FolderOf(m_target)); error != 0)
         return Fail("Sichern des Ordners", error);
@@ -255,7 +239,7 @@ void AsideFile::Discard()
         ::unlink(m_temporary.c_str());
     m_finished = false;
     CloseQuietly(m_fd);
-    CloseQuietly(m_lock);
+    m_lock.Reset();
 }
 
 } // namespace kaplat

@@ -9,6 +9,7 @@
 // target first removes the unlocked temporary files that interrupted saves of that target left behind.
 // A target that is a symbolic link is written where the link points. One thread uses an object at a time.
 
+#include "NamedFileLock.h"
 #include "PlatformExport.h"
 
 #include <sys/types.h>
@@ -57,7 +58,7 @@ private:
     std::string m_temporary;
     int m_fd = -1;
     // Holds the lock on the temporary name until the file is committed or removed.
-    int m_lock = -1;
+    NamedFileLock m_lock;
     bool m_failed = false;
     // Closed and whole, waiting for the rename.
     bool m_finished = false;
