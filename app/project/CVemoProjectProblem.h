@@ -1,5 +1,6 @@
 #pragma once
-// One thing a project load or save met that the user should hear about: what, in which file, and where.
+// One thing a project load or save met that the user should hear about: what, in which file, and where. Its
+// sentence is the program's (its string table).
 
 #include "core/points/KaPointLineProblem.h"
 
@@ -33,7 +34,4 @@ struct CVemoProjectProblem {
     std::size_t count = 0;
     std::wstring detail;
     KaPointLineProblem pointLine;
-
-    // The German message shown to the user.
-    std::wstring Text() const;
 };

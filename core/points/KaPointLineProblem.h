@@ -30,8 +30,7 @@ struct KASO_API KaPointLineProblem {
     // Keeps text, cut to kTextSize bytes (not inside a UTF-8 character).
     void SetText(std::string_view whole);
 
-    // The text as the user reads it: control characters as blanks, "…" where it was cut.
+    // The text as the user reads it: control characters as blanks, "…" where it was cut. The sentence around
+    // it is the program's (its string table).
     std::wstring ShownText() const;
-    // The German sentence for the user, naming the file, the line and the reason.
-    std::wstring Text(const std::wstring& file) const;
 };

@@ -50,7 +50,7 @@ void ReadCoordinates(StreamPointList& whole, StreamPointList& any, const std::ui
     if (MemoryFile input(data, size); input.file)
         any.ReadFile(input.file, table, &problems);
     for (const KaPointLineProblem& problem : problems)
-        problem.Text(L"fuzz.coo");
+        problem.ShownText();
 }
 
 } // namespace

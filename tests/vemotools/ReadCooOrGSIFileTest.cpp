@@ -49,8 +49,6 @@ TEST(ReadCooOrGSIFile, TellsEachLineThatGivesNoPoint)
     EXPECT_EQ(problems[0].line.reason, KaPointLineProblem::NotANumber);
     EXPECT_EQ(problems[0].line.field, 3);
     EXPECT_EQ(problems[0].line.text, "abc");
-    EXPECT_EQ(problems[0].line.Text(problems[0].file),
-              L"\"" + folder.WidePath("p.coo") + L"\", Zeile 3: \"abc\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen.");
     EXPECT_EQ(problems[1].file, folder.WidePath("p.coo2"));
     EXPECT_EQ(problems[1].line.line, 2u);
     EXPECT_EQ(problems[1].line.reason, KaPointLineProblem::NoPointNumber);

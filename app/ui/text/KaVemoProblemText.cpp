@@ -11,9 +11,9 @@ std::wstring KaVemoProblemText(const CVemoProjectProblem& problem)
     const bool why = problem.kind == P::CannotWrite && !problem.detail.empty();
     const std::wstring format =
         KaVemoString(why ? kStrProblemCannotWriteWhy : kStrProblemBase + static_cast<std::uint32_t>(problem.kind));
-    if (format.empty())
-        return problem.Text();
     const wchar_t* name = problem.file.c_str();
+    if (format.empty())
+        return StringPrintf(L"\"%ls\"", name);
     // Each kind's format takes its values in this order.
     switch (problem.kind) {
     case P::ReadError:
@@ -40,16 +40,16 @@ std::wstring KaVemoProblemText(const CVemoProjectProblem& problem)
     case P::PointLine:
         break;
     }
-    return problem.Text();
+    return StringPrintf(L"\"%ls\"", name);
 }
 
 std::wstring KaVemoPointLineText(const std::wstring& file, const KaPointLineProblem& line)
 {
     using L = KaPointLineProblem;
     const std::wstring format = KaVemoString(kStrPointLineBase + static_cast<std::uint32_t>(line.reason));
-    if (format.empty())
-        return line.Text(file);
     const wchar_t* name = file.c_str();
+    if (format.empty())
+        return StringPrintf(L"\"%ls\", %zu", name, line.line);
     switch (line.reason) {
     case L::NoPointNumber:
         return StringPrintf(format.c_str(), name, line.line, line.ShownText().c_str());
@@ -59,5 +59,5 @@ std::wstring KaVemoPointLineText(const std::wstring& file, const KaPointLineProb
     case L::ControlCharacters:
         return StringPrintf(format.c_str(), name, line.line);
     }
-    return line.Text(file);
+    return StringPrintf(L"\"%ls\", %zu", name, line.line);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What a project load or save met, in the program's language: the text of each kind of problem comes from the
 // string table (id kStrProblemBase + kind; a line of a point file that gave no point kStrPointLineBase + its
-// reason); a kind the table lacks is told in the project's own German words.
+// reason), the one place of these sentences.
 
 #include "app/project/CVemoProjectProblem.h"
 

@@ -2,6 +2,7 @@
 // apart and joins no names across them; older readers pass over the stamps.
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
+#include "app/ui/text/KaVemoProblemText.h"
 #include "core/points/KaPointRWMask.h"
 #include "core/textio/KaReader.h"
 
@@ -133,7 +134,7 @@ TEST_F(ProjectSaveSet, FilesOfDifferentSavesAreToldAndNoNamesJoinAcrossThem)
     Put(cases[2].set);
     CVemoProject loaded(&settings);
     Load(loaded);
-    EXPECT_EQ(loaded.GetProblems()[0].Text(),
+    EXPECT_EQ(KaVemoProblemText(loaded.GetProblems()[0]),
               L"\"" + folder.WidePath("Bau.coo2") + L"\" stammt aus einer anderen Speicherung als \""
                   + folder.WidePath("Bau.COO")
                   + L"\"; Namen, Abweichungen, Flags und Farben daraus wurden nicht übernommen.");
@@ -194,10 +195,10 @@ TEST_F(ProjectSaveSet, LinesThatGiveNoPointAreToldOneByOneAndThenCounted)
     expected.push_back(Kind::MoreLines);
     EXPECT_EQ(Load(loaded), expected);
     EXPECT_EQ(loaded.GetProblems()[9].line, 10u);
-    EXPECT_EQ(loaded.GetProblems()[9].Text(),
+    EXPECT_EQ(KaVemoProblemText(loaded.GetProblems()[9]),
               L"\"" + folder.WidePath("Bau.COO")
                   + L"\", Zeile 10: \"x9\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen.");
-    EXPECT_EQ(loaded.GetProblems()[10].Text(),
+    EXPECT_EQ(KaVemoProblemText(loaded.GetProblems()[10]),
               L"\"" + folder.WidePath("Bau.COO") + L"\": 15 weitere Zeilen ergaben keinen Punkt.");
     ExpectSamePoints(*loaded.GetPointList(), *newer.GetPointList());
 }

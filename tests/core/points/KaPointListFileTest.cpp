@@ -397,21 +397,16 @@ TEST_F(KaPointListFile, GarbageLinesGiveNoPointAndEachIsTold)
         KaPointLineProblem::Reason reason;
         int field;
         const char* text;
-        const wchar_t* sentence;
     };
     const Expected expected[] = {
-        {2, KaPointLineProblem::NotANumber, 3, "abc",
-         L"\"garbage.coo\", Zeile 2: \"abc\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen."},
-        {3, KaPointLineProblem::NoPointNumber, 0, "Punkt X Y Z",
-         L"\"garbage.coo\", Zeile 3: \"Punkt X Y Z\" hat keine Punktnummer; die Zeile wurde übergangen."},
-        {4, KaPointLineProblem::ControlCharacters, 0, "",
-         L"\"garbage.coo\", Zeile 4 enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen."},
-        {5, KaPointLineProblem::ControlCharacters, 0, "", nullptr},
-        {6, KaPointLineProblem::NotANumber, 3, "1.5e400", nullptr},
-        {7, KaPointLineProblem::NotANumber, 4, "nan", nullptr},
-        {8, KaPointLineProblem::Incomplete, 0, "",
-         L"\"garbage.coo\", Zeile 8 ist unvollständig; der Punkt wurde nicht übernommen."},
-        {9, KaPointLineProblem::NotANumber, 3, "12abc", nullptr},
+        {2, KaPointLineProblem::NotANumber, 3, "abc"},
+        {3, KaPointLineProblem::NoPointNumber, 0, "Punkt X Y Z"},
+        {4, KaPointLineProblem::ControlCharacters, 0, ""},
+        {5, KaPointLineProblem::ControlCharacters, 0, ""},
+        {6, KaPointLineProblem::NotANumber, 3, "1.5e400"},
+        {7, KaPointLineProblem::NotANumber, 4, "nan"},
+        {8, KaPointLineProblem::Incomplete, 0, ""},
+        {9, KaPointLineProblem::NotANumber, 3, "12abc"},
     };
     ASSERT_EQ(problems.size(), std::size(expected));
     for (std::size_t i = 0; i < problems.size(); ++i) {
@@ -420,9 +415,6 @@ TEST_F(KaPointListFile, GarbageLinesGiveNoPointAndEachIsTold)
         EXPECT_EQ(problems[i].reason, expected[i].reason);
         EXPECT_EQ(problems[i].field, expected[i].field);
         EXPECT_EQ(problems[i].text, expected[i].text);
-        if (expected[i].sentence) {
-            EXPECT_EQ(problems[i].Text(L"garbage.coo"), expected[i].sentence);
-        }
     }
 }
 
@@ -467,9 +459,9 @@ TEST_F(KaPointListFile, ATellingTextIsShortAndShowsNoControlCharacters)
     EXPECT_EQ(points.ReadFileWhole(folder.WidePath("long.coo"), kKaCooColumns, problems), 0);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_LE(problems[0].text.size(), KaPointLineProblem::kTextSize);
-    const std::wstring sentence = problems[0].Text(L"long.coo");
-    EXPECT_NE(sentence.find(L"\"Name www wwww"), std::wstring::npos) << "the tab shown as a blank: " << sentence.c_str();
-    EXPECT_NE(sentence.find(L"w\u2026\" hat keine"), std::wstring::npos) << "cut: " << sentence.c_str();
+    const std::wstring shown = problems[0].ShownText();
+    EXPECT_EQ(shown.rfind(L"Name www wwww", 0), 0u) << "the tab shown as a blank";
+    EXPECT_EQ(shown.substr(shown.size() - 2), L"w\u2026") << "cut";
 }
 
 TEST_F(KaPointListFile, PointsSharingAnIdJoinTheirPartnersInFileOrder)
