@@ -305,6 +305,11 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrPointLineBase + KaPointLineProblem::NotANumber, "\"%ls\", line %zu: \"%ls\" in column %d is no number; the point was not taken."},
     {kStrPointLineBase + KaPointLineProblem::Incomplete, "\"%ls\", line %zu is incomplete; the point was not taken."},
     {kStrPointLineBase + KaPointLineProblem::ControlCharacters, "\"%ls\", line %zu holds control characters and is no text line; it was passed over."},
+    {kStrPointLineBase + KaPointLineProblem::IdDoesNotFit, "\"%ls\", line %zu: \"%ls\" is no valid point number (a whole number from 0 to 4294967295); the point was not taken."},
+    {kStrPointLineBase + KaPointLineProblem::NumberOutOfRange, "\"%ls\", line %zu: \"%ls\" in column %d is beyond the range of numbers; the point was not taken."},
+    {kStrPointLineBase + KaPointLineProblem::DecimalCommas, "\"%ls\", line %zu: \"%ls\" holds decimal commas, which would shift the columns (please use decimal points); the point was not taken."},
+    {kStrPointLineBase + KaPointLineProblem::TwoDimensional, "\"%ls\" holds 2D points: every line has only a point number, X and Y, where a point file has %d columns; no point was taken."},
+    {kStrPointLineBase + KaPointLineProblem::GsiWordNotANumber, "\"%ls\", line %zu: the GSI word \"%ls\" holds no number; the point was not taken."},
 
     // The shared libraries' controls and dialogs.
     {kUiDeleteRowsQuestion, "Delete the selected rows?"},
@@ -328,7 +333,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kVtDefineSipName, "&Name:"},
     {kVtFilesOfType, "Files (*%ls)"},
     {kVtCooFile, "Coordinate file (*.coo)"},
-    {kVtCooOrGsiFile, "Coordinate or GSI file (*.coo;*.gsi)"},
+    {kVtCooOrGsiFile, "Coordinate, GSI or text file (*.coo;*.gsi;*.txt;*.csv)"},
     {kVtAllFiles, "All files (*.*)"},
 };
 extern const std::size_t kLanguageStringCount = std::size(kLanguageStrings);

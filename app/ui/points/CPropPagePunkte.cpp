@@ -158,22 +158,9 @@ void CPropPagePunkte::OnImportCoo()
     std::vector<KaPointFileLine> problems;
     if (!ReadCooOrGSIFile(path, read, &problems))
         return;
-    if (!problems.empty()) {
-        // The first lines by name, the rest counted.
-        constexpr std::size_t kNamed = 10;
-        std::wstring lines;
-        for (std::size_t i = 0; i < std::min(problems.size(), kNamed); ++i)
-            lines += L"\n" + KaVemoPointLineText(problems[i].file, problems[i].line);
-        if (problems.size() > kNamed) {
-            CVemoProjectProblem more;
-            more.kind = CVemoProjectProblem::MoreLines;
-            more.file = problems[kNamed].file;
-            more.count = problems.size() - kNamed;
-            lines += L"\n" + KaVemoProblemText(more);
-        }
-        const std::wstring text = StringPrintf(KaVemoString(kStrPointFileProblems).c_str(), lines.c_str());
-        kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
-    }
+    if (!problems.empty())
+        kaplat::MessageBox::Show(wstring2string(KaVemoPointFileProblems(problems)), "",
+                                 kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
     if (CKaVemoApp* app = GetKaVemoApp())
         app->UpdateProjectPoints(read);
     else

@@ -3,6 +3,8 @@
 #include "app/ui/text/KaVemoStrings.h"
 #include "core/util/KaStringPrintf.h"
 
+#include <algorithm>
+
 std::wstring KaVemoProblemText(const CVemoProjectProblem& problem)
 {
     using P = CVemoProjectProblem;
@@ -52,12 +54,34 @@ std::wstring KaVemoPointLineText(const std::wstring& file, const KaPointLineProb
         return StringPrintf(L"\"%ls\", %zu", name, line.line);
     switch (line.reason) {
     case L::NoPointNumber:
+    case L::IdDoesNotFit:
+    case L::DecimalCommas:
+    case L::GsiWordNotANumber:
         return StringPrintf(format.c_str(), name, line.line, line.ShownText().c_str());
     case L::NotANumber:
+    case L::NumberOutOfRange:
         return StringPrintf(format.c_str(), name, line.line, line.ShownText().c_str(), line.field);
     case L::Incomplete:
     case L::ControlCharacters:
         return StringPrintf(format.c_str(), name, line.line);
+    case L::TwoDimensional:
+        return StringPrintf(format.c_str(), name, line.field);
     }
     return StringPrintf(L"\"%ls\", %zu", name, line.line);
+}
+
+std::wstring KaVemoPointFileProblems(const std::vector<KaPointFileLine>& lines)
+{
+    constexpr std::size_t kNamed = 10;
+    std::wstring text;
+    for (std::size_t i = 0; i < std::min(lines.size(), kNamed); ++i)
+        text += L"\n" + KaVemoPointLineText(lines[i].file, lines[i].line);
+    if (lines.size() > kNamed) {
+        CVemoProjectProblem more;
+        more.kind = CVemoProjectProblem::MoreLines;
+        more.file = lines[kNamed].file;
+        more.count = lines.size() - kNamed;
+        text += L"\n" + KaVemoProblemText(more);
+    }
+    return StringPrintf(KaVemoString(kStrPointFileProblems).c_str(), text.c_str());
 }

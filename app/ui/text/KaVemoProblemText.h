@@ -4,9 +4,11 @@
 // reason), the one place of these sentences.
 
 #include "app/project/CVemoProjectProblem.h"
+#include "vemotools/ReadCooOrGSIFile.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr std::uint32_t kStrProblemBase = 60400;
 // A file that could not be written, with the reason.
@@ -16,3 +18,6 @@ inline constexpr std::uint32_t kStrPointLineBase = 60440;
 std::wstring KaVemoProblemText(const CVemoProjectProblem& problem);
 // A line of the point file that gave no point, and why.
 std::wstring KaVemoPointLineText(const std::wstring& file, const KaPointLineProblem& line);
+// The message for the lines of point files that gave no point ("Nicht jede Zeile der Punktdatei ergab einen
+// Punkt."): the first ten by line, the rest counted.
+std::wstring KaVemoPointFileProblems(const std::vector<KaPointFileLine>& lines);

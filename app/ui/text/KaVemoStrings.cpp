@@ -312,6 +312,11 @@ constexpr KaStringEntry kGerman[] = {
     {kStrPointLineBase + KaPointLineProblem::NotANumber, "\"%ls\", Zeile %zu: \"%ls\" in Spalte %d ist keine Zahl; der Punkt wurde nicht übernommen."},
     {kStrPointLineBase + KaPointLineProblem::Incomplete, "\"%ls\", Zeile %zu ist unvollständig; der Punkt wurde nicht übernommen."},
     {kStrPointLineBase + KaPointLineProblem::ControlCharacters, "\"%ls\", Zeile %zu enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen."},
+    {kStrPointLineBase + KaPointLineProblem::IdDoesNotFit, "\"%ls\", Zeile %zu: \"%ls\" ist keine gültige Punktnummer (eine ganze Zahl von 0 bis 4294967295); der Punkt wurde nicht übernommen."},
+    {kStrPointLineBase + KaPointLineProblem::NumberOutOfRange, "\"%ls\", Zeile %zu: \"%ls\" in Spalte %d liegt außerhalb des Zahlenbereichs; der Punkt wurde nicht übernommen."},
+    {kStrPointLineBase + KaPointLineProblem::DecimalCommas, "\"%ls\", Zeile %zu: \"%ls\" enthält Dezimalkommas, die die Spalten verschieben würden (bitte Dezimalpunkte verwenden); der Punkt wurde nicht übernommen."},
+    {kStrPointLineBase + KaPointLineProblem::TwoDimensional, "\"%ls\" enthält 2D-Punkte: Jede Zeile hat nur Punktnummer, X und Y, eine Punktdatei aber %d Spalten; es wurde kein Punkt übernommen."},
+    {kStrPointLineBase + KaPointLineProblem::GsiWordNotANumber, "\"%ls\", Zeile %zu: Das GSI-Wort \"%ls\" enthält keine Zahl; der Punkt wurde nicht übernommen."},
 };
 
 } // namespace

@@ -263,7 +263,8 @@ TEST_F(AppProject, GarbageInAPointFileGivesNoPointAndOneMessageTellsEachLine)
                       + "3: \"Punkt X Y Z\" hat keine Punktnummer; die Zeile wurde übergangen." + at
                       + "4 enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen." + at
                       + "5 enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen." + at
-                      + "6: \"1.5e400\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen." + at
+                      + "6: \"1.5e400\" in Spalte 3 liegt außerhalb des Zahlenbereichs; der Punkt wurde nicht übernommen."
+                      + at
                       + "7: \"nan\" in Spalte 4 ist keine Zahl; der Punkt wurde nicht übernommen." + at
                       + "8 ist unvollständig; der Punkt wurde nicht übernommen." + at
                       + "9: \"12abc\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen.\n\"" + coo

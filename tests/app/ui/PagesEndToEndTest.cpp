@@ -411,6 +411,25 @@ TEST_F(PagesEndToEnd, PointsPageImportTellsTheLinesThatGiveNoPoint)
     });
 }
 
+// A file of 2D points gives no point and one sentence that says what the file holds, not one per line.
+TEST_F(PagesEndToEnd, PointsPageImportTellsAFileOf2DPointsOnce)
+{
+    const std::wstring source = rig.projects.WidePath("grundriss.txt");
+    std::ofstream(wstring2string(source)) << "1 10.5 20.5\n2 11 21\n3 12.25 22\n";
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        rig.chosenFile = source;
+        rig.log.clear();
+        page->OnImportCoo();
+        EXPECT_TRUE(app.GetProject()->GetPointList()->IsEmpty());
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Nicht jede Zeile der Punktdatei ergab einen Punkt.\n\""
+                                                   + wstring2string(source)
+                                                   + "\" enthält 2D-Punkte: Jede Zeile hat nur Punktnummer, X und Y, "
+                                                     "eine Punktdatei aber 5 Spalten; es wurde kein Punkt übernommen."});
+    });
+}
+
 // Turning the instrument towards a point needs an orientation; without one the page says so and sends
 // nothing.
 TEST_F(PagesEndToEnd, PointsPagePositionsTheInstrumentOnlyWhenOriented)

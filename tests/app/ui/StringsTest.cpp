@@ -104,7 +104,7 @@ std::vector<CVemoProjectProblem> EveryProblem()
                 problems.push_back(problem);
                 continue;
             }
-            for (int reason = KaPointLineProblem::NoPointNumber; reason <= KaPointLineProblem::ControlCharacters;
+            for (int reason = KaPointLineProblem::NoPointNumber; reason <= KaPointLineProblem::kLastReason;
                  ++reason) {
                 problem.pointLine.line = 9;
                 problem.pointLine.reason = static_cast<KaPointLineProblem::Reason>(reason);
