@@ -4,9 +4,11 @@
 #include "app/ui/text/KaVemoStationStrings.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "langres/KaStringTable.h"
+#include "platform/AsideFile.h"
 #include "uikit/KaUiTexts.h"
 #include "vemotools/ui/KaVemoToolsTexts.h"
 
+#include <cerrno>
 #include <iterator>
 
 extern const KaStringEntry kLanguageStrings[] = {
@@ -301,6 +303,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrProblemBase + CVemoProjectProblem::PartnerFromOtherSave, "\"%ls\" comes from another save than \"%ls\"; its names, deviations, flags and colours were not taken."},
     {kStrProblemBase + CVemoProjectProblem::OtherSave, "\"%ls\" does not come from the same save as \"%ls\" (a save broken off or a file cut short); please check the data."},
     {kStrProblemBase + CVemoProjectProblem::SetPartlyReplaced, "\"%ls\" was already replaced; the project's files now come from different saves."},
+    {kStrProblemBase + CVemoProjectProblem::NotConfirmed, "\"%ls\" was written, but the system did not confirm that the file lasts (%ls)."},
     {kStrPointLineBase + KaPointLineProblem::NoPointNumber, "\"%ls\", line %zu: \"%ls\" has no point number; the line was passed over."},
     {kStrPointLineBase + KaPointLineProblem::NotANumber, "\"%ls\", line %zu: \"%ls\" in column %d is no number; the point was not taken."},
     {kStrPointLineBase + KaPointLineProblem::Incomplete, "\"%ls\", line %zu is incomplete; the point was not taken."},
@@ -310,6 +313,30 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrPointLineBase + KaPointLineProblem::DecimalCommas, "\"%ls\", line %zu: \"%ls\" holds decimal commas, which would shift the columns (please use decimal points); the point was not taken."},
     {kStrPointLineBase + KaPointLineProblem::TwoDimensional, "\"%ls\" holds 2D points: every line has only a point number, X and Y, where a point file has %d columns; no point was taken."},
     {kStrPointLineBase + KaPointLineProblem::GsiWordNotANumber, "\"%ls\", line %zu: the GSI word \"%ls\" holds no number; the point was not taken."},
+    // Why writing a file failed.
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Create), "creating"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Write), "writing"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Sync), "syncing the data"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Close), "closing"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Rename), "renaming"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::SyncFolder), "syncing the folder"},
+    {kStrSystemErrorOther, "system error %d"},
+    {kStrSystemErrorBase + EPERM, "operation not permitted"},
+    {kStrSystemErrorBase + ENOENT, "no such file or folder"},
+    {kStrSystemErrorBase + EIO, "input/output error of the disk"},
+    {kStrSystemErrorBase + EACCES, "permission denied"},
+    {kStrSystemErrorBase + EEXIST, "the file exists already"},
+    {kStrSystemErrorBase + ENOTDIR, "a part of the path is no folder"},
+    {kStrSystemErrorBase + EISDIR, "the target is a folder"},
+    {kStrSystemErrorBase + EINVAL, "invalid argument"},
+    {kStrSystemErrorBase + ENFILE, "too many open files in the system"},
+    {kStrSystemErrorBase + EMFILE, "too many open files"},
+    {kStrSystemErrorBase + EFBIG, "file too large"},
+    {kStrSystemErrorBase + ENOSPC, "no space left on the disk"},
+    {kStrSystemErrorBase + EROFS, "the disk is read-only"},
+    {kStrSystemErrorBase + ENAMETOOLONG, "file name too long"},
+    {kStrSystemErrorBase + ELOOP, "too many symbolic links"},
+    {kStrSystemErrorBase + EDQUOT, "disk quota exceeded"},
 
     // The shared libraries' controls and dialogs.
     {kUiDeleteRowsQuestion, "Delete the selected rows?"},

@@ -116,7 +116,7 @@ AsideFile::StepObserver AsideFile::SetStepObserver(StepObserver observer)
 AsideFile::AsideFile(const std::string& target, mode_t newFileMode) : m_target(Resolved(target))
 {
     if (m_target.empty()) {
-        Fail("Anlegen ohne Dateinamen", EINVAL);
+        Fail(Step::Create, "create without a file name", EINVAL);
         return;
     }
     Notify(Step::Create, m_target);
@@ -129,7 +129,8 @@ AsideFile::AsideFile(const std::string& target, mode_t newFileMode) : m_target(R
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
-            Fail(("Anlegen von \"" + name + "\"").c_str(), errno);
+            const int error = errno;
+            Fail(Step::Create, "create \"" + name + "\"", error);
             return;
         }
         // The lock tells a later save that this file is not left over; it is taken on a second open file,
@@ -149,7 +150,7 @@ AsideFile::AsideFile(const std::string& target, mode_t newFileMode) : m_target(R
             const int error = errno;
             ::unlink(name.c_str());
             CloseQuietly(fd);
-            Fail("Übernehmen der Zugriffsrechte", error);
+            Fail(Step::Create, "take over the permissions", error);
             return;
         }
         m_fd = fd;
@@ -157,16 +158,19 @@ AsideFile::AsideFile(const std::string& target, mode_t newFileMode) : m_target(R
         m_temporary = name;
         return;
     }
-    Fail("Anlegen einer neuen Datei", EEXIST);
+    Fail(Step::Create, "create a new file", EEXIST);
 }
 
 AsideFile::~AsideFile() { Discard(); }
 
-bool AsideFile::Fail(const char* what, int error)
+bool AsideFile::Fail(Step step, const std::string& what, int error)
 {
     m_failed = true;
-    if (m_error.empty())
-        m_error = std::string(what) + ": " + std::strerror(error);
+    if (m_error.empty()) {
+        m_error = what + ": " + std::strerror(error);
+        m_failedStep = step;
+        m_errorNumber = error;
+    }
     return false;
 }
 
@@ -181,7 +185,7 @@ bool AsideFile::Write(const void* data, std::size_t size)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return Fail("Schreiben", written < 0 ? errno : ENOSPC);
+            return Fail(Step::Write, "write", written < 0 ? errno : ENOSPC);
         bytes += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -198,7 +202,7 @@ bool AsideFile::Finish()
     }
     Notify(Step::Sync, m_target);
     if (::fsync(m_fd) != 0) {
-        Fail("Sichern der Daten", errno);
+        Fail(Step::Sync, "sync the data", errno);
         Discard();
         return false;
     }
@@ -206,7 +210,7 @@ bool AsideFile::Finish()
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
-        Fail("Schließen", errno);
+        Fail(Step::Close, "close", errno);
         m_finished = true; // closed: Discard only removes the name
         Discard();
         return false;
@@ -221,15 +225,17 @@ bool AsideFile::Commit()
         return false;
     Notify(Step::Rename, m_target);
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        Fail(("Umbenennen in \"" + m_target + "\"").c_str(), errno);
+        const int error = errno;
+        Fail(Step::Rename, "rename to \"" + m_target + "\"", error);
         Discard();
         return false;
     }
     m_finished = false;
+    m_replaced = true;
     m_lock.Reset();
     Notify(Step::SyncFolder, m_target);
     if (const int error = SyncFolder(FolderOf(m_target)); error != 0)
-        return Fail("Sichern des Ordners", error);
+        return Fail(Step::SyncFolder, "sync the folder", error);
     return true;
 }
 

@@ -18,7 +18,7 @@ struct CVemoProjectProblem {
         PointLine,          // a line of a point file gave no point (see pointLine)
         MoreLines,          // count more lines of the point file gave no point
         WithoutCoordinates, // count entries of a ".coo2" file have no point in its ".COO" file
-        CannotWrite,        // a file could not be written (detail: why); the previous files stay
+        CannotWrite,        // a file could not be written (see writeStep); the previous files stay
         CannotKeepCopy,     // no copy of a file read incompletely could be kept; nothing was saved
         KeptCopy,           // the file read incompletely before saving is kept as detail
         PointFileUnreadable, // reading a point file failed part way; the points read before are kept
@@ -26,7 +26,10 @@ struct CVemoProjectProblem {
                               // and was not joined
         OtherSave,          // the file was saved at another time than detail, or was cut short
         SetPartlyReplaced,  // a save failed after it had replaced the file: the files now differ in age
+        NotConfirmed,       // the file was written and replaced its target, but the system did not confirm
+                            // that it lasts (the folder could not be synced); the save went on with the rest
     };
+    static constexpr Kind kLastKind = NotConfirmed;
 
     Kind kind = CannotOpen;
     std::wstring file;
@@ -34,4 +37,8 @@ struct CVemoProjectProblem {
     std::size_t count = 0;
     std::wstring detail;
     KaPointLineProblem pointLine;
+    // CannotWrite and NotConfirmed: the step of the write that failed (a kaplat::AsideFile::Step), -1 when
+    // none is known, and the system's error number (errno).
+    int writeStep = -1;
+    int systemError = 0;
 };

@@ -24,6 +24,8 @@ public:
     bool Commit();
     // What failed, in words (see kaplat::AsideFile::Error); empty while nothing did.
     const std::string& Error() const { return m_file.Error(); }
+    // The file being written: which step failed and why, and whether it replaced the target.
+    const kaplat::AsideFile& File() const { return m_file; }
 
 private:
     kaplat::AsideFile m_file;

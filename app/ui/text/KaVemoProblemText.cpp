@@ -10,7 +10,7 @@ std::wstring KaVemoProblemText(const CVemoProjectProblem& problem)
     using P = CVemoProjectProblem;
     if (problem.kind == P::PointLine)
         return KaVemoPointLineText(problem.file, problem.pointLine);
-    const bool why = problem.kind == P::CannotWrite && !problem.detail.empty();
+    const bool why = problem.kind == P::CannotWrite && problem.writeStep >= 0;
     const std::wstring format =
         KaVemoString(why ? kStrProblemCannotWriteWhy : kStrProblemBase + static_cast<std::uint32_t>(problem.kind));
     const wchar_t* name = problem.file.c_str();
@@ -31,7 +31,11 @@ std::wstring KaVemoProblemText(const CVemoProjectProblem& problem)
     case P::OtherSave:
         return StringPrintf(format.c_str(), name, problem.detail.c_str());
     case P::CannotWrite:
-        return why ? StringPrintf(format.c_str(), name, problem.detail.c_str()) : StringPrintf(format.c_str(), name);
+    case P::NotConfirmed:
+        if (problem.kind == P::NotConfirmed || why)
+            return StringPrintf(format.c_str(), name,
+                                KaVemoWriteFailure(problem.writeStep, problem.systemError).c_str());
+        return StringPrintf(format.c_str(), name);
     case P::CannotOpen:
     case P::NotAProject:
     case P::MissingFile:
@@ -84,4 +88,14 @@ std::wstring KaVemoPointFileProblems(const std::vector<KaPointFileLine>& lines)
         text += L"\n" + KaVemoProblemText(more);
     }
     return StringPrintf(KaVemoString(kStrPointFileProblems).c_str(), text.c_str());
+}
+
+std::wstring KaVemoWriteFailure(int step, int systemError)
+{
+    const std::wstring stepText = step >= 0 ? KaVemoString(kStrWriteStepBase + static_cast<std::uint32_t>(step)) : L"";
+    std::wstring reason =
+        systemError > 0 ? KaVemoString(kStrSystemErrorBase + static_cast<std::uint32_t>(systemError)) : L"";
+    if (reason.empty())
+        reason = StringPrintf(KaVemoString(kStrSystemErrorOther).c_str(), systemError);
+    return stepText.empty() ? reason : stepText + L": " + reason;
 }

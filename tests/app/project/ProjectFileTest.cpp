@@ -382,7 +382,7 @@ TEST_F(ProjectFiles, AFailedWriteIsReportedAndLeavesThePreviousFiles)
     EXPECT_EQ(Kinds(sample), (std::vector<Kind>{Kind::CannotWrite, Kind::CannotWrite}));
     EXPECT_EQ(sample.GetProblems()[0].file, WidePath("Bau.COO"));
     EXPECT_EQ(KaVemoProblemText(sample.GetProblems()[1]), L"\"" + WidePath("Bau.coo2")
-                                                  + L"\" konnte nicht geschrieben werden (Schreiben: File too large); "
+                                                  + L"\" konnte nicht geschrieben werden (Schreiben: Datei zu groß); "
                                                     L"die bisherigen Dateien bleiben erhalten.");
     EXPECT_EQ(sample.IsModified(), 1) << "closing must still ask";
     EXPECT_EQ(Entries(folder.Path()), before) << "nothing is left behind";

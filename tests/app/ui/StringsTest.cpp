@@ -8,7 +8,11 @@
 #include "uikit/KaUiTexts.h"
 #include "vemotools/ui/KaVemoToolsTexts.h"
 
+#include "platform/AsideFile.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <map>
 #include <string>
@@ -92,7 +96,7 @@ TEST(KaVemoStrings, SharedTextsComeFromTheProgramsLookup)
 std::vector<CVemoProjectProblem> EveryProblem()
 {
     std::vector<CVemoProjectProblem> problems;
-    for (int kind = CVemoProjectProblem::CannotOpen; kind <= CVemoProjectProblem::SetPartlyReplaced; ++kind) {
+    for (int kind = CVemoProjectProblem::CannotOpen; kind <= CVemoProjectProblem::kLastKind; ++kind) {
         for (const wchar_t* detail : {L"WEIRD", L""}) {
             CVemoProjectProblem problem;
             problem.kind = static_cast<CVemoProjectProblem::Kind>(kind);
@@ -100,6 +104,8 @@ std::vector<CVemoProjectProblem> EveryProblem()
             problem.line = 17;
             problem.count = 3;
             problem.detail = detail;
+            problem.writeStep = *detail ? static_cast<int>(kaplat::AsideFile::Step::Write) : -1;
+            problem.systemError = *detail ? EFBIG : 0;
             if (problem.kind != CVemoProjectProblem::PointLine) {
                 problems.push_back(problem);
                 continue;
@@ -151,6 +157,33 @@ TEST(KaVemoStrings, ProjectProblemsInTheProgramsLanguage)
     number.pointLine.SetText("abc");
     EXPECT_EQ(KaVemoProblemText(number),
               L"\"/home/a/b.vpx\", line 9: \"abc\" in column 4 is no number; the point was not taken.");
+}
+
+// A write that failed says which step failed and why in the program's language, German or English alike; a
+// reason the table lacks is told by its number.
+TEST(KaVemoStrings, AFailedWriteIsToldInTheProgramsLanguage)
+{
+    kasotest::TempRegistry registry;
+    ScopedLanguageState language;
+    CVemoProjectProblem tooLarge;
+    tooLarge.kind = CVemoProjectProblem::CannotWrite;
+    tooLarge.file = L"/home/a/b.COO";
+    tooLarge.writeStep = static_cast<int>(kaplat::AsideFile::Step::Write);
+    tooLarge.systemError = EFBIG;
+    CVemoProjectProblem unconfirmed = tooLarge;
+    unconfirmed.kind = CVemoProjectProblem::NotConfirmed;
+    unconfirmed.writeStep = static_cast<int>(kaplat::AsideFile::Step::SyncFolder);
+    unconfirmed.systemError = 4711;
+    EXPECT_EQ(KaVemoProblemText(tooLarge), L"\"/home/a/b.COO\" konnte nicht geschrieben werden (Schreiben: Datei zu "
+                                           L"groß); die bisherigen Dateien bleiben erhalten.");
+    EXPECT_EQ(KaVemoProblemText(unconfirmed), L"\"/home/a/b.COO\" wurde geschrieben, aber das System hat nicht "
+                                              L"bestätigt, dass die Datei dauerhaft gespeichert ist (Sichern des "
+                                              L"Ordners: Systemfehler 4711).");
+    ASSERT_TRUE(LoadLanguageModule(L"" KAVEMO_BIN_DIR "/KaVemo_English.so", true));
+    EXPECT_EQ(KaVemoProblemText(tooLarge),
+              L"\"/home/a/b.COO\" could not be written (writing: file too large); the files so far are kept.");
+    EXPECT_EQ(KaVemoProblemText(unconfirmed), L"\"/home/a/b.COO\" was written, but the system did not confirm that "
+                                              L"the file lasts (syncing the folder: system error 4711).");
 }
 
 } // namespace stringstest
