@@ -99,3 +99,11 @@ std::wstring KaVemoWriteFailure(int step, int systemError)
         reason = StringPrintf(KaVemoString(kStrSystemErrorOther).c_str(), systemError);
     return stepText.empty() ? reason : stepText + L": " + reason;
 }
+
+std::wstring KaVemoProblemLines(const std::vector<CVemoProjectProblem>& problems)
+{
+    std::wstring lines;
+    for (const CVemoProjectProblem& problem : problems)
+        lines += L"\n" + KaVemoProblemText(problem);
+    return lines;
+}

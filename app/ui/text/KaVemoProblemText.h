@@ -22,6 +22,8 @@ inline constexpr std::uint32_t kStrSystemErrorOther = 60499;
 inline constexpr std::uint32_t kStrSystemErrorBase = 60500;
 
 std::wstring KaVemoProblemText(const CVemoProjectProblem& problem);
+// The texts of the problems, each on a line of its own (each begins with a line end).
+std::wstring KaVemoProblemLines(const std::vector<CVemoProjectProblem>& problems);
 // Why writing a file failed: the step and the system's reason ("Schreiben: Datei zu groß").
 std::wstring KaVemoWriteFailure(int step, int systemError);
 // A line of the point file that gave no point, and why.

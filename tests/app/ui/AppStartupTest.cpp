@@ -274,6 +274,12 @@ TEST_F(AppProject, GarbageInAPointFileGivesNoPointAndOneMessageTellsEachLine)
         for (const KaPoint* point = project.GetPointList()->First(); point; point = point->NextConst())
             ids.push_back(point->GetId());
         EXPECT_EQ(ids, (std::vector<unsigned int>{1, 10})) << "no point made up";
+
+        // Saved all the same: the copy kept of the file read incompletely is told.
+        rig.log.clear();
+        EXPECT_EQ(app.SaveProject(nullptr), 0);
+        EXPECT_EQ(rig.Entries("box"), Log{"box Das Projekt wurde gespeichert.\nDie unvollständig gelesene Datei \""
+                                          + coo + "\" wurde als \"" + coo + ".bak\" aufbewahrt."});
     });
 }
 

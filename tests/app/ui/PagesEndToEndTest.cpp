@@ -13,7 +13,10 @@
 #include "core/geometry/KaPlaneList.h"
 #include "platform/Registry.h"
 #include "tests/app/survey/SurveyTestSupport.h"
+#include "app/ui/text/KaVemoProblemText.h"
 #include "tests/support/InstrumentSimulator.h"
+#include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/ScopedUnwritableFolder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedUserLocale.h"
 #include "uikit/CListCtrlEx.h"
@@ -409,6 +412,93 @@ TEST_F(PagesEndToEnd, PointsPageImportTellsTheLinesThatGiveNoPoint)
         EXPECT_EQ(box.find("Zeile 12: "), std::string::npos) << box;
         EXPECT_EQ(box.substr(box.rfind('\n')), "\n\"" + wstring2string(source) + "\": 2 weitere Zeilen ergaben keinen Punkt.");
     });
+}
+
+// "Punkte speichern unter..." into a folder where no file may be made shows why the points were not saved and
+// leaves the folder as it was. Root may write anywhere: the folder is then made immutable.
+TEST_F(PagesEndToEnd, PointsPageSaveAsIntoAFolderWithoutWritePermissionShowsTheMessage)
+{
+    const std::string folder = rig.projects.Path("Archiv");
+    std::filesystem::create_directory(folder);
+    const ScopedUnwritableFolder unwritable(folder);
+    if (!unwritable.IsUnwritable())
+        GTEST_SKIP() << "neither the permissions nor the immutable flag keep this process from writing in " << folder;
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        app.GetProject()->GetPointList()->Add(KaPoint(1, 1, 2, 3));
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        rig.chosenFile = string2wstring(folder + "/punkte.coo");
+        rig.log.clear();
+        page->OnSaveAs();
+        const apptest::Log boxes = rig.Entries("box");
+        ASSERT_EQ(boxes.size(), 1u) << "one message";
+        EXPECT_EQ(boxes[0].rfind("box Die Punkte konnten nicht gespeichert werden.\n\"" + folder
+                                     + "/punkte.coo\" konnte nicht geschrieben werden (Anlegen: ",
+                                 0),
+                  0u)
+            << boxes[0];
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    });
+}
+
+// A path under a file and a full disk are told the same way, each with its reason.
+TEST_F(PagesEndToEnd, PointsPageSaveAsTellsEachFailedSaveWithItsReason)
+{
+    const std::string file = rig.projects.Path("Liste.txt");
+    std::ofstream(file) << "kein Ordner\n";
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        for (unsigned int id = 1; id <= 50; ++id)
+            app.GetProject()->GetPointList()->Add(KaPoint(id, id * 1.5, 2, 3));
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        rig.log.clear();
+        rig.chosenFile = string2wstring(file + "/punkte.coo");
+        page->OnSaveAs();
+        rig.chosenFile = rig.projects.WidePath("voll.coo");
+        {
+            const ScopedFileSizeLimit limit(256);
+            ASSERT_TRUE(limit.IsSet());
+            page->OnSaveAs();
+        }
+        const std::string full = rig.projects.Path("voll.coo");
+        EXPECT_EQ(rig.Entries("box"),
+                  (apptest::Log{"box Die Punkte konnten nicht gespeichert werden.\n\"" + file
+                                    + "/punkte.coo\" konnte nicht geschrieben werden (Anlegen: ein Teil des Pfades ist "
+                                      "kein Ordner); die bisherigen Dateien bleiben erhalten.\n\""
+                                    + file
+                                    + "/punkte.coo2\" konnte nicht geschrieben werden (Anlegen: ein Teil des Pfades "
+                                      "ist kein Ordner); die bisherigen Dateien bleiben erhalten.",
+                                "box Die Punkte konnten nicht gespeichert werden.\n\"" + full
+                                    + "\" konnte nicht geschrieben werden (Schreiben: Datei zu groß); die bisherigen "
+                                      "Dateien bleiben erhalten.\n\""
+                                    + full + "2\" konnte nicht geschrieben werden (Schreiben: Datei zu groß); die "
+                                             "bisherigen Dateien bleiben erhalten."}));
+        EXPECT_FALSE(std::filesystem::exists(full));
+    });
+}
+
+// Saving the points over the project's own point file, in any letter case, saves the project: its files keep
+// one stamp, and opening the project again reports no files of different saves.
+TEST_F(PagesEndToEnd, PointsPageSavingOverTheProjectsPointFileSavesTheProject)
+{
+    const std::wstring project = rig.MakeProject("Bau.vpx", {KaPoint(1, 1, 2, 3), KaPoint(2, 4, 5, 6)});
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        ASSERT_EQ(app.OpenProject(project.c_str()), 0);
+        app.GetProject()->GetPointList()->Add(KaPoint(3, 7, 8, 9));
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        rig.log.clear();
+        rig.chosenFile = rig.projects.WidePath("bau.coo");
+        page->OnSaveAs();
+        EXPECT_TRUE(rig.Entries("box").empty());
+        EXPECT_FALSE(app.GetProject()->IsModified());
+        EXPECT_FALSE(std::filesystem::exists(rig.projects.Path("bau.coo"))) << "the project's own file, not another";
+    });
+    KaVemoAppSettings settings;
+    CVemoProject reopened(&settings);
+    ASSERT_EQ(reopened.Load(project.c_str(), true), CVemoProject::LoadOk);
+    EXPECT_TRUE(reopened.GetProblems().empty()) << wstring2string(KaVemoProblemLines(reopened.GetProblems()));
+    EXPECT_EQ(reopened.GetPointList()->Count(), 3);
 }
 
 // A file of 2D points gives no point and one sentence that says what the file holds, not one per line.
