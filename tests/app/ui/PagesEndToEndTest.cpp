@@ -379,7 +379,7 @@ TEST_F(PagesEndToEnd, PointsPageImportsListsAndSavesAHundredThousandPoints)
 }
 
 // Importing a coordinate file with garbage in it takes the good lines only and tells the others in one
-// message, the first ten by line and the rest counted.
+// message, the first ten by line and the rest counted; a file of 2D points is told once.
 TEST_F(PagesEndToEnd, PointsPageImportTellsTheLinesThatGiveNoPoint)
 {
     const std::wstring source = rig.projects.WidePath("teils.coo");
@@ -411,6 +411,18 @@ TEST_F(PagesEndToEnd, PointsPageImportTellsTheLinesThatGiveNoPoint)
         EXPECT_NE(box.find("Zeile 11: "), std::string::npos) << box;
         EXPECT_EQ(box.find("Zeile 12: "), std::string::npos) << box;
         EXPECT_EQ(box.substr(box.rfind('\n')), "\n\"" + wstring2string(source) + "\": 2 weitere Zeilen ergaben keinen Punkt.");
+
+        // A file of 2D points gives no point and one sentence on what the file holds, not one per line.
+        const std::wstring plan = rig.projects.WidePath("grundriss.txt");
+        std::ofstream(wstring2string(plan)) << "1 10.5 20.5\n2 11 21\n3 12.25 22\n";
+        rig.chosenFile = plan;
+        rig.log.clear();
+        page->OnImportCoo();
+        EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2);
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Nicht jede Zeile der Punktdatei ergab einen Punkt.\n\""
+                                                   + wstring2string(plan)
+                                                   + "\" enthält 2D-Punkte: Jede Zeile hat nur Punktnummer, X und Y, "
+                                                     "eine Punktdatei aber 5 Spalten; es wurde kein Punkt übernommen."});
     });
 }
 
@@ -499,25 +511,6 @@ TEST_F(PagesEndToEnd, PointsPageSavingOverTheProjectsPointFileSavesTheProject)
     ASSERT_EQ(reopened.Load(project.c_str(), true), CVemoProject::LoadOk);
     EXPECT_TRUE(reopened.GetProblems().empty()) << wstring2string(KaVemoProblemLines(reopened.GetProblems()));
     EXPECT_EQ(reopened.GetPointList()->Count(), 3);
-}
-
-// A file of 2D points gives no point and one sentence that says what the file holds, not one per line.
-TEST_F(PagesEndToEnd, PointsPageImportTellsAFileOf2DPointsOnce)
-{
-    const std::wstring source = rig.projects.WidePath("grundriss.txt");
-    std::ofstream(wstring2string(source)) << "1 10.5 20.5\n2 11 21\n3 12.25 22\n";
-    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
-        CPropPagePunkte* page = sheet.GetPunktePage();
-        ASSERT_TRUE(sheet.SetActivePage(page));
-        rig.chosenFile = source;
-        rig.log.clear();
-        page->OnImportCoo();
-        EXPECT_TRUE(app.GetProject()->GetPointList()->IsEmpty());
-        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Nicht jede Zeile der Punktdatei ergab einen Punkt.\n\""
-                                                   + wstring2string(source)
-                                                   + "\" enthält 2D-Punkte: Jede Zeile hat nur Punktnummer, X und Y, "
-                                                     "eine Punktdatei aber 5 Spalten; es wurde kein Punkt übernommen."});
-    });
 }
 
 // Turning the instrument towards a point needs an orientation; without one the page says so and sends
