@@ -316,9 +316,10 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPoi
         problem.SetText(text);
         problems->push_back(std::move(problem));
     };
-    // Lines with a point number, and those of them that hold nothing but a number, x and y.
+    // Lines with a point number, and those of them that hold nothing but a number, x and y: told at the end,
+    // one by one or as a file of 2D points.
     std::size_t numbered = 0;
-    std::size_t twoDimensional = 0;
+    std::vector<std::size_t> flatLines;
     for (char* text = lines.Next(); text; text = lines.Next(), ++line) {
         std::size_t length = lines.Length();
         if (line == 1 && std::string_view(text, length).starts_with(kUtf8Mark)) {
@@ -370,26 +371,37 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPoi
             continue;
         }
         if (wholeLines && taken < columns) {
-            if (taken == 3 && IsNumber(reader.Field(1)) && IsNumber(reader.Field(2)))
-                ++twoDimensional;
-            tell(KaPointLineProblem::Incomplete, 0, {});
+            if (problems && taken == 3 && IsNumber(reader.Field(1)) && IsNumber(reader.Field(2)))
+                flatLines.push_back(line);
+            else
+                tell(KaPointLineProblem::Incomplete, 0, {});
             continue;
         }
         Add(point.release());
         ++count;
     }
-    // A file of 2D points is told once, not line by line.
-    if (problems && twoDimensional > 0 && twoDimensional == numbered) {
-        const auto incomplete = [](const KaPointLineProblem& problem) {
-            return problem.reason == KaPointLineProblem::Incomplete;
-        };
-        const auto at = std::find_if(problems->begin() + static_cast<std::ptrdiff_t>(firstProblem), problems->end(),
-                                     incomplete) - problems->begin();
-        problems->erase(std::remove_if(problems->begin() + at, problems->end(), incomplete), problems->end());
-        KaPointLineProblem whole;
-        whole.reason = KaPointLineProblem::TwoDimensional;
-        whole.field = columns;
-        problems->insert(problems->begin() + at, std::move(whole));
+    if (problems && !flatLines.empty()) {
+        const std::size_t told = problems->size();
+        if (flatLines.size() == numbered) {
+            // A file of 2D points is told once, where its first point would have been.
+            KaPointLineProblem whole;
+            whole.reason = KaPointLineProblem::TwoDimensional;
+            whole.field = columns;
+            problems->push_back(std::move(whole));
+            const auto from = problems->begin() + static_cast<std::ptrdiff_t>(firstProblem);
+            const auto before = problems->begin() + static_cast<std::ptrdiff_t>(told);
+            const auto at = std::upper_bound(from, before, flatLines.front(),
+                                             [](std::size_t first, const KaPointLineProblem& p) { return first < p.line; });
+            std::rotate(at, before, problems->end());
+        } else {
+            for (const std::size_t at : flatLines) {
+                line = at;
+                tell(KaPointLineProblem::Incomplete, 0, {});
+            }
+            std::inplace_merge(problems->begin() + static_cast<std::ptrdiff_t>(firstProblem),
+                               problems->begin() + static_cast<std::ptrdiff_t>(told), problems->end(),
+                               [](const KaPointLineProblem& a, const KaPointLineProblem& b) { return a.line < b.line; });
+        }
     }
     return lines.Failed() ? -1 : count;
 }

@@ -91,7 +91,10 @@ const Case kCases[] = {
     {"a number and x", "12 100.5\n", {}, {{1, Reason::Incomplete, "", 0}}},
     {"a number alone", "6\n", {}, {{1, Reason::Incomplete, "", 0}}},
     {"no control digits and x out of range", "5 1e999 2 3\n", {}, {{1, Reason::Incomplete, "", 0}}},
-    {"one short line among whole ones", "1 0 1 2 3\n2 10.5 20.5\n", {{1}, 1}, {{2, Reason::Incomplete, "", 0}}},
+    {"one short line among whole ones",
+     "1 0 1 2 3\n2 10.5 20.5\n3 0 abc 1 2\n",
+     {{1}, 1},
+     {{2, Reason::Incomplete, "", 0}, {3, Reason::NotANumber, "abc", 3}}},
     // Numbers.
     {"x out of range", "5 0 1e999 2 3\n", {}, {{1, Reason::NumberOutOfRange, "1e999", 3}}},
     {"decimal commas among blanks", "7 0 1,5 2,5 3,5\n", {}, {{1, Reason::DecimalCommas, "7 0 1,5 2,5 3,5", 0}}},
