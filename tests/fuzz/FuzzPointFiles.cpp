@@ -79,8 +79,11 @@ KAVEMO_FUZZ_TARGET(coo2)
 KAVEMO_FUZZ_TARGET(gsi)
 {
     KaPointList fixed;
+    std::vector<KaPointLineProblem> problems;
     if (MemoryFile input(data, size); input.file)
-        fixed.ReadGsiFile(input.file, true, KaUnitMeter);
+        fixed.ReadGsiFile(input.file, true, KaUnitMeter, &problems);
+    for (const KaPointLineProblem& problem : problems)
+        problem.ShownText();
     KaPointList millimetres;
     if (MemoryFile input(data, size); input.file)
         millimetres.ReadGsiFile(input.file, false, KaUnitMillimeter);
