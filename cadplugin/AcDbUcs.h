@@ -12,5 +12,10 @@ bool AcDbSetUcs(const AcGePoint3d& origin, const double normal[3]);
 // The UCS in the plane: origin at the foot of the world origin on it, z axis along its normal (A, B, C).
 // False, the UCS unchanged, for null or a plane without a normal.
 bool AcDbSetUcsFromPlane(const KaPlane* plane);
-// The current UCS's z axis as a world vector.
+// The current UCS's z axis and x axis as world vectors.
 AcGeVector3d AcDbUcsNormal();
+AcGeVector3d AcDbUcsXAxis();
+// A reading direction for text in the current UCS's plane: along (world) projected into that plane, as a unit
+// world vector, turned by half a turn where it would read right to left, or top to bottom, in the UCS (turned
+// then set). The UCS's x axis when along stands perpendicular to the plane.
+AcGeVector3d AcDbUprightInUcs(const AcGeVector3d& along, bool* turned = nullptr);

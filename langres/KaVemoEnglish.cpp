@@ -210,6 +210,35 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrParityOdd, "odd"},
     {kStrHandshakeNone, "None"},
 
+    // The instrument link, its port and the measured points' way to the drawing.
+    {kStrLinkLateAnswer, "The total station at %ls answered a given-up measurement request late; the late answer "
+                         "was ignored."},
+    {kStrLinkRefused, "The total station at %ls sent impossible values (%ls); the measurement was refused, no point "
+                      "was stored."},
+    {kStrValueHz, "Hz %ls gon"},
+    {kStrValueV, "V %ls gon"},
+    {kStrValueSlopeDistance, "slope distance %ls m"},
+    {kStrLateMeasurementKept, "A measurement arrived after its request had been given up and was stored as point "
+                              "%u. Please check that it belongs to the last aim."},
+    {kStrDrawingNotReached, "Measured points are not reaching a drawing (the CAD program is not running or not "
+                            "ready yet). They stay in the project."},
+    {kStrDrawingReachedAgain, "A drawing takes the measured points again. It did not get %u points; \"KavHoleCoo\" "
+                              "fetches the project's points into it."},
+    {kStrPortOpenFailed, "The port %ls could not be opened: %ls."},
+    {kStrPortReasonMissing, "it does not exist"},
+    {kStrPortReasonNotSerial, "it is not a serial port"},
+    {kStrPortReasonBusy, "another program is using it"},
+    {kStrPortReasonDenied, "access denied"},
+    {kStrPortKeptOpen, "The port %ls stays open."},
+    {kStrPortNowClosed, "The port used before, %ls, was closed; no port is open."},
+    {kStrNoPortOpen, "No port open"},
+    {kStrPortPermissionNoGroup, "The device %ls belongs to the group \"%ls\"; joining a group does not give this "
+                                "user access. The administrator can set it up (for example with a udev rule)."},
+    {kStrOfflineProblems, "Not everything was read from the file \"%ls\":\n%ls"},
+    {kStrOfflineRefusedLine, "line %zu: impossible values (%ls), no measurement"},
+    {kStrOfflineStuckLine, "line %zu: the driver reads no further here; the rest of the file was not read"},
+    {kStrOfflineMoreProblems, "... and %zu more"},
+
     {DialogTextId(kDlgPageOffline, 1118), "Where should the data for offline processing be loaded from?"},
     {DialogTextId(kDlgPageOffline, 1097), "File"},
     {DialogTextId(kDlgPageOffline, 1105), "Total station"},

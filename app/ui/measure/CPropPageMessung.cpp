@@ -77,9 +77,10 @@ CPropPageMessung::CPropPageMessung()
         return app ? app->AddReceivedPoint(point) : point.GetId();
     };
     hooks.sendToCad = [](const KaPoint& point) {
-        if (CKaVemoIpc* ipc = GetKaVemoIpc())
-            ipc->SendMessageW(point);
+        CKaVemoIpc* ipc = GetKaVemoIpc();
+        return ipc && ipc->SendMessageW(point);
     };
+    hooks.tell = [](const std::wstring& line) { CDlgTheodolitMessage::ShowMessage(line); };
     hooks.forward = [this](const KaTheodolitMeasurement& measurement) {
         if (m_intersection)
             m_intersection->AddMeasurement(measurement);

@@ -7,9 +7,11 @@
 #include "app/ui/instrument/CDlgVemoTest.h"
 #include "app/ui/instrument/KaPortAccess.h"
 #include "app/ui/text/KaVemoStrings.h"
+#include "core/util/KaStringPrintf.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/SerialPort.h"
 #include "uikit/KaFileDialog.h"
 #include "uikit/KaMainWindow.h"
 
@@ -206,20 +208,33 @@ void CPropPageEinstellungen::OnPortSetup()
 {
     if (!m_instrument)
         return;
-    std::wstring name = m_instrument->GetPortName();
-    SerialConfig config = static_cast<const SerialConfig&>(*m_instrument);
+    const std::wstring previous = m_instrument->GetPortName();
+    const bool wasOpen = m_instrument->IsOpen();
+    const SerialConfig previousConfig = static_cast<const SerialConfig&>(*m_instrument);
+    std::wstring name = previous;
+    SerialConfig config = previousConfig;
     m_instrument->Disconnect();
     CDlgSerialSetup dialog(this, m_instrument, name, config);
     if (dialog.DoModal() == CDlgSerialSetup::IdOk) {
         name = dialog.GetPortName();
         config.SetDCB(dialog.GetConfig().GetDCB());
     }
-    if (m_instrument->Connect(name) != 0) {
-        ShowMessage(KaPortAccess::NotOpenedMessage(m_instrument->GetOpenError(), name),
-                    kaplat::MessageBox::Ok | kaplat::MessageBox::IconError);
-    } else {
+    if (m_instrument->Connect(name) == 0) {
         m_instrument->ApplySerialConfig(config.GetDCB());
+        return;
     }
+    std::wstring text = KaPortAccess::NotOpenedMessage(m_instrument->GetOpenError(), name);
+    // The port that worked before is opened again when another one was asked for; either way the user hears
+    // which port is open now.
+    if (wasOpen) {
+        const std::wstring previousPath = string2wstring(kaplat::SerialPort::DevicePath(wstring2string(previous)));
+        const bool reopened = name != previous && m_instrument->Connect(previous) == 0;
+        if (reopened)
+            m_instrument->ApplySerialConfig(previousConfig.GetDCB());
+        text += L"\n\n" + StringPrintf(KaVemoString(reopened ? kStrPortKeptOpen : kStrPortNowClosed).c_str(),
+                                        previousPath.c_str());
+    }
+    ShowMessage(text, kaplat::MessageBox::Ok | kaplat::MessageBox::IconError);
 }
 
 void CPropPageEinstellungen::OnConfigureDriver()

@@ -230,6 +230,7 @@ void CPropSheetMain::Notify(KaNotifyEvent* event)
     case KaTheodolit::NotifyDisconnected:
         for (QWidget* control : std::initializer_list<QWidget*>{m_laser, m_all, m_rec, m_dist, m_remote})
             control->setEnabled(false);
+        ShowIndicator();
         break;
     case KaTheodolit::NotifyLaserOn:
     case KaTheodolit::NotifyLaserOff:
@@ -324,8 +325,10 @@ kaplat::LParam CPropSheetMain::OnWindowMessage(std::uint32_t message, kaplat::WP
 void CPropSheetMain::OnLinkFault()
 {
     for (const KaLinkWatch::Fault& fault : m_instrument->HandleLinkFaults()) {
-        m_linkFaultText = KaLinkFaultText::Text(fault, m_instrument->GetComPort());
-        CDlgTheodolitMessage::ShowMessage(m_linkFaultText);
+        const std::wstring text = KaLinkFaultText::Text(fault, m_instrument->GetComPort());
+        if (fault.state != KaLinkWatch::State::Ok)
+            m_linkFaultText = text;
+        CDlgTheodolitMessage::ShowMessage(text);
     }
     ShowIndicator();
 }
@@ -335,6 +338,12 @@ void CPropSheetMain::ShowIndicator()
     if (!m_laserIndicator || !m_instrument)
         return;
     const KaLinkWatch::State link = m_instrument->GetLinkState();
+    // A line that went away keeps its own mark; any other closed port shows that none is open.
+    if (!m_instrument->IsOpen() && link != KaLinkWatch::State::DeviceGone) {
+        m_laserIndicator->setPixmap(KaVemoNoPortBitmap());
+        m_laserIndicator->setToolTip(QString::fromStdWString(KaVemoString(kStrNoPortOpen)));
+        return;
+    }
     m_laserIndicator->setPixmap(KaVemoIndicatorBitmap(m_instrument->IsLaserOn(), link));
     m_laserIndicator->setToolTip(link == KaLinkWatch::State::Ok ? QString() : QString::fromStdWString(m_linkFaultText));
 }

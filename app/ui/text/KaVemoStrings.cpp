@@ -216,6 +216,36 @@ constexpr KaStringEntry kGerman[] = {
     {kStrParityOdd, "ungerade"},
     {kStrHandshakeNone, "Kein"},
 
+    // The instrument link, its port and the measured points' way to the drawing.
+    {kStrLinkLateAnswer, "Der Theodolit an %ls hat eine aufgegebene Messanfrage verspätet beantwortet; die "
+                         "verspätete Antwort wurde nicht übernommen."},
+    {kStrLinkRefused, "Der Theodolit an %ls hat unmögliche Messwerte gesendet (%ls); die Messung wurde verworfen, "
+                      "es wurde kein Punkt gespeichert."},
+    {kStrValueHz, "Hz %ls gon"},
+    {kStrValueV, "V %ls gon"},
+    {kStrValueSlopeDistance, "Schrägstrecke %ls m"},
+    {kStrLateMeasurementKept, "Eine Messung kam an, nachdem ihre Anfrage aufgegeben war, und wurde als Punkt %u "
+                              "übernommen. Bitte prüfen Sie, ob sie zur letzten Zielung gehört."},
+    {kStrDrawingNotReached, "Gemessene Punkte erreichen keine Zeichnung (das CAD-Programm läuft nicht oder ist noch "
+                            "nicht bereit). Sie bleiben im Projekt."},
+    {kStrDrawingReachedAgain, "Eine Zeichnung übernimmt die gemessenen Punkte wieder. %u Punkte hat sie nicht "
+                              "erhalten; mit \"KavHoleCoo\" holt sie die Punkte des Projekts."},
+    {kStrPortOpenFailed, "Die Schnittstelle %ls konnte nicht geöffnet werden: %ls."},
+    {kStrPortReasonMissing, "es gibt sie nicht"},
+    {kStrPortReasonNotSerial, "sie ist keine serielle Schnittstelle"},
+    {kStrPortReasonBusy, "ein anderes Programm benutzt sie"},
+    {kStrPortReasonDenied, "Zugriff verweigert"},
+    {kStrPortKeptOpen, "Die Schnittstelle %ls bleibt geöffnet."},
+    {kStrPortNowClosed, "Die bisherige Schnittstelle %ls wurde geschlossen; es ist keine Schnittstelle geöffnet."},
+    {kStrNoPortOpen, "Keine Schnittstelle geöffnet"},
+    {kStrPortPermissionNoGroup, "Das Gerät %ls gehört der Gruppe \"%ls\"; der Beitritt zu einer Gruppe gibt diesem "
+                                "Benutzer keinen Zugriff. Der Systemverwalter kann ihn einrichten (zum Beispiel mit "
+                                "einer udev-Regel)."},
+    {kStrOfflineProblems, "Aus der Datei \"%ls\" wurde nicht alles gelesen:\n%ls"},
+    {kStrOfflineRefusedLine, "Zeile %zu: unmögliche Messwerte (%ls), keine Messung"},
+    {kStrOfflineStuckLine, "Zeile %zu: Der Treiber liest hier nicht weiter; der Rest der Datei wurde nicht gelesen"},
+    {kStrOfflineMoreProblems, "... und %zu weitere"},
+
     {DialogTextId(kDlgPageOffline, 1118), "Von wo sollen die Daten für die Offline-Bearbeitung geladen werden ?"},
     {DialogTextId(kDlgPageOffline, 1097), "Datei"},
     {DialogTextId(kDlgPageOffline, 1105), "Theodolit"},

@@ -182,9 +182,16 @@ TEST_F(MainSheet, ShowsThePagesAndTheInstrumentButtonsByTheDriversCapabilities)
         const QImage on = static_cast<QLabel*>(sheet.GetControl(CPropSheetMain::IdLaserIndicator))->pixmap().toImage();
         EXPECT_NE(on.pixelColor(6, 6), off.pixelColor(6, 6)) << "the indicator shows the laser";
 
+        auto* indicator = static_cast<QLabel*>(sheet.GetControl(CPropSheetMain::IdLaserIndicator));
+        EXPECT_TRUE(indicator->toolTip().isEmpty());
         app.GetTheodolit()->Disconnect();
         for (int id : {CPropSheetMain::IdLaser, CPropSheetMain::IdRec, CPropSheetMain::IdAll})
             EXPECT_FALSE(Button(sheet, id)->isEnabled()) << id;
+        // No port open: an indicator of its own, unlike the laser's off and on, and said in its tip.
+        const QImage none = indicator->pixmap().toImage();
+        EXPECT_NE(none.pixelColor(6, 6), off.pixelColor(6, 6));
+        EXPECT_NE(none.pixelColor(6, 6), on.pixelColor(6, 6));
+        EXPECT_EQ(indicator->toolTip(), QString::fromUtf8("Keine Schnittstelle geöffnet"));
         Close(sheet)->click();
     });
     EXPECT_EQ(rig.StoredSettings().laser, 1u);
