@@ -72,7 +72,8 @@ AcGeVector3d AcDbUprightInUcs(const AcGeVector3d& along, bool* turned)
         across /= inPlane;
         up /= inPlane;
     }
-    const bool turn = across < -kLevel || (std::fabs(across) <= kLevel && up < 0);
+    const bool turn =
+        across < -kUprightAcrossTolerance || (std::fabs(across) <= kUprightAcrossTolerance && up < 0);
     if (turned)
         *turned = turn;
     if (turn) {

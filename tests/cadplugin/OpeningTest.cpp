@@ -11,6 +11,7 @@
 #include "cadplugin/AcDbDrawDoor.h"
 #include "cadplugin/AcDbDrawWindow.h"
 #include "cadplugin/AcDbLayerCombo.h"
+#include "cadplugin/AcDbUcs.h"
 #include "cadplugin/KaArchToolRegistry.h"
 #include "cadplugin/KaComboBox.h"
 #include "cadplugin/KaHostInput.h"
@@ -214,7 +215,8 @@ TEST_F(OpeningTest, LabelsReadUprightWhicheverWayTheOpeningRuns)
         const AcGeVector3d wall = (c.wallEnd - AcGePoint3d::kOrigin).normal();
         const AcGePoint3d jamb = AcGePoint3d::kOrigin + wall * (c.measured - AcGePoint3d::kOrigin).dotProduct(wall);
         const AcGeVector3d side(-c.along.y, c.along.x, 0); // local y of the symbol
-        const bool turned = c.along.x < -1e-9 || (std::fabs(c.along.x) <= 1e-9 && c.along.y < 0);
+        const bool turned = c.along.x < -kUprightAcrossTolerance ||
+                             (std::fabs(c.along.x) <= kUprightAcrossTolerance && c.along.y < 0);
         const struct {
             const wchar_t* command;
             AcGePoint3d location; // of the label, as the symbol's rule places it (width 1)
@@ -264,7 +266,8 @@ TEST_F(OpeningTest, OnAWallOutOfLevelTheSymbolKeepsItsSideAndTheLabelLiesInTheUc
         const AcGeVector3d ucsY = AcGeVector3d::kZAxis.crossProduct(c.ucsX);
         // Upright in the UCS: along the opening's direction in the UCS plane, or the other way round.
         const double across = u.dotProduct(c.ucsX);
-        const bool turned = across < -1e-9 || (std::fabs(across) <= 1e-9 && u.dotProduct(ucsY) < 0);
+        const bool turned = across < -kUprightAcrossTolerance ||
+                             (std::fabs(across) <= kUprightAcrossTolerance && u.dotProduct(ucsY) < 0);
         AcGeVector3d reading = c.ucsX * across + ucsY * u.dotProduct(ucsY);
         reading = (turned ? -reading : reading).normal();
         const struct {
