@@ -36,6 +36,25 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrLanguageName, "English"},
     {kStrLanguageCode, "en"},
 
+    // One program per user, held projects, points page, language choice, remote control.
+    {kStrAlreadyRunning, "KaVemo is already running and cannot be started a second time."},
+    {kStrProjectHeld, "The project file \"%ls\" is open in another running program too (%ls).\n"
+                      "It is not written over without asking."},
+    {kStrProjectHeldSave, "The project file \"%ls\" is open in another running program (%ls).\n"
+                          "Write over it all the same?"},
+    {kStrHeldByUnknown, "unknown"},
+    {kStrClearPointsQuestion, "Delete all %d points of the list?"},
+    {kStrPowerSearch, "PowerSearch"},
+    {kStrTrackingOn, "Tracking = ON"},
+    {kStrTrackingOff, "Tracking = OFF"},
+    {kStrLanguageLabel, "Language:"},
+    {kStrLanguageAtNextStart, "(from the next start of the program)"},
+    {kStrLanguageNotSaved, "The language could not be saved."},
+    {kStrTerminalNotSaved, "The terminal could not be saved in \"%ls\" (%ls)."},
+    {kStrPlaneBadStart, "Internal error: bad starting values"},
+    {kStrPlaneTooFewPoints, "At least 3 points are needed to define a plane."},
+    {kStrPlaneBadDistribution, "Bad distribution of the points: are they all on one line?"},
+
     // Measurement, points, stake-out and planes pages.
     {kStrPageComputeError, "An error occurred during the computation."},
     {kStrPageProjectionTooFar, "The distance of the point projected onto the plane from the measured point\n"
@@ -305,7 +324,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {DialogTextId(kDlgPageInfo, kCtrlInfoMailLabel), "Email:"},
     {DialogTextId(kDlgPageInfo, kCtrlInfoMailAddress), "info@dravenko.de"},
 
-    {DialogTextId(kDlgVemoFake, kCtrlCaption), "VemoFake"},
+    {DialogTextId(kDlgVemoFake, kCtrlCaption), "Enter a measurement by hand"},
     {DialogTextId(kDlgVemoFake, 1018), "Id"},
     {DialogTextId(kDlgVemoFake, 1019), "Horizontal"},
     {DialogTextId(kDlgVemoFake, 1029), "Vertical"},
@@ -335,6 +354,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrProblemBase + CVemoProjectProblem::PartnerFromOtherSave, "\"%ls\" comes from another save than \"%ls\"; its names, deviations, flags and colours were not taken."},
     {kStrProblemBase + CVemoProjectProblem::OtherSave, "\"%ls\" does not come from the same save as \"%ls\" (a save broken off or a file cut short); please check the data."},
     {kStrProblemBase + CVemoProjectProblem::SetPartlyReplaced, "\"%ls\" was already replaced; the project's files now come from different saves."},
+    {kStrProblemBase + CVemoProjectProblem::EmptyFile, "The project file \"%ls\" is empty."},
     {kStrProblemBase + CVemoProjectProblem::NotConfirmed, "\"%ls\" was written, but the system did not confirm that the file lasts (%ls)."},
     {kStrPointLineBase + KaPointLineProblem::NoPointNumber, "\"%ls\", line %zu: \"%ls\" has no point number; the line was passed over."},
     {kStrPointLineBase + KaPointLineProblem::NotANumber, "\"%ls\", line %zu: \"%ls\" in column %d is no number; the point was not taken."},
@@ -372,6 +392,11 @@ extern const KaStringEntry kLanguageStrings[] = {
 
     // The shared libraries' controls and dialogs.
     {kUiDeleteRowsQuestion, "Delete the selected rows?"},
+    {kUiEnterNumber, "Enter a number."},
+    {kUiEnterWholeNumber, "Enter a whole number."},
+    {kUiEnterNumberBetween, "Enter a number between %g and %g."},
+    {kUiEnterWholeNumberBetween, "Enter a whole number between %d and %d."},
+    {kUiEnterNumberBetweenUnit, "Enter a number between %g and %g %ls."},
     {kVtColumnNumber, "No."},
     {kVtColumnColour, "Colour"},
     {kVtColumnImages, "Images"},

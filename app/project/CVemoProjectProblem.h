@@ -26,6 +26,7 @@ struct CVemoProjectProblem {
                               // and was not joined
         OtherSave,          // the file was saved at another time than detail, or was cut short
         SetPartlyReplaced,  // a save failed after it had replaced the file: the files now differ in age
+        EmptyFile,          // the project file holds nothing (no bytes, or blanks only); nothing was loaded
         NotConfirmed,       // the file was written and replaced its target, but the system did not confirm
                             // that it lasts (the folder could not be synced); the save went on with the rest
     };

@@ -16,6 +16,7 @@
 #include "drivers/common/VemoApi.h"
 #include "langres/CResourceDll.h"
 #include "platform/MessageBox.h"
+#include "uikit/CHistoryCombo.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -254,7 +255,7 @@ void CPropSheetMain::EnableByCapabilities()
     m_remote->setEnabled(capabilities & vemo::kCapRemoteControl);
 }
 
-bool CPropSheetMain::PreTranslateMessage(QObject*, QEvent* event)
+bool CPropSheetMain::PreTranslateMessage(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -264,6 +265,10 @@ bool CPropSheetMain::PreTranslateMessage(QObject*, QEvent* event)
             app->OnHelp();
         return true;
     }
+    // A field that confirms its text with Return takes the key, so it cannot end the sheet.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched &&
+        watched->property(CHistoryCombo::TakesReturnProperty).toBool())
+        return false;
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
 

@@ -22,7 +22,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrMinimize, "Minimieren"},
     {kStrSaveChanged, "Das Projekt wurde geändert, aber noch nicht gespeichert.\nJetzt speichern ?"},
     {kStrPortNotOpened, "Die Schnittstelle, an die der Theodolit angeschlossen ist, konnte nicht geöffnet werden.\n"
-                        "Überprüfen sie in den Einstellungen die Konfiguration der seriellen Schnittstelle."},
+                        "Überprüfen Sie in den Einstellungen die Konfiguration der seriellen Schnittstelle."},
     {kStrRemoteControl, "Fernsteuerung"},
     {kStrMeasureAll, "ALL"},
     {kStrMeasureRec, "REC"},
@@ -36,6 +36,25 @@ constexpr KaStringEntry kGerman[] = {
     {kStrSaveProjectAs, "Projekt speichern unter"},
     {kStrLanguageName, "Deutsch"},
     {kStrLanguageCode, "de"},
+
+    // One program per user, held projects, points page, language choice, remote control.
+    {kStrAlreadyRunning, "KaVemo läuft bereits und kann nicht ein zweites Mal gestartet werden."},
+    {kStrProjectHeld, "Die Projektdatei \"%ls\" ist auch in einem anderen laufenden Programm geöffnet (%ls).\n"
+                      "Sie wird erst nach Rückfrage überschrieben."},
+    {kStrProjectHeldSave, "Die Projektdatei \"%ls\" ist in einem anderen laufenden Programm geöffnet (%ls).\n"
+                          "Soll sie trotzdem überschrieben werden?"},
+    {kStrHeldByUnknown, "unbekannt"},
+    {kStrClearPointsQuestion, "Sollen alle %d Punkte der Liste gelöscht werden?"},
+    {kStrPowerSearch, "Zielsuche"},
+    {kStrTrackingOn, "Verfolgung: an"},
+    {kStrTrackingOff, "Verfolgung: aus"},
+    {kStrLanguageLabel, "Sprache:"},
+    {kStrLanguageAtNextStart, "(gilt ab dem nächsten Programmstart)"},
+    {kStrLanguageNotSaved, "Die Sprache konnte nicht gespeichert werden."},
+    {kStrTerminalNotSaved, "Das Terminal konnte nicht in \"%ls\" gespeichert werden (%ls)."},
+    {kStrPlaneBadStart, "Interner Fehler: Schlechte Startwerte"},
+    {kStrPlaneTooFewPoints, "Es müssen mindestens 3 Punkte für eine Ebene definiert werden."},
+    {kStrPlaneBadDistribution, "Schlechte Punktverteilung: Alle Punkte auf einer Linie?"},
 
     // Measurement, points, stake-out and planes pages.
     {kStrPageComputeError, "Bei der Berechnung ist ein Fehler aufgetreten."},
@@ -100,7 +119,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrComputedOr, "Berechnung erfolgreich."},
     {kStrTooFewOr, "Fehler: Zu wenig Messungen für die Berechnung vorhanden."},
     {kStrUnknownErrorOr, "Fehler: Unbekannter Fehler."},
-    {kStrNoOrientationUnknown, "Die Orientierungsunbekannte konnte nicht berechnet werden.\nÜberprüfen Sie ihre Messungen."},
+    {kStrNoOrientationUnknown, "Die Orientierungsunbekannte konnte nicht berechnet werden.\nÜberprüfen Sie Ihre Messungen."},
     {kStrDeltaX, "Delta X"},
     {kStrDeltaY, "Delta Y"},
     {kStrDeltaZ, "Delta Z"},
@@ -179,7 +198,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgRemoteControl, kCtrlCaption), "Fernsteuerung"},
     {DialogTextId(kDlgRemoteControl, kCtrlRemoteHelpText),
      "Obiges Feld zeigt die Theodolit- geschwindigkeit an\nSteuerung mit CTRL und Cursortasten, und/oder mit der "
-     "Maus.\nKlick in kleines unteres Feld bewirkt Powersearch."},
+     "Maus.\nKlick in kleines unteres Feld bewirkt Zielsuche."},
     {DialogTextId(kDlgInstrumentMessage, kCtrlCaption), "Theodolit Fehler- und Statusmeldungen"},
 
     // Offline page, serial setup, test dialog, settings, project and info pages, manual measurement and
@@ -272,7 +291,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgVemoTest, 1211), "Speichern..."},
     {DialogTextId(kDlgVemoTest, 1001), "Löschen"},
     {DialogTextId(kDlgVemoTest, 1021), "Laser"},
-    {DialogTextId(kDlgVemoTest, 1003), "Reset!"},
+    {DialogTextId(kDlgVemoTest, 1003), "Rücksetzen!"},
 
     {DialogTextId(kDlgPageSettings, 1136), "Theodolit"},
     {DialogTextId(kDlgPageSettings, 1129), "&Treiber..."},
@@ -300,7 +319,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgPageProject, 1252), "Ebenen:"},
     {DialogTextId(kDlgPageProject, 1010), "&Zuletzt bearbeitetes Projekt beim Programmstart automatisch laden"},
     {DialogTextId(kDlgPageProject, 32777), "Neu"},
-    {DialogTextId(kDlgPageProject, 32771), "Prokjekt öffnen..."},
+    {DialogTextId(kDlgPageProject, 32771), "Projekt öffnen..."},
     {DialogTextId(kDlgPageProject, 32778), "Projekt speichern"},
     {DialogTextId(kDlgPageProject, 32779), "Projekt speichern unter..."},
 
@@ -312,7 +331,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgPageInfo, kCtrlInfoMailLabel), "Email:"},
     {DialogTextId(kDlgPageInfo, kCtrlInfoMailAddress), "info@dravenko.de"},
 
-    {DialogTextId(kDlgVemoFake, kCtrlCaption), "VemoFake"},
+    {DialogTextId(kDlgVemoFake, kCtrlCaption), "Messung von Hand eingeben"},
     {DialogTextId(kDlgVemoFake, 1018), "Id"},
     {DialogTextId(kDlgVemoFake, 1019), "Horizontal"},
     {DialogTextId(kDlgVemoFake, 1029), "Vertikal"},
@@ -321,7 +340,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgVemoFake, 1014), "Code 2"},
     {DialogTextId(kDlgVemoFake, 1026), "Refl.Höhe"},
     {DialogTextId(kDlgVemoFake, 1027), "Sdtpkt.Höhe"},
-    {DialogTextId(kDlgVemoFake, 1004), "Inject!"},
+    {DialogTextId(kDlgVemoFake, 1004), "Übernehmen!"},
 
     {DialogTextId(kDlgSelCoo, kCtrlCaption), "Passpunkte wählen"},
 
@@ -342,6 +361,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrProblemBase + CVemoProjectProblem::PartnerFromOtherSave, "\"%ls\" stammt aus einer anderen Speicherung als \"%ls\"; Namen, Abweichungen, Flags und Farben daraus wurden nicht übernommen."},
     {kStrProblemBase + CVemoProjectProblem::OtherSave, "\"%ls\" stammt nicht aus derselben Speicherung wie \"%ls\" (eine abgebrochene Speicherung oder eine abgeschnittene Datei); bitte die Daten prüfen."},
     {kStrProblemBase + CVemoProjectProblem::SetPartlyReplaced, "\"%ls\" wurde schon ersetzt; die Dateien des Projekts stammen nun aus verschiedenen Speicherungen."},
+    {kStrProblemBase + CVemoProjectProblem::EmptyFile, "Die Projektdatei \"%ls\" ist leer."},
     {kStrProblemBase + CVemoProjectProblem::NotConfirmed, "\"%ls\" wurde geschrieben, aber das System hat nicht bestätigt, dass die Datei dauerhaft gespeichert ist (%ls)."},
     // A line of a point file that gave no point (KaVemoPointLineText), by reason.
     {kStrPointLineBase + KaPointLineProblem::NoPointNumber, "\"%ls\", Zeile %zu: \"%ls\" hat keine Punktnummer; die Zeile wurde übergangen."},

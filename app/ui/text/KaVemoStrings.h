@@ -77,6 +77,23 @@ enum KaVemoStringId : std::uint32_t {
     kStrOfflineRefusedLine = 60618, // "%zu" the line, "%ls" the values refused
     kStrOfflineStuckLine = 60619,   // "%zu" the line
     kStrOfflineMoreProblems = 60620, // "%zu" the problems not listed
+    // One program per user, projects held by another program, the points page, the settings page's language
+    // and the remote control's fields.
+    kStrAlreadyRunning = 60700,
+    kStrProjectHeld = 60701,         // "%ls" the project file, "%ls" who holds it
+    kStrProjectHeldSave = 60702,     // "%ls" the project file, "%ls" who holds it: save all the same?
+    kStrClearPointsQuestion = 60703, // "%d" the number of points
+    kStrPowerSearch = 60704,
+    kStrTrackingOn = 60705,
+    kStrTrackingOff = 60706,
+    kStrLanguageLabel = 60707,
+    kStrLanguageAtNextStart = 60708,
+    kStrLanguageNotSaved = 60709,
+    kStrHeldByUnknown = 60710,       // who holds a project when the other program has not said it yet
+    kStrTerminalNotSaved = 60711,    // "%ls" the file, "%ls" why
+    kStrPlaneBadStart = 64,          // the plane fit's statuses, shown by the plane definition dialog
+    kStrPlaneTooFewPoints = 67,
+    kStrPlaneBadDistribution = 68,
     kStrLanguageName = 61000,     // the name of the language, "Deutsch" for the built-in texts
     kStrLanguageCode = 61001,     // the language's code for Qt's own translations, "de" for the built-in texts
 };
@@ -114,6 +131,8 @@ enum KaVemoControlId : std::uint32_t {
     kCtrlInfoMailLabel = 65506,
     kCtrlInfoMailAddress = 65507,
     kCtrlProjectInfoGroup = 65508,
+    kCtrlSettingsLanguage = 65510,     // the settings page's language list
+    kCtrlSettingsLanguageNote = 65511, // the note beside it
 };
 
 constexpr std::uint32_t DialogTextId(std::uint32_t dialogTemplate, std::uint32_t control)

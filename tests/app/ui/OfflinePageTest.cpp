@@ -243,20 +243,18 @@ TEST(ManualMeasurement, RecordsOfTheTickedValues)
     KaManualMeasurement values;
     EXPECT_EQ(values.BuildRecord().flags, 0u);
     values.ticked[KaManualMeasurement::Hz] = true;
-    values.texts[KaManualMeasurement::Hz] = L"0";
+    values.numbers[KaManualMeasurement::Hz] = 0;
     values.ticked[KaManualMeasurement::V] = true;
-    values.texts[KaManualMeasurement::V] = L"100,5"; // read up to the comma
+    values.numbers[KaManualMeasurement::V] = 100.5;
     values.ticked[KaManualMeasurement::Code2] = true;
     values.code2 = 6;
-    values.texts[KaManualMeasurement::Distance] = L"12.5"; // not ticked
+    values.numbers[KaManualMeasurement::Distance] = 12.5; // not ticked
     const MeasurementRecord record = values.BuildRecord();
     EXPECT_EQ(record.flags, 0x02u | 0x04u | 0x20u);
     EXPECT_DOUBLE_EQ(record.hz, 5 * std::numbers::pi / 2);
-    EXPECT_DOUBLE_EQ(record.v, std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(record.v, 100.5 * std::numbers::pi / 200);
     EXPECT_EQ(record.code2, 6);
     EXPECT_EQ(record.slopeDistance, 0.0);
-    EXPECT_EQ(KaManualMeasurement::Step(L"100", 0.5), L"100.500000");
-    EXPECT_EQ(KaManualMeasurement::Step(L"", -0.5), L"-0.500000");
 }
 
 TEST(ManualMeasurement, InjectQueuesAndNumbersOn)
@@ -281,7 +279,7 @@ TEST(ManualMeasurement, InjectQueuesAndNumbersOn)
     emit id->textEdited("7");
     EXPECT_TRUE(idCheck->isChecked());
     dialog.OnSpin(KaManualMeasurement::Hz, true);
-    EXPECT_EQ(hz->text(), "0.500000");
+    EXPECT_EQ(hz->text(), "0.500000 gon");
     EXPECT_TRUE(hzCheck->isChecked());
     dialog.OnInject();
     EXPECT_EQ(id->text(), "8");

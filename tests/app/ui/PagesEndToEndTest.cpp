@@ -425,8 +425,9 @@ TEST_F(PagesEndToEnd, StakeOutPointsTheInstrumentAndShowsTheCheckMeasurement)
         EXPECT_NEAR(target->dx, 0.02 * std::cos(direction), 1e-5);
         EXPECT_NEAR(target->dy, 0.02 * std::sin(direction), 1e-5);
         EXPECT_NEAR(target->dz, 0, 1e-5);
+        // In millimetres, as the list shows the differences.
         EXPECT_EQ(static_cast<QLineEdit*>(page->GetControl(CPropPageAbsteckung::IdDx))->text(),
-                  QString::asprintf("%.4f [m]", 0.02 * std::cos(direction)));
+                  QString::asprintf("%.1f [mm]", 20 * std::cos(direction)));
         EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2) << "a check measurement stores no point";
 
         ASSERT_TRUE(sheet.SetActivePage(sheet.GetMessungPage()));
