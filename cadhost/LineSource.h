@@ -14,8 +14,11 @@ namespace cadhost {
 class CADHOST_API LineSource {
 public:
     virtual ~LineSource() = default;
-    // The next line without its line end, or nothing when the source has ended.
+    // The next line without its line end; nothing when the source has ended or (see Ended) when no whole line
+    // has come yet.
     virtual std::optional<std::wstring> NextLine() = 0;
+    // Whether the source has ended; asked after NextLine gave nothing.
+    virtual bool Ended() const { return true; }
     // A descriptor to wait on before NextLine when the source may block (a terminal or a pipe), else -1.
     virtual int WaitFd() const { return -1; }
     // Whether a person types the lines, who sees them already (the host then does not echo them).
@@ -36,17 +39,24 @@ private:
 // UTF-8 lines of a file or of standard input (LF or CRLF), read from the descriptor itself so that lines
 // that arrived together are never held back in a buffer the host's wait cannot see. The host waits on a
 // descriptor that is no regular file (a terminal, a pipe), watching its other descriptors meanwhile, while no
-// whole line is buffered.
+// whole line is buffered; such a descriptor is read through a non-blocking description of its own, so that a
+// read after the wait never blocks (a terminal discards its input at Ctrl-C or Ctrl-\ and a line may come in
+// parts), and the host's watches and signals are served until the line is whole.
 class CADHOST_API StreamLineSource : public LineSource {
 public:
     // The source does not close the stream; interactive: a person types the lines.
     StreamLineSource(std::FILE* stream, bool interactive);
+    ~StreamLineSource() override;
+    StreamLineSource(const StreamLineSource&) = delete;
+    StreamLineSource& operator=(const StreamLineSource&) = delete;
     std::optional<std::wstring> NextLine() override;
+    bool Ended() const override { return m_ended; }
     int WaitFd() const override;
     bool Interactive() const override { return m_interactive; }
 
 private:
     int m_fd;
+    int m_readFd;    // m_fd, or a non-blocking description of what m_fd reads, owned
     bool m_interactive;
     bool m_mayBlock; // reading may wait for the lines to come
     bool m_ended = false;

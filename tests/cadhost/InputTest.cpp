@@ -7,12 +7,19 @@
 #include "cadhost/AcGsManager.h"
 #include "cadhost/Session.h"
 #include "tests/cadhost/TestCommand.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PtyPair.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <functional>
+#include <future>
 #include <numbers>
 #include <vector>
 
@@ -466,6 +473,58 @@ TEST(CadhostLineSource, TheHostWaitsOnWhatMayBlockNeverOnAFile)
     std::fclose(file);
     std::fclose(pipeEnd);
     ::close(fds[1]);
+}
+
+// A read after the host's wait never blocks: the host would not see its watches and signals again. A line may
+// come in parts, and a terminal discards its input when Ctrl-C or Ctrl-\ is typed, after the wait saw it.
+TEST(CadhostLineSource, AReadAfterTheWaitNeverBlocks)
+{
+    // Gives what NextLine gave, or fails and lets it go on by unblock where it blocked.
+    const auto nextLine = [](cadhost::LineSource& source, const std::function<void()>& unblock) {
+        auto line = std::async(std::launch::async, [&] { return source.NextLine(); });
+        if (line.wait_for(testsupport::ChildProcess::kPatience) != std::future_status::ready) {
+            ADD_FAILURE() << "the read blocked";
+            unblock();
+        }
+        return line.get();
+    };
+
+    {
+        SCOPED_TRACE("a line in parts, through a pipe");
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        std::FILE* stream = ::fdopen(fds[0], "r");
+        ASSERT_NE(stream, nullptr);
+        cadhost::StreamLineSource source(stream, false);
+        ASSERT_EQ(::write(fds[1], "LI", 2), 2);
+        EXPECT_EQ(nextLine(source, [&] { (void)!::write(fds[1], "\n", 1); }), std::nullopt);
+        EXPECT_FALSE(source.Ended());
+        EXPECT_EQ(source.WaitFd(), fds[0]);
+        ASSERT_EQ(::write(fds[1], "NE\n", 3), 3);
+        EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"LINE"));
+        ::close(fds[1]);
+        EXPECT_EQ(source.NextLine(), std::nullopt);
+        EXPECT_TRUE(source.Ended());
+        std::fclose(stream);
+    }
+    {
+        SCOPED_TRACE("a terminal's input discarded after the wait");
+        testsupport::PtyPair pty;
+        ASSERT_TRUE(pty.Ok());
+        std::FILE* stream = ::fdopen(::open(pty.SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC), "r");
+        ASSERT_NE(stream, nullptr);
+        cadhost::StreamLineSource source(stream, true);
+        ASSERT_TRUE(pty.Write("LINE\n", testsupport::ChildProcess::kPatience));
+        pollfd ready{source.WaitFd(), POLLIN, 0};
+        ASSERT_EQ(::poll(&ready, 1, int(std::chrono::milliseconds(testsupport::ChildProcess::kPatience).count())), 1);
+        ASSERT_EQ(::tcflush(fileno(stream), TCIFLUSH), 0);
+        EXPECT_EQ(nextLine(source, [&] { pty.Write("\n", testsupport::ChildProcess::kPatience); }), std::nullopt);
+        EXPECT_FALSE(source.Ended());
+        ASSERT_TRUE(pty.Write("1,1\n", testsupport::ChildProcess::kPatience));
+        ASSERT_EQ(::poll(&ready, 1, int(std::chrono::milliseconds(testsupport::ChildProcess::kPatience).count())), 1);
+        EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"1,1"));
+        std::fclose(stream);
+    }
 }
 
 } // namespace
