@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
@@ -32,15 +33,38 @@ constexpr std::array<CharClass, 256> kClass = [] {
 
 CharClass ClassOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
 
-// Bytes below the blank other than the tab, and DEL: no text holds them.
+// The first byte from at on that is no blank, or end: the padding of fixed-width columns is passed eight bytes
+// at a time.
+char* SkipBlanks(char* at, const char* end)
+{
+    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    while (end - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        word ^= kBlanks;
+        if (word != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(word) : std::countl_zero(word);
+            return at + bit / 8;
+        }
+        at += 8;
+    }
+    return at;
+}
+
+// Bytes below the blank other than the tab, and DEL: no text holds them. The terminating 0 stops the look too.
+constexpr std::array<bool, 256> kStops = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 0x20; ++byte)
+        table[byte] = byte != '\t';
+    table[0x7F] = true;
+    return table;
+}();
+
 bool HoldsControlCharacters(const char* text)
 {
-    for (; *text; ++text) {
-        const auto byte = static_cast<unsigned char>(*text);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
-            return true;
-    }
-    return false;
+    while (!kStops[static_cast<unsigned char>(*text)])
+        ++text;
+    return *text != '\0';
 }
 
 } // namespace
@@ -50,6 +74,7 @@ char* KaPointLineReader::NextField()
     char* at = m_next;
     if (at == nullptr)
         return nullptr;
+    at = SkipBlanks(at, m_end);
     while (ClassOf(*at) == kFieldEnd)
         ++at;
     if (*at == kQuote) {
@@ -107,6 +132,7 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
     m_control = false;
     int taken = 0;
     m_next = line;
+    m_end = line + std::strlen(line);
     char* field = NextField();
     for (int i = 0; field && m_table[i] != KaPointRWEnd; ++i) {
         if (taken < kFieldsKept)

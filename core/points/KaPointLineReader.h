@@ -64,6 +64,8 @@ private:
     const char* m_idText = nullptr;
     const char* m_fields[kFieldsKept] = {};
     char* m_next = nullptr;
+    // The end of the line being read, its terminating 0.
+    const char* m_end = nullptr;
     // The field NextField gave last, and where it ends.
     const char* m_field = nullptr;
     const char* m_fieldEnd = nullptr;
