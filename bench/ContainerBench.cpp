@@ -194,9 +194,9 @@ void ContainerReadItems(benchmark::State& state)
         }
     }
     std::remove(path.c_str());
-    state.counters["us/item"] = benchmark::Counter(static_cast<double>(count) * 1e-6,
-                                                   benchmark::Counter::kIsIterationInvariantRate
-                                                       | benchmark::Counter::kInvert);
+    state.counters["time/item"] = benchmark::Counter(static_cast<double>(count),
+                                                     benchmark::Counter::kIsIterationInvariantRate
+                                                         | benchmark::Counter::kInvert);
 }
 BENCHMARK(ContainerReadItems)->Arg(8000)->Arg(65535)->Unit(benchmark::kMillisecond);
 
