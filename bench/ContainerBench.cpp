@@ -1,7 +1,8 @@
 // Writing and reading a container item of one million points, against zlib deflating and inflating the
-// same record bytes.
+// same record bytes; and reading every item of an archive of many small items by its name.
 
 #include "core/container/CZipWrapper.h"
+#include "core/objects/KaObject.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
 #include "core/util/KaTextCodec.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -42,7 +44,9 @@ std::string ArchivePath()
     return path;
 }
 
-void WritePoints(const std::string& path)
+// The four steps that are timed stay out of line, so that an instruction profiler can count each alone
+// (valgrind --tool=callgrind --toggle-collect='*::ReadPoints(*').
+[[gnu::noinline]] void WritePoints(const std::string& path)
 {
     RecordContainer zip(string2wstring(path), true);
     if (!zip.Add(L"Points", [](CZipWrapper& z) { Points().WriteV9(&z); }) || !zip.SzClose())
@@ -78,13 +82,19 @@ void ContainerWrite(benchmark::State& state)
 }
 BENCHMARK(ContainerWrite)->Unit(benchmark::kMillisecond);
 
+// The points of the archive at path; false when they cannot be read.
+[[gnu::noinline]] bool ReadPoints(const std::string& path, KaPointList& list)
+{
+    RecordContainer zip(string2wstring(path), false);
+    return zip.UnzipItem(L"Points") && list.ReadV9(&zip);
+}
+
 void ContainerRead(benchmark::State& state)
 {
     WritePoints(ArchivePath());
     for (auto _ : state) {
         auto* list = new KaPointList;
-        RecordContainer zip(string2wstring(ArchivePath()), false);
-        if (!zip.UnzipItem(L"Points") || !list->ReadV9(&zip))
+        if (!ReadPoints(ArchivePath(), *list))
             state.SkipWithError("cannot read the points");
         state.PauseTiming();
         delete list;
@@ -95,7 +105,7 @@ void ContainerRead(benchmark::State& state)
 BENCHMARK(ContainerRead)->Unit(benchmark::kMillisecond);
 
 // Raw deflate with the settings the container's archives use.
-std::vector<unsigned char> Deflate(const std::string& bytes)
+[[gnu::noinline]] std::vector<unsigned char> Deflate(const std::string& bytes)
 {
     z_stream stream{};
     deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
@@ -110,7 +120,7 @@ std::vector<unsigned char> Deflate(const std::string& bytes)
     return out;
 }
 
-std::string Inflate(const std::vector<unsigned char>& packed, std::size_t size)
+[[gnu::noinline]] std::string Inflate(const std::vector<unsigned char>& packed, std::size_t size)
 {
     z_stream stream{};
     inflateInit2(&stream, -MAX_WBITS);
@@ -148,5 +158,46 @@ void ZlibInflate(benchmark::State& state)
     std::remove(ArchivePath().c_str());
 }
 BENCHMARK(ZlibInflate)->Unit(benchmark::kMillisecond);
+
+// An archive of count items "Item<n>", each holding one object record, in the temporary folder.
+std::string ItemsArchive(std::int64_t count)
+{
+    const std::string path = kaplat::TempFolder::Path() + "bench_container_items_" + std::to_string(::getpid()) + "_"
+                             + std::to_string(count) + ".zip";
+    RecordContainer zip(string2wstring(path), true);
+    for (std::int64_t n = 1; n <= count; ++n) {
+        const KaObject object(static_cast<unsigned int>(n), L"Object " + std::to_wstring(n));
+        if (!zip.Add(L"Item" + std::to_wstring(n), [&object](CZipWrapper& z) { object.WriteV9(&z); }))
+            throw std::runtime_error("cannot add an item to " + path);
+    }
+    if (!zip.SzClose())
+        throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+// Every item read by its name; the time per item must stay the same as the count grows.
+void ContainerReadItems(benchmark::State& state)
+{
+    const std::int64_t count = state.range(0);
+    const std::string path = ItemsArchive(count);
+    std::vector<std::wstring> names;
+    for (std::int64_t n = 1; n <= count; ++n)
+        names.push_back(L"Item" + std::to_wstring(n));
+    for (auto _ : state) {
+        RecordContainer zip(string2wstring(path), false);
+        for (const std::wstring& name : names) {
+            KaObject object;
+            if (!zip.UnzipItem(name) || !object.ReadV9(&zip)) {
+                state.SkipWithError("cannot read an item");
+                break;
+            }
+        }
+    }
+    std::remove(path.c_str());
+    state.counters["time/item"] = benchmark::Counter(static_cast<double>(count),
+                                                     benchmark::Counter::kIsIterationInvariantRate
+                                                         | benchmark::Counter::kInvert);
+}
+BENCHMARK(ContainerReadItems)->Arg(8000)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 } // namespace

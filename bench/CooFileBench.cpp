@@ -138,33 +138,43 @@ void WriteCooLimit(benchmark::State& state)
 }
 BENCHMARK(WriteCooLimit)->Unit(benchmark::kMillisecond);
 
-// The limit of reading: the file read whole and every number converted with std::from_chars.
+// The limit of reading: the file read whole and every number converted with std::from_chars. Out of line, so
+// that an instruction profiler can count it alone (valgrind --tool=callgrind --toggle-collect=*ReadCooLimitOnce*),
+// beside KaPointList::ReadFile.
+[[gnu::noinline]] bool ReadCooLimitOnce(const std::string& path, std::size_t size, std::vector<double>& values)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string text(size, '\0');
+    const bool read = file && std::fread(text.data(), 1, text.size(), file) == text.size();
+    if (file)
+        std::fclose(file);
+    if (!read)
+        return false;
+    values.clear();
+    values.reserve(5 * kPoints);
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (at < end) {
+        while (at < end && (*at == ' ' || *at == '\n'))
+            ++at;
+        double value = 0;
+        const auto result = std::from_chars(at, end, value);
+        if (result.ec != std::errc())
+            break;
+        values.push_back(value);
+        at = result.ptr;
+    }
+    return true;
+}
+
 void ReadCooLimit(benchmark::State& state)
 {
     if (Points().WriteFile(File().WidePath()) != 1)
         state.SkipWithError("the file could not be written");
+    std::vector<double> values;
     for (auto _ : state) {
-        std::FILE* file = std::fopen(File().Path().c_str(), "rb");
-        std::string text(static_cast<std::size_t>(File().Size()), '\0');
-        const bool read = file && std::fread(text.data(), 1, text.size(), file) == text.size();
-        if (file)
-            std::fclose(file);
-        if (!read)
+        if (!ReadCooLimitOnce(File().Path(), static_cast<std::size_t>(File().Size()), values))
             state.SkipWithError("the file could not be read");
-        std::vector<double> values;
-        values.reserve(5 * kPoints);
-        const char* at = text.data();
-        const char* end = at + text.size();
-        while (at < end) {
-            while (at < end && (*at == ' ' || *at == '\n'))
-                ++at;
-            double value = 0;
-            const auto result = std::from_chars(at, end, value);
-            if (result.ec != std::errc())
-                break;
-            values.push_back(value);
-            at = result.ptr;
-        }
         if (values.size() != 5u * kPoints)
             state.SkipWithError("the file did not read whole");
         benchmark::DoNotOptimize(values.data());

@@ -286,33 +286,36 @@ struct PointMembers {
 };
 
 // The limit of ReadRecords: the plain tokenizer filling the same members.
+[[gnu::noinline]] void PlainRecordsOnce(PointMembers& members)
+{
+    PlainTokenizer tokenizer(File().Path());
+    for (const PlainTokenizer::Token* token = &tokenizer.Next(); token->type != PlainTokenizer::End;
+         token = &tokenizer.Next()) {
+        if (token->type != PlainTokenizer::Keyword || token->text != "POINT" ||
+            tokenizer.Next().type != PlainTokenizer::Open)
+            continue;
+        for (token = &tokenizer.Next(); token->type == PlainTokenizer::Keyword; token = &tokenizer.Next()) {
+            if (token->text == "ID") {
+                members.object.SetId(static_cast<unsigned int>(tokenizer.Next().integer));
+                members.object.SetName(string2wstring(KaDecodeQuotedText(tokenizer.Next().text)));
+            } else if (token->text == "XYZ") {
+                members.sum += tokenizer.Next().number;
+                members.sum += tokenizer.Next().number;
+                members.sum += tokenizer.Next().number;
+            } else if (token->text == "CODE") {
+                members.code = tokenizer.Next().text;
+            } else if (token->text == "FLAGS") {
+                members.flags = static_cast<std::int32_t>(tokenizer.Next().integer);
+            }
+        }
+        ++members.points;
+    }
+}
+
 void PlainRecords(benchmark::State& state)
 {
     PointMembers members;
-    RunLimit(state, "records", [&] {
-        PlainTokenizer tokenizer(File().Path());
-        for (const PlainTokenizer::Token* token = &tokenizer.Next(); token->type != PlainTokenizer::End;
-             token = &tokenizer.Next()) {
-            if (token->type != PlainTokenizer::Keyword || token->text != "POINT" ||
-                tokenizer.Next().type != PlainTokenizer::Open)
-                continue;
-            for (token = &tokenizer.Next(); token->type == PlainTokenizer::Keyword; token = &tokenizer.Next()) {
-                if (token->text == "ID") {
-                    members.object.SetId(static_cast<unsigned int>(tokenizer.Next().integer));
-                    members.object.SetName(string2wstring(KaDecodeQuotedText(tokenizer.Next().text)));
-                } else if (token->text == "XYZ") {
-                    members.sum += tokenizer.Next().number;
-                    members.sum += tokenizer.Next().number;
-                    members.sum += tokenizer.Next().number;
-                } else if (token->text == "CODE") {
-                    members.code = tokenizer.Next().text;
-                } else if (token->text == "FLAGS") {
-                    members.flags = static_cast<std::int32_t>(tokenizer.Next().integer);
-                }
-            }
-            ++members.points;
-        }
-    });
+    RunLimit(state, "records", [&] { PlainRecordsOnce(members); });
     benchmark::DoNotOptimize(members.points);
     benchmark::DoNotOptimize(members.sum);
 }
@@ -358,17 +361,22 @@ private:
     PointMembers m_members;
 };
 
+// One walk of the reader over the file; false when it had read errors. Out of line like PlainRecordsOnce, so
+// that an instruction profiler can count each alone (valgrind --tool=callgrind --toggle-collect=*RecordsOnce*).
+[[gnu::noinline]] bool ReadRecordsOnce(PointRecord& record)
+{
+    KaReader reader(string2wstring(File().Path()));
+    KaReaderObject point("POINT", Link(&record, &PointRecord::ReadPoint));
+    reader.RegisterObject(point);
+    reader.DoProcess(true);
+    return reader.GetReadErrorCount() == 0;
+}
+
 void ReadRecords(benchmark::State& state)
 {
     PointRecord record;
     bool failed = false;
-    RunMeasured(state, "records", [&] {
-        KaReader reader(string2wstring(File().Path()));
-        KaReaderObject point("POINT", Link(&record, &PointRecord::ReadPoint));
-        reader.RegisterObject(point);
-        reader.DoProcess(true);
-        failed |= reader.GetReadErrorCount() != 0;
-    });
+    RunMeasured(state, "records", [&] { failed |= !ReadRecordsOnce(record); });
     if (failed)
         state.SkipWithError("read errors");
     benchmark::DoNotOptimize(record.Points());

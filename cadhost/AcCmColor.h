@@ -10,7 +10,7 @@ public:
 
     AcCmColor() = default;
 
-    ColorMethod colorMethod() const { return m_method; }
+    ColorMethod colorMethod() const { return static_cast<ColorMethod>(m_method); }
     bool isByLayer() const { return m_method == kByLayer; }
     bool isByBlock() const { return m_method == kByBlock; }
     bool isByColor() const { return m_method == kByColor; }
@@ -21,7 +21,7 @@ public:
     }
     void setColorIndex(Adesk::UInt16 index)
     {
-        m_method = index == 256 ? kByLayer : index == 0 ? kByBlock : kByACI;
+        m_method = static_cast<Adesk::UInt8>(index == 256 ? kByLayer : index == 0 ? kByBlock : kByACI);
         m_index = index;
     }
     void setByLayer() { setColorIndex(256); }
@@ -40,7 +40,8 @@ public:
     }
 
 private:
-    ColorMethod m_method = kByLayer;
-    Adesk::UInt16 m_index = 256;
+    // Eight bytes in all: every entity holds one.
     Adesk::UInt32 m_rgb = 0;
+    Adesk::UInt16 m_index = 256;
+    Adesk::UInt8 m_method = kByLayer;
 };

@@ -4,19 +4,19 @@
 #include "cadhost/AcDbOpen.h"
 
 #include <atomic>
+#include <limits>
 
 namespace {
 
-Adesk::UInt64 NextObjectIdValue()
+std::uint32_t NextSerial()
 {
-    // Ids are unique in the process, so an id of one drawing never opens an object of another.
-    static std::atomic<Adesk::UInt64> next{0x1000};
-    return next.fetch_add(8);
+    static std::atomic<std::uint32_t> next{1};
+    return next.fetch_add(1);
 }
 
 } // namespace
 
-AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool /*noDocument*/)
+AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool /*noDocument*/) : m_serial(NextSerial())
 {
     m_blockTable = makeTable(new AcDbBlockTable);
     m_layerTable = makeTable(new AcDbLayerTable);
@@ -175,16 +175,18 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
         return Acad::eNullEntityPointer;
     if (object->m_database)
         return Acad::eAlreadyInDb;
-    const Adesk::UInt64 value = NextObjectIdValue();
-    id = AcDbObjectId(this, value);
+    const AcDbObject* ownerObject = owner.isNull() ? nullptr : peekObject(owner);
+    if (!owner.isNull() && !ownerObject)
+        return Acad::eInvalidInput;
+    if (m_nextHandle > std::numeric_limits<std::uint32_t>::max())
+        return Acad::eOutOfMemory;
+    m_objects.emplace_back(object);
     object->m_database = this;
-    object->m_id = id;
-    object->m_owner = owner;
-    object->m_handle = AcDbHandle(m_nextHandle);
+    object->m_handle = AcDbHandle(m_nextHandle++);
+    object->m_ownerHandle = ownerObject ? ownerObject->m_handle : AcDbHandle();
     object->m_state = AcDbObject::OpenState::Write;
     object->m_readers = 0;
-    m_byHandle[m_nextHandle++] = value;
-    m_objects.emplace(value, std::unique_ptr<AcDbObject>(object));
+    id = object->objectId();
     return Acad::eOk;
 }
 
@@ -192,19 +194,25 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool /*createI
                                                 const AcDbHandle& handle) const
 {
     id = AcDbObjectId::kNull;
-    auto it = m_byHandle.find(handle.value());
-    if (it == m_byHandle.end())
+    if (!objectAt(handle.value()))
         return Acad::eKeyNotFound;
-    id = AcDbObjectId(const_cast<AcDbDatabase*>(this), it->second);
+    id = idOf(handle);
     return Acad::eOk;
+}
+
+AcDbObject* AcDbDatabase::objectAt(Adesk::UInt64 handle) const
+{
+    if (handle < kFirstHandle || handle - kFirstHandle >= m_objects.size())
+        return nullptr;
+    return m_objects[handle - kFirstHandle].get();
 }
 
 AcDbObject* AcDbDatabase::peekObject(AcDbObjectId id) const
 {
-    if (id.database() != this)
+    const auto value = static_cast<Adesk::UInt64>(id.asOldId());
+    if (id.database() != this || (value >> 32) != m_serial)
         return nullptr;
-    auto it = m_objects.find(static_cast<Adesk::UInt64>(id.asOldId()));
-    return it == m_objects.end() ? nullptr : it->second.get();
+    return objectAt(value & 0xFFFFFFFFu);
 }
 
 Acad::ErrorStatus AcDbDatabase::openObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode, bool openErased)
@@ -237,7 +245,7 @@ Acad::ErrorStatus AcDbDatabase::openObject(AcDbObject*& object, AcDbObjectId id,
 std::vector<AcDbObject*> AcDbDatabase::openObjects() const
 {
     std::vector<AcDbObject*> open;
-    for (const auto& [value, object] : m_objects)
+    for (const auto& object : m_objects)
         if (object->m_state != AcDbObject::OpenState::Closed)
             open.push_back(object.get());
     return open;

@@ -9,7 +9,7 @@
 #include "cadhost/CadhostExport.h"
 
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,7 +45,7 @@ public:
     // The next handle to be given.
     AcDbHandle handseed() const { return AcDbHandle(m_nextHandle); }
 
-    // Adds a new object owned by owner (null: the database itself).
+    // Adds a new object owned by owner, an object of this database (null: the database itself).
     Acad::ErrorStatus addAcDbObject(AcDbObjectId& id, AcDbObject* object, AcDbObjectId owner = AcDbObjectId::kNull);
     // The id of the object with that handle; eKeyNotFound when there is none.
     Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound, const AcDbHandle& handle) const;
@@ -54,6 +54,11 @@ public:
     Acad::ErrorStatus openObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode, bool openErased);
     // The object without opening it, or null; for the host's own inspection.
     AcDbObject* peekObject(AcDbObjectId id) const;
+    // The id of the object with that handle, whether it exists or not.
+    AcDbObjectId idOf(AcDbHandle handle) const
+    {
+        return AcDbObjectId(const_cast<AcDbDatabase*>(this), (Adesk::UInt64{m_serial} << 32) | handle.value());
+    }
     AcDbObjectId modelSpaceId() const { return m_modelSpace; }
     AcDbObjectId paperSpaceId() const { return m_paperSpace; }
     // Ids of the standard linetypes, null in a database built without the default drawing.
@@ -76,9 +81,16 @@ private:
     template <typename Table>
     Acad::ErrorStatus openTable(Table*& table, AcDbObjectId id, AcDb::OpenMode mode);
 
-    std::map<Adesk::UInt64, std::unique_ptr<AcDbObject>> m_objects;
-    std::map<Adesk::UInt64, Adesk::UInt64> m_byHandle;
-    Adesk::UInt64 m_nextHandle = 0x20;
+    // The object with that handle, or null.
+    AcDbObject* objectAt(Adesk::UInt64 handle) const;
+
+    // An id is this number above the object's handle, so an id of one drawing never opens an object of
+    // another.
+    std::uint32_t m_serial;
+    // The objects in the order of their handles, which are given one after the other from the first.
+    std::vector<std::unique_ptr<AcDbObject>> m_objects;
+    Adesk::UInt64 m_nextHandle = kFirstHandle;
+    static constexpr Adesk::UInt64 kFirstHandle = 0x20;
     AcDbObjectId m_blockTable;
     AcDbObjectId m_layerTable;
     AcDbObjectId m_linetypeTable;

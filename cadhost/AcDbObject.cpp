@@ -27,6 +27,16 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const
 
 AcDbObject::~AcDbObject() = default;
 
+AcDbObjectId AcDbObject::objectId() const
+{
+    return m_database ? m_database->idOf(m_handle) : AcDbObjectId::kNull;
+}
+
+AcDbObjectId AcDbObject::ownerId() const
+{
+    return m_database && !m_ownerHandle.isNull() ? m_database->idOf(m_ownerHandle) : AcDbObjectId::kNull;
+}
+
 bool AcDbObject::isKindOf(const AcRxClass* rxClass) const
 {
     return isA()->isDerivedFrom(rxClass);

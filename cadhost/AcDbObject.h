@@ -36,8 +36,8 @@ public:
 
     bool isKindOf(const AcRxClass* rxClass) const;
 
-    AcDbObjectId objectId() const { return m_id; }
-    AcDbObjectId ownerId() const { return m_owner; }
+    AcDbObjectId objectId() const;
+    AcDbObjectId ownerId() const;
     AcDbDatabase* database() const { return m_database; }
     AcDbHandle objectHandle() const { return m_handle; }
     void getAcDbHandle(AcDbHandle& handle) const { handle = m_handle; }
@@ -74,13 +74,14 @@ protected:
 
 private:
     friend class AcDbDatabase;
-    enum class OpenState { Closed, Read, Write };
+    enum class OpenState : unsigned char { Closed, Read, Write };
 
+    // The id is made from the database and the handle; the owner is in the same database.
     AcDbDatabase* m_database = nullptr;
-    AcDbObjectId m_id;
-    AcDbObjectId m_owner;
     AcDbHandle m_handle;
-    OpenState m_state = OpenState::Write;
+    // 0 for none.
+    AcDbHandle m_ownerHandle;
     int m_readers = 0;
+    OpenState m_state = OpenState::Write;
     bool m_erased = false;
 };

@@ -41,10 +41,9 @@ bool AcDbSymbolTable::has(const ACHAR* name) const
 
 bool AcDbSymbolTable::has(AcDbObjectId id) const
 {
-    for (const auto& [name, recordId] : m_records)
-        if (recordId == id)
-            return true;
-    return false;
+    // Only add makes a record owned by its table.
+    const AcDbObject* record = database() && !id.isNull() ? database()->peekObject(id) : nullptr;
+    return record && record->ownerId() == objectId() && AcDbSymbolTableRecord::cast(record);
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErased) const
@@ -52,16 +51,21 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
     id = AcDbObjectId::kNull;
     if (!name)
         return Acad::eInvalidInput;
-    for (const auto& [recordName, recordId] : m_records) {
-        if (!cadhost::SameName(recordName, name))
-            continue;
-        const AcDbObject* record = database() ? database()->peekObject(recordId) : nullptr;
-        if (record && record->isErased() && !getErased)
-            continue;
-        id = recordId;
-        return Acad::eOk;
-    }
-    return Acad::eKeyNotFound;
+    // The first record of the name in table order.
+    std::size_t found = m_records.size();
+    m_byName.ForEach(cadhost::NameHash(name), [&](std::size_t position) {
+        if (position >= found)
+            return;
+        const AcDbObject* object = database() ? database()->peekObject(m_records[position]) : nullptr;
+        const auto* record = AcDbSymbolTableRecord::cast(object);
+        if (!record || !cadhost::SameName(record->name(), name) || (record->isErased() && !getErased))
+            return;
+        found = position;
+    });
+    if (found == m_records.size())
+        return Acad::eKeyNotFound;
+    id = m_records[found];
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
@@ -91,8 +95,10 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
     if (has(record->name().c_str()))
         return Acad::eDuplicateKey;
     const Acad::ErrorStatus es = database()->addAcDbObject(id, record, objectId());
-    if (es == Acad::eOk)
-        m_records.emplace_back(record->name(), id);
+    if (es == Acad::eOk) {
+        m_byName.Add(cadhost::NameHash(record->name()), m_records.size());
+        m_records.push_back(id);
+    }
     return es;
 }
 
@@ -111,11 +117,21 @@ Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterato
 
 std::vector<AcDbObjectId> AcDbSymbolTable::recordIds() const
 {
-    std::vector<AcDbObjectId> ids;
-    ids.reserve(m_records.size());
-    for (const auto& [name, id] : m_records)
-        ids.push_back(id);
-    return ids;
+    return m_records;
+}
+
+void AcDbSymbolTable::rename(AcDbObjectId id, const std::wstring& oldName, const ACHAR* newName)
+{
+    const std::size_t oldHash = cadhost::NameHash(oldName);
+    std::size_t position = m_records.size();
+    m_byName.ForEach(oldHash, [&](std::size_t at) {
+        if (m_records[at] == id)
+            position = at;
+    });
+    if (position == m_records.size())
+        return;
+    m_byName.Remove(oldHash, position);
+    m_byName.Add(cadhost::NameHash(newName), position);
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& name) const
@@ -136,9 +152,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name)
             AcDbObjectId other;
             if (table->getAt(name, other, true) == Acad::eOk && other != objectId())
                 return Acad::eDuplicateKey;
-            for (auto& entry : table->m_records)
-                if (entry.second == objectId())
-                    entry.first = name;
+            table->rename(objectId(), m_name, name);
         }
     }
     m_name = name;

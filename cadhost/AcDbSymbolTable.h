@@ -2,9 +2,9 @@
 // Base of the symbol tables: records by name (compared without case) in the order they were added.
 
 #include "cadhost/AcDbSymbolTableRecord.h"
+#include "cadhost/SymbolNameIndex.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 class AcDbSymbolTableIterator;
@@ -36,5 +36,12 @@ protected:
 
 private:
     friend class AcDbSymbolTableRecord;
-    std::vector<std::pair<std::wstring, AcDbObjectId>> m_records;
+    // Moves the record id from its old name to its new one in the look-up by name.
+    void rename(AcDbObjectId id, const std::wstring& oldName, const ACHAR* newName);
+
+    // Record ids in table order.
+    std::vector<AcDbObjectId> m_records;
+    // Positions in m_records by name, compared without case; a name has more than one only beside erased
+    // records.
+    cadhost::SymbolNameIndex m_byName;
 };

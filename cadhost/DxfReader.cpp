@@ -17,29 +17,51 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <sstream>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace cadhost {
+namespace dxf_reader {
 namespace {
 
 constexpr double kRadians = std::numbers::pi / 180.0;
 
 struct Group {
     int code;
-    std::string value;
+    // Points into the text of the file.
+    std::string_view value;
 };
+
+double Number(std::string_view v, double fallback)
+{
+    double value = fallback;
+    const char* first = v.data();
+    const char* last = first + v.size();
+    while (first < last && *first == ' ')
+        ++first;
+    if (first < last && *first == '+')
+        ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && std::isfinite(value) ? value : fallback;
+}
+
+long long Int(std::string_view v, long long fallback)
+{
+    return std::llround(Number(v, static_cast<double>(fallback)));
+}
 
 // One record of the file: the groups from one code-0 group to the next.
 struct DxfRecord {
-    std::string type;
+    std::string_view type;
     std::vector<Group> groups;
     // Where its code-0 group stands.
     std::size_t line = 0;
 
-    const std::string* Find(int code) const
+    const std::string_view* Find(int code) const
     {
         for (const Group& g : groups)
             if (g.code == code)
@@ -48,18 +70,8 @@ struct DxfRecord {
     }
     double Number(int code, double fallback = 0.0) const
     {
-        const std::string* v = Find(code);
-        if (!v)
-            return fallback;
-        double value = fallback;
-        const char* first = v->data();
-        const char* last = first + v->size();
-        while (first < last && *first == ' ')
-            ++first;
-        if (first < last && *first == '+')
-            ++first;
-        const auto [ptr, ec] = std::from_chars(first, last, value);
-        return ec == std::errc() && std::isfinite(value) ? value : fallback;
+        const std::string_view* v = Find(code);
+        return v ? dxf_reader::Number(*v, fallback) : fallback;
     }
     long long Int(int code, long long fallback = 0) const { return std::llround(Number(code, static_cast<double>(fallback))); }
     AcGePoint3d Point(int code, const AcGePoint3d& fallback = AcGePoint3d::kOrigin) const
@@ -74,90 +86,218 @@ struct DxfRecord {
     }
 };
 
-// Where a file cut short ends: its last line, and whether the end falls inside the last record (else on the
-// group code that starts the next one).
-struct DxfEnd {
-    std::size_t line = 0;
-    bool inRecord = true;
+// The groups of the text in turn, each a line with its code and a line with its value.
+class GroupReader {
+public:
+    enum class Step {
+        Group,
+        // No line is left, or only a blank one.
+        End,
+        // The text ends after a group code, before its value.
+        CutAfterCode,
+        // A code line that is no number.
+        NotDxf,
+    };
+
+    explicit GroupReader(std::string_view text) : m_text(text) {}
+
+    Step Next(Group& group)
+    {
+        std::string_view codeLine;
+        if (!NextLine(codeLine))
+            return Step::End;
+        std::size_t start = 0;
+        while (start < codeLine.size() && codeLine[start] == ' ')
+            ++start;
+        if (start == codeLine.size() && m_at >= m_text.size())
+            return Step::End;
+        const char* first = codeLine.data() + start;
+        const char* last = codeLine.data() + codeLine.size();
+        const auto [ptr, ec] = std::from_chars(first, last, group.code);
+        if (ec != std::errc() || ptr != last)
+            return Step::NotDxf;
+        return NextLine(group.value) ? Step::Group : Step::CutAfterCode;
+    }
+    // The number of the last line read, from 1.
+    std::size_t Line() const { return m_line; }
+
+private:
+    // The next line without its line end, as getline gives it.
+    bool NextLine(std::string_view& line)
+    {
+        if (m_at >= m_text.size())
+            return false;
+        std::size_t end = m_text.find('\n', m_at);
+        if (end == std::string_view::npos)
+            end = m_text.size();
+        line = m_text.substr(m_at, end - m_at);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        m_at = end + 1;
+        ++m_line;
+        return true;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    std::size_t m_line = 0;
 };
 
-// The records up to EOF. A file that ends before EOF (cut short) gives the records read so far and where it
-// ends; cutAt.line is 0 for a whole file.
-bool ParseGroups(const std::string& text, std::vector<DxfRecord>& records, DxfEnd& cutAt, std::wstring* error)
+// What a first walk over the file tells before anything is built.
+struct DxfSurvey {
+    // The records to build: all up to EOF, or of a file cut short those read whole.
+    std::size_t records = 0;
+    // For a file cut short, where it ends and what was left out; empty for a whole file.
+    std::wstring cut;
+    // The first header section: its record's number and its groups, which the survey keeps.
+    std::size_t headerRecord = 0;
+    std::vector<Group> header;
+};
+
+// One record's type and line, and for a vertex those of the record before its run of vertices.
+struct RecordMark {
+    std::string_view type;
+    std::size_t line = 0;
+    std::size_t runStart = 0;
+    std::string_view beforeRunType;
+    std::size_t beforeRunLine = 0;
+};
+
+// Walks the groups: whether the text is DXF, how many records it holds whole and where its header is. A
+// file cut short loses the record that may be cut and a polyline whose vertices run to the cut (only
+// SEQEND tells that they are all there).
+bool Survey(std::string_view text, DxfSurvey& survey, std::wstring* error)
 {
-    std::istringstream in(text);
-    std::string codeLine;
-    std::string value;
-    std::size_t lineNumber = 0;
+    GroupReader reader(text);
+    Group group{};
+    GroupReader::Step step;
+    std::size_t count = 0;
+    RecordMark last;
+    RecordMark previous;
     bool ended = false;
-    while (std::getline(in, codeLine)) {
-        ++lineNumber;
-        if (!codeLine.empty() && codeLine.back() == '\r')
-            codeLine.pop_back();
-        const std::size_t start = codeLine.find_first_not_of(' ');
-        if (start == std::string::npos && in.peek() == EOF)
-            break;
-        int code = 0;
-        const char* first = codeLine.data() + (start == std::string::npos ? codeLine.size() : start);
-        const char* last = codeLine.data() + codeLine.size();
-        const auto [ptr, ec] = std::from_chars(first, last, code);
-        if (ec != std::errc() || ptr != last) {
-            if (error)
-                *error = L"not a DXF file (line " + std::to_wstring(lineNumber) + L")";
-            return false;
-        }
-        if (!std::getline(in, value)) {
-            // The file ends between a group code and its value.
-            cutAt.inRecord = code != 0;
-            break;
-        }
-        ++lineNumber;
-        if (!value.empty() && value.back() == '\r')
-            value.pop_back();
-        if (code == 0) {
-            records.push_back(DxfRecord{value, {}, lineNumber - 1});
-            if (value == "EOF") {
-                ended = true;
-                break;
+    bool inRecord = true;
+    // Whether the record being read is a section whose name is still to come, or the header section.
+    bool sectionName = false;
+    bool inHeader = false;
+    bool headerFound = false;
+    while ((step = reader.Next(group)) == GroupReader::Step::Group) {
+        if (group.code != 0) {
+            if (count == 0) {
+                if (error)
+                    *error = L"not a DXF file";
+                return false;
             }
-        } else if (records.empty()) {
-            if (error)
-                *error = L"not a DXF file";
-            return false;
-        } else {
-            records.back().groups.push_back(Group{code, value});
+            if (inHeader)
+                survey.header.push_back(group);
+            if (sectionName && group.code == 2) {
+                sectionName = false;
+                inHeader = !headerFound && group.value == "HEADER";
+                if (inHeader) {
+                    headerFound = true;
+                    survey.headerRecord = count - 1;
+                    survey.header.assign(1, group);
+                }
+            }
+            continue;
+        }
+        RecordMark mark{group.value, reader.Line() - 1, count, {}, 0};
+        if (mark.type == "VERTEX" && count > 0) {
+            const bool run = last.type == "VERTEX";
+            mark.runStart = run ? last.runStart : count;
+            mark.beforeRunType = run ? last.beforeRunType : last.type;
+            mark.beforeRunLine = run ? last.beforeRunLine : last.line;
+        }
+        previous = last;
+        last = mark;
+        ++count;
+        sectionName = mark.type == "SECTION";
+        inHeader = false;
+        if (mark.type == "EOF") {
+            ended = true;
+            break;
         }
     }
-    if (records.empty()) {
+    if (step == GroupReader::Step::NotDxf) {
+        if (error)
+            *error = L"not a DXF file (line " + std::to_wstring(reader.Line()) + L")";
+        return false;
+    }
+    if (step == GroupReader::Step::CutAfterCode)
+        inRecord = group.code != 0;
+    if (count == 0) {
         if (error)
             *error = L"not a DXF file";
         return false;
     }
-    cutAt.line = ended ? 0 : std::max<std::size_t>(lineNumber, 1);
+    survey.records = count;
+    if (ended)
+        return true;
+
+    std::size_t from = inRecord ? count - 1 : count;
+    survey.cut = L"the file ends at line " + std::to_wstring(std::max<std::size_t>(reader.Line(), 1)) + L" without EOF";
+    // The record before from, and the start of the run of vertices it may end.
+    std::size_t start = from;
+    std::string_view beforeStart;
+    std::size_t beforeStartLine = 0;
+    if (from > 0) {
+        const RecordMark& before = from == count ? last : previous;
+        start = before.type == "VERTEX" ? before.runStart : from;
+        beforeStart = before.type == "VERTEX" ? before.beforeRunType : before.type;
+        beforeStartLine = before.type == "VERTEX" ? before.beforeRunLine : before.line;
+    }
+    const bool verticesEnded = from < count && last.type == "SEQEND";
+    std::string_view leftType = last.type;
+    std::size_t leftLine = last.line;
+    if (start > 0 && beforeStart == "POLYLINE" && !verticesEnded) {
+        from = start - 1;
+        leftType = beforeStart;
+        leftLine = beforeStartLine;
+    }
+    survey.records = from;
+    if (from < count)
+        survey.cut += L"; " + string2wstring(std::string(leftType)) + L" from line " + std::to_wstring(leftLine)
+                      + L" may be cut and was left out";
+    if (survey.headerRecord >= from)
+        survey.header.clear();
+    if (from == 0) {
+        if (error)
+            *error = L"not a DXF file: " + survey.cut;
+        return false;
+    }
     return true;
 }
 
-// Leaves out of a file cut short the record that may be cut and a polyline whose vertices run to the cut
-// (only SEQEND tells that they are all there): what is left was read whole. The words for the user.
-std::wstring LeaveOutCut(std::vector<DxfRecord>& records, const DxfEnd& cutAt)
-{
-    std::size_t from = cutAt.inRecord ? records.size() - 1 : records.size();
-    // The record cut may be a vertex whose type is cut too: only a whole SEQEND ends the vertices.
-    std::size_t start = from;
-    while (start > 0 && records[start - 1].type == "VERTEX")
-        --start;
-    const bool verticesEnded = from < records.size() && records[from].type == "SEQEND";
-    if (start > 0 && records[start - 1].type == "POLYLINE" && !verticesEnded)
-        from = start - 1;
-    std::wstring words = L"the file ends at line " + std::to_wstring(cutAt.line) + L" without EOF";
-    if (from == records.size())
-        return words;
-    const DxfRecord& first = records[from];
-    words += L"; " + string2wstring(first.type) + L" from line " + std::to_wstring(first.line)
-             + L" may be cut and was left out";
-    records.erase(records.begin() + static_cast<std::ptrdiff_t>(from), records.end());
-    return words;
-}
+// The records of a text that Survey accepted, in turn, up to a number of them.
+class RecordReader {
+public:
+    RecordReader(std::string_view text, std::size_t count) : m_groups(text), m_left(count)
+    {
+        m_pending = m_groups.Next(m_next) == GroupReader::Step::Group;
+    }
+
+    // The next record into record; false after the last.
+    bool Next(DxfRecord& record)
+    {
+        if (m_left == 0 || !m_pending)
+            return false;
+        --m_left;
+        record.type = m_next.value;
+        record.line = m_groups.Line() - 1;
+        record.groups.clear();
+        while ((m_pending = m_groups.Next(m_next) == GroupReader::Step::Group) && m_next.code != 0)
+            record.groups.push_back(m_next);
+        return true;
+    }
+    // The type of the record Next gives; empty after the last.
+    std::string_view NextType() const { return m_left > 0 && m_pending ? m_next.value : std::string_view(); }
+
+private:
+    GroupReader m_groups;
+    std::size_t m_left;
+    // The code-0 group that starts the next record.
+    Group m_next{};
+    bool m_pending = false;
+};
 
 class Builder {
 public:
@@ -165,7 +305,7 @@ public:
 
     std::wstring Text(const DxfRecord& r, int code, const wchar_t* fallback = L"") const
     {
-        const std::string* v = r.Find(code);
+        const std::string_view* v = r.Find(code);
         return v ? DecodeDxfText(*v, m_utf8) : fallback;
     }
 
@@ -196,16 +336,17 @@ public:
         return id;
     }
 
+    // The record of that name, made when the table lacks it, after fill; null for an empty name.
     template <typename Record_, typename Fill>
-    void Upsert(AcDbObjectId tableId, const std::wstring& name, Fill fill)
+    AcDbObjectId Upsert(AcDbObjectId tableId, const std::wstring& name, Fill fill)
     {
+        AcDbObjectId id;
         if (name.empty())
-            return;
+            return id;
         AcDbSymbolTable* table = nullptr;
         if (acdbOpenObject(table, tableId, AcDb::kForWrite) != Acad::eOk)
-            return;
+            return id;
         Record_* record = nullptr;
-        AcDbObjectId id;
         if (table->getAt(name.c_str(), id) == Acad::eOk) {
             if (acdbOpenObject(record, id, AcDb::kForWrite) == Acad::eOk) {
                 fill(*record);
@@ -215,19 +356,19 @@ public:
             record = new Record_;
             record->setName(name.c_str());
             fill(*record);
-            if (table->add(record) == Acad::eOk)
+            if (table->add(id, record) == Acad::eOk)
                 record->close();
             else
                 delete record;
         }
         table->close();
+        return id;
     }
 
-    // The entity of one record (for POLYLINE the following VERTEX records are taken too); null for kinds
-    // the reader skips.
-    AcDbEntity* Entity(const std::vector<DxfRecord>& records, std::size_t& i)
+    // The entity of one record (for POLYLINE the following VERTEX and SEQEND records are taken from more
+    // too); null for kinds the reader skips.
+    AcDbEntity* Entity(const DxfRecord& r, RecordReader& more)
     {
-        const DxfRecord& r = records[i];
         AcDbEntity* entity = nullptr;
         if (r.type == "POINT") {
             auto* point = new AcDbPoint(r.Point(10));
@@ -254,7 +395,7 @@ public:
             for (const Group& g : r.groups)
                 if (g.code == 3)
                     contents += g.value;
-            if (const std::string* last = r.Find(1))
+            if (const std::string_view* last = r.Find(1))
                 contents += *last;
             mtext->setContents(DecodeDxfText(contents, m_utf8).c_str());
             mtext->setLocation(r.Point(10));
@@ -286,20 +427,19 @@ public:
                     pline->addVertexAt(pline->numVerts(), p, bulge, startWidth, endWidth);
             };
             for (const Group& g : r.groups) {
-                DxfRecord one{"", {g}};
                 if (g.code == 10) {
                     flush();
                     ++index;
-                    p = AcGePoint2d(one.Number(10), 0.0);
+                    p = AcGePoint2d(Number(g.value, 0.0), 0.0);
                     bulge = startWidth = endWidth = 0.0;
                 } else if (index >= 0 && g.code == 20) {
-                    p.y = one.Number(20);
+                    p.y = Number(g.value, 0.0);
                 } else if (index >= 0 && g.code == 40) {
-                    startWidth = one.Number(40);
+                    startWidth = Number(g.value, 0.0);
                 } else if (index >= 0 && g.code == 41) {
-                    endWidth = one.Number(41);
+                    endWidth = Number(g.value, 0.0);
                 } else if (index >= 0 && g.code == 42) {
-                    bulge = one.Number(42);
+                    bulge = Number(g.value, 0.0);
                 }
             }
             flush();
@@ -307,13 +447,13 @@ public:
         } else if (r.type == "POLYLINE") {
             const long long flags = r.Int(70);
             AcGePoint3dArray vertices;
-            while (i + 1 < records.size() && records[i + 1].type == "VERTEX") {
-                ++i;
-                if ((records[i].Int(70) & 16) == 0)
-                    vertices.append(records[i].Point(10));
+            DxfRecord vertex;
+            while (more.NextType() == "VERTEX" && more.Next(vertex)) {
+                if ((vertex.Int(70) & 16) == 0)
+                    vertices.append(vertex.Point(10));
             }
-            if (i + 1 < records.size() && records[i + 1].type == "SEQEND")
-                ++i;
+            if (more.NextType() == "SEQEND")
+                more.Next(vertex);
             if (flags & 8)
                 entity = new AcDb3dPolyline(AcDb::k3dSimplePoly, vertices, (flags & 1) != 0);
         } else if (r.type == "INSERT") {
@@ -360,6 +500,7 @@ private:
 };
 
 } // namespace
+} // namespace dxf_reader
 
 std::unique_ptr<AcDbDatabase> DxfReader::Read(const std::string& path, std::wstring* error, std::size_t* skipped,
                                               std::wstring* warning)
@@ -370,85 +511,85 @@ std::unique_ptr<AcDbDatabase> DxfReader::Read(const std::string& path, std::wstr
             *error = L"cannot open " + string2wstring(path);
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), error, skipped, warning);
+    // The text once in memory: the records point into it while the drawing is built. A file's size is known
+    // ahead; a pipe is read to its end.
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::string text;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec)
+        text.reserve(static_cast<std::size_t>(size) + kPiece);
+    while (in) {
+        const std::size_t at = text.size();
+        text.resize(at + kPiece);
+        in.read(text.data() + at, static_cast<std::streamsize>(kPiece));
+        text.resize(at + static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        if (error)
+            *error = L"cannot read " + string2wstring(path);
+        return nullptr;
+    }
+    return FromText(text, error, skipped, warning);
 }
 
 std::unique_ptr<AcDbDatabase> DxfReader::FromText(const std::string& text, std::wstring* error, std::size_t* skipped,
                                                   std::wstring* warning)
 {
-    std::vector<DxfRecord> records;
-    DxfEnd cutAt;
-    if (!ParseGroups(text, records, cutAt, error))
+    using dxf_reader::DxfRecord;
+    using dxf_reader::Group;
+    dxf_reader::DxfSurvey survey;
+    if (!dxf_reader::Survey(text, survey, error))
         return nullptr;
-    std::wstring cut;
-    if (cutAt.line != 0) {
-        cut = LeaveOutCut(records, cutAt);
-        if (records.empty()) {
-            if (error)
-                *error = L"not a DXF file: " + cut;
-            return nullptr;
-        }
-    }
     if (warning)
-        *warning = cut;
+        *warning = survey.cut;
     std::size_t skippedCount = 0;
 
-    // The header first: the code page decides how every text reads.
+    // The header first: the code page decides how every text reads. Its groups are name (9) and value pairs.
     bool utf8 = false;
-    std::string clayer;
-    std::string textstyle;
+    std::string_view clayer;
+    std::string_view textstyle;
     double textsize = 0.0;
     long long insunits = -1;
-    for (const DxfRecord& r : records) {
-        if (r.type != "SECTION" || !r.Find(2) || *r.Find(2) != "HEADER")
+    std::string_view variable;
+    for (const Group& g : survey.header) {
+        if (g.code == 9) {
+            variable = g.value;
             continue;
-        // The header is one record: its groups are name (9) and value pairs.
-        std::string name;
-        for (const Group& g : r.groups) {
-            if (g.code == 9) {
-                name = g.value;
-                continue;
-            }
-            DxfRecord one{"", {g}};
-            if (name == "$ACADVER")
-                utf8 = g.value >= "AC1021";
-            else if (name == "$CLAYER")
-                clayer = g.value;
-            else if (name == "$TEXTSTYLE")
-                textstyle = g.value;
-            else if (name == "$TEXTSIZE")
-                textsize = one.Number(g.code);
-            else if (name == "$INSUNITS")
-                insunits = one.Int(g.code);
         }
-        break;
+        if (variable == "$ACADVER")
+            utf8 = g.value >= "AC1021";
+        else if (variable == "$CLAYER")
+            clayer = g.value;
+        else if (variable == "$TEXTSTYLE")
+            textstyle = g.value;
+        else if (variable == "$TEXTSIZE")
+            textsize = dxf_reader::Number(g.value, 0.0);
+        else if (variable == "$INSUNITS")
+            insunits = dxf_reader::Int(g.value, 0);
     }
 
     auto db = std::make_unique<AcDbDatabase>();
-    Builder build(*db, utf8);
-    std::string section;
-    std::string table;
+    dxf_reader::Builder build(*db, utf8);
+    std::string_view section;
     std::vector<std::pair<std::wstring, std::wstring>> layerLinetypes;
     AcDbObjectId block;
     bool blockIsLayout = false;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const DxfRecord& r = records[i];
+    dxf_reader::RecordReader records(text, survey.records);
+    DxfRecord r;
+    while (records.Next(r)) {
         if (r.type == "SECTION") {
             section = r.Find(2) ? *r.Find(2) : "";
             continue;
         }
         if (r.type == "ENDSEC") {
-            section.clear();
+            section = {};
             continue;
         }
         if (r.type == "EOF")
             break;
         if (section == "TABLES") {
-            if (r.type == "TABLE") {
-                table = r.Find(2) ? *r.Find(2) : "";
-            } else if (r.type == "LTYPE") {
+            if (r.type == "LTYPE") {
                 build.Upsert<AcDbLinetypeTableRecord>(db->linetypeTableId(), build.Text(r, 2),
                                                       [&](AcDbLinetypeTableRecord& lt) {
                                                           lt.setComments(build.Text(r, 3).c_str());
@@ -485,15 +626,14 @@ std::unique_ptr<AcDbDatabase> DxfReader::FromText(const std::string& text, std::
         if (section == "BLOCKS") {
             if (r.type == "BLOCK") {
                 const std::wstring name = build.Text(r, 2);
-                build.Upsert<AcDbBlockTableRecord>(db->blockTableId(), name,
-                                                   [&](AcDbBlockTableRecord& b) { b.setOrigin(r.Point(10)); });
-                block = build.Named(db->blockTableId(), name);
+                block = build.Upsert<AcDbBlockTableRecord>(db->blockTableId(), name,
+                                                           [&](AcDbBlockTableRecord& b) { b.setOrigin(r.Point(10)); });
                 const auto* record = AcDbBlockTableRecord::cast(db->peekObject(block));
                 blockIsLayout = !record || record->isLayout();
             } else if (r.type == "ENDBLK") {
                 block = AcDbObjectId::kNull;
             } else if (!block.isNull() && !blockIsLayout) {
-                if (AcDbEntity* entity = build.Entity(records, i))
+                if (AcDbEntity* entity = build.Entity(r, records))
                     build.Append(block, entity);
                 else
                     ++skippedCount;
@@ -507,7 +647,7 @@ std::unique_ptr<AcDbDatabase> DxfReader::FromText(const std::string& text, std::
                 ++skippedCount;
                 continue;
             }
-            if (AcDbEntity* entity = build.Entity(records, i))
+            if (AcDbEntity* entity = build.Entity(r, records))
                 build.Append(db->modelSpaceId(), entity);
             else
                 ++skippedCount;

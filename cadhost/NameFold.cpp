@@ -1,5 +1,7 @@
 #include "cadhost/NameFold.h"
 
+#include <cstdint>
+
 namespace cadhost {
 namespace {
 
@@ -43,6 +45,17 @@ bool SameName(std::wstring_view a, std::wstring_view b)
         if (Lower(a[i]) != Lower(b[i]))
             return false;
     return true;
+}
+
+std::size_t NameHash(std::wstring_view name)
+{
+    // FNV-1a over the folded characters.
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const wchar_t c : name) {
+        hash ^= static_cast<std::uint32_t>(Lower(c));
+        hash *= 0x100000001b3u;
+    }
+    return static_cast<std::size_t>(hash);
 }
 
 } // namespace cadhost

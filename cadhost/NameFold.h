@@ -4,6 +4,7 @@
 
 #include "cadhost/CadhostExport.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,7 @@ namespace cadhost {
 CADHOST_API std::wstring FoldName(std::wstring_view name);
 CADHOST_API std::wstring UpperName(std::wstring_view name);
 CADHOST_API bool SameName(std::wstring_view a, std::wstring_view b);
+// Equal for names that SameName takes as one.
+CADHOST_API std::size_t NameHash(std::wstring_view name);
 
 } // namespace cadhost

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
+#include <unordered_set>
 
 namespace cadhost {
 namespace {
@@ -320,8 +321,10 @@ int Session::SelectObjects(const std::wstring& mode, std::vector<AcDbObjectId>& 
         const auto* layer = AcDbLayerTableRecord::cast(db->peekObject(entity->layerId()));
         return !layer || !layer->isFrozen();
     };
+    // The ids already chosen, so that choosing all of a large drawing stays linear.
+    std::unordered_set<Adesk::Int64> chosen;
     auto add = [&](AcDbObjectId id) {
-        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+        if (chosen.insert(id.asOldId()).second)
             ids.push_back(id);
     };
     auto all = [&] {

@@ -56,6 +56,7 @@ bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list, std::vector<K
         Tell(partner, lines, problems);
         MergeCooCoo2(points, names);
     }
-    points.CopyTo(&list);
+    // The points themselves go over: a copy would hold every point twice for a moment.
+    points.MoveTo(&list);
     return true;
 }

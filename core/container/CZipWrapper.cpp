@@ -258,13 +258,12 @@ bool CZipWrapper::Write(const std::string& text)
 bool CZipWrapper::Write(const std::wstring& text)
 {
     const std::wstring_view characters = UpToFirstZero(std::wstring_view(text));
-    bool added;
-    if (m_counting) {
-        added = AddZipData(nullptr, static_cast<unsigned int>(2 * KaUtf16Length(characters)));
-    } else {
-        const std::string bytes = KaWideToUtf16Le(characters);
-        added = AddZipData(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    }
+    const auto size = static_cast<unsigned int>(2 * KaUtf16Length(characters));
+    bool added = true;
+    if (!m_counting && m_buffer && size <= m_length - m_position)
+        m_position += static_cast<std::uint32_t>(KaWideToUtf16Le(characters, m_buffer.get() + m_position));
+    else // counts, or refuses what does not fit
+        added = AddZipData(nullptr, size);
     WriteValue(std::uint16_t{0});
     return added;
 }

@@ -36,6 +36,8 @@ std::array<unsigned char, sizeof(T)> KaToLittleEndian(T value)
     else
         bits = std::bit_cast<Bits>(value);
     std::array<unsigned char, sizeof(T)> bytes{};
+    // Unrolled, the stores merge into one where the host's order is the record's.
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < sizeof(T); ++i)
         bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
     return bytes;
@@ -47,6 +49,8 @@ T KaFromLittleEndian(const unsigned char* bytes)
 {
     using Bits = kaendian::Bits<sizeof(T)>;
     Bits bits = 0;
+    // Unrolled, the loads merge into one where the host's order is the record's.
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < sizeof(T); ++i)
         bits = static_cast<Bits>(bits | static_cast<Bits>(bytes[i]) << (8 * i));
     if constexpr (std::same_as<T, bool>)

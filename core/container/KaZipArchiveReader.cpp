@@ -29,6 +29,8 @@ std::time_t ItemTime(const tm_unz& date)
     return std::mktime(&local);
 }
 
+constexpr std::size_t kNameRoom = 512;
+
 // Sizes beyond 32 bits cannot be served; the largest value makes reading them fail.
 std::uint32_t ClampSize(ZPOS64_T size)
 {
@@ -80,13 +82,17 @@ eKaZipResult KaZipArchiveReader::OpenItems(const std::string& path)
     for (ZPOS64_T i = 0; status == UNZ_OK && i < global.number_entry; ++i) {
         status = i == 0 ? unzGoToFirstFile(m_zip) : unzGoToNextFile(m_zip);
         unz_file_info64 info{};
-        if (status == UNZ_OK)
-            status = unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-        // Room for the whole name and its terminator: a shorter buffer is filled without one.
-        std::vector<char> name(info.size_filename + 1, '\0');
+        // Room for the whole name and its terminator: a shorter buffer is filled without one. Most names fit
+        // the first buffer, so that the item's header is read once.
+        std::vector<char> name(kNameRoom, '\0');
         if (status == UNZ_OK)
             status = unzGetCurrentFileInfo64(m_zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
                                              nullptr, 0);
+        if (status == UNZ_OK && info.size_filename >= name.size()) {
+            name.assign(info.size_filename + 1, '\0');
+            status = unzGetCurrentFileInfo64(m_zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
+                                             nullptr, 0);
+        }
         unz64_file_pos position{};
         if (status == UNZ_OK)
             status = unzGetFilePos64(m_zip, &position);
@@ -106,6 +112,7 @@ eKaZipResult KaZipArchiveReader::OpenItems(const std::string& path)
         item.directoryPosition = position.pos_in_zip_directory;
         item.fileNumber = position.num_of_file;
         item.encrypted = (info.flag & 1) != 0;
+        m_byName.emplace(KaNameFolded(item.entry.name), item.entry.index);
         m_items.push_back(std::move(item));
     }
     if (status != UNZ_OK) {
@@ -121,6 +128,7 @@ void KaZipArchiveReader::Close()
         unzClose(m_zip);
     m_zip = nullptr;
     m_items.clear();
+    m_byName.clear();
 }
 
 eKaZipResult KaZipArchiveReader::GetEntry(int index, ZIPENTRY* entry) const
@@ -145,16 +153,15 @@ eKaZipResult KaZipArchiveReader::Find(const std::wstring& name, ZIPENTRY* entry)
 {
     if (!m_zip)
         return KaZipArgs;
-    for (const Item& item : m_items) {
-        if (KaNameEquals(item.entry.name, name, false)) {
-            if (entry)
-                *entry = item.entry;
-            return KaZipOk;
-        }
+    const auto found = m_byName.find(KaNameFolded(name));
+    if (found == m_byName.end()) {
+        if (entry)
+            *entry = ZIPENTRY{};
+        return KaZipNotFound;
     }
     if (entry)
-        *entry = ZIPENTRY{};
-    return KaZipNotFound;
+        *entry = m_items[static_cast<std::size_t>(found->second)].entry;
+    return KaZipOk;
 }
 
 eKaZipResult KaZipArchiveReader::UnpackPieces(int index, const Piece& piece)

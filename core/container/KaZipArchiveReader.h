@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class KaZipArchiveReader {
@@ -65,4 +66,6 @@ private:
 
     void* m_zip = nullptr;
     std::vector<Item> m_items;
+    // The index of the first item of each name, folded to lower case.
+    std::unordered_map<std::wstring, int> m_byName;
 };

@@ -29,3 +29,11 @@ bool KaNameEquals(std::wstring_view a, std::wstring_view b, bool exact)
     }
     return true;
 }
+
+std::wstring KaNameFolded(std::wstring_view name)
+{
+    std::wstring folded(name);
+    for (wchar_t& c : folded)
+        c = static_cast<wchar_t>(FoldCase(c));
+    return folded;
+}

@@ -13,6 +13,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ios>
 #include <locale>
 #include <ostream>
@@ -259,13 +260,35 @@ void KaPoint::DbgPrintf(const char* title) const
 
 bool KaPoint::WriteV9(CZipWrapper* zip) const
 {
-    return zip && KaObject::WriteV9(zip) && KaFlag::WriteV9(zip) && zip->WriteValue(std::uint32_t{m_photoNumber})
-           && zip->WriteValue(std::uint32_t{m_cameraNumber}) && zip->WriteValue(std::int16_t{m_controlFlags})
-           && zip->WriteValue(x) && zip->WriteValue(y) && zip->WriteValue(z) && zip->WriteValue(dx)
-           && zip->WriteValue(dy) && zip->WriteValue(dz) && zip->WriteValue(r1) && zip->WriteValue(r2)
-           && zip->WriteValue(r3) && zip->WriteValue(vx) && zip->WriteValue(vy) && zip->WriteValue(vz)
-           && zip->WriteValue(std::int16_t{m_spare}) && zip->WriteValue(std::int16_t{m_imageCount})
-           && zip->WriteValue(m_color);
+    if (!zip || !KaObject::WriteV9(zip) || !KaFlag::WriteV9(zip))
+        return false;
+    // The fields after the flag word in one piece.
+    unsigned char bytes[kFixedRecordSize];
+    unsigned char* at = bytes;
+    const auto put = [&at](auto field) {
+        const auto little = KaToLittleEndian(field);
+        std::memcpy(at, little.data(), little.size());
+        at += little.size();
+    };
+    put(std::uint32_t{m_photoNumber});
+    put(std::uint32_t{m_cameraNumber});
+    put(std::int16_t{m_controlFlags});
+    put(x);
+    put(y);
+    put(z);
+    put(dx);
+    put(dy);
+    put(dz);
+    put(r1);
+    put(r2);
+    put(r3);
+    put(vx);
+    put(vy);
+    put(vz);
+    put(std::int16_t{m_spare});
+    put(std::int16_t{m_imageCount});
+    put(m_color);
+    return zip->AddZipData(bytes, kFixedRecordSize);
 }
 
 bool KaPoint::ReadV9(CZipWrapper* zip)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
@@ -19,31 +20,82 @@ namespace {
 
 constexpr char kQuote = '"';
 
-// Characters that end a field: blank, tab, semicolon and comma.
-constexpr std::array<bool, 256> kFieldEnd = [] {
-    std::array<bool, 256> table{};
+// What a character is to the fields: part of one, the end of one (blank, tab, semicolon and comma), or the
+// end of the line. One look-up per character tells both ends.
+enum CharClass : unsigned char { kPart, kFieldEnd, kLineEnd };
+constexpr std::array<CharClass, 256> kClass = [] {
+    std::array<CharClass, 256> table{};
     for (const char c : std::string_view(" \t;,"))
-        table[static_cast<unsigned char>(c)] = true;
+        table[static_cast<unsigned char>(c)] = kFieldEnd;
+    table[0] = kLineEnd;
     return table;
 }();
 
-// Bytes below the blank other than the tab, and DEL: no text holds them.
+CharClass ClassOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
+
+// The first byte from at on that is no blank, or end: the padding of fixed-width columns is passed eight bytes
+// at a time.
+char* SkipBlanks(char* at, const char* end)
+{
+    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    while (end - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        word ^= kBlanks;
+        if (word != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(word) : std::countl_zero(word);
+            return at + bit / 8;
+        }
+        at += 8;
+    }
+    return at;
+}
+
+// Bytes below the blank other than the tab, and DEL: no text holds them. The terminating 0 stops the look too.
+constexpr std::array<bool, 256> kStops = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 0x20; ++byte)
+        table[byte] = byte != '\t';
+    table[0x7F] = true;
+    return table;
+}();
+
 bool HoldsControlCharacters(const char* text)
 {
-    for (; *text; ++text) {
-        const auto byte = static_cast<unsigned char>(*text);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
-            return true;
-    }
-    return false;
+    while (!kStops[static_cast<unsigned char>(*text)])
+        ++text;
+    return *text != '\0';
 }
 
 } // namespace
 
 char* KaPointLineReader::NextField()
 {
-    // The character after a closing quote is dropped, whatever it is.
-    return KaCutToken(m_next, [](char c) { return kFieldEnd[static_cast<unsigned char>(c)]; }, kQuote);
+    char* at = m_next;
+    if (at == nullptr)
+        return nullptr;
+    at = SkipBlanks(at, m_end);
+    while (ClassOf(*at) == kFieldEnd)
+        ++at;
+    if (*at == kQuote) {
+        // Taken as KaCutToken takes it: the character after a closing quote is dropped, whatever it is.
+        char* field = KaCutToken(m_next = at, [](char c) { return ClassOf(c) == kFieldEnd; }, kQuote);
+        m_field = field;
+        m_fieldEnd = field ? field + std::strlen(field) : nullptr;
+        return field;
+    }
+    m_next = at;
+    if (*at == '\0')
+        return nullptr;
+    char* field = at;
+    while (ClassOf(*at) == kPart)
+        ++at;
+    m_field = field;
+    m_fieldEnd = at;
+    if (*at != '\0')
+        *at++ = '\0';
+    m_next = at;
+    return field;
 }
 
 double KaPointLineReader::OtherNumber(const char* field, int fieldNumber, double value)
@@ -80,6 +132,7 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
     m_control = false;
     int taken = 0;
     m_next = line;
+    m_end = line + std::strlen(line);
     char* field = NextField();
     for (int i = 0; field && m_table[i] != KaPointRWEnd; ++i) {
         if (taken < kFieldsKept)

@@ -44,7 +44,7 @@ private:
     // from_chars takes whole, is handled here.
     double Number(const char* field, int fieldNumber, double value)
     {
-        const char* end = field + std::strlen(field);
+        const char* end = field == m_field ? m_fieldEnd : field + std::strlen(field);
         double number = 0;
         const auto [stop, error] = std::from_chars(field, end, number);
         if (error == std::errc() && stop == end && std::isfinite(number))
@@ -64,4 +64,9 @@ private:
     const char* m_idText = nullptr;
     const char* m_fields[kFieldsKept] = {};
     char* m_next = nullptr;
+    // The end of the line being read, its terminating 0.
+    const char* m_end = nullptr;
+    // The field NextField gave last, and where it ends.
+    const char* m_field = nullptr;
+    const char* m_fieldEnd = nullptr;
 };

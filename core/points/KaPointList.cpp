@@ -26,7 +26,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -452,17 +451,33 @@ int MergeCooCoo2(KaPointList& coo, KaPointList& coo2)
 {
     if (coo2.IsEmpty())
         return 0;
-    // Every coo point of an id in file order, and how many of them coo2 has used so far.
-    std::unordered_map<unsigned int, std::pair<std::vector<KaPoint*>, std::size_t>> index;
+    // The coo points ordered by id, in file order among equal ids; per first point of an id, how many of
+    // its points coo2 has used so far.
+    struct Entry {
+        unsigned int id;
+        unsigned int order;
+        KaPoint* point;
+    };
+    std::vector<Entry> index;
     for (KaPoint* point = coo.First(); point; point = point->Next())
-        index[point->GetId()].first.push_back(point);
+        index.push_back({point->GetId(), static_cast<unsigned int>(index.size()), point});
+    std::sort(index.begin(), index.end(), [](const Entry& a, const Entry& b) {
+        return a.id != b.id ? a.id < b.id : a.order < b.order;
+    });
+    std::vector<unsigned int> used(index.size());
     int merged = 0;
     for (const KaPoint* source = coo2.First(); source; source = source->NextConst()) {
-        const auto found = index.find(source->GetId());
-        if (found == index.end())
+        const auto first = std::lower_bound(index.begin(), index.end(), source->GetId(),
+                                            [](const Entry& entry, unsigned int id) { return entry.id < id; });
+        if (first == index.end() || first->id != source->GetId())
             continue;
-        auto& [targets, used] = found->second;
-        KaPoint* target = used < targets.size() ? targets[used++] : targets.front();
+        const auto at = static_cast<std::size_t>(first - index.begin());
+        const std::size_t next = at + used[at];
+        KaPoint* target = first->point;
+        if (next < index.size() && index[next].id == first->id) {
+            target = index[next].point;
+            ++used[at];
+        }
         target->SetName(source->GetName());
         KaSetFlagWord(*target, static_cast<std::uint32_t>(source->GetFlag()));
         target->dx = source->dx;

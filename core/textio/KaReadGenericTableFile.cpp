@@ -1,11 +1,12 @@
 #include "core/textio/KaReadGenericTableFile.h"
 
+#include "core/textio/KaTextPieces.h"
 #include "core/util/KaFileAccess.h"
-#include "core/util/KaString.h"
 #include "core/util/KaStringPrintf.h"
 
 #include <algorithm>
 #include <fstream>
+#include <string_view>
 
 KaReadGenericTableFile::KaReadGenericTableFile(const std::wstring& fileName)
 {
@@ -27,11 +28,15 @@ bool KaReadGenericTableFile::ReadFile(const std::wstring& fileName)
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        Row fields = StringSplit(line, m_delimiters);
-        fields.erase(std::remove(fields.begin(), fields.end(), std::string()), fields.end());
-        if (fields.empty())
+        // Empty fields are dropped, and fields beyond the most a row may hold only counted.
+        Row fields;
+        unsigned int count = 0;
+        KaTextPieces pieces(line, m_delimiters, true);
+        for (std::string_view piece; pieces.Next(piece); ++count)
+            if (count < m_allowedFields)
+                fields.emplace_back(piece);
+        if (count == 0)
             continue;
-        const auto count = static_cast<unsigned int>(fields.size());
         if (count > m_allowedFields) {
             m_rows.push_back({"Fehlerhafte oder ung\xC3\xBCltige Datei", "Incorrect or invalid file",
                               "Fichier incorrect ou invalide", StringPrintf("%u (max %u)", count, m_allowedFields)});

@@ -202,14 +202,28 @@ std::wstring KaUtf16ToWide(std::u16string_view units)
 
 std::string KaWideToUtf16Le(std::wstring_view text)
 {
-    const std::u16string units = KaWideToUtf16(text);
-    std::string out;
-    out.reserve(units.size() * 2);
-    for (char16_t u : units) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    }
+    std::string out(2 * KaUtf16Length(text), '\0');
+    KaWideToUtf16Le(text, reinterpret_cast<unsigned char*>(out.data()));
     return out;
+}
+
+std::size_t KaWideToUtf16Le(std::wstring_view text, unsigned char* out)
+{
+    unsigned char* at = out;
+    const auto put = [&at](char32_t unit) {
+        *at++ = static_cast<unsigned char>(unit & 0xFF);
+        *at++ = static_cast<unsigned char>(unit >> 8);
+    };
+    for (wchar_t w : text) {
+        const char32_t c = Sanitized(w);
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return static_cast<std::size_t>(at - out);
 }
 
 std::wstring KaUtf16LeToWide(const void* bytes, std::size_t byteCount)

@@ -31,6 +31,8 @@ KASO_API std::wstring KaUtf16ToWide(std::u16string_view units);
 // is ignored).
 KASO_API std::string KaWideToUtf16Le(std::wstring_view text);
 KASO_API std::wstring KaUtf16LeToWide(const void* bytes, std::size_t byteCount);
+// The same bytes written to out, which has room for 2 * KaUtf16Length(text); returns their number.
+KASO_API std::size_t KaWideToUtf16Le(std::wstring_view text, unsigned char* out);
 
 // Number of UTF-16 units the text takes.
 KASO_API std::size_t KaUtf16Length(std::wstring_view text);

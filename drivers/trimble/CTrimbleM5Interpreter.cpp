@@ -1,8 +1,9 @@
 #include "drivers/trimble/CTrimbleM5Interpreter.h"
-#include "core/util/KaString.h"
+#include "core/textio/KaTextPieces.h"
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -26,9 +27,11 @@ CTrimbleM5Interpreter::CTrimbleM5Interpreter(const char* text, char terminator)
     std::string separators = " _|!\r\n";
     if (terminator != '\0')
         separators += terminator;
-    std::vector<std::string> tokens = StringSplit(text ? text : "", separators.c_str());
     // Fixed-width fields are padded with runs of blanks: a label's value is the next token that holds text.
-    std::erase(tokens, std::string());
+    std::vector<std::string> tokens;
+    KaTextPieces pieces(text ? text : "", separators, true);
+    for (std::string_view piece; pieces.Next(piece);)
+        tokens.emplace_back(piece);
     const std::string none;
     auto token = [&](std::size_t i) -> const std::string& { return i < tokens.size() ? tokens[i] : none; };
     auto keep = [](auto& field, const auto& value) {

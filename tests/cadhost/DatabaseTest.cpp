@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class CadhostDatabaseTest : public ::testing::Test {
@@ -139,6 +142,76 @@ TEST_F(CadhostDatabaseTest, SymbolNamesCompareWithoutCase)
     delete again;
     EXPECT_TRUE(layers->has(L"wände"));
     EXPECT_FALSE(layers->has(L"Wand"));
+    layers->close();
+}
+
+// Many records, renamed and erased ones among them: each name finds its own record, ignoring case; a
+// renamed record is found only under its new name; an erased record gives way to a new one of its name
+// and is found only when erased records are asked for.
+TEST_F(CadhostDatabaseTest, SymbolLookupFollowsRenamesAndErasedRecords)
+{
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(Db()->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    std::vector<AcDbObjectId> ids;
+    for (int n = 0; n < 2000; ++n) {
+        auto* layer = new AcDbLayerTableRecord;
+        layer->setName((L"Lage" + std::to_wstring(n)).c_str());
+        AcDbObjectId id;
+        ASSERT_EQ(layers->add(id, layer), Acad::eOk);
+        layer->close();
+        ids.push_back(id);
+    }
+    const auto layer = [&](int n) {
+        AcDbLayerTableRecord* record = nullptr;
+        EXPECT_EQ(acdbOpenObject(record, ids[static_cast<std::size_t>(n)], AcDb::kForWrite), Acad::eOk);
+        return record;
+    };
+    AcDbLayerTableRecord* renamed = layer(7);
+    EXPECT_EQ(renamed->setName(L"Türen"), Acad::eOk);
+    EXPECT_EQ(renamed->setName(L"LAGE8"), Acad::eDuplicateKey);
+    renamed->close();
+    AcDbLayerTableRecord* erased = layer(9);
+    EXPECT_EQ(erased->erase(), Acad::eOk);
+    erased->close();
+    auto* again = new AcDbLayerTableRecord;
+    again->setName(L"lage9");
+    AcDbObjectId againId;
+    ASSERT_EQ(layers->add(againId, again), Acad::eOk);
+    again->close();
+
+    const struct {
+        const wchar_t* name;
+        AcDbObjectId id;
+        AcDbObjectId withErased;
+    } cases[] = {
+        {L"Lage0", ids[0], ids[0]},
+        {L"lage1999", ids[1999], ids[1999]},
+        {L"TÜREN", ids[7], ids[7]},
+        {L"Lage7", AcDbObjectId::kNull, AcDbObjectId::kNull},
+        {L"LAGE9", againId, ids[9]},
+        {L"Lage2000", AcDbObjectId::kNull, AcDbObjectId::kNull},
+        {L"Lage", AcDbObjectId::kNull, AcDbObjectId::kNull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbObjectId id;
+        EXPECT_EQ(layers->getAt(c.name, id) == Acad::eOk, !c.id.isNull());
+        EXPECT_EQ(id, c.id);
+        EXPECT_EQ(layers->getAt(c.name, id, true) == Acad::eOk, !c.withErased.isNull());
+        EXPECT_EQ(id, c.withErased);
+    }
+    for (int n = 0; n < 2000; n += 97) {
+        if (n == 7 || n == 9)
+            continue;
+        AcDbObjectId id;
+        EXPECT_EQ(layers->getAt((L"LAGE" + std::to_wstring(n)).c_str(), id), Acad::eOk);
+        EXPECT_EQ(id, ids[static_cast<std::size_t>(n)]);
+    }
+    EXPECT_TRUE(layers->has(ids[9]));
+    EXPECT_TRUE(layers->has(againId));
+    EXPECT_FALSE(layers->has(Db()->continuousLinetype())) << "a record of another table";
+    EXPECT_FALSE(layers->has(AddLine())) << "an entity";
+    EXPECT_EQ(layers->recordIds().size(), 1u + 2000u + 1u);
     layers->close();
 }
 

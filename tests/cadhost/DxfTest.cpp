@@ -10,6 +10,7 @@
 #include "tests/cadhost/DemoDrawing.h"
 #include "tests/cadhost/DrawingText.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,7 +19,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +89,54 @@ TEST(CadhostDxf, EveryEntityKindReadsBackAsWritten)
     EXPECT_EQ(DrawingText(*back), DrawingText(*session.Database()));
     // Written again, the file is the same but for the handles the reader gave anew.
     EXPECT_EQ(DrawingText(*cadhost::DxfReader::FromText(cadhost::DxfWriter::ToText(*back))), DrawingText(*back));
+}
+
+// A drawing that comes through a pipe, in more pieces than the pipe holds at once, reads as from its text.
+TEST(CadhostDxf, ADrawingReadsFromAPipeToItsEnd)
+{
+    cadhost::Session session;
+    ASSERT_EQ(BuildDemoDrawing(session.Database()), Acad::eOk);
+    std::string text = cadhost::DxfWriter::ToText(*session.Database());
+    std::string lines;
+    for (int n = 0; n < 5000; ++n)
+        lines += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(n) + "\n 20\n0\n 30\n0\n 11\n" + std::to_string(n)
+                 + "\n 21\n1\n 31\n0\n";
+    const std::size_t entitiesEnd = text.rfind("  0\nENDSEC\n");
+    ASSERT_NE(entitiesEnd, std::string::npos);
+    text.insert(entitiesEnd, lines);
+    ASSERT_GT(text.size(), std::size_t{1} << 18);
+    const std::unique_ptr<AcDbDatabase> expected = cadhost::DxfReader::FromText(text);
+    ASSERT_TRUE(expected);
+
+    ScopedTempFolder folder;
+    const std::string pipe = folder.Path("zeichnung.dxf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+        // A reader that goes away fails the write instead of ending the test program.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        // The pipe opens for writing once the reader has opened it; a reader that never does is not waited for.
+        int fd = -1;
+        if (!testsupport::WaitUntil(
+                [&] { return (fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; },
+                std::chrono::seconds(20)))
+            return;
+        ::fcntl(fd, F_SETFL, 0);
+        for (std::size_t at = 0; at < text.size();) {
+            const ssize_t written = ::write(fd, text.data() + at, text.size() - at);
+            if (written <= 0)
+                break;
+            at += static_cast<std::size_t>(written);
+        }
+        ::close(fd);
+    });
+    std::wstring error;
+    const std::unique_ptr<AcDbDatabase> read = cadhost::DxfReader::Read(pipe, &error);
+    writer.join();
+    ASSERT_TRUE(read) << std::string(error.begin(), error.end());
+    EXPECT_EQ(DrawingText(*read), DrawingText(*expected));
 }
 
 TEST(CadhostDxf, LongMTextIsSplitWithoutBreakingACharacter)

@@ -364,6 +364,13 @@ TEST_F(CadhostInputTest, SelectionByHandleOrAllSkipsFrozenLayers)
     session.Execute({L"PICK", L"H:" + handle + L",FFFF", L""});
     EXPECT_THAT(selected, ElementsAre(thawed));
 
+    // An object chosen again in the same selection is taken once.
+    selected.clear();
+    session.Execute({L"PICK", L"ALL", L"ALL", L"H:" + handle, L"L", L""});
+    EXPECT_THAT(selected, ElementsAre(thawed));
+    EXPECT_THAT(session.Transcript(), HasSubstr(L"ALL\n1 found\nSelect objects: ALL\n0 found\nSelect objects: H:"
+                                                + handle + L"\n0 found\nSelect objects: L\n0 found\n"));
+
     session.Execute({L"PICK", L""});
     EXPECT_EQ(status, RTERROR);
     EXPECT_EQ(session.Selections().Count(), 0u);

@@ -29,6 +29,12 @@ TEST(ReadCooOrGSIFile, ReadsCoordinateFilesWithTheirPartnerAndGsiFiles)
     EXPECT_EQ(list.Last()->z, 3);
     EXPECT_FALSE(ReadCooOrGSIFile(folder.WidePath("none.coo"), list));
     EXPECT_EQ(list.Count(), 2);
+    // Read again, the points join those the list holds.
+    ASSERT_TRUE(ReadCooOrGSIFile(folder.WidePath("p.coo"), list));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.First()->GetName(), L"Ecke");
+    EXPECT_EQ(list.Last()->GetName(), L"Ecke");
+    EXPECT_EQ(list.Last()->Previous()->GetId(), 21u);
 }
 
 // Lines of a coordinate file that give no point are told, each with its file, line and reason; comment lines

@@ -2,8 +2,8 @@
 
 #include "core/points/KaPointList.h"
 #include "core/points/KaPointTextFields.h"
+#include "core/textio/KaTextPieces.h"
 #include "core/util/KaNumberText.h"
-#include "core/util/KaString.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/DebugOutput.h"
 #include "platform/TempFolder.h"
@@ -17,7 +17,9 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -77,15 +79,21 @@ bool ReadPointTextFile(const std::string& path, std::vector<KaPointTextRow>& row
         std::size_t end = content.find('\n', start);
         if (end == std::string::npos)
             end = content.size();
-        std::string line = content.substr(start, end - start);
+        std::string_view line(content.data() + start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::vector<std::string> pieces = StringSplit(line, " ,;\t");
-        if (pieces.size() < 4)
+            line.remove_suffix(1);
+        // Only the first four pieces are taken; the rest of the line is not split.
+        std::string_view pieces[4];
+        std::size_t count = 0;
+        KaTextPieces split(line, " ,;\t", false);
+        while (count < std::size(pieces) && split.Next(pieces[count]))
+            ++count;
+        if (count < std::size(pieces))
             continue;
-        rows.push_back({KaAnsiToWide(pieces[0]), KaAtof(pieces[1].c_str()), KaAtof(pieces[2].c_str()),
-                        KaAtof(pieces[3].c_str()), number});
+        const auto coordinate = [](std::string_view piece) { return KaAtof(std::string(piece).c_str()); };
+        rows.push_back({KaAnsiToWide(pieces[0]), coordinate(pieces[1]), coordinate(pieces[2]), coordinate(pieces[3]),
+                        number});
     }
     return true;
 }

@@ -6,11 +6,13 @@
 #include "core/textio/KaReaderObject.h"
 #include "core/textio/KaRecordKeywords.h"
 #include "core/textio/KaStreamParser.h"
+#include "core/textio/KaTextPieces.h"
 #include "core/util/KaString.h"
 #include "core/util/KaTextCodec.h"
 
 #include <charconv>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -62,11 +64,14 @@ int KaPhoto::Read(KaReaderObject* reader)
     keywords.Value("PHOTOID", [this](KaReaderObject* o) { KaObject::Read(o); });
     keywords.Value("COMMENT", &m_comment);
     keywords.Token("USERDATA", [this](KaReaderObject* o) {
-        const std::vector<std::string> fields = StringSplit(o->GetStreamParser().GetParser().GetTokenString(), ";");
-        if (fields.size() > 0 && !fields[0].empty())
-            m_digPage = LeadingInt(fields[0]) + 1;
-        if (fields.size() > 1 && !fields[1].empty()) {
-            const std::int32_t rotation = LeadingInt(fields[1]);
+        // Only the first two fields count; the rest of the token is not split.
+        const std::string_view text = o->GetStreamParser().GetParser().GetTokenString();
+        KaTextPieces fields(text, ";", false);
+        std::string_view field;
+        if (fields.Next(field) && !field.empty())
+            m_digPage = LeadingInt(std::string(field)) + 1;
+        if (fields.Next(field) && !field.empty()) {
+            const std::int32_t rotation = LeadingInt(std::string(field));
             m_digRot = rotation == 3 ? 0 : rotation;
         }
     });

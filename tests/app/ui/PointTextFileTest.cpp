@@ -58,6 +58,21 @@ TEST(PointTextFile, ReadsLinesOfFourPiecesWholeWhateverTheirLength)
     EXPECT_TRUE(rows.empty());
 }
 
+// Only the first four pieces of a line are taken, however many pieces follow.
+TEST(PointTextFile, PiecesAfterTheFourthAreNeverSplit)
+{
+    ScopedTempFolder folder;
+    const std::string path =
+        Write(folder, "p.txt", "5 1 2 3" + std::string(200000, ' ') + "x\n" + std::string(200000, ',') + "\n");
+    std::vector<KaPointTextRow> rows;
+    ASSERT_TRUE(ReadPointTextFile(path, rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, L"5");
+    EXPECT_EQ(rows[0].z, 3);
+    EXPECT_EQ(rows[1].name, L"") << "empty pieces count";
+    EXPECT_EQ(rows[1].x, 0);
+}
+
 TEST(PointTextFile, RefusesLinksFifosAndOtherUsersFiles)
 {
     ScopedTempFolder folder;

@@ -66,6 +66,51 @@ TEST_F(ContainerRead, ReadsAnArchiveMadeByTheZipToolFindingItemsIgnoringCase)
     EXPECT_TRUE(zip.GetUnpackErrors().empty()) << "an item that is not there is no unpack error";
 }
 
+// Names that differ only in case are one name: the first item of it is served. Every item of a large
+// archive is found under its own name.
+TEST_F(ContainerRead, AnItemIsFoundByItsNameInAnyCaseTheFirstOfEqualNamesWinning)
+{
+    archive_tools::Items items = {
+        {"W\xC3\xA4nde", archive_tools::WithCrc(ObjectRecord(1, "first"))},
+        {"W\xC3\x84NDE", archive_tools::WithCrc(ObjectRecord(2, "second"))},
+        {"Punkte", archive_tools::WithCrc(ObjectRecord(3, "points"))},
+        {std::string(700, 'L'), archive_tools::WithCrc(ObjectRecord(4, "long"))},
+    };
+    constexpr unsigned int kMany = 3000;
+    for (unsigned int n = 1; n <= kMany; ++n)
+        items.push_back({"Item" + std::to_string(n), archive_tools::WithCrc(ObjectRecord(1000 + n, "I"))});
+    MakeArchive(items);
+
+    RecordContainer zip(WideArchive(), false);
+    const struct {
+        const wchar_t* name;
+        unsigned int id; // 0: not there
+    } cases[] = {
+        {L"Wände", 1}, {L"WÄNDE", 1}, {L"wÄnDe", 1}, {L"PUNKTE", 3}, {L"punkte", 3},
+        {L"Wand", 0},  {L"Punkt", 0}, {L"Punkte ", 0}, {L"", 0},     {L"ITEM3001", 0},
+    };
+    const std::wstring longName(700, L'l');
+    EXPECT_TRUE(zip.HasItem(longName));
+    EXPECT_FALSE(zip.HasItem(longName.substr(1)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wstring2string(c.name));
+        EXPECT_EQ(zip.HasItem(c.name), c.id != 0);
+        KaObject object;
+        EXPECT_EQ(zip.UnzipItem(c.name) != nullptr && object.ReadV9(&zip), c.id != 0);
+        EXPECT_EQ(object.GetId(), c.id);
+    }
+    for (unsigned int n = kMany; n >= 1; --n) {
+        KaObject object;
+        ZIPENTRY entry;
+        ASSERT_NE(zip.UnzipItem(L"item" + std::to_wstring(n), &entry), nullptr) << n;
+        ASSERT_TRUE(object.ReadV9(&zip));
+        EXPECT_EQ(object.GetId(), 1000 + n);
+        EXPECT_EQ(entry.index, static_cast<int>(n + 3));
+        EXPECT_EQ(entry.name, L"Item" + std::to_wstring(n));
+    }
+    EXPECT_TRUE(zip.GetUnpackErrors().empty());
+}
+
 TEST_F(ContainerRead, ACorruptItemIsRecordedAndItsDataNotServed)
 {
     std::string item = archive_tools::WithCrc(ObjectRecord(1, "A"));

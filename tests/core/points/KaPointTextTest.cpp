@@ -160,6 +160,17 @@ TEST(KaPointText, LineReaderAssignsTheFieldsToTheColumns)
     point = LineRead("9 skipped 7 1.5", Columns({KaPointRWId, KaPointRWSkip, KaPointRWDs, KaPointRWX}), &fields);
     EXPECT_EQ(fields, 4);
     EXPECT_EQ(point.x, 1.5) << "columns without a field of their own still take one";
+
+    // Padding of any length, blanks mixed with the other separators, a field in the line's last bytes.
+    point = LineRead("                 31" + std::string(8, ' ') + "\t" + std::string(16, ' ') + ";  ,    1  "
+                         + std::string(23, ' ') + "-4.25e1\t\t" + std::string(9, ' ') + "6 7",
+                     kKaCooColumns, &fields);
+    EXPECT_EQ(fields, 5);
+    EXPECT_EQ(point.GetId(), 31u);
+    EXPECT_EQ(point.GetControlFlags(), KaPoint::kControlX);
+    EXPECT_EQ(point.x, -42.5);
+    EXPECT_EQ(point.y, 6.0);
+    EXPECT_EQ(point.z, 7.0);
 }
 
 TEST(KaPointText, LineReaderTakesAlphanumericIds)

@@ -35,6 +35,21 @@ TEST(KaReadGenericTableFile, LineWithTooManyFieldsEndsReading)
     EXPECT_FALSE(table.IsComplete());
 }
 
+// Fields are counted however many a line holds and however many delimiters stand between them.
+TEST(KaReadGenericTableFile, LongRunsOfDelimitersAndManyFieldsAreCounted)
+{
+    const std::string run(20000, ' ');
+    std::string many;
+    for (int n = 1; n <= 1000; ++n)
+        many += std::to_string(n) + (n % 2 ? " \t " : ";");
+    const TextFile file(run + "\n1" + run + "2;;;;3\t\t4\n" + run + "\n" + many + "\n");
+    const KaReadGenericTableFile table(file.WidePath());
+    ASSERT_EQ(table.NumberLines(), 2u);
+    EXPECT_EQ(table.GetRows()[0], (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(table.GetRows()[1].back(), "1000 (max 10)");
+    EXPECT_FALSE(table.IsComplete());
+}
+
 TEST(KaReadGenericTableFile, EmptyAndMissingFiles)
 {
     const TextFile file("");

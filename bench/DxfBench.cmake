@@ -1,0 +1,1 @@
+kaso_bench(bench_dxf SOURCES DxfBench.cpp LIBS cadhost Kaso)
