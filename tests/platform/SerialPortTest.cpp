@@ -27,8 +27,8 @@ using kaplat::SerialPort;
 using kaplat::Wait;
 using Kind = kaplat::WaitResult::Kind;
 using std::chrono::milliseconds;
-
-constexpr milliseconds Patience(2000);
+using testsupport::kPatience;
+using testsupport::kPatienceMs;
 
 class SerialPortOnPty : public ::testing::Test {
 protected:
@@ -38,11 +38,11 @@ protected:
         ASSERT_EQ(port.Open(pty.SlavePath()), 0);
     }
 
-    // Reads from the port, waiting for it, until count bytes arrived or the port stays quiet.
+    // Reads from the port, waiting for it, until count bytes arrived or the port stays quiet for the patience.
     std::string ReadPort(std::size_t count)
     {
         std::string got;
-        while (got.size() < count && Wait::ForAny({&port}, 2000).kind == Kind::Signalled) {
+        while (got.size() < count && Wait::ForAny({&port}, kPatienceMs).kind == Kind::Signalled) {
             char buffer[256];
             const auto result = port.Read(buffer, sizeof buffer);
             if (result.status != PortStatus::Ok)
@@ -50,6 +50,14 @@ protected:
             got.append(buffer, result.bytes);
         }
         return got;
+    }
+
+    // Nothing came out of the port before the mark it sends now: an echo or a second copy would show first.
+    void ExpectNextWrittenIsTheMark()
+    {
+        Event done;
+        ASSERT_EQ(port.Write("#", 1, done).status, PortStatus::Ok);
+        EXPECT_EQ(pty.Read(1, kPatience), "#");
     }
 
     testsupport::PtyPair pty;
@@ -82,9 +90,9 @@ TEST_F(SerialPortOnPty, BytesPassBothWaysUnchanged)
 {
     // Line ends, NUL, 0xFF and the XON/XOFF characters must come through as they are, and nothing echoes.
     const std::string in("12.5\r\n\0\xff\x11\x13;", 11);
-    ASSERT_TRUE(pty.Write(in, Patience));
+    ASSERT_TRUE(pty.Write(in, kPatience));
     EXPECT_EQ(ReadPort(in.size()), in);
-    EXPECT_EQ(pty.Read(1, milliseconds(100)), "");
+    ExpectNextWrittenIsTheMark();
 
     Event done;
     const std::string out("ALL\r\n\x11\0\xff", 8);
@@ -92,8 +100,8 @@ TEST_F(SerialPortOnPty, BytesPassBothWaysUnchanged)
     EXPECT_EQ(result.status, PortStatus::Ok);
     EXPECT_EQ(result.bytes, out.size());
     EXPECT_TRUE(done.IsSet());
-    EXPECT_EQ(pty.Read(out.size(), Patience), out);
-    EXPECT_EQ(pty.Read(1, milliseconds(100)), "");
+    EXPECT_EQ(pty.Read(out.size(), kPatience), out);
+    ExpectNextWrittenIsTheMark();
 }
 
 TEST_F(SerialPortOnPty, QuietLineIsNeitherDataNorHangUp)
@@ -117,8 +125,8 @@ TEST_F(SerialPortOnPty, WriteLargerThanThePtyBufferCompletesThroughTheWait)
     EXPECT_EQ(port.Write("x", 1, other).status, PortStatus::Busy);
 
     std::string received;
-    std::thread reader([&] { received = pty.Read(out.size(), milliseconds(10000)); });
-    EXPECT_TRUE(WaitDone(done, port, milliseconds(5000)));
+    std::thread reader([&] { received = pty.Read(out.size(), kPatience); });
+    EXPECT_TRUE(WaitDone(done, port, kPatience));
     reader.join();
     const auto last = port.LastWrite();
     EXPECT_EQ(last.status, PortStatus::Ok);
@@ -142,11 +150,11 @@ TEST_F(SerialPortOnPty, ClosedWhileAWaitWatchesItThePortOpensAgainAtOnce)
     std::atomic<pid_t> waiter{0};
     std::thread waiting([&] {
         waiter = gettid();
-        Wait::ForAny({&stop, &port}, 10000);
+        Wait::ForAny({&stop, &port}, 5 * kPatienceMs);
     });
     // The wait sleeps in poll, which holds the port's file until it returns.
     ASSERT_TRUE(testsupport::WaitUntil(
-        [&] { return waiter != 0 && WaitChannel(waiter).find("poll") != std::string::npos; }, Patience));
+        [&] { return waiter != 0 && WaitChannel(waiter).find("poll") != std::string::npos; }, kPatience));
     port.Close();
     EXPECT_EQ(port.Open(pty.SlavePath()), 0);
     stop.Set();
@@ -156,7 +164,7 @@ TEST_F(SerialPortOnPty, ClosedWhileAWaitWatchesItThePortOpensAgainAtOnce)
 TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
 {
     pty.CloseMaster();
-    const auto first = Wait::ForAny({&port}, 1000);
+    const auto first = Wait::ForAny({&port}, kPatienceMs);
     ASSERT_EQ(first.kind, Kind::Signalled);
     char buffer[16];
     EXPECT_EQ(port.Read(buffer, sizeof buffer).status, PortStatus::HungUp);
@@ -164,10 +172,16 @@ TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
     EXPECT_EQ(port.ClearErrors(), SerialPort::ErrorIo);
     EXPECT_EQ(port.ClearErrors(), 0u);
 
+    // Waits of 200 ms on the hung-up port: what waking up costs stays small beside the spinner's time, even
+    // where a loaded machine gives the spinner little of it.
     Event idle;
-    const double cpuBefore = testsupport::ThreadCpuMs();
-    EXPECT_EQ(Wait::ForAny({&idle, &port}, 300).kind, Kind::TimedOut);
-    EXPECT_LT(testsupport::ThreadCpuMs() - cpuBefore, 100.0);
+    bool timedOut = true;
+    const double share = testsupport::ShareOfSpinning(pthread_self(), [&] {
+        timedOut = timedOut && Wait::ForAny({&idle, &port}, 200).kind == Kind::TimedOut;
+    });
+    EXPECT_TRUE(timedOut);
+    EXPECT_GE(share, 0.0);
+    EXPECT_LT(share, 0.25);
 
     Event done;
     EXPECT_EQ(port.Write("x", 1, done).status, PortStatus::HungUp);
@@ -178,7 +192,7 @@ TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
     ASSERT_EQ(port.Open(other.SlavePath()), 0);
     EXPECT_FALSE(port.IsHungUp());
     EXPECT_EQ(port.Write("ok", 2, done).status, PortStatus::Ok);
-    EXPECT_EQ(other.Read(2, Patience), "ok");
+    EXPECT_EQ(other.Read(2, kPatience), "ok");
 }
 
 TEST_F(SerialPortOnPty, HangUpNoticedWhileAnotherObjectWinsIsSignalledByTheNextWait)
@@ -226,7 +240,7 @@ TEST_F(SerialPortOnPty, PendingWriteEndsWithTheWayTheLineEnds)
         ASSERT_EQ(writer.Write(out.data(), out.size(), done).status, PortStatus::Pending);
         c.end(line, writer);
         // Long enough for the completion that must come, short enough for the one that must not.
-        EXPECT_EQ(WaitDone(done, writer, c.signalled ? Patience : milliseconds(300)), c.signalled);
+        EXPECT_EQ(WaitDone(done, writer, c.signalled ? kPatience : milliseconds(300)), c.signalled);
         EXPECT_EQ(writer.LastWrite().status, c.status);
         EXPECT_LT(writer.LastWrite().bytes, out.size());
     }

@@ -34,7 +34,7 @@ using testsupport::FakeKaVemoProcess;
 bool DispatchWhenReady(KasoIpcComm& ipc)
 {
     pollfd ready{ipc.GetDescriptor(), POLLIN, 0};
-    if (::poll(&ready, 1, 20000) != 1)
+    if (::poll(&ready, 1, testsupport::kPatienceMs) != 1)
         return false;
     ipc.DispatchReady();
     return true;
@@ -247,7 +247,7 @@ TEST_F(KasoIpcCommTest, AnAcknowledgementAfterTheTimeOutIsIgnoredAndStartsNoSeco
     EXPECT_TRUE(started.empty());
 
     // The late acknowledgement comes before the station's answer and must not end the station request.
-    ipc.SetTimeout(std::chrono::seconds(20));
+    ipc.SetTimeout(testsupport::kPatience);
     ASSERT_TRUE(main.Command("release"));
     EXPECT_TRUE(ipc.SendMessageRequestStationPoint());
     EXPECT_EQ(receiver.stations, 1);

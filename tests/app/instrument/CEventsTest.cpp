@@ -109,7 +109,7 @@ TEST(CEvents, TimeOutsAreWaitedThroughUnlessTheHandlerEndsTheLoop)
     events.endOn = 0;
     bool timedOutTwice = false;
     std::thread setter([&] {
-        timedOutTwice = testsupport::WaitUntil([&] { return events.timeouts >= 2; }, std::chrono::seconds(5));
+        timedOutTwice = testsupport::WaitUntil([&] { return events.timeouts >= 2; });
         events.SignalEvent(0);
     });
     EXPECT_EQ(events.WaitAll(5), CEvents::WaitEndedByEvent);

@@ -26,7 +26,7 @@ TEST(InstrumentLinkFaults, AreToldToTheMainWindowAndAVanishedLineIsClosed)
     // No main window yet: the failure waits.
     ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
     ASSERT_TRUE(testsupport::WaitUntil(
-        [&] { return rig.instrument.GetLinkState() == KaLinkWatch::State::NoAnswer; }, Patience));
+        [&] { return rig.instrument.GetLinkState() == KaLinkWatch::State::NoAnswer; }, kPatience));
     EXPECT_EQ(rig.Posted(), 0u);
 
     std::vector<KaLinkWatch::Fault> told;

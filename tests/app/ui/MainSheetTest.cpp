@@ -2,6 +2,7 @@
 // reports, the point file of other programs and the auto-save.
 
 #include "tests/app/ui/AppRig.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/vemotools/IpcPluginReceiver.h"
 
 #include "app/instrument/CVemoDriver.h"
@@ -51,7 +52,7 @@ using namespace std::chrono_literals;
 // What arrived at the instrument's end of the line until text did, or the patience ran out.
 std::string ReadUntil(testsupport::PtyPair& port, const std::string& text, std::string& seen)
 {
-    const auto end = std::chrono::steady_clock::now() + 10s;
+    const auto end = std::chrono::steady_clock::now() + testsupport::kPatience;
     while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < end)
         seen += port.ReadSome(100ms);
     return seen;
@@ -371,7 +372,7 @@ TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
             EXPECT_TRUE(comm.SendMessageReflektorHeight(1.75));
             done = true;
         });
-        const auto end = std::chrono::steady_clock::now() + 30s;
+        const auto end = std::chrono::steady_clock::now() + testsupport::kPatience;
         while (!done && std::chrono::steady_clock::now() < end)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         plugin.join();

@@ -16,6 +16,7 @@
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedUserLocale.h"
+#include "tests/support/WaitUntil.h"
 #include "uikit/CListCtrlEx.h"
 #include "uikit/KaQtPlatform.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -53,7 +54,7 @@ using apptest::AppRig;
 using testsupport::InstrumentSimulator;
 using namespace survey_test;
 
-constexpr int kPatienceMs = 10000;
+using testsupport::kPatienceMs;
 
 double ReadingGon(double hz)
 {

@@ -29,6 +29,7 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedUserLocale.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/WaitUntil.h"
 #include "uikit/CStaticEx.h"
 #include "uikit/KaQtPlatform.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -66,7 +67,7 @@ namespace {
 using namespace survey_test;
 using testsupport::InstrumentSimulator;
 
-constexpr int kPatienceMs = 10000;
+using testsupport::kPatienceMs;
 
 double ReadingGon(double hz)
 {
@@ -262,7 +263,7 @@ TEST_F(FreeStationingEndToEnd, PointsPickedInTheDrawingBecomeRowsFrom10000)
         sent = comm.SendMessageW(KaPoint(0, 5, 6, 7)) && comm.SendMessageW(KaPoint(0, 8, 9, 10));
         done = true;
     });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto end = std::chrono::steady_clock::now() + testsupport::kPatience;
     while (!done && std::chrono::steady_clock::now() < end) {
         pollfd ready{ipc.GetDescriptor(), POLLIN, 0};
         if (::poll(&ready, 1, 20) == 1)
