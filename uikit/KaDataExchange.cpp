@@ -1,6 +1,6 @@
 #include "uikit/KaDataExchange.h"
 
-#include "core/util/KaCLocale.h"
+#include "core/util/KaNumberText.h"
 #include "core/util/KaStringPrintf.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/MessageBox.h"
@@ -52,14 +52,12 @@ void Complain(KaDataExchange& dx, const char* text)
 template <class T>
 std::wstring Format(const wchar_t* format, T value)
 {
-    const KaCLocale numbers(LC_NUMERIC, "C");
-    return StringPrintf(format, value);
+    return StringPrintfShown(format, value);
 }
 
 std::wstring Format2(const wchar_t* format, double a, double b)
 {
-    const KaCLocale numbers(LC_NUMERIC, "C");
-    return StringPrintf(format, a, b);
+    return StringPrintfShown(format, a, b);
 }
 
 void Show(QLineEdit* edit, const std::wstring& text)

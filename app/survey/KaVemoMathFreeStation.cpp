@@ -3,7 +3,9 @@
 #include "app/survey/KaVemoLogStream.h"
 #include "app/survey/KaVemoMathAngles.h"
 #include "app/survey/KaVemoMathPolarStation.h"
+#include "core/geometry/KaUnit.h"
 #include "core/points/KaPoint.h"
+#include "core/util/KaNumberText.h"
 
 #include <cmath>
 #include <numbers>
@@ -13,7 +15,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kRadToGonFree = 200 / kPi;
 // Below these the fit has no extent or no scale.
 constexpr double kMinSpread = 1e-9;
 constexpr double kMinScale = 1e-9;
@@ -179,8 +180,8 @@ bool KaVemoMathFreeStation::WriteReport(const std::wstring& path, const std::str
             {m->GetY(), kFreeMetreDecimals},
             {m->GetZ(), kFreeMetreDecimals},
             {m->GetSlopeDistance(), kFreeDistanceDecimals},
-            {m->GetV() * kRadToGonFree, kFreeGonDecimals},
-            {HzToReadingGon(m->GetHz()), kFreeGonDecimals},
+            {m->GetV() * kGonPerRadian, kFreeGonDecimals},
+            {KaShownGon(HzToReadingGon(m->GetHz()), kFreeGonDecimals), kFreeGonDecimals},
             {m->GetReflectorHeight(), kFreeMetreDecimals},
             {m->GetDX() * 1000, kFreeResidualDecimals},
             {m->GetDY() * 1000, kFreeResidualDecimals},

@@ -2,6 +2,8 @@
 
 #include "app/survey/KaVemoLogStream.h"
 #include "app/survey/KaVemoMathAngles.h"
+#include "core/geometry/KaUnit.h"
+#include "core/util/KaNumberText.h"
 #include "core/util/KaTextCodec.h"
 
 #include <cmath>
@@ -12,7 +14,6 @@
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
-constexpr double kRadToGonOrientation = 200 / std::numbers::pi;
 constexpr int kIdColumn = 8;
 constexpr int kColumn = 12;
 // Decimals of the report's numbers: metres to the millimetre, gon as the instruments give them, the residual
@@ -69,7 +70,7 @@ void KaVemoMathStationOrientation::Compute()
     double sumSquares = 0;
     for (std::size_t i = 0; i < used.size(); ++i) {
         const double v = angles[i] - mean;
-        used[i]->SetResiduals(v * kRadToGonOrientation, 0, 0);
+        used[i]->SetResiduals(v * kGonPerRadian, 0, 0);
         sumSquares += v * v;
     }
     const double stdDev = used.size() >= 2 ? std::sqrt(sumSquares / ((n - 1) * n)) : 0;
@@ -105,7 +106,7 @@ bool KaVemoMathStationOrientation::WriteReport(const std::wstring& path) const
         const std::pair<double, int> values[] = {
             {m->GetX(), kOrientationMetreDecimals},
             {m->GetY(), kOrientationMetreDecimals},
-            {HzToReadingGon(m->GetHz()), kOrientationGonDecimals},
+            {KaShownGon(HzToReadingGon(m->GetHz()), kOrientationGonDecimals), kOrientationGonDecimals},
             {m->GetReflectorHeight(), kOrientationMetreDecimals},
             {m->GetDX() * 1000, kOrientationResidualDecimals},
         };

@@ -1,4 +1,5 @@
 #include "drivers/trimble/CTrimbleGeodimeterInterpreter.h"
+#include "core/geometry/KaUnit.h"
 #include "core/util/KaString.h"
 
 #include <cmath>
@@ -19,10 +20,10 @@ CTrimbleGeodimeterInterpreter::CTrimbleGeodimeterInterpreter(const char* text, c
             continue;
         switch (line.front()) {
         case '7':
-            m_horizontalAngle = *value / 200.0 * M_PI;
+            m_horizontalAngle = *value / kGonPerRadian;
             break;
         case '8':
-            m_verticalAngle = *value / 200.0 * M_PI;
+            m_verticalAngle = *value / kGonPerRadian;
             break;
         case '9':
             m_slopeDistance = *value;

@@ -1,6 +1,5 @@
 #include "uikit/CListCtrlEx.h"
 
-#include "core/util/KaTextCodec.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
 #include <QHeaderView>
@@ -118,6 +117,10 @@ TEST_F(ListCtrl, ShowsTheRowsTheCallbacksGive)
     EXPECT_EQ(list.Numbers(), (std::vector<int>{3, 1, 2}));
     EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), "Nr.");
     EXPECT_EQ(list.model()->index(1, 1).data().toString(), "eins");
+    // A cell shows its text as it is: a name such as "-0" keeps its minus.
+    list.rows.front().name = L"-0";
+    list.ChangeUserData(&list.rows.front());
+    EXPECT_EQ(list.model()->index(0, 1).data().toString(), "-0");
     EXPECT_EQ(list.model()->index(1, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
 }
 
@@ -261,17 +264,6 @@ TEST_F(ListCtrl, ColumnsWidenToRowsThatComeLater)
         fresh.ChangeUserData(&fresh.rows.front());
         EXPECT_EQ(fresh.columnWidth(1), widened) << int(way) << ": a narrower cell keeps the width";
     }
-}
-
-TEST(CListCtrlExText, NumbersThatRoundToZeroShowWithoutMinus)
-{
-    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"-0.000", L"0.000"},   {L"-0", L"0"},           {L"-0,00", L"0,00"},       {L"-0.0000 gon", L"0.0000 gon"},
-        {L"-0.001", L"-0.001"},  {L"-10.000", L"-10.000"}, {L"-0.000.0", L"-0.000.0"}, {L"-", L"-"},
-        {L"0.000", L"0.000"},    {L"-0x", L"-0x"},        {L"", L""},
-    };
-    for (const auto& [text, shown] : cases)
-        EXPECT_EQ(CListCtrlEx::DisplayText(text), shown) << wstring2string(text);
 }
 
 } // namespace

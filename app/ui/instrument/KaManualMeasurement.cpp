@@ -1,14 +1,7 @@
 #include "app/ui/instrument/KaManualMeasurement.h"
 
+#include "core/geometry/KaUnit.h"
 #include "core/util/KaNumberText.h"
-
-#include <numbers>
-
-namespace {
-
-constexpr double kGonToRadian = std::numbers::pi / 200;
-
-} // namespace
 
 MeasurementRecord KaManualMeasurement::BuildRecord() const
 {
@@ -22,9 +15,9 @@ MeasurementRecord KaManualMeasurement::BuildRecord() const
     if (ticked[Id])
         record.pointNumber = KaAtoi(texts[Id].c_str());
     if (ticked[Hz])
-        record.hz = (500 - number(Hz)) * kGonToRadian;
+        record.hz = (500 - number(Hz)) / kGonPerRadian;
     if (ticked[V])
-        record.v = number(V) * kGonToRadian;
+        record.v = number(V) / kGonPerRadian;
     if (ticked[Distance])
         record.slopeDistance = number(Distance);
     if (ticked[Code1])

@@ -4,6 +4,7 @@
 #include "app/project/CVemoProject.h"
 #include "app/ui/text/KaVemoPageStrings.h"
 #include "core/points/KaPoint.h"
+#include "core/util/KaNumberText.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
 #include "vemotools/ui/CCooOpenGLCtrl.h"
 #include "vemotools/ui/CCoordListCtrl.h"
@@ -150,6 +151,7 @@ void CPropPageAbsteckung::DoDataExchange(KaDataExchange& dx)
     if (!m_fields[0])
         return;
     KaPointingValues values = m_logic.GetTargetValues();
+    values.hzGon = KaShownGon(values.hzGon, 4);
     DDX_Text(dx, m_fields[0], values.hzGon, L"%.4f [gon]", false);
     DDX_Text(dx, m_fields[1], values.vGon, L"%.4f [gon]", false);
     DDX_Text(dx, m_fields[2], values.distance, L"%.4f [m]", false);

@@ -209,6 +209,29 @@ TEST_F(FreeStationingEndToEnd, ThreeControlPointsMeasuredOneAfterAnother)
     EXPECT_EQ(page.GetList()->GetItemCount(), 2);
 }
 
+// An orientation a hair under a full turn is no rotation: it shows as 0 gon, not as 400.
+TEST_F(FreeStationingEndToEnd, AnOrientationOfAFullTurnShowsAsZero)
+{
+    ASSERT_TRUE(connected);
+    kasotest::ScriptedMessageBoxes boxes;
+    auto pagePtr = MakePage();
+    CPropPageStandpunkt& page = *pagePtr;
+    page.OnFreeStationing();
+    CDlgFreieStationierung* dialog = page.GetFreeStationingDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>(QString::number(CDlgFreieStationierung::IdReflectorHeight))->setText("1,3");
+    dialog->findChild<QLineEdit*>(QString::number(CDlgFreieStationierung::IdInstrumentHeight))->setText("1,6");
+    const double phi = -0.0002 * kGon;
+    for (const ControlPoint& p : kControlPoints) {
+        const KaVemoMathMeasurement* row = dialog->Logic().Rows().Find(p.id);
+        const Observation o = Observe(kTrueX, kTrueY, kTrueZ, kIh, phi, p.x, p.y, p.z, kReflector);
+        ASSERT_TRUE(Measure(ToWindowReading(o), KaTheodolit::MeasureAll, [row] { return row->IsUsed(); })) << p.id;
+    }
+    EXPECT_NEAR(dialog->Logic().GetOrientationGon(), 400 - 0.0002, 2e-4);
+    EXPECT_EQ(FieldText(dialog, CDlgFreieStationierung::IdOrientation), "0.000 [gon]");
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
 TEST_F(FreeStationingEndToEnd, AMeasurementWithoutDistanceIsRefusedAndNegativeHeightStopsTheComputation)
 {
     ASSERT_TRUE(connected);
