@@ -8,7 +8,9 @@
 #include <numbers>
 #include <string>
 
-namespace archsymbol {
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace draw_arch_symbol {
+namespace {
 
 // A text whose direction would read right to left, or top to bottom, in its own plane is turned by half a turn
 // and anchored at the opposite corner of its box, so that the box stays where it was.
@@ -24,7 +26,8 @@ void TurnUpright(AcDbMText& text)
                                                                text.attachment()));
 }
 
-} // namespace archsymbol
+} // namespace
+} // namespace draw_arch_symbol
 
 bool AcDbDrawArchSymbol::AppendPlaced(AcDbEntity* entity, AcDbObjectId layer) const
 {
@@ -55,7 +58,7 @@ bool AcDbDrawArchSymbol::AppendLabel(AcDbObjectId layer, const AcGePoint3d& labe
     formatter.Orient(*label);
     // The symbol's own direction can be any; a text that faces the view is upright already.
     if (!formatter.TextFacesView())
-        archsymbol::TurnUpright(*label);
+        draw_arch_symbol::TurnUpright(*label);
     if (!layer.isNull())
         label->setLayer(layer);
     return connector.Append(label);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace vemo_math_station_orientation {
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
@@ -18,11 +20,12 @@ constexpr int kIdColumn = 8;
 constexpr int kColumn = 12;
 // Decimals of the report's numbers: metres to the millimetre, gon as the instruments give them, the residual
 // in milligon to the tenth.
-constexpr int kOrientationMetreDecimals = 3;
-constexpr int kOrientationGonDecimals = 4;
-constexpr int kOrientationResidualDecimals = 1;
+constexpr int kMetreDecimals = 3;
+constexpr int kGonDecimals = 4;
+constexpr int kResidualDecimals = 1;
 
 } // namespace
+} // namespace vemo_math_station_orientation
 
 KaVemoMathStationOrientation::KaVemoMathStationOrientation(const CVemoStandpunkt& station) : m_station(station) {}
 
@@ -47,6 +50,7 @@ KaVemoMathMeasurement* KaVemoMathStationOrientation::FindMeasurement(unsigned in
 
 void KaVemoMathStationOrientation::Compute()
 {
+    using namespace vemo_math_station_orientation;
     std::vector<KaVemoMathMeasurement*> used;
     std::vector<double> angles;
     for (KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->Next()) {
@@ -79,6 +83,7 @@ void KaVemoMathStationOrientation::Compute()
 
 bool KaVemoMathStationOrientation::WriteReport(const std::wstring& path) const
 {
+    using namespace vemo_math_station_orientation;
     KaVemoLogStream log;
     log.OpenMeasurementLog(path);
     if (!log.good())
@@ -89,7 +94,7 @@ bool KaVemoMathStationOrientation::WriteReport(const std::wstring& path) const
     log.WriteEndOfLine();
     log.WriteEndOfLine();
     log.WriteReportPosition(m_station.GetX(), m_station.GetY(), m_station.GetZ());
-    log << " h: " << KaVemoLogStream::FixedText(m_station.GetInstrumentHeight(), kOrientationMetreDecimals);
+    log << " h: " << KaVemoLogStream::FixedText(m_station.GetInstrumentHeight(), kMetreDecimals);
     log.WriteEndOfLine();
     log.WriteEndOfLine();
     log.WriteReportOrientation(m_orientation.GetAngle());
@@ -104,11 +109,11 @@ bool KaVemoMathStationOrientation::WriteReport(const std::wstring& path) const
         log.WriteEndOfLine();
         log << std::setw(kIdColumn) << m->GetId();
         const std::pair<double, int> values[] = {
-            {m->GetX(), kOrientationMetreDecimals},
-            {m->GetY(), kOrientationMetreDecimals},
-            {KaShownGon(HzToReadingGon(m->GetHz()), kOrientationGonDecimals), kOrientationGonDecimals},
-            {m->GetReflectorHeight(), kOrientationMetreDecimals},
-            {m->GetDX() * 1000, kOrientationResidualDecimals},
+            {m->GetX(), kMetreDecimals},
+            {m->GetY(), kMetreDecimals},
+            {KaShownGon(HzToReadingGon(m->GetHz()), kGonDecimals), kGonDecimals},
+            {m->GetReflectorHeight(), kMetreDecimals},
+            {m->GetDX() * 1000, kResidualDecimals},
         };
         for (const auto& [value, decimals] : values)
             log.WriteFixed(value, kColumn, decimals);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
 namespace laz_layout {
+namespace {
 
 // The point data start with the offset of the chunk table; -1 when the table's offset is in the file's last
 // bytes instead.
@@ -26,8 +26,8 @@ std::string ChunkText(std::size_t index)
     return "chunk " + std::to_string(index + 1);
 }
 
-} // namespace laz_layout
 } // namespace
+} // namespace laz_layout
 
 void KaLazLayout::Note(const std::string& damage)
 {

@@ -12,6 +12,8 @@
 #include <list>
 #include <string>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace list_ctrl_ex_test {
 namespace {
 
 struct Row {
@@ -214,11 +216,6 @@ TEST_F(ListCtrl, KeepsTheSelectionThroughARebuildWhenAsked)
     EXPECT_EQ(list.GetColumnWidthInCharUnits(0, 6, 15), std::clamp(list.columnWidth(0) / list.fontMetrics().averageCharWidth(), 6, 15));
 }
 
-} // namespace
-
-namespace {
-namespace listwidth {
-
 // True when every cell of the column fits into its width.
 bool CellsFit(RowList& list, int column)
 {
@@ -228,8 +225,6 @@ bool CellsFit(RowList& list, int column)
     }
     return true;
 }
-
-} // namespace listwidth
 
 // Rows that come after the columns were fitted widen a column their cells do not fit into, however they
 // come; a narrower cell leaves the width as it is.
@@ -258,7 +253,7 @@ TEST_F(ListCtrl, ColumnsWidenToRowsThatComeLater)
             break;
         }
         EXPECT_GT(fresh.columnWidth(1), before) << int(way);
-        EXPECT_TRUE(listwidth::CellsFit(fresh, 1)) << int(way);
+        EXPECT_TRUE(CellsFit(fresh, 1)) << int(way);
         const int widened = fresh.columnWidth(1);
         fresh.rows.front().name = L"b";
         fresh.ChangeUserData(&fresh.rows.front());
@@ -267,3 +262,4 @@ TEST_F(ListCtrl, ColumnsWidenToRowsThatComeLater)
 }
 
 } // namespace
+} // namespace list_ctrl_ex_test

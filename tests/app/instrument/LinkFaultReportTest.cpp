@@ -10,7 +10,9 @@
 
 #include <vector>
 
-namespace linkfaultreport {
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace link_fault_report_test {
+namespace {
 
 using namespace instrumenttest;
 
@@ -57,4 +59,5 @@ TEST(InstrumentLinkFaults, AreToldToTheMainWindowAndAVanishedLineIsClosed)
     kaplat::Windows::Destroy(sheet);
 }
 
-} // namespace linkfaultreport
+} // namespace
+} // namespace link_fault_report_test

@@ -26,7 +26,9 @@
 #include <filesystem>
 #include <iostream>
 
-namespace linkfaulttest {
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace link_fault_test {
+namespace {
 
 using apptest::AppRig;
 using namespace std::chrono_literals;
@@ -221,4 +223,5 @@ TEST_F(LinkFaults, AMeasurementWithoutAStationWaitsForOneAndSaysSo)
     });
 }
 
-} // namespace linkfaulttest
+} // namespace
+} // namespace link_fault_test

@@ -13,7 +13,9 @@
 #include <map>
 #include <string>
 
-namespace stringstest {
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace strings_test {
+namespace {
 
 // Every German text of the program by id: its own table and those of the shared libraries it shows.
 std::map<std::uint32_t, std::string> GermanTexts()
@@ -148,4 +150,5 @@ TEST(KaVemoStrings, ProjectProblemsInTheProgramsLanguage)
               L"\"/home/a/b.vpx\", line 9: \"abc\" in column 4 is no number; the point was not taken.");
 }
 
-} // namespace stringstest
+} // namespace
+} // namespace strings_test
