@@ -141,17 +141,29 @@ QString FieldText(QWidget* dialog, int id)
     return edit ? edit->text() : QString();
 }
 
-class FreeStationingEndToEnd : public StationRig {};
+class FreeStationingEndToEnd : public StationRig {
+protected:
+    // The station page with its free stationing dialog opened (null when it did not open).
+    struct OpenedPage {
+        std::unique_ptr<CPropPageStandpunkt> page;
+        CDlgFreieStationierung* dialog;
+    };
+    OpenedPage OpenFreeStationing()
+    {
+        OpenedPage opened{MakePage(), nullptr};
+        opened.page->OnFreeStationing();
+        opened.dialog = opened.page->GetFreeStationingDialog();
+        return opened;
+    }
+};
 
 TEST_F(FreeStationingEndToEnd, ThreeControlPointsMeasuredOneAfterAnother)
 {
     ASSERT_TRUE(driverLoaded);
     ASSERT_TRUE(connected);
     kasotest::ScriptedMessageBoxes boxes;
-    auto pagePtr = MakePage();
+    auto [pagePtr, dialog] = OpenFreeStationing();
     CPropPageStandpunkt& page = *pagePtr;
-    page.OnFreeStationing();
-    CDlgFreieStationierung* dialog = page.GetFreeStationingDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(page.IsFreeStationingOpen());
     EXPECT_FALSE(page.GetControl(CPropPageStandpunkt::IdStationWizard)->isEnabled());
@@ -214,10 +226,7 @@ TEST_F(FreeStationingEndToEnd, AnOrientationOfAFullTurnShowsAsZero)
 {
     ASSERT_TRUE(connected);
     kasotest::ScriptedMessageBoxes boxes;
-    auto pagePtr = MakePage();
-    CPropPageStandpunkt& page = *pagePtr;
-    page.OnFreeStationing();
-    CDlgFreieStationierung* dialog = page.GetFreeStationingDialog();
+    const auto [page, dialog] = OpenFreeStationing();
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QLineEdit*>(QString::number(CDlgFreieStationierung::IdReflectorHeight))->setText("1,3");
     dialog->findChild<QLineEdit*>(QString::number(CDlgFreieStationierung::IdInstrumentHeight))->setText("1,6");
