@@ -14,7 +14,7 @@ namespace {
 
 // Longest text of one log field.
 constexpr std::size_t kMaxFieldChars = 527;
-constexpr int kReportColumn = 12;
+constexpr int kIdColumn = 8;
 constexpr int kPhiColumn = 8;
 constexpr int kReportMetreDecimals = 3;
 constexpr int kReportGonDecimals = 4;
@@ -109,8 +109,24 @@ void KaVemoLogStream::WriteReportOrientation(double angleRadian)
 {
     *this << "Orientierung / Orientation:";
     WriteEndOfLine();
-    *this << " Phi:   " << std::setw(kPhiColumn) << FixedText(KaShownGon(angleRadian * kGonPerRadian, kReportGonDecimals), kReportGonDecimals) << " gon";
+    *this << " Phi:   " << std::setw(kPhiColumn)
+          << FixedText(KaShownGon(angleRadian * kGonPerRadian, kReportGonDecimals), kReportGonDecimals) << " gon";
     WriteEndOfLine();
+}
+
+void KaVemoLogStream::WriteReportHead(std::initializer_list<const char*> titles)
+{
+    *this << std::setw(kIdColumn) << "Id";
+    for (const char* title : titles)
+        WriteField(title, kReportColumn);
+}
+
+void KaVemoLogStream::WriteReportRow(unsigned id, std::initializer_list<std::pair<double, int>> values)
+{
+    WriteEndOfLine();
+    *this << std::setw(kIdColumn) << id;
+    for (const auto& [value, decimals] : values)
+        WriteFixed(value, kReportColumn, decimals);
 }
 
 std::string GetListSeparator()

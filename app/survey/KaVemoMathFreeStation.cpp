@@ -20,8 +20,6 @@ constexpr double kPi = std::numbers::pi;
 // Below these the fit has no extent or no scale.
 constexpr double kMinSpread = 1e-9;
 constexpr double kMinScale = 1e-9;
-constexpr int kIdColumn = 8;
-constexpr int kColumn = 12;
 constexpr int kScaleColumn = 8;
 // Decimals of the report's numbers: metres to the millimetre, distances and gon as the instruments give them,
 // residuals in millimetres to the tenth, the scale to a part in a million.
@@ -168,33 +166,24 @@ bool KaVemoMathFreeStation::WriteReport(const std::wstring& path, const std::str
     log.WriteEndOfLine();
 
     log.WriteEndOfLine();
-    log << std::setw(kIdColumn) << "Id";
-    for (const char* head : {"x [m]", "y [m]", "z [m]", "Dist", "V [gon]", "H [gon]", "H Refl [m]", "dx [mm]",
-                             "dy [mm]"})
-        log.WriteField(head, kColumn);
+    log.WriteReportHead({"x [m]", "y [m]", "z [m]", "Dist", "V [gon]", "H [gon]", "H Refl [m]", "dx [mm]", "dy [mm]"});
     if (!m_twoD)
-        log.WriteField("dz [mm]", kColumn);
+        log.WriteField("dz [mm]", KaVemoLogStream::kReportColumn);
 
     for (const KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->NextConst()) {
         if (!m->IsUsed())
             continue;
-        log.WriteEndOfLine();
-        log << std::setw(kIdColumn) << m->GetId();
-        const std::pair<double, int> values[] = {
-            {m->GetX(), kMetreDecimals},
-            {m->GetY(), kMetreDecimals},
-            {m->GetZ(), kMetreDecimals},
-            {m->GetSlopeDistance(), kDistanceDecimals},
-            {m->GetV() * kGonPerRadian, kGonDecimals},
-            {KaShownGon(HzToReadingGon(m->GetHz()), kGonDecimals), kGonDecimals},
-            {m->GetReflectorHeight(), kMetreDecimals},
-            {m->GetDX() * 1000, kResidualDecimals},
-            {m->GetDY() * 1000, kResidualDecimals},
-        };
-        for (const auto& [value, decimals] : values)
-            log.WriteFixed(value, kColumn, decimals);
+        log.WriteReportRow(m->GetId(), {{m->GetX(), kMetreDecimals},
+                                        {m->GetY(), kMetreDecimals},
+                                        {m->GetZ(), kMetreDecimals},
+                                        {m->GetSlopeDistance(), kDistanceDecimals},
+                                        {m->GetV() * kGonPerRadian, kGonDecimals},
+                                        {KaShownGon(HzToReadingGon(m->GetHz()), kGonDecimals), kGonDecimals},
+                                        {m->GetReflectorHeight(), kMetreDecimals},
+                                        {m->GetDX() * 1000, kResidualDecimals},
+                                        {m->GetDY() * 1000, kResidualDecimals}});
         if (!m_twoD)
-            log.WriteFixed(m->GetDZ() * 1000, kColumn, kResidualDecimals);
+            log.WriteFixed(m->GetDZ() * 1000, KaVemoLogStream::kReportColumn, kResidualDecimals);
     }
     log.WriteEndOfLine();
     log.WriteEndOfLine();

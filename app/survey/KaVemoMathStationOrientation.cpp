@@ -16,8 +16,6 @@ namespace vemo_math_station_orientation {
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
-constexpr int kIdColumn = 8;
-constexpr int kColumn = 12;
 // Decimals of the report's numbers: metres to the millimetre, gon as the instruments give them, the residual
 // in milligon to the tenth.
 constexpr int kMetreDecimals = 3;
@@ -100,23 +98,14 @@ bool KaVemoMathStationOrientation::WriteReport(const std::wstring& path) const
     log.WriteReportOrientation(m_orientation.GetAngle());
 
     log.WriteEndOfLine();
-    log << std::setw(kIdColumn) << "Id";
-    for (const char* head : {"x [m]", "y [m]", "H [gon]", "H Refl [m]", "dx [mm]"})
-        log.WriteField(head, kColumn);
+    log.WriteReportHead({"x [m]", "y [m]", "H [gon]", "H Refl [m]", "dx [mm]"});
     for (const KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->NextConst()) {
-        if (!m->IsUsed())
-            continue;
-        log.WriteEndOfLine();
-        log << std::setw(kIdColumn) << m->GetId();
-        const std::pair<double, int> values[] = {
-            {m->GetX(), kMetreDecimals},
-            {m->GetY(), kMetreDecimals},
-            {KaShownGon(HzToReadingGon(m->GetHz()), kGonDecimals), kGonDecimals},
-            {m->GetReflectorHeight(), kMetreDecimals},
-            {m->GetDX() * 1000, kResidualDecimals},
-        };
-        for (const auto& [value, decimals] : values)
-            log.WriteFixed(value, kColumn, decimals);
+        if (m->IsUsed())
+            log.WriteReportRow(m->GetId(), {{m->GetX(), kMetreDecimals},
+                                            {m->GetY(), kMetreDecimals},
+                                            {KaShownGon(HzToReadingGon(m->GetHz()), kGonDecimals), kGonDecimals},
+                                            {m->GetReflectorHeight(), kMetreDecimals},
+                                            {m->GetDX() * 1000, kResidualDecimals}});
     }
     log.WriteEndOfLine();
     log.WriteEndOfLine();

@@ -102,6 +102,10 @@ std::basic_string<Char> ShownPiece(const std::basic_string<Char>& spec, const in
 // The length modifiers of a conversion.
 enum class Length { Default, Char, Short, Long, LongLong, LongDouble, Max, Size, Difference };
 
+// The signed and the unsigned type that an integer conversion of one length takes.
+template <class Signed, class Unsigned>
+struct TypePair {};
+
 template <class Char>
 std::basic_string<Char> VPrintfShown(const Char* format, va_list args)
 {
@@ -156,29 +160,28 @@ std::basic_string<Char> VPrintfShown(const Char* format, va_list args)
             break;
         ++at;
         const std::basic_string<Char> spec(start, at);
+        // An integer conversion takes the signed or the unsigned type of its length.
+        const bool isSigned = conversion == Char('d') || conversion == Char('i');
+        const auto integer = [&]<class Signed, class Unsigned>(TypePair<Signed, Unsigned>) {
+            if (isSigned)
+                text += Piece(spec, stars, starCount, va_arg(args, Signed));
+            else
+                text += Piece(spec, stars, starCount, va_arg(args, Unsigned));
+        };
         switch (conversion) {
         case Char('d'):
         case Char('i'):
-            switch (length) {
-            case Length::Long: text += Piece(spec, stars, starCount, va_arg(args, long)); break;
-            case Length::LongLong: text += Piece(spec, stars, starCount, va_arg(args, long long)); break;
-            case Length::Max: text += Piece(spec, stars, starCount, va_arg(args, std::intmax_t)); break;
-            case Length::Size: text += Piece(spec, stars, starCount, va_arg(args, ssize_t)); break;
-            case Length::Difference: text += Piece(spec, stars, starCount, va_arg(args, std::ptrdiff_t)); break;
-            default: text += Piece(spec, stars, starCount, va_arg(args, int)); break;
-            }
-            break;
         case Char('u'):
         case Char('o'):
         case Char('x'):
         case Char('X'):
             switch (length) {
-            case Length::Long: text += Piece(spec, stars, starCount, va_arg(args, unsigned long)); break;
-            case Length::LongLong: text += Piece(spec, stars, starCount, va_arg(args, unsigned long long)); break;
-            case Length::Max: text += Piece(spec, stars, starCount, va_arg(args, std::uintmax_t)); break;
-            case Length::Size: text += Piece(spec, stars, starCount, va_arg(args, std::size_t)); break;
-            case Length::Difference: text += Piece(spec, stars, starCount, va_arg(args, std::ptrdiff_t)); break;
-            default: text += Piece(spec, stars, starCount, va_arg(args, unsigned)); break;
+            case Length::Long: integer(TypePair<long, unsigned long>()); break;
+            case Length::LongLong: integer(TypePair<long long, unsigned long long>()); break;
+            case Length::Max: integer(TypePair<std::intmax_t, std::uintmax_t>()); break;
+            case Length::Size: integer(TypePair<ssize_t, std::size_t>()); break;
+            case Length::Difference: integer(TypePair<std::ptrdiff_t, std::size_t>()); break;
+            default: integer(TypePair<int, unsigned>()); break;
             }
             break;
         case Char('c'):
