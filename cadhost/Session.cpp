@@ -131,12 +131,14 @@ Form* Session::FindForm(const std::wstring& name) const
     return nullptr;
 }
 
-void Session::Interrupt()
+bool Session::Interrupt()
 {
-    if (m_inCommand || (m_source && m_source->Interactive()))
+    if (m_inCommand || (m_source && m_source->Interactive())) {
         m_queue.PushCancelFront();
-    else
-        Stop();
+        return false;
+    }
+    Stop();
+    return true;
 }
 
 void Session::Stop() { m_stopping = true; }

@@ -81,8 +81,8 @@ public:
     void RunCommandLoop();
     // Ctrl-C: Escape before everything waiting, so that the running command is cancelled, or on a terminal the
     // answer at the command prompt. Between the commands of a script, or once the input has ended, it ends the
-    // session (Stop).
-    void Interrupt();
+    // session (Stop) and returns true.
+    bool Interrupt();
     // Ends the session: the running command gets Escape to every further request, and the command loop returns
     // when it is over.
     void Stop();

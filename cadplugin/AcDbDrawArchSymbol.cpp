@@ -4,26 +4,16 @@
 #include "cadplugin/AcDbConnector.h"
 #include "cadplugin/AcDbKaCadPointTextFormater.h"
 
-#include <cmath>
-#include <numbers>
 #include <string>
 
 // This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
 namespace draw_arch_symbol {
 namespace {
 
-// A text whose direction would read right to left, or top to bottom, in its own plane is turned by half a turn
-// and anchored at the opposite corner of its box, so that the box stays where it was.
-void TurnUpright(AcDbMText& text)
+// The opposite corner of the text's box, which keeps the box in place when the text turns by half a turn.
+AcDbMText::AttachmentPoint Opposite(AcDbMText::AttachmentPoint attachment)
 {
-    constexpr double kLevel = 1e-9;
-    const double rotation = text.rotation();
-    const double across = std::cos(rotation);
-    if (across > kLevel || (std::fabs(across) <= kLevel && std::sin(rotation) > 0))
-        return;
-    text.setRotation(rotation + std::numbers::pi);
-    text.setAttachment(static_cast<AcDbMText::AttachmentPoint>(AcDbMText::kTopLeft + AcDbMText::kBottomRight -
-                                                               text.attachment()));
+    return static_cast<AcDbMText::AttachmentPoint>(AcDbMText::kTopLeft + AcDbMText::kBottomRight - attachment);
 }
 
 } // namespace
@@ -53,12 +43,10 @@ bool AcDbDrawArchSymbol::AppendLabel(AcDbObjectId layer, const AcGePoint3d& labe
     auto* label = new AcDbMText;
     label->setTextStyle(connector.GetDatabase()->textstyle());
     label->setContents(text.c_str());
-    label->setLocation(labelPoint);
-    label->transformBy(placement);
-    formatter.Orient(*label);
-    // The symbol's own direction can be any; a text that faces the view is upright already.
-    if (!formatter.TextFacesView())
-        draw_arch_symbol::TurnUpright(*label);
+    label->setLocation(placement * labelPoint);
+    // Along the opening, in the drawing's plane: the placement's own plane is tilted by the measuring noise.
+    if (formatter.Orient(*label, placement * AcGeVector3d::kXAxis))
+        label->setAttachment(draw_arch_symbol::Opposite(label->attachment()));
     if (!layer.isNull())
         label->setLayer(layer);
     return connector.Append(label);

@@ -30,9 +30,10 @@ protected:
     // could not be appended (the entity is gone either way).
     bool AppendPlaced(AcDbEntity* entity, AcDbObjectId layer) const;
     // The label of the opening at labelPoint (local): the sequence's text for the reference point (the first
-    // end of the opening) and labelPoint, with the values width, bottom, top - bottom, top (metres). It reads
-    // left to right or bottom to top: one that the opening's direction turns over is turned by half a turn,
-    // its box staying in place.
+    // end of the opening) and labelPoint, with the values width, bottom, top - bottom, top (metres). It lies in
+    // the plane of the current UCS along the opening and reads left to right or bottom to top there: one that
+    // the opening's direction turns over is turned by half a turn, its box staying in place (see
+    // AcDbKaCadPointTextFormater::Orient).
     bool AppendLabel(AcDbObjectId layer, const AcGePoint3d& labelPoint, const KaCadPointTextTokenSequenz& sequence,
                      const std::array<double, 4>& values) const;
 };

@@ -4,9 +4,11 @@
 #include "cadhost/AcDbText.h"
 #include "cadplugin/AcDbConnector.h"
 #include "cadplugin/AcDbLayers.h"
+#include "cadplugin/AcDbUcs.h"
 #include "core/geometry/KaCenterPoint3d.h"
 #include "core/util/KaStringPrintf.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -36,9 +38,16 @@ bool AcDbDrawRoom::AppendPolyline(AcDbConnector& connector, AcDbPolyline* polyli
         polyline->setLayer(layer);
     connector.Append(polyline);
 
-    // Height 0: the host gives the text the drawing's text size.
+    // Height 0: the host gives the text the drawing's text size. The text lies in the plane of the UCS, along
+    // its x axis: its rotation is that axis's angle in the normal's own system.
+    const AcGeVector3d normal = AcDbUcsNormal();
+    const AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(normal);
+    const AcGeVector3d along = AcDbUcsXAxis();
+    const double rotation =
+        std::atan2(along.dotProduct(plane * AcGeVector3d::kYAxis), along.dotProduct(plane * AcGeVector3d::kXAxis));
     auto* text = new AcDbText(AcGePoint3d(centre.x(), centre.y(), centre.z()), label.c_str(), AcDbObjectId::kNull,
-                              0.0, 0.0);
+                              0.0, rotation);
+    text->setNormal(normal);
     if (!layer.isNull())
         text->setLayer(layer);
     connector.Append(text);

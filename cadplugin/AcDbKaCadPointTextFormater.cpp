@@ -16,17 +16,27 @@ KaPoint AcDbKaCadPointTextFormater::ToUcsPoint(const KaPoint& point) const
     return converted;
 }
 
-void AcDbKaCadPointTextFormater::Orient(AcDbMText& text) const
+bool AcDbKaCadPointTextFormater::Orient(AcDbMText& text) const
 {
-    if (TextInUcs()) {
-        text.setNormal(AcDbUcsNormal());
-    } else if (TextFacesView()) {
+    return Orient(text, AcDbUcsXAxis());
+}
+
+bool AcDbKaCadPointTextFormater::Orient(AcDbMText& text, const AcGeVector3d& along) const
+{
+    if (TextFacesView() && !TextInUcs()) {
         AcGeVector3d normal;
         double rotation = 0;
         AcDbTextNormal(normal, rotation);
         text.setNormal(normal);
         text.setRotation(rotation);
+        return false;
     }
+    // Measured points would tilt a plane of their own by the measuring noise.
+    bool turned = false;
+    const AcGeVector3d direction = AcDbUprightInUcs(along, &turned);
+    text.setNormal(AcDbUcsNormal());
+    text.setDirection(direction);
+    return turned;
 }
 
 std::wstring KaHostLineBreaks(const std::wstring& text)

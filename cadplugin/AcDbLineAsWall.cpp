@@ -12,7 +12,6 @@
 
 #include <limits>
 #include <memory>
-#include <numbers>
 #include <utility>
 
 namespace {
@@ -211,12 +210,18 @@ bool AcDbLineAsWall::Cut(AcDbLine* line, const AcGePoint3d& s, const AcGePoint3d
 
 bool AcDbLineAsWall::PlacementMatrix(AcGeMatrix3d& matrix) const
 {
-    const AcGeVector3d xAxis(1, 0, 0);
     const AcGeVector3d u = (m_secondEnd - m_firstEnd).normal();
-    // Turned about world Z where u runs along −X, so that local +Y stays Z × u.
-    const AcGeMatrix3d toX = u.isEqualTo(-xAxis) ? AcGeMatrix3d::rotation(std::numbers::pi, AcGeVector3d(0, 0, 1))
-                                                  : u.rotateTo(xAxis);
-    matrix = AcGeMatrix3d::translation(m_firstEnd - AcGePoint3d::kOrigin) * toX.inverse();
+    // Local +Y level, along Z × u, also for a wall out of level: the shortest turn of u onto X would turn a
+    // wall running towards −X and a little up or down over, the symbol mirrored onto the other side.
+    const AcGeVector3d side = AcGeVector3d::kZAxis.crossProduct(u);
+    if (side.isZeroLength()) {
+        // A plumb line is no wall of a plan; the symbol takes the shortest turn.
+        matrix = AcGeMatrix3d::translation(m_firstEnd - AcGePoint3d::kOrigin) *
+                 u.rotateTo(AcGeVector3d::kXAxis).inverse();
+        return true;
+    }
+    const AcGeVector3d y = side.normal();
+    matrix.setCoordSystem(m_firstEnd, u, y, u.crossProduct(y));
     return true;
 }
 

@@ -41,7 +41,8 @@ public:
     bool CutOpeningBetweenPoints(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& station);
 
     // Local to world for the symbol: the opening runs along local +X from the origin (the first end) to
-    // (width, 0, 0); for a level wall local +Y is Z × the opening's direction. Always true.
+    // (width, 0, 0); local +Y is level, Z × the opening's direction (normalised), also for a wall out of level,
+    // and local +Z points up. Always true.
     bool PlacementMatrix(AcGeMatrix3d& matrix) const;
 
     AcDbObjectId Wall() const { return m_wall; }

@@ -42,3 +42,43 @@ AcGeVector3d AcDbUcsNormal()
     acedGetCurrentUCS(ucs);
     return (ucs * AcGePoint3d(0, 0, 1)) - (ucs * AcGePoint3d::kOrigin);
 }
+
+AcGeVector3d AcDbUcsXAxis()
+{
+    AcGeMatrix3d ucs;
+    acedGetCurrentUCS(ucs);
+    return (ucs * AcGePoint3d(1, 0, 0)) - (ucs * AcGePoint3d::kOrigin);
+}
+
+AcGeVector3d AcDbUprightInUcs(const AcGeVector3d& along, bool* turned)
+{
+    // Below this a component counts as none (of a unit vector).
+    constexpr double kLevel = 1e-9;
+    AcGeMatrix3d ucs;
+    acedGetCurrentUCS(ucs);
+    AcGePoint3d origin;
+    AcGeVector3d xAxis;
+    AcGeVector3d yAxis;
+    AcGeVector3d zAxis;
+    ucs.getCoordSystem(origin, xAxis, yAxis, zAxis);
+    const double length = along.length();
+    double across = length > 0 ? along.dotProduct(xAxis) / length : 0.0;
+    double up = length > 0 ? along.dotProduct(yAxis) / length : 0.0;
+    const double inPlane = std::hypot(across, up);
+    if (!(inPlane > kLevel)) {
+        across = 1;
+        up = 0;
+    } else {
+        across /= inPlane;
+        up /= inPlane;
+    }
+    const bool turn =
+        across < -kUprightAcrossTolerance || (std::fabs(across) <= kUprightAcrossTolerance && up < 0);
+    if (turned)
+        *turned = turn;
+    if (turn) {
+        across = -across;
+        up = -up;
+    }
+    return (xAxis * across + yAxis * up).normal();
+}

@@ -12,5 +12,12 @@ bool AcDbSetUcs(const AcGePoint3d& origin, const double normal[3]);
 // The UCS in the plane: origin at the foot of the world origin on it, z axis along its normal (A, B, C).
 // False, the UCS unchanged, for null or a plane without a normal.
 bool AcDbSetUcsFromPlane(const KaPlane* plane);
-// The current UCS's z axis as a world vector.
+// The current UCS's z axis and x axis as world vectors.
 AcGeVector3d AcDbUcsNormal();
+AcGeVector3d AcDbUcsXAxis();
+// A reading direction for text in the current UCS's plane: along (world) projected into that plane, as a unit
+// world vector, turned by half a turn where it would read right to left, or top to bottom, in the UCS (turned
+// then set). A direction within kUprightAcrossTolerance of the UCS's y axis reads bottom to top, so that the
+// rounding of measured points cannot turn a label. The UCS's x axis when along stands perpendicular to the plane.
+constexpr double kUprightAcrossTolerance = 1e-6; // of a unit vector's component across
+AcGeVector3d AcDbUprightInUcs(const AcGeVector3d& along, bool* turned = nullptr);

@@ -3,6 +3,7 @@
 #include "cadhost/AcRibbonPaletteSet.h"
 #include "cadhost/PointText.h"
 #include "cadplugin/KaHostPrintf.h"
+#include "cadplugin/KaReceivedValues.h"
 #include "cadplugin/KaVemoAutoCad.h"
 #include "cadplugin/KaVemoCommands.h"
 #include "cadplugin/KaVemoPlugin.h"
@@ -286,7 +287,7 @@ void KaRibbonBuilder::ShowHeight(double metres)
 {
     m_shownHeight = metres;
     if (AcRibbonItem* box = FindItem(m_textBoxId))
-        box->setValue(StringPrintfC(L"%.3f m", metres));
+        box->setValue(StringPrintfShown(L"%.3f m", metres));
 }
 
 void KaRibbonBuilder::OnItemExecuted(AcRibbonItem& item)
@@ -320,7 +321,8 @@ void KaRibbonBuilder::OnItemExecuted(AcRibbonItem& item)
 void KaRibbonBuilder::OnTextBoxChanged(const std::wstring& text)
 {
     const std::optional<double> metres = ReadMetres(text);
-    if (!metres) {
+    if (!metres || !KaIsReflHeightInRange(*metres)) {
+        KaHostPrintf(L"%ls", KaVemoPluginMessage(kStrTypedReflHeight, {text}).c_str());
         ShowHeight(m_shownHeight);
         return;
     }

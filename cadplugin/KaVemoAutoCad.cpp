@@ -12,6 +12,7 @@
 #include "cadplugin/KaHostGuard.h"
 #include "cadplugin/KaHostInput.h"
 #include "cadplugin/KaHostPrintf.h"
+#include "cadplugin/KaReceivedValues.h"
 #include "cadplugin/KaVemoPluginStrings.h"
 #include "vemotools/ipc/KaVemoResult.h"
 #include "cadplugin/KasoPointTransferReactor.h"
@@ -38,6 +39,8 @@ KasoIpcComm& Ipc(void* endpoint) { return *static_cast<KasoIpcComm*>(endpoint); 
 constexpr int kFlagBlockPoint = 4;
 // Below this height (metres) a typed point has two coordinates.
 constexpr double kFlatPoint = 1e-10;
+// The numbers of refused points that a message lists.
+constexpr std::size_t kRefusedNumbersShown = 10;
 
 // Resets a flag when the scope ends, also by an exception.
 class FlagScope {
@@ -184,12 +187,15 @@ int KaVemoAutoCad::RequestCurrentPlane()
 std::optional<KaPoint> KaVemoAutoCad::GetStationPoint()
 {
     m_stationArrived = false;
+    m_stationRefused = false;
     const bool delivered = m_ipc.SendMessageRequestStationPoint();
     if (delivered && m_stationArrived)
         return KaPoint(0, m_station.x, m_station.y, m_station.z, 0);
     if (!delivered)
         SayMainProgramUnreachable();
-    KaHostPrintf(L"%ls", KaVemoPluginString(kStrNoStation).c_str());
+    // A station refused has been told already.
+    if (!m_stationRefused)
+        KaHostPrintf(L"%ls", KaVemoPluginString(kStrNoStation).c_str());
     return std::nullopt;
 }
 
@@ -206,6 +212,12 @@ std::int32_t KaVemoAutoCad::OnReceivedCoord(void* endpoint)
     if (!Ipc(endpoint).GetRecKaPoint(point))
         return KaVemoFailed;
     AcGePoint3d typed(point.x, point.y, point.z);
+    if (!KaIsCoordinateInRange(typed)) {
+        KaHostPrintf(L"%ls", KaVemoPluginMessage(kStrRefusedPoint, {std::to_wstring(point.GetId()),
+                                                                    KaCoordinatesText(typed)})
+                                 .c_str());
+        return KaVemoFailed;
+    }
     if (m_wcsToUcs)
         KaWcsToUcs(typed);
     if (m_stamps.IsActive())
@@ -220,7 +232,23 @@ std::int32_t KaVemoAutoCad::OnReceivedCoordList(void* endpoint)
 {
     KaPointList list;
     if (Ipc(endpoint).GetRecKaCoordList(list)) {
-        const std::size_t drawn = KaDrawPointList(&list, m_stamps, m_selectedOnly);
+        // Points out of range are told together, by number, and the others drawn.
+        KaPointList drawable;
+        std::size_t refused = 0;
+        std::wstring numbers;
+        for (const KaPoint* point = list.First(); point; point = point->NextConst()) {
+            if (KaIsCoordinateInRange(AcGePoint3d(point->x, point->y, point->z))) {
+                drawable.Add(new KaPoint(*point));
+                continue;
+            }
+            if (++refused <= kRefusedNumbersShown)
+                numbers += (numbers.empty() ? L"" : L", ") + std::to_wstring(point->GetId());
+        }
+        if (refused > kRefusedNumbersShown)
+            numbers += L", ...";
+        if (refused)
+            KaHostPrintf(L"%ls", KaVemoPluginMessage(kStrRefusedPoints, {std::to_wstring(refused), numbers}).c_str());
+        const std::size_t drawn = KaDrawPointList(&drawable, m_stamps, m_selectedOnly);
         KaHostPrintf(L"\n%zu\n", drawn);
     }
     return KaVemoDone;
@@ -229,7 +257,13 @@ std::int32_t KaVemoAutoCad::OnReceivedCoordList(void* endpoint)
 std::int32_t KaVemoAutoCad::OnReceivedPlane(void* endpoint)
 {
     KaPlane plane;
-    if (!Ipc(endpoint).GetRecPlane(plane) || !AcDbSetUcsFromPlane(&plane))
+    if (!Ipc(endpoint).GetRecPlane(plane))
+        return KaVemoFailed;
+    if (!KaIsPlaneUsable(plane)) {
+        KaHostPrintf(L"%ls", KaVemoPluginString(kStrRefusedPlane).c_str());
+        return KaVemoFailed;
+    }
+    if (!AcDbSetUcsFromPlane(&plane))
         return KaVemoFailed;
     KaHostPrintf(L"UCS set\n");
     return KaVemoDone;
@@ -237,17 +271,30 @@ std::int32_t KaVemoAutoCad::OnReceivedPlane(void* endpoint)
 
 std::int32_t KaVemoAutoCad::OnReceivedStationPoint(void* endpoint)
 {
-    if (!Ipc(endpoint).GetRecStationPoint(m_station))
+    KaVemoIpcStationPoint station;
+    if (!Ipc(endpoint).GetRecStationPoint(station))
         return KaVemoFailed;
+    const AcGePoint3d position(station.x, station.y, station.z);
+    if (!KaIsCoordinateInRange(position)) {
+        m_stationRefused = true;
+        KaHostPrintf(L"%ls", KaVemoPluginMessage(kStrRefusedStation, {KaCoordinatesText(position)}).c_str());
+        return KaVemoFailed;
+    }
+    m_station = station;
     m_stationArrived = true;
     return KaVemoDone;
 }
 
 std::int32_t KaVemoAutoCad::OnReceivedReflHeight(void* endpoint)
 {
+    const double metres = Ipc(endpoint).GetRecReflHeight();
+    if (!KaIsReflHeightInRange(metres)) {
+        KaHostPrintf(L"%ls", KaVemoPluginMessage(kStrRefusedReflHeight, {StringPrintfShown(L"%g", metres)}).c_str());
+        return KaVemoFailed;
+    }
     const FlagScope showing(m_showingReflHeight);
     if (m_reflHeightView)
-        m_reflHeightView(Ipc(endpoint).GetRecReflHeight());
+        m_reflHeightView(metres);
     return KaVemoDone;
 }
 

@@ -88,7 +88,8 @@ public:
     void SetStampListView(StampListView view) { m_stampListView = std::move(view); }
 
     // Link handlers: called by the endpoint with itself as argument; a KaVemoResult (KaVemoFailed when the payload
-    // could not be read).
+    // could not be read or its values are refused, see KaReceivedValues.h; a refusal is told on the command
+    // line). Points of a list that are refused are told and left out, the others drawn.
     std::int32_t OnReceivedCoord(void* endpoint);
     std::int32_t OnReceivedCoordList(void* endpoint);
     std::int32_t OnReceivedPlane(void* endpoint);
@@ -104,6 +105,7 @@ private:
     KaCadPointStempelDatabase m_stamps;
     KaVemoIpcStationPoint m_station;
     bool m_stationArrived = false; // a station came since the last request
+    bool m_stationRefused = false; // one came and was refused (and told)
     ReflHeightView m_reflHeightView;
     StampListView m_stampListView;
     bool m_showingReflHeight = false;

@@ -55,6 +55,16 @@ constexpr KaStringEntry kStrings[] = {
     {kStrMainNotRunning, "\nKaVemo läuft nicht: keine Verbindung zum Hauptprogramm.\n"},
     {kStrMainNoAnswer, "\nKaVemo hat nicht geantwortet.\n"},
     {kStrNoStation, "\nFehler: Kein Standpunkt von KaVemo erhalten!\n"},
+    {kStrRefusedPoint,
+     "\nFehler: KaVemo hat einen ungültigen Punkt gesendet (Nr. %1: %2); er wird nicht übernommen.\n"},
+    {kStrRefusedPoints, "\nFehler: %1 Punkte von KaVemo haben ungültige Koordinaten und werden nicht gezeichnet "
+                        "(Nr. %2).\n"},
+    {kStrRefusedPlane, "\nFehler: KaVemo hat eine ungültige Ebene gesendet; das BKS bleibt, wie es ist.\n"},
+    {kStrRefusedStation,
+     "\nFehler: KaVemo hat einen ungültigen Standpunkt gesendet (%1); er wird nicht übernommen.\n"},
+    {kStrRefusedReflHeight,
+     "\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (%1); erlaubt sind -10 bis 10 m.\n"},
+    {kStrTypedReflHeight, "\nReflektorhöhe \"%1\" nicht übernommen: erlaubt sind -10 bis 10 m.\n"},
     {kStrRibbonCooToCad, "Punkte > Zeichnung\nPasspunkte von KAVemo in die Zeichnung übertragen"},
     {kStrRibbonPickPoint, "Punkte > KaVemo\nIn der Zeichnung gepickte Punkte nach KaVemo übertragen"},
     {kStrRibbonStart, "KaVemo starten\nKaVemo starten oder wieder verbinden"},
@@ -78,6 +88,19 @@ std::wstring KaVemoPluginString(std::uint32_t id)
 {
     const CResourceDll languageModule;
     return KaLoadString(id, KaStringTable(kStrings));
+}
+
+std::wstring KaVemoPluginMessage(std::uint32_t id, const std::vector<std::wstring>& inserts)
+{
+    std::wstring text = KaVemoPluginString(id);
+    // From the last insert down, so that "%1" is not taken for the start of "%10".
+    for (std::size_t n = inserts.size(); n > 0; --n) {
+        const std::wstring mark = L"%" + std::to_wstring(n);
+        const std::wstring& value = inserts[n - 1];
+        for (std::size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    }
+    return text;
 }
 
 bool KaVemoPluginStartLanguage(const std::wstring& pluginFile)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum KaVemoPluginStringId : std::uint32_t {
     kStrCmdExportCooToAcad = 9000,  // "KavHoleCoo"
@@ -49,6 +50,12 @@ enum KaVemoPluginStringId : std::uint32_t {
     kStrMainNotRunning = 9060,      // a message found no main program
     kStrMainNoAnswer = 9061,        // the main program did not take a message
     kStrNoStation = 9062,           // a station request brought no station
+    kStrRefusedPoint = 9063,        // a point from the main program not taken; %1 its number, %2 its coordinates
+    kStrRefusedPoints = 9064,       // points of a list not drawn; %1 how many, %2 their numbers
+    kStrRefusedPlane = 9065,        // a plane from the main program not taken
+    kStrRefusedStation = 9066,      // a station from the main program not taken; %1 its coordinates
+    kStrRefusedReflHeight = 9067,   // a reflector height from the main program not taken; %1 the value
+    kStrTypedReflHeight = 9068,     // a reflector height typed into the ribbon not taken; %1 the text
     // Ribbon items: label, a line break, tooltip.
     kStrRibbonCooToCad = 38000,
     kStrRibbonPickPoint = 38001,
@@ -70,6 +77,8 @@ enum KaVemoPluginStringId : std::uint32_t {
 // The text of a string id: from the plug-in's language module when one is loaded and has it, else the German
 // one; empty for an id that neither has.
 std::wstring KaVemoPluginString(std::uint32_t id);
+// The text of a string id with "%1", "%2", ... replaced by the inserts in turn.
+std::wstring KaVemoPluginMessage(std::uint32_t id, const std::vector<std::wstring>& inserts);
 // Loads the language module of the chosen language from the folder of pluginFile (the plug-in's full path);
 // whether one is in use.
 bool KaVemoPluginStartLanguage(const std::wstring& pluginFile);

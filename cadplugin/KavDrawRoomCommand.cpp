@@ -26,18 +26,6 @@ KaCad2LinesMatch Match(const KaPoint3d& a1, const KaPoint3d& a2, const KaPoint3d
     return KaCad2LinesMatch(a1, a2, b1, b2, 0, 0, 0.1, KaCad2LinesMatch::MatchNone);
 }
 
-// The text with "%1" and "%2" replaced by the numbers.
-std::wstring InsertNumbers(std::wstring text, int first, int second)
-{
-    const std::pair<const wchar_t*, int> inserts[] = {{L"%1", first}, {L"%2", second}};
-    for (const auto& [mark, value] : inserts) {
-        const std::wstring number = std::to_wstring(value);
-        for (std::size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + number.size()))
-            text.replace(at, 2, number);
-    }
-    return text;
-}
-
 // One wall: its two measured points (world coordinates).
 struct Wall {
     KaPoint3d a;
@@ -57,7 +45,7 @@ private:
     // Asks for one point of a wall; base is the previous point (world coordinates) or null.
     bool AskPoint(int point, int wall, const KaPoint3d* base, KaPoint3d& result)
     {
-        m_lastPrompt = InsertNumbers(KaVemoPluginString(kStrPromptWallPoint), point, wall);
+        m_lastPrompt = KaVemoPluginMessage(kStrPromptWallPoint, {std::to_wstring(point), std::to_wstring(wall)});
         AcGePoint3d baseUcs;
         if (base)
             baseUcs = KaWcsToUcsStatic(ToHost(*base));

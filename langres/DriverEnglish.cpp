@@ -32,6 +32,8 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrDeviceParameters, "Device parameters"},
     {kStrCommunication, "Communication parameters"},
     {kStrEndOfText, "End Of Text"},
+    {kStrEnterNumber, "Please enter a number."},
+    {kStrEnterTerminator, "Please enter the character that ends a record (\\r for CR, \\n for LF)."},
     {kStrTitle, KASO_DRIVER_TITLE},
     {kStrLanguageName, "English"},
     {kDlgTextProperty, "Property:"},

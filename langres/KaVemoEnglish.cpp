@@ -31,6 +31,25 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrLanguageName, "English"},
     {kStrLanguageCode, "en"},
 
+    // One program per user, held projects, points page, language choice, remote control.
+    {kStrAlreadyRunning, "KaVemo is already running and cannot be started a second time."},
+    {kStrProjectHeld, "The project file \"%ls\" is open in another running program too (%ls).\n"
+                      "It is not written over without asking."},
+    {kStrProjectHeldSave, "The project file \"%ls\" is open in another running program (%ls).\n"
+                          "Write over it all the same?"},
+    {kStrHeldByUnknown, "unknown"},
+    {kStrClearPointsQuestion, "Delete all %d points of the list?"},
+    {kStrPowerSearch, "PowerSearch"},
+    {kStrTrackingOn, "Tracking = ON"},
+    {kStrTrackingOff, "Tracking = OFF"},
+    {kStrLanguageLabel, "Language:"},
+    {kStrLanguageAtNextStart, "(from the next start of the program)"},
+    {kStrLanguageNotSaved, "The language could not be saved."},
+    {kStrTerminalNotSaved, "The terminal could not be saved in \"%ls\" (%ls)."},
+    {kStrPlaneBadStart, "Internal error: bad starting values"},
+    {kStrPlaneTooFewPoints, "At least 3 points are needed to define a plane."},
+    {kStrPlaneBadDistribution, "Bad distribution of the points: are they all on one line?"},
+
     // Measurement, points, stake-out and planes pages.
     {kStrPageComputeError, "An error occurred during the computation."},
     {kStrPageProjectionTooFar, "The distance of the point projected onto the plane from the measured point\n"
@@ -205,6 +224,35 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrParityOdd, "odd"},
     {kStrHandshakeNone, "None"},
 
+    // The instrument link, its port and the measured points' way to the drawing.
+    {kStrLinkLateAnswer, "The total station at %ls answered a given-up measurement request late; the late answer "
+                         "was ignored."},
+    {kStrLinkRefused, "The total station at %ls sent impossible values (%ls); the measurement was refused, no point "
+                      "was stored."},
+    {kStrValueHz, "Hz %ls gon"},
+    {kStrValueV, "V %ls gon"},
+    {kStrValueSlopeDistance, "slope distance %ls m"},
+    {kStrLateMeasurementKept, "A measurement arrived after its request had been given up and was stored as point "
+                              "%u. Please check that it belongs to the last aim."},
+    {kStrDrawingNotReached, "Measured points are not reaching a drawing (the CAD program is not running or not "
+                            "ready yet). They stay in the project."},
+    {kStrDrawingReachedAgain, "A drawing takes the measured points again. It did not get %u points; \"KavHoleCoo\" "
+                              "fetches the project's points into it."},
+    {kStrPortOpenFailed, "The port %ls could not be opened: %ls."},
+    {kStrPortReasonMissing, "it does not exist"},
+    {kStrPortReasonNotSerial, "it is not a serial port"},
+    {kStrPortReasonBusy, "another program is using it"},
+    {kStrPortReasonDenied, "access denied"},
+    {kStrPortKeptOpen, "The port %ls stays open."},
+    {kStrPortNowClosed, "The port used before, %ls, was closed; no port is open."},
+    {kStrNoPortOpen, "No port open"},
+    {kStrPortPermissionNoGroup, "The device %ls belongs to the group \"%ls\"; joining a group does not give this "
+                                "user access. The administrator can set it up (for example with a udev rule)."},
+    {kStrOfflineProblems, "Not everything was read from the file \"%ls\":\n%ls"},
+    {kStrOfflineRefusedLine, "line %zu: impossible values (%ls), no measurement"},
+    {kStrOfflineStuckLine, "line %zu: the driver reads no further here; the rest of the file was not read"},
+    {kStrOfflineMoreProblems, "... and %zu more"},
+
     {DialogTextId(kDlgPageOffline, 1118), "Where should the data for offline processing be loaded from?"},
     {DialogTextId(kDlgPageOffline, 1097), "File"},
     {DialogTextId(kDlgPageOffline, 1105), "Total station"},
@@ -271,7 +319,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {DialogTextId(kDlgPageInfo, kCtrlInfoMailLabel), "Email:"},
     {DialogTextId(kDlgPageInfo, kCtrlInfoMailAddress), "info@dravenko.de"},
 
-    {DialogTextId(kDlgVemoFake, kCtrlCaption), "VemoFake"},
+    {DialogTextId(kDlgVemoFake, kCtrlCaption), "Enter a measurement by hand"},
     {DialogTextId(kDlgVemoFake, 1018), "Id"},
     {DialogTextId(kDlgVemoFake, 1019), "Horizontal"},
     {DialogTextId(kDlgVemoFake, 1029), "Vertical"},
@@ -301,6 +349,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrProblemBase + CVemoProjectProblem::PartnerFromOtherSave, "\"%ls\" comes from another save than \"%ls\"; its names, deviations, flags and colours were not taken."},
     {kStrProblemBase + CVemoProjectProblem::OtherSave, "\"%ls\" does not come from the same save as \"%ls\" (a save broken off or a file cut short); please check the data."},
     {kStrProblemBase + CVemoProjectProblem::SetPartlyReplaced, "\"%ls\" was already replaced; the project's files now come from different saves."},
+    {kStrProblemBase + CVemoProjectProblem::EmptyFile, "The project file \"%ls\" is empty."},
     {kStrPointLineBase + KaPointLineProblem::NoPointNumber, "\"%ls\", line %zu: \"%ls\" has no point number; the line was passed over."},
     {kStrPointLineBase + KaPointLineProblem::NotANumber, "\"%ls\", line %zu: \"%ls\" in column %d is no number; the point was not taken."},
     {kStrPointLineBase + KaPointLineProblem::Incomplete, "\"%ls\", line %zu is incomplete; the point was not taken."},
@@ -308,6 +357,11 @@ extern const KaStringEntry kLanguageStrings[] = {
 
     // The shared libraries' controls and dialogs.
     {kUiDeleteRowsQuestion, "Delete the selected rows?"},
+    {kUiEnterNumber, "Enter a number."},
+    {kUiEnterWholeNumber, "Enter a whole number."},
+    {kUiEnterNumberBetween, "Enter a number between %g and %g."},
+    {kUiEnterWholeNumberBetween, "Enter a whole number between %d and %d."},
+    {kUiEnterNumberBetweenUnit, "Enter a number between %g and %g %ls."},
     {kVtColumnNumber, "No."},
     {kVtColumnColour, "Colour"},
     {kVtColumnImages, "Images"},

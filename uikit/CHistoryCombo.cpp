@@ -1,10 +1,55 @@
 #include "uikit/CHistoryCombo.h"
 #include "uikit/KaAppProfile.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace history_combo {
+namespace {
+
+constexpr Qt::MatchFlags kExact = Qt::MatchFixedString | Qt::MatchCaseSensitive;
+
+} // namespace
+} // namespace history_combo
+
 CHistoryCombo::CHistoryCombo(int, QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // A combo box of its own chooses the entry that the text names when the field is left; here leaving the
+    // field chooses nothing.
+    QObject::disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
+    QObject::connect(this, &QComboBox::activated, this, [this](int index) { Choose(itemText(index)); });
+    setProperty(TakesReturnProperty, true);
+}
+
+void CHistoryCombo::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    // Taken here, so that it reaches no default button of the window.
+    event->accept();
+    Choose(currentText());
+}
+
+void CHistoryCombo::Choose(const QString& text)
+{
+    // The selection follows the text chosen; a handler that changes the text again has the last word.
+    SelectText(text.toStdWString());
+    if (m_onChoice && !text.isEmpty())
+        m_onChoice(text.toStdWString());
+}
+
+void CHistoryCombo::SelectText(const std::wstring& text)
+{
+    const QString shown = QString::fromStdWString(text);
+    const int index = findText(shown, history_combo::kExact);
+    if (currentIndex() != index)
+        setCurrentIndex(index);
+    if (currentText() != shown)
+        setEditText(shown);
 }
 
 int CHistoryCombo::AddString(const std::wstring& text)
@@ -12,13 +57,13 @@ int CHistoryCombo::AddString(const std::wstring& text)
     if (text.empty())
         return -1;
     const QString entry = QString::fromStdWString(text);
-    const QString current = currentText();
-    if (const int found = findText(entry, Qt::MatchFixedString | Qt::MatchCaseSensitive); found >= 0)
+    const std::wstring shown = currentText().toStdWString();
+    if (const int found = findText(entry, history_combo::kExact); found >= 0)
         removeItem(found);
     insertItem(0, entry);
     while (count() > m_maxItems)
         removeItem(count() - 1);
-    setEditText(current);
+    SelectText(shown);
     return 0;
 }
 
@@ -34,14 +79,13 @@ std::wstring CHistoryCombo::LoadHistory(const std::string& section, const std::s
         const auto entry = KaAppProfile::GetText(m_section, m_keyPrefix + std::to_string(i));
         if (!entry)
             break;
-        if (!entry->empty() && findText(QString::fromStdWString(*entry), Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+        if (!entry->empty() && findText(QString::fromStdWString(*entry), history_combo::kExact) < 0)
             addItem(QString::fromStdWString(*entry));
     }
     std::wstring current;
-    if (restoreCurrent) {
+    if (restoreCurrent)
         current = KaAppProfile::GetText(m_section, m_currentKey).value_or(L"");
-        setEditText(QString::fromStdWString(current));
-    }
+    SelectText(current);
     return current;
 }
 
@@ -65,4 +109,5 @@ void CHistoryCombo::SetMaxHistoryItems(int count)
     m_maxItems = count > 0 ? count : 1;
     while (this->count() > m_maxItems)
         removeItem(this->count() - 1);
+    SelectText(currentText().toStdWString());
 }

@@ -1,10 +1,10 @@
 #include "uikit/KaDataExchange.h"
 
 #include "core/util/KaNumberText.h"
-#include "core/util/KaStringPrintf.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/MessageBox.h"
 #include "uikit/KaTypedNumber.h"
+#include "uikit/KaUiTexts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -42,9 +42,9 @@ std::optional<T> ReadField(const QString& text, const wchar_t* format)
     return static_cast<T>(*read);
 }
 
-void Complain(KaDataExchange& dx, const char* text)
+void Complain(KaDataExchange& dx, const std::wstring& text)
 {
-    kaplat::MessageBox::Show(text, "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
+    kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
     dx.Fail();
 }
 
@@ -55,9 +55,11 @@ std::wstring Format(const wchar_t* format, T value)
     return StringPrintfShown(format, value);
 }
 
-std::wstring Format2(const wchar_t* format, double a, double b)
+// A range message: the text of id with the bounds (and the unit) put in, numbers with a decimal point.
+template <class... Args>
+std::wstring RangeText(KaUiKitTextId id, Args... args)
 {
-    return StringPrintfShown(format, a, b);
+    return StringPrintfShown(KaUiTexts::Get(id).c_str(), args...);
 }
 
 void Show(QLineEdit* edit, const std::wstring& text)
@@ -127,7 +129,7 @@ void ExchangeNumber(KaDataExchange& dx, QLineEdit* edit, T& value, const wchar_t
         if (dx.IsWhileTyping())
             dx.Fail();
         else
-            Complain(dx, std::is_integral_v<T> ? "Geben Sie eine ganze Zahl ein." : "Geben Sie eine Zahl ein.");
+            Complain(dx, KaUiTexts::Get(std::is_integral_v<T> ? kUiEnterWholeNumber : kUiEnterNumber));
         return;
     }
     value = *read;
@@ -190,13 +192,14 @@ void DDX_CBIndex(KaDataExchange& dx, QComboBox* combo, int& index)
         combo->setCurrentIndex(index);
 }
 
-void DDV_MinMaxDouble(KaDataExchange& dx, double value, double min, double max)
+void DDV_MinMaxDouble(KaDataExchange& dx, double value, double min, double max, const wchar_t* unit)
 {
     if (dx.Stopped() || !dx.m_bSaveAndValidate || (value >= min && value <= max))
         return;
     if (dx.IsWhileTyping())
         return dx.Fail();
-    Complain(dx, wstring2string(Format2(L"Geben Sie eine Zahl zwischen %g und %g ein.", min, max)).c_str());
+    Complain(dx, unit && *unit ? RangeText(kUiEnterNumberBetweenUnit, min, max, unit)
+                               : RangeText(kUiEnterNumberBetween, min, max));
 }
 
 void DDV_MinMaxInt(KaDataExchange& dx, int value, int min, int max)
@@ -205,5 +208,5 @@ void DDV_MinMaxInt(KaDataExchange& dx, int value, int min, int max)
         return;
     if (dx.IsWhileTyping())
         return dx.Fail();
-    Complain(dx, wstring2string(StringPrintf(L"Geben Sie eine ganze Zahl zwischen %d und %d ein.", min, max)).c_str());
+    Complain(dx, RangeText(kUiEnterWholeNumberBetween, min, max));
 }

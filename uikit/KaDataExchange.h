@@ -64,6 +64,8 @@ UIKIT_API void DDX_Text(KaDataExchange& dx, QLineEdit* edit, std::wstring& value
 UIKIT_API void DDX_Check(KaDataExchange& dx, QAbstractButton* button, int& value);
 // The index of the selected entry, -1 for none.
 UIKIT_API void DDX_CBIndex(KaDataExchange& dx, QComboBox* combo, int& index);
-// While reading: a value outside [min, max] fails the run, when taking values with a message naming the range.
-UIKIT_API void DDV_MinMaxDouble(KaDataExchange& dx, double value, double min, double max);
+// While reading: a value outside [min, max] fails the run, when taking values with a message naming the range
+// (and its unit, when one is given).
+UIKIT_API void DDV_MinMaxDouble(KaDataExchange& dx, double value, double min, double max,
+                                const wchar_t* unit = nullptr);
 UIKIT_API void DDV_MinMaxInt(KaDataExchange& dx, int value, int min, int max);

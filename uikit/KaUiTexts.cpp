@@ -8,6 +8,11 @@ namespace {
 
 constexpr KaUiTextEntry kUiKitGerman[] = {
     {kUiDeleteRowsQuestion, L"Sollen die markierten Zeilen gelöscht werden?"},
+    {kUiEnterNumber, L"Geben Sie eine Zahl ein."},
+    {kUiEnterWholeNumber, L"Geben Sie eine ganze Zahl ein."},
+    {kUiEnterNumberBetween, L"Geben Sie eine Zahl zwischen %g und %g ein."},
+    {kUiEnterWholeNumberBetween, L"Geben Sie eine ganze Zahl zwischen %d und %d ein."},
+    {kUiEnterNumberBetweenUnit, L"Geben Sie eine Zahl zwischen %g und %g %ls ein."},
 };
 
 kaplat::Hook<KaUiTexts::Lookup>& LookupHook()

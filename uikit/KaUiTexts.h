@@ -19,6 +19,12 @@ struct KaUiTextEntry {
 // Ids of the texts of this library.
 enum KaUiKitTextId : std::uint32_t {
     kUiDeleteRowsQuestion = 62000, // the list's question before the Delete key deletes rows
+    // A number field's messages when its text is refused.
+    kUiEnterNumber = 62001,
+    kUiEnterWholeNumber = 62002,
+    kUiEnterNumberBetween = 62003,      // "%g" lowest, "%g" highest value
+    kUiEnterWholeNumberBetween = 62004, // "%d" lowest, "%d" highest value
+    kUiEnterNumberBetweenUnit = 62005,  // "%g" lowest, "%g" highest value, "%ls" the unit
 };
 
 class UIKIT_API KaUiTexts {

@@ -16,6 +16,7 @@ void KaLinkWatch::Reset()
 {
     std::lock_guard lock(m_lock);
     m_waiting.clear();
+    m_givenUp = 0;
     m_state = State::Ok;
 }
 
@@ -26,15 +27,42 @@ void KaLinkWatch::Requested(std::uint32_t command, KaClock::TimePoint now)
         m_waiting.push_back({command, now});
 }
 
-bool KaLinkWatch::Answered()
+KaLinkWatch::Arrival KaLinkWatch::RecordArrived(bool byTransaction)
 {
     std::lock_guard lock(m_lock);
+    Arrival arrival;
+    if (byTransaction) {
+        m_givenUp = 0;
+    } else if (m_givenUp > 0) {
+        --m_givenUp;
+        arrival.late = true;
+    }
     if (!m_waiting.empty())
         m_waiting.pop_front();
+    arrival.endsNoAnswer = m_state == State::NoAnswer;
+    if (arrival.endsNoAnswer)
+        m_state = State::Ok;
+    return arrival;
+}
+
+bool KaLinkWatch::LateAnswerArrived()
+{
+    std::lock_guard lock(m_lock);
+    if (m_givenUp > 0)
+        --m_givenUp;
     if (m_state != State::NoAnswer)
         return false;
     m_state = State::Ok;
     return true;
+}
+
+void KaLinkWatch::Tell(Notice notice, const MeasurementRecord& record)
+{
+    std::lock_guard lock(m_lock);
+    Fault fault;
+    fault.notice = notice;
+    fault.record = record;
+    m_faults.push_back(fault);
 }
 
 bool KaLinkWatch::Check(KaClock::TimePoint now)
@@ -43,6 +71,7 @@ bool KaLinkWatch::Check(KaClock::TimePoint now)
     if (m_waiting.empty() || now - m_waiting.front().sent <= m_timeout)
         return false;
     const Request oldest = m_waiting.front();
+    m_givenUp += m_waiting.size();
     m_waiting.clear();
     if (m_state == State::DeviceGone)
         return false;
@@ -56,6 +85,7 @@ bool KaLinkWatch::LineGone()
 {
     std::lock_guard lock(m_lock);
     m_waiting.clear();
+    m_givenUp = 0;
     if (m_state == State::DeviceGone)
         return false;
     m_state = State::DeviceGone;

@@ -2,6 +2,7 @@
 
 #include "app/instrument/CVemoDriver.h"
 #include "drivers/common/VemoApi.h"
+#include "drivers/common/VemoRecordCheck.h"
 #include "platform/RegisteredMessages.h"
 
 #include "platform/DebugOutput.h"
@@ -55,12 +56,20 @@ void KaTheodolit::GetDeviceInfo(DeviceInfo& info) const
 
 std::int32_t KaTheodolit::Connect(const std::wstring& portName)
 {
-    if (!OpenComm(portName))
+    // A port that did not open leaves none open: the state of a line before it is past, and the observers
+    // hear that the port is closed.
+    const auto refused = [this] {
+        m_watch.Reset();
+        Notify(NotifyDisconnected);
         return -1;
-    if (!ApplyCommState()) {
+    };
+    if (!OpenComm(portName))
+        return refused();
+    if (const int error = Port().Configure(GetDCB()); error != 0) {
         kaplat::DebugOutput::Write("Serial link: the port cannot take its line settings\n");
         CloseComm();
-        return -1;
+        SetOpenError(error);
+        return refused();
     }
     m_portName = portName;
     m_watch.Reset();
@@ -213,8 +222,11 @@ void KaTheodolit::PostLinkFault()
 
 void KaTheodolit::CheckAnswer()
 {
-    if (m_watch.IsWaiting() && m_watch.Check(KaClock::Now()))
-        PostLinkFault();
+    if (!m_watch.IsWaiting() || !m_watch.Check(KaClock::Now()))
+        return;
+    // A driver that matches replies to requests takes their answers as late from now on.
+    GetControlCommand(vemo::kGiveUpRequests, nullptr);
+    PostLinkFault();
 }
 
 std::int32_t KaTheodolit::OnLineLost()
@@ -302,17 +314,39 @@ std::int32_t KaTheodolit::OnLineReceived()
         m_line += static_cast<char>(c);
 
     auto measurement = std::make_unique<KaTheodolitMeasurement>();
+    MeasurementRecord& record = measurement->Record();
     std::int32_t cursor = 0;
     if (m_driver)
-        m_driver->Convert(m_line.c_str(), &measurement->Record(), -1, &cursor);
-    const std::uint32_t flags = measurement->Record().flags;
+        m_driver->Convert(m_line.c_str(), &record, -1, &cursor);
+    // The driver has refused impossible values already; a driver that did not is refused here.
+    VemoRecordCheck::Refuse(record);
+    const std::uint32_t flags = record.flags;
     if (flags == 0)
         return 0;
-    // A record answers the oldest request, also one that reports the instrument's error.
-    if (m_watch.Answered())
-        PostLinkFault();
-    QueueMeasurement(std::move(measurement));
+    // Every record the driver read is acknowledged, also one whose values are not taken, so that the
+    // instrument does not wait for it; a record that reports the instrument's error is not.
     if (!(flags & vemo::kInstrumentError))
         SendCommand(vemo::kAcknowledge, nullptr);
+    if (flags & vemo::kLateAnswer) {
+        m_watch.LateAnswerArrived();
+        m_watch.Tell(KaLinkWatch::Notice::LateAnswerIgnored, record);
+        PostLinkFault();
+        return 0;
+    }
+    // A record answers a request, also one that reports the instrument's error or holds no value.
+    const KaLinkWatch::Arrival arrival = m_watch.RecordArrived((flags & vemo::kAnswersRequest) != 0);
+    if (arrival.endsNoAnswer)
+        PostLinkFault();
+    if (flags & vemo::kRefused) {
+        m_watch.Tell(KaLinkWatch::Notice::ValuesRefused, record);
+        PostLinkFault();
+        return 0;
+    }
+    // What tells the link only; a matched answer without any value is no measurement.
+    record.flags &= ~std::uint32_t(vemo::kAnswersRequest);
+    if (record.flags == 0)
+        return 0;
+    measurement->SetLate(arrival.late);
+    QueueMeasurement(std::move(measurement));
     return 0;
 }

@@ -59,7 +59,8 @@ public:
 
     // Opens the port in its own line settings, sends the driver's initialisation, cuts records at the
     // driver's terminator and starts reading; observers hear 0. -1, with the port closed, when the port
-    // cannot be opened or cannot take those settings.
+    // cannot be opened or cannot take those settings; GetOpenError says why, the link's state is Ok again (the
+    // line that went before is past) and observers hear 1.
     std::int32_t Connect(const std::wstring& portName);
     // Closes the port; observers hear 1. Returns 1.
     std::int32_t Disconnect();
@@ -123,16 +124,22 @@ public:
 
     // Failures of the link. A measurement request waits for a record at most the answer wait time; a request
     // without an answer, and a line that goes away, are failures: the registered message "KaVemoLinkFault"
-    // is posted to the main window for each, and for a record that ends a NoAnswer state.
+    // is posted to the main window for each, and for a record that ends a NoAnswer state. A request without an
+    // answer is given up (the driver hears command type kGiveUpRequests): an answer the driver knows as late
+    // is not taken, any other record that follows it is queued marked late. An answer known as late, and a
+    // reply whose values were refused, are told the same way as notices.
     void SetAnswerTimeout(std::chrono::milliseconds timeout);
     std::chrono::milliseconds GetAnswerTimeout() const;
     std::uint32_t GetLinkFaultMessage() const { return m_linkFaultMessage; }
     KaLinkWatch::State GetLinkState() const { return m_watch.GetState(); }
+    // True while a measurement request waits for its answer.
+    bool IsWaitingForAnswer() const { return m_watch.IsWaiting(); }
     // On the link fault message: the failures since the last call, oldest first. A line that went away has its
     // port closed here (observers hear 1), so that the device is free when it comes back.
     std::vector<KaLinkWatch::Fault> HandleLinkFaults();
 
-    // Converts the record that just arrived, queues it and acknowledges it.
+    // Converts the record that just arrived, acknowledges it and queues it; a refused reply and a late answer
+    // are acknowledged and told instead, and a reply that holds no value is dropped.
     std::int32_t OnLineReceived() override;
     std::int32_t OnLineLost() override;
     // The communication thread looks at the wait for an answer whenever it wakes.

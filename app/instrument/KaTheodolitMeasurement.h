@@ -15,6 +15,12 @@ public:
     MeasurementRecord& Record() { return m_record; }
     const MeasurementRecord& Record() const { return m_record; }
 
+    // The record came after a request had been given up and may answer that one: whoever takes it tells the
+    // user, with what it made of it.
+    bool IsLate() const { return m_late; }
+    void SetLate(bool late) { m_late = late; }
+
 private:
     alignas(8) MeasurementRecord m_record{}; // aligned, so that its fields can be read in place
+    bool m_late = false;
 };

@@ -3,7 +3,9 @@
 #include "app/instrument/CVemoDriver.h"
 #include "core/logging/KaApplicationLogger.h"
 #include "core/util/KaFileAccess.h"
+#include "drivers/common/VemoRecordCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -12,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace vemo_math_offline_reader {
 namespace {
 
 constexpr std::int32_t kBlockExponent = 3;
@@ -50,10 +54,19 @@ std::size_t RecordEnd(std::string_view text, std::size_t start, char terminator)
     return end + 1;
 }
 
+// The line of the file that holds the byte at position, 1 for the first.
+std::size_t LineAt(std::string_view file, std::size_t position)
+{
+    const std::string_view before = file.substr(0, std::min(position, file.size()));
+    return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+}
+
 } // namespace
+} // namespace vemo_math_offline_reader
 
 KaVemoMathOfflineReader::KaVemoMathOfflineReader(TKaListHeader<KaTheodolitMeasurement>& target)
-    : m_target(target), m_groups(std::make_unique<KaVemoMathOfflineList>(target, kBlockExponent))
+    : m_target(target)
+    , m_groups(std::make_unique<KaVemoMathOfflineList>(target, vemo_math_offline_reader::kBlockExponent))
 {
 }
 
@@ -61,7 +74,7 @@ KaVemoMathOfflineReader::~KaVemoMathOfflineReader() = default;
 
 bool KaVemoMathOfflineReader::LoadRawFile(const std::wstring& path, CVemoDriver& driver)
 {
-    const std::optional<std::vector<char>> buffer = ReadWhole(path);
+    const std::optional<std::vector<char>> buffer = vemo_math_offline_reader::ReadWhole(path);
     if (!buffer)
         return false;
     // The text ends at its first 0 byte.
@@ -71,7 +84,9 @@ bool KaVemoMathOfflineReader::LoadRawFile(const std::wstring& path, CVemoDriver&
 
 void KaVemoMathOfflineReader::ReadRawText(std::string_view text, CVemoDriver& driver)
 {
+    namespace local = vemo_math_offline_reader;
     m_target.Destroy();
+    m_problems.clear();
     // The records are cut at the driver's terminator as the serial link cuts them, each handed to the
     // driver on its own, with its terminator; a record may hold several that the driver reads one after the
     // other.
@@ -79,15 +94,15 @@ void KaVemoMathOfflineReader::ReadRawText(std::string_view text, CVemoDriver& dr
     const char terminator = driver.GetTerminator();
     bool reading = true;
     for (std::size_t start = 0; reading && start < text.size();) {
-        const std::size_t end = RecordEnd(text, start, terminator);
+        const std::size_t end = local::RecordEnd(text, start, terminator);
         const std::string record(text.substr(start, end - start));
-        reading = ConvertRecord(record, start, text.size(), driver);
+        reading = ConvertRecord(record, start, text, driver);
         start = end;
     }
-    m_groups = std::make_unique<KaVemoMathOfflineList>(m_target, kBlockExponent);
+    m_groups = std::make_unique<KaVemoMathOfflineList>(m_target, local::kBlockExponent);
 }
 
-bool KaVemoMathOfflineReader::ConvertRecord(const std::string& text, std::size_t start, std::size_t fileSize,
+bool KaVemoMathOfflineReader::ConvertRecord(const std::string& text, std::size_t start, std::string_view file,
                                             CVemoDriver& driver)
 {
     const auto end = static_cast<std::int32_t>(text.size());
@@ -98,7 +113,12 @@ bool KaVemoMathOfflineReader::ConvertRecord(const std::string& text, std::size_t
         const std::int32_t result = driver.Convert(text.c_str(), &record, -1, &cursor);
         if (result == -1)
             return false;
-        if (result & vemo::kConverted) {
+        const std::size_t at = start + static_cast<std::size_t>(before);
+        // The driver refuses impossible values; a driver that did not is refused here.
+        VemoRecordCheck::Refuse(record);
+        if (record.flags & vemo::kRefused) {
+            m_problems.push_back({Problem::Refused, vemo_math_offline_reader::LineAt(file, at), record});
+        } else if ((result & vemo::kConverted) && (record.flags & vemo::kMeasuredValues)) {
             auto* measurement = new KaTheodolitMeasurement;
             measurement->Record() = record;
             m_target.Add(measurement);
@@ -106,8 +126,9 @@ bool KaVemoMathOfflineReader::ConvertRecord(const std::string& text, std::size_t
         if (!(result & vemo::kMoreRecords))
             return true;
         if (cursor <= before || cursor > end) {
-            KaApplicationLogger::Log(2, L"Rohdatendatei: der Treiber kommt bei Byte %zu von %zu nicht weiter.",
-                                     start + static_cast<std::size_t>(before), fileSize);
+            KaApplicationLogger::Log(2, L"Rohdatendatei: der Treiber kommt bei Byte %zu von %zu nicht weiter.", at,
+                                     file.size());
+            m_problems.push_back({Problem::DriverStuck, vemo_math_offline_reader::LineAt(file, at), {}});
             return false;
         }
     }

@@ -9,11 +9,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CVemoDriver;
 
 class KaVemoMathOfflineReader {
 public:
+    // What could not be read: a record the driver refused for its impossible values (the record as the driver
+    // left it), or the place from which on the driver did not move on.
+    struct Problem {
+        enum Kind { Refused, DriverStuck };
+        Kind kind = Refused;
+        std::size_t line = 0; // 1 for the file's first line
+        MeasurementRecord record{};
+    };
+
     // The target list is not owned and must outlive the reader; the reader groups its current contents.
     explicit KaVemoMathOfflineReader(TKaListHeader<KaTheodolitMeasurement>& target);
     ~KaVemoMathOfflineReader();
@@ -22,22 +32,27 @@ public:
 
     // Replaces the target list's contents by the file's measurements, in file order, and groups them anew.
     // The file is cut into records at the driver's record terminator (at CR and LF alike when it is one of
-    // them), and each record goes to the driver as if it had come over the serial line: one measurement
-    // for each record the driver reads, a damaged record losing no other. False when the file is missing or
-    // cannot be read: the target list is then unchanged. Without a valid driver the list ends up empty.
-    // Reading stops when the driver's cursor does not move forward, so a damaged file cannot keep it going
-    // for ever.
+    // them), and each record goes to the driver as if it had come over the serial line; the driver may read
+    // several from one. One measurement for each record that holds an angle or a distance (a station line
+    // with heights alone, a comment, a code alone are no measurement), a damaged record losing no other.
+    // Records refused for impossible values are no measurement and become problems. False when the file is
+    // missing or cannot be read: the target list is then unchanged. Without a valid driver the list ends up
+    // empty. Reading stops, with a problem, when the driver's cursor does not move forward, so a damaged file
+    // cannot keep it going for ever.
     bool LoadRawFile(const std::wstring& path, CVemoDriver& driver);
     // The same for the file's bytes, up to the first 0 byte.
     void ReadRawText(std::string_view text, CVemoDriver& driver);
 
     const KaVemoMathOfflineList& GetGroups() const { return *m_groups; }
+    // What the last read could not read, in file order.
+    const std::vector<Problem>& GetProblems() const { return m_problems; }
 
 private:
     // Converts the record text, which starts at byte start of the file, while the driver says more
     // records follow in it; false when reading must end (no driver, or a driver that does not move on).
-    bool ConvertRecord(const std::string& text, std::size_t start, std::size_t fileSize, CVemoDriver& driver);
+    bool ConvertRecord(const std::string& text, std::size_t start, std::string_view file, CVemoDriver& driver);
 
     TKaListHeader<KaTheodolitMeasurement>& m_target;
     std::unique_ptr<KaVemoMathOfflineList> m_groups;
+    std::vector<Problem> m_problems;
 };

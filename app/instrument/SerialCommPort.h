@@ -33,6 +33,8 @@ public:
 
 protected:
     kaplat::SerialPort& Port() { return m_port; }
+    // An open that failed after the device opened (its line settings refused): why, for GetOpenError.
+    void SetOpenError(int error) { m_openError = error; }
 
 private:
     kaplat::SerialPort m_port;

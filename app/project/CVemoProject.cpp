@@ -222,6 +222,11 @@ int CVemoProject::ReadProjectFile(const std::wstring& path)
         AddProblem(CVemoProjectProblem::UnknownRecord, path, record.line);
         m_problems.back().detail = string2wstring(record.keyword);
     }
+    // Every save writes records; a file without any (and without errors) holds nothing.
+    if (reader.GetReadErrorCount() == 0 && m_recordsRead == 0 && m_unknown.GetRecords().empty()) {
+        AddProblem(CVemoProjectProblem::EmptyFile, path);
+        return LoadEmptyFile;
+    }
     if (reader.GetReadErrorCount() == 0)
         return LoadOk;
     if (m_recordsRead == 0) {

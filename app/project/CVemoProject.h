@@ -33,6 +33,7 @@ public:
         LoadOk = 0,
         LoadCannotOpen = 1,   // the project file cannot be read
         LoadNotAProject = 2,  // it gave read errors and no record of a project
+        LoadEmptyFile = 3,    // it holds nothing at all (no bytes, or blanks only)
     };
     enum SaveResult : int {
         SaveOk = 0,
@@ -82,7 +83,7 @@ public:
 
     // Reads a project file and, with withPoints, its point files, in place of the project's content. What
     // could not be read is left out and listed in GetProblems. A result other than LoadOk (the project
-    // file cannot be read or holds no project) leaves the project as it was.
+    // file cannot be read, is empty or holds no project) leaves the project as it was.
     int Load(const wchar_t* path, bool withPoints);
     // Reads a point file and its ".coo2" partner into the point list, emptied first with clear. Missing
     // files, lines that gave no point and partner entries without a point are listed in GetProblems, the

@@ -48,6 +48,8 @@ std::wstring CVemoProjectProblem::Text() const
         return StringPrintf(L"\"%ls\" stammt nicht aus derselben Speicherung wie \"%ls\" (eine abgebrochene "
                             L"Speicherung oder eine abgeschnittene Datei); bitte die Daten prüfen.",
                             name, detail.c_str());
+    case EmptyFile:
+        return StringPrintf(L"Die Projektdatei \"%ls\" ist leer.", name);
     case SetPartlyReplaced:
         return StringPrintf(L"\"%ls\" wurde schon ersetzt; die Dateien des Projekts stammen nun aus verschiedenen "
                             L"Speicherungen.",

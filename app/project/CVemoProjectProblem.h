@@ -25,6 +25,7 @@ struct CVemoProjectProblem {
                               // and was not joined
         OtherSave,          // the file was saved at another time than detail, or was cut short
         SetPartlyReplaced,  // a save failed after it had replaced the file: the files now differ in age
+        EmptyFile,          // the project file holds nothing (no bytes, or blanks only); nothing was loaded
     };
 
     Kind kind = CannotOpen;

@@ -1,19 +1,25 @@
 // kavcad: the stand-in CAD host as a program. Loads plug-in modules, runs commands from a script or the
 // terminal, and saves the drawing as DXF when the session ends: with the script, at the end of the terminal's
-// input, at QUIT or on SIGTERM.
+// input, at QUIT, or by a signal (Ctrl-C where it ends the session, SIGTERM, SIGHUP, SIGQUIT).
 
 #include "cadhost/Session.h"
+#include "cadhost/kavcad/BackgroundDxfRead.h"
+#include "cadhost/kavcad/KeepBeside.h"
 #include "cadhost/kavcad/SessionSignals.h"
 #include "core/util/KaTextCodec.h"
 
+#include <string.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -34,8 +40,19 @@ void Usage(std::FILE* to)
                  "  --no-home-tab, --no-ribbon  the host without its home tab, or without a ribbon\n"
                  "Ctrl-C cancels the running command, on the terminal also the answer at the command prompt;\n"
                  "between the commands of a script, or while waiting after the input, it ends the session.\n"
-                 "The end of the terminal's input (Ctrl-D), QUIT and SIGTERM end the session too. The drawing\n"
-                 "is saved (-o) however the session ends.\n");
+                 "The end of the terminal's input (Ctrl-D), QUIT, SIGTERM, SIGHUP and SIGQUIT (Ctrl-\\) end the\n"
+                 "session too. The drawing is saved (-o) however the session ends; a drawing read only in part\n"
+                 "(-i) is not saved over without a copy of its file beside it. A signal while -i is read ends\n"
+                 "kavcad at once, nothing saved.\n"
+                 "Exit status: 0, or 128 + the signal's number when a signal ended the session; 1 when the\n"
+                 "drawing could not be read whole or saved, or a module not loaded; 2 for wrong arguments.\n");
+}
+
+// Whether both paths name one file that exists.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
 }
 
 } // namespace
@@ -87,18 +104,34 @@ int main(int argc, char** argv)
     }
 
     cadhost::Session session(options);
-    const SessionSignals signals(session);
+    SessionSignals signals(session);
     session.Output().SetOutput(stdout);
     session.SetInputTimeout(waitMs);
     // A drawing cut short is worked on with what was read whole; the end status tells it.
     bool inputCut = false;
     if (!input.empty()) {
+        std::unique_ptr<AcDbDatabase> drawing;
         std::wstring error;
         std::wstring warning;
-        if (!session.OpenDxf(input, &error, &warning)) {
+        {
+            BackgroundDxfRead read(input);
+            bool done = read.DoneFd() < 0;
+            while (!done && !signals.EndingSignal())
+                session.Watches().Wait(-1, read.DoneFd(), &done);
+            if (const int signal = signals.EndingSignal()) {
+                // The reader may be anywhere in the file: end without waiting for it.
+                std::fprintf(stderr, "kavcad: reading %s stopped by a signal (%s); nothing saved\n", input.c_str(),
+                             ::strsignal(signal));
+                std::fflush(nullptr);
+                std::_Exit(SessionSignals::ExitStatus(signal));
+            }
+            drawing = read.Take(error, warning);
+        }
+        if (!drawing) {
             std::fprintf(stderr, "kavcad: %s\n", wstring2string(error).c_str());
             return 1;
         }
+        session.SetDatabase(std::move(drawing));
         if (!warning.empty()) {
             std::fprintf(stderr, "kavcad: %s: %s\n", input.c_str(), wstring2string(warning).c_str());
             inputCut = true;
@@ -130,13 +163,33 @@ int main(int argc, char** argv)
     session.UnloadModules();
     if (scriptFile)
         std::fclose(scriptFile);
+    // A signal that came as the input ended ended the session as well.
+    signals.HandleLast();
 
     if (status == 0 && !output.empty()) {
+        if (inputCut && SameFile(input, output)) {
+            // The file holds more than was read: its whole content stays beside it.
+            std::string error;
+            const std::optional<std::string> kept = KeepBeside(input, error);
+            if (!kept) {
+                std::fprintf(stderr,
+                             "kavcad: %s was read only in part and no copy of it could be made (%s); the drawing "
+                             "is not saved over it\n",
+                             input.c_str(), error.c_str());
+                return 1;
+            }
+            std::fprintf(stderr, "kavcad: %s was read only in part; the file as it was is kept as %s\n",
+                         input.c_str(), kept->c_str());
+        }
         std::wstring error;
         if (!session.SaveDxf(output, &error)) {
             std::fprintf(stderr, "kavcad: %s\n", wstring2string(error).c_str());
             return 1;
         }
     }
-    return inputCut ? 1 : status;
+    if (status != 0)
+        return status;
+    if (signals.EndingSignal())
+        return SessionSignals::ExitStatus(signals.EndingSignal());
+    return inputCut ? 1 : 0;
 }

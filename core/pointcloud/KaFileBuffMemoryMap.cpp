@@ -12,15 +12,51 @@
 #include <cerrno>
 #include <cstring>
 
+namespace file_buff_memory_map {
+namespace {
+
+// What the file type names, for a path that is no regular file.
+const char* Kind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "no regular file";
+}
+
+} // namespace
+} // namespace file_buff_memory_map
+
 KaFileBuffMemoryMap::KaFileBuffMemoryMap(const std::wstring& path, bool map) : m_path(path)
 {
     const std::string native = KaResolvePathNoCase(path);
-    m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st = {};
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        m_openError = m_fd < 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : errno);
+    // Looked at before opening, since opening a pipe waits for its writer and a device may answer to it;
+    // opened without waiting, and looked at again, in case the path changed in between.
+    const auto notAFile = [this, &st]() {
+        m_notAFile = file_buff_memory_map::Kind(st.st_mode);
+        m_openError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         Close();
         m_state = OpenFailed;
+    };
+    if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        notAFile();
+        return;
+    }
+    m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+        m_openError = errno;
+        Close();
+        m_state = OpenFailed;
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        notAFile();
         return;
     }
     m_size = static_cast<std::uint64_t>(st.st_size);
@@ -41,6 +77,13 @@ KaFileBuffMemoryMap::KaFileBuffMemoryMap(const std::wstring& path, bool map) : m
         m_map.CloseMemoryMap();
         KaApplicationLogger::Log(1, L"KaFileBuff: Memory Map Error");
     }
+}
+
+std::string KaFileBuffMemoryMap::GetOpenProblem() const
+{
+    if (m_notAFile)
+        return std::string(m_notAFile) + ", not a file";
+    return std::strerror(m_openError);
 }
 
 KaFileBuffMemoryMap::~KaFileBuffMemoryMap()

@@ -19,15 +19,18 @@ public:
 
     // Opens and maps the file (a case-insensitive match in its folder when the name does not exist). A
     // mapping that fails is logged ("KaFileBuff: Memory Map Error", level 1) and the file is read
-    // instead. Without map the file is read, which suits a text read once from front to back.
+    // instead. Without map the file is read, which suits a text read once from front to back. Only a
+    // regular file is opened: a folder, pipe, socket or device fails at once, without waiting for a writer.
     explicit KaFileBuffMemoryMap(const std::wstring& path, bool map = true);
     ~KaFileBuffMemoryMap();
     KaFileBuffMemoryMap(const KaFileBuffMemoryMap&) = delete;
     KaFileBuffMemoryMap& operator=(const KaFileBuffMemoryMap&) = delete;
 
     eState GetState() const { return m_state; }
-    // errno of the failed open, else 0.
+    // errno of the failed open, else 0 (EISDIR for a folder, EINVAL for another path that is no file).
     int GetOpenError() const { return m_openError; }
+    // Why the open failed: the system's text, or what the path names instead of a file.
+    std::string GetOpenProblem() const;
     const std::wstring& GetPath() const { return m_path; }
     std::uint64_t GetFileSize() const { return m_size; }
     // Seconds since 1970.
@@ -62,4 +65,6 @@ private:
     std::int64_t m_lastWrite = 0;
     eState m_state = OpenFailed;
     int m_openError = 0;
+    // What the path names when it is no regular file, else null.
+    const char* m_notAFile = nullptr;
 };

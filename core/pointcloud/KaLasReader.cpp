@@ -9,7 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 namespace las_reader {
 namespace {
@@ -25,8 +30,14 @@ constexpr std::size_t kEvlrCountAt = 243;
 constexpr std::size_t kCount14At = 247;
 constexpr std::size_t kSize13 = 235;
 constexpr std::size_t kSize14 = 375;
+// Bytes a point of a LAZ file is taken to take at least, when room is made ahead.
+constexpr std::uint64_t kBytesPerPointAtLeast = 2;
 // Bounds are taken to hold a coordinate this close, relative to its size, besides one step of the scale.
 constexpr double kRelativeTolerance = 1e-9;
+#ifdef _OPENMP
+// Arrays from this size on are counted on all processors.
+constexpr std::size_t kParallelPoints = 1 << 16;
+#endif
 
 std::string Count(std::uint64_t n)
 {
@@ -39,7 +50,7 @@ std::string Count(std::uint64_t n)
 KaLasReader::OpenResult KaLasReader::Open()
 {
     if (m_file.GetState() == KaFileBuffMemoryMap::OpenFailed) {
-        m_error = std::string("cannot be opened: ") + std::strerror(m_file.GetOpenError());
+        m_error = "cannot be opened: " + m_file.GetOpenProblem();
         return OpenResult::Unreadable;
     }
     std::string buffer;
@@ -49,10 +60,6 @@ KaLasReader::OpenResult KaLasReader::Open()
     m_error = bytes ? m_header.Parse(bytes, headerBytes, m_file.GetFileSize()) : "cannot be read";
     if (!m_error.empty())
         return OpenResult::Unreadable;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const double size = std::max(std::fabs(m_header.min[k]), std::fabs(m_header.max[k]));
-        m_tolerance[k] = std::fabs(m_header.scale[k]) + las_reader::kRelativeTolerance * size;
-    }
     return m_header.compressed ? OpenLaz() : OpenResult::Opened;
 }
 
@@ -68,22 +75,23 @@ KaLasReader::OpenResult KaLasReader::OpenLaz()
     if (m_layout.Chunks().empty())
         return OpenResult::Opened;
 
+    m_laz = std::make_unique<KaLazPointReader>(m_header, m_layout, DecoderJob());
     const std::string native = KaResolvePathNoCase(m_file.GetPath());
-    switch (m_decoder.Start(native, DecoderJob())) {
+    switch (m_laz->Start(native)) {
     case KaLazDecoderProcess::StartResult::Started:
         return OpenResult::Opened;
     case KaLazDecoderProcess::StartResult::NodeMissing:
         m_error = "Node.js is missing: install the Debian packages of tools/packages.txt with tools/setup.sh ("
-                  + m_decoder.Messages() + ")";
+                  + m_laz->Messages() + ")";
         return OpenResult::DecoderMissing;
     case KaLazDecoderProcess::StartResult::LazPerfMissing:
-        m_error = "laz-perf is missing: tools/setup.sh installs it (" + m_decoder.Messages()
+        m_error = "laz-perf is missing: tools/setup.sh installs it (" + m_laz->Messages()
                   + "; KAVEMO_NODE_MODULES names another folder)";
         return OpenResult::DecoderMissing;
     case KaLazDecoderProcess::StartResult::Failed:
         break;
     }
-    m_error = "the LAZ decoder cannot be started: " + m_decoder.Messages();
+    m_error = "the LAZ decoder cannot be started: " + m_laz->Messages();
     return OpenResult::Unreadable;
 }
 
@@ -119,8 +127,6 @@ KaLazDecoderProcess::Job KaLasReader::DecoderJob()
     }
     job.recordLength = m_header.recordLength;
     job.chunkSizeAt = static_cast<std::uint32_t>(m_vlr.chunkSizeAt - m_vlr.recordAt + m_header.headerSize);
-    for (const KaLazLayout::Chunk& chunk : m_layout.Chunks())
-        job.tasks.push_back({chunk.offset, chunk.bytes, chunk.points, chunk.pointsPerChunk});
     return job;
 }
 
@@ -182,6 +188,7 @@ bool KaLasReader::ReadLas(KaPointCloud& cloud)
             decoder.TakeLowBytes(records, n, points.data() + before + done);
         });
     }
+    CountOutside(points.data() + before, points.size() - before);
     const std::uint64_t read = points.size() - before;
     if (read < m_header.pointCount) {
         m_error = Shortfall(read, {});
@@ -190,109 +197,65 @@ bool KaLasReader::ReadLas(KaPointCloud& cloud)
     return true;
 }
 
-bool KaLasReader::Inside(const KaScanPoint3d& p) const
+void KaLasReader::CountOutside(const KaScanPoint3d* points, std::size_t n)
 {
-    const double v[3] = {p.x, p.y, p.z};
+    using namespace las_reader;
+    m_outside = 0;
+    // Bounds all 0 were not filled in.
+    const bool unset = std::all_of(std::begin(m_header.min), std::end(m_header.min), [](double v) { return v == 0; })
+                       && std::all_of(std::begin(m_header.max), std::end(m_header.max), [](double v) { return v == 0; });
+    if (unset || !m_header.BoundsValid())
+        return;
+    double low[3];
+    double high[3];
     for (std::size_t k = 0; k < 3; ++k) {
-        if (!(v[k] >= m_header.min[k] - m_tolerance[k] && v[k] <= m_header.max[k] + m_tolerance[k]))
-            return false;
+        const double size = std::max(std::fabs(m_header.min[k]), std::fabs(m_header.max[k]));
+        const double tolerance = std::fabs(m_header.scale[k]) + kRelativeTolerance * size;
+        low[k] = m_header.min[k] - tolerance;
+        high[k] = m_header.max[k] + tolerance;
     }
-    return true;
-}
-
-bool KaLasReader::BoundsHoldChunks()
-{
-    std::string buffer;
-    for (const KaLazLayout::Chunk& chunk : m_layout.Chunks()) {
-        const unsigned char* record = BytesAt(chunk.offset, m_header.recordLength, buffer);
-        if (!record)
-            return false;
-        double v[3];
-        for (std::size_t k = 0; k < 3; ++k)
-            v[k] = KaFromLittleEndian<std::int32_t>(record + 4 * k) * m_header.scale[k] + m_header.offset[k];
-        if (!Inside(KaScanPoint3d(v[0], v[1], v[2], 0)))
-            return false;
+    const long count = static_cast<long>(n);
+    std::uint64_t outside = 0;
+#ifdef _OPENMP
+#pragma omp parallel for schedule(static) reduction(+ : outside) num_threads(n >= kParallelPoints ? omp_get_num_procs() : 1)
+#endif
+    for (long i = 0; i < count; ++i) {
+        const KaScanPoint3d& p = points[i];
+        outside += !(p.x >= low[0] && p.x <= high[0] && p.y >= low[1] && p.y <= high[1] && p.z >= low[2]
+                     && p.z <= high[2]);
     }
-    return true;
+    m_outside = outside;
 }
 
 bool KaLasReader::ReadLaz(KaPointCloud& cloud)
 {
-    const std::vector<KaLazLayout::Chunk>& chunks = m_layout.Chunks();
-    std::string damage = m_layout.Damage();
-    const auto note = [&damage](const std::string& text) {
-        if (damage.empty())
-            damage = text;
-    };
-    // Room for the points the chunks announce, but not for more than a point a byte of the file.
-    const std::uint64_t room = std::min({m_layout.Room(), m_header.pointCount, m_file.GetFileSize()});
+    using namespace las_reader;
+    // Room for the points the chunks may hold, but not for more than the point data's bytes can hold.
+    const std::uint64_t room = std::min(m_layout.Room(), m_layout.DataBytes() / kBytesPerPointAtLeast);
     cloud.Reserve(static_cast<std::size_t>(room));
     KaScanPointArray& points = cloud.Points();
     const std::size_t before = points.size();
-    if (chunks.empty()) {
-        m_error = Shortfall(0, damage);
+    if (m_header.pointCount == 0)
+        return true;
+    if (!m_laz) {
+        m_error = Shortfall(0, m_layout.Damage());
         return false;
     }
     // While the decoder starts.
     kapointcloud::Prefault(points.data() + before, static_cast<std::size_t>(room) * sizeof(KaScanPoint3d));
-    // Bounds that miss a chunk's first point are damaged themselves where the chunk table confirms where the
-    // chunks lie; without it the chunks may be what is damaged.
-    const bool checkBounds = m_header.BoundsValid() && (!m_layout.TableUsed() || BoundsHoldChunks());
     KaLasPointDecoder decoder(m_header, true);
-    bool removed = false;
-    std::size_t task = 0;
-    // The task's points stopped at one outside the bounds; the rest of its points are not kept.
-    bool stopped = false;
-    std::size_t decoded = 0;
-    KaLazDecoderProcess::Frame frame;
-    bool orderly = true;
-    while (m_decoder.Next(frame)) {
-        if (frame.task < task || frame.task >= chunks.size()) {
-            orderly = false;
-            break;
-        }
-        if (frame.task != task) {
-            task = frame.task;
-            stopped = false;
-            decoded = 0;
-        }
-        const std::string chunkText = "chunk " + std::to_string(task + 1);
-        if (frame.kind == KaLazDecoderProcess::FrameKind::Records) {
-            // No more points than the header announces.
-            const std::uint64_t left = m_header.pointCount - (points.size() - before);
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(frame.points, left));
-            if (stopped || n == 0)
-                continue;
-            const std::size_t first = points.size();
-            decoder.Append(frame.records, n, points);
-            decoded += n;
-            if (checkBounds) {
-                const auto outside = std::find_if(points.begin() + static_cast<std::ptrdiff_t>(first), points.end(),
-                                                  [this](const KaScanPoint3d& p) { return !Inside(p); });
-                if (outside != points.end()) {
-                    points.erase(outside, points.end());
-                    removed = stopped = true;
-                    note(chunkText + " decodes to points outside the header's bounds");
-                }
-            }
-        } else if (frame.kind == KaLazDecoderProcess::FrameKind::Short && chunks[task].exact) {
-            note(chunkText + " ends after " + std::to_string(decoded) + " of its " + std::to_string(chunks[task].points)
-                 + " points");
-        }
-    }
-    const bool exited = m_decoder.Finish();
-    decoder.Finish(points, before, removed);
+    const bool decoded = m_laz->Read(points, decoder);
+    decoder.Finish(points, before, m_laz->Removed());
+    CountOutside(points.data() + before, points.size() - before);
     const std::uint64_t read = points.size() - before;
-    if (!orderly || !exited) {
-        std::string messages = m_decoder.Messages();
-        while (!messages.empty() && (messages.back() == '\n' || messages.back() == '\r'))
-            messages.pop_back();
-        m_error = "the LAZ decoder failed after " + las_reader::Count(read) + " of "
-                  + las_reader::Count(m_header.pointCount) + " points"
-                  + (messages.empty() ? std::string() : ": " + messages);
+    if (!decoded) {
+        m_error = m_laz->Error();
         return false;
     }
     if (read < m_header.pointCount) {
+        std::string damage = m_layout.Damage();
+        if (!m_laz->Damage().empty())
+            damage += (damage.empty() ? "" : "; ") + m_laz->Damage();
         m_error = Shortfall(read, damage);
         return false;
     }

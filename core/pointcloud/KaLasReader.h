@@ -1,15 +1,16 @@
 #pragma once
 // Reads the points of a LAS file (records straight from the mapped file) or of a LAZ file (records from the
 // LAZ decoder process, chunk by chunk) into a cloud, both through the same record decoder. A file that holds
-// fewer points than its header announces keeps those it holds and is reported "damaged: holds N of M points";
-// a LAZ chunk that decodes to points outside the header's bounds keeps those before them.
+// fewer points than its header announces keeps those it holds and is reported "damaged: holds N of M points".
+// The header's bounds decide nothing: points outside them are kept and counted.
 
 #include "core/pointcloud/KaFileBuffMemoryMap.h"
 #include "core/pointcloud/KaLasHeader.h"
-#include "core/pointcloud/KaLazDecoderProcess.h"
 #include "core/pointcloud/KaLazLayout.h"
+#include "core/pointcloud/KaLazPointReader.h"
 #include "core/pointcloud/KaLazVlr.h"
 
+#include <memory>
 #include <string>
 
 class KaPointCloud;
@@ -38,6 +39,9 @@ public:
     // std::length_error when memory runs out.
     bool ReadPoints(KaPointCloud& cloud);
     const std::string& Error() const { return m_error; }
+    // Points read that lie outside the header's bounds (by more than a step of the scale), 0 where the header
+    // gives no valid bounds.
+    std::uint64_t OutsideBounds() const { return m_outside; }
 
 private:
     bool ReadLas(KaPointCloud& cloud);
@@ -45,10 +49,9 @@ private:
     OpenResult OpenLaz();
     // n bytes of the file from position at: from the view, or read into buffer; null when it does not hold them.
     const unsigned char* BytesAt(std::uint64_t at, std::size_t n, std::string& buffer);
+    // The decoder's job without its tasks.
     KaLazDecoderProcess::Job DecoderJob();
-    // The header's bounds hold the first point of every chunk (stored as it is).
-    bool BoundsHoldChunks();
-    bool Inside(const KaScanPoint3d& p) const;
+    void CountOutside(const KaScanPoint3d* points, std::size_t n);
     // "damaged: holds N of M points", with what was found damaged.
     std::string Shortfall(std::uint64_t read, const std::string& damage) const;
 
@@ -56,7 +59,7 @@ private:
     KaLasHeader m_header;
     KaLazVlr m_vlr;
     KaLazLayout m_layout;
-    KaLazDecoderProcess m_decoder;
-    double m_tolerance[3] = {0, 0, 0};
+    std::unique_ptr<KaLazPointReader> m_laz;
+    std::uint64_t m_outside = 0;
     std::string m_error;
 };

@@ -17,6 +17,7 @@ public:
 
     private:
         friend class KaLazArithmeticDecoder;
+        friend class KaLazChunkTableEncoder;
         void Update();
 
         std::uint32_t m_symbols;
@@ -38,6 +39,7 @@ public:
 
     private:
         friend class KaLazArithmeticDecoder;
+        friend class KaLazChunkTableEncoder;
         void Update();
 
         std::uint32_t m_zeros = 1;

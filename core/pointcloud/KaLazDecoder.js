@@ -2,37 +2,60 @@
 // Decompresses the chunks of a LAZ file with laz-perf on worker threads, one per processor, and writes the
 // point records to standard output in the order of the chunks.
 // Usage: node KaLazDecoder.js <folder holding the npm package laz-perf> <LAZ file>; the job on standard input.
+// KAVEMO_LAZ_WORKERS, when set to a positive number, gives the number of worker threads.
 //
-// Job (little-endian): "KLJ2", record length, offset of the chunk size within the prefix, offset of the point
+// Job (little-endian): "KLJ3", record length, offset of the chunk size within the prefix, offset of the point
 // count within the prefix, bytes of the point count (4 or 8), prefix length (all u32), the prefix (the file's
 // header and LASzip record), the number of tasks (u32), then per task: offset and bytes of its compressed
-// points in the file, points to decode (u64 each), points per chunk within it (u32).
+// points in the file, points to decode (u64 each), points per chunk within it (u32), the length of its chunk
+// table (u32) and that table.
 // Every task is decoded as a small LAZ file of its own (the prefix, a chunk table naming its chunks, its bytes),
 // so the decoder never reads beyond the task's bytes: where they end before its points, the task ends short.
+// A task with a chunk table of its own is checked: the table names its chunks and then a chunk of one point
+// that the script appends after the task's bytes; that point comes out as written only where the task's chunks
+// ended exactly where its bytes end.
 //
-// Output: "KLZ2" and the record length (u32); then frames of three u32: task, kind, points. Kind 1: that many
+// Output: "KLZ3" and the record length (u32); then frames of three u32: task, kind, points. Kind 1: that many
 // records follow. Kind 2: the task's points were all decoded. Kind 3: its bytes ended after that many points.
+// Kind 4: a checked task's points were all decoded, but its chunks did not end where its bytes end.
 // Errors go to standard error with exit code 1.
+//
+// Records waiting to be written, and those on their way to this thread, stay within a budget: a worker whose
+// task is not the one being written waits while the budget is spent; the one whose task is being written waits
+// only for its own records.
 
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { Worker, isMainThread, parentPort, workerData } = require('worker_threads');
 
-const kJobTag = 'KLJ2';
-const kOutputTag = 'KLZ2';
+const kJobTag = 'KLJ3';
+const kOutputTag = 'KLZ3';
 const kRecords = 1;
 const kWhole = 2;
 const kShort = 3;
+const kMisfit = 4;
 // Points a worker sends on at a time.
 const kBatchPoints = 65536;
 // Points a worker is handed at least at a time (several small tasks together), and groups it holds at most.
 const kGroupPoints = 65536;
 const kGroupsQueued = 2;
-// Points handed out ahead of the task being written, per worker: what waits to be written stays bounded.
+// Points handed out ahead of the task being written, per worker.
 const kPointsAheadPerWorker = 4 * kGroupPoints;
+// Bytes of records sent and not yet written, and batches of the task being written on their way.
+const kHeldBudget = 64 << 20;
+const kHeadBatches = 2;
+// A waiting worker looks again after this many milliseconds at the latest.
+const kWaitMs = 100;
+// The shared counters: the task being written, the bytes held, then the bytes held of each worker.
+const kHead = 0;
+const kHeld = 1;
+const kOwn = 2;
 const kPointOffsetAt = 96;
 const kTableOffsetBytes = 8;
+const kVariableChunks = 0xFFFFFFFF;
+// Bytes the decoder reads after the raw point that begins a chunk.
+const kChunkStartBytes = 8;
 
 function writeAll(bytes) {
     let done = 0;
@@ -54,6 +77,14 @@ function frame(task, kind, points) {
     return bytes;
 }
 
+// The point that closes a checked task: bytes no decoded record is likely to repeat.
+function sentinel(length) {
+    const bytes = Buffer.alloc(length + kChunkStartBytes);
+    for (let i = 0; i < length; ++i)
+        bytes[i] = (i * 151 + 89) & 0xFF;
+    return bytes;
+}
+
 function readJob(bytes) {
     if (bytes.length < 24 || bytes.toString('latin1', 0, 4) !== kJobTag)
         throw new Error('the job is not readable');
@@ -70,18 +101,27 @@ function readJob(bytes) {
     const count = bytes.readUInt32LE(at);
     at += 4;
     job.tasks = [];
-    for (let i = 0; i < count; ++i, at += 28) {
+    for (let i = 0; i < count; ++i) {
+        const tableLength = bytes.readUInt32LE(at + 28);
         job.tasks.push({
             index: i,
             offset: Number(bytes.readBigUInt64LE(at)),
             bytes: Number(bytes.readBigUInt64LE(at + 8)),
             points: Number(bytes.readBigUInt64LE(at + 16)),
             pointsPerChunk: bytes.readUInt32LE(at + 24),
+            table: bytes.subarray(at + 32, at + 32 + tableLength),
         });
+        at += 32 + tableLength;
     }
     if (at !== bytes.length)
         throw new Error('the job is not readable');
     return job;
+}
+
+function workerCount(tasks) {
+    const asked = Number.parseInt(process.env.KAVEMO_LAZ_WORKERS || '', 10);
+    const processors = asked > 0 ? asked : os.availableParallelism();
+    return Math.max(1, Math.min(processors, tasks));
 }
 
 function main() {
@@ -98,7 +138,8 @@ function main() {
     if (job.tasks.length === 0)
         return;
 
-    const threads = Math.max(1, Math.min(os.availableParallelism(), job.tasks.length));
+    const threads = workerCount(job.tasks.length);
+    const state = new Int32Array(new SharedArrayBuffer(4 * (kOwn + threads)));
     const results = job.tasks.map(() => ({ parts: [], ended: false }));
     let nextToSend = 0;
     let nextToWrite = 0;
@@ -130,22 +171,33 @@ function main() {
             }
         }
     };
+    const write = (part) => {
+        for (const bytes of part.bytes)
+            writeAll(bytes);
+        if (part.size > 0) {
+            Atomics.sub(state, kHeld, part.size);
+            Atomics.sub(state, kOwn + part.worker, part.size);
+            Atomics.notify(state, kHeld);
+        }
+    };
     const flush = () => {
         while (nextToWrite < job.tasks.length) {
             const result = results[nextToWrite];
             for (const part of result.parts)
-                writeAll(part);
+                write(part);
             result.parts = [];
             if (!result.ended)
                 return;
             pointsAhead -= weight(job.tasks[nextToWrite]);
             ++nextToWrite;
+            Atomics.store(state, kHead, nextToWrite);
+            Atomics.notify(state, kHeld);
         }
         finish();
     };
 
     for (let i = 0; i < threads; ++i) {
-        const worker = new Worker(__filename, { workerData: { modules, file, wasm, job } });
+        const worker = new Worker(__filename, { workerData: { modules, file, wasm, job, state, id: i } });
         worker.queued = 0;
         worker.on('message', (message) => {
             if (message.error !== undefined) {
@@ -160,13 +212,18 @@ function main() {
                 return;
             }
             const result = results[message.task];
+            let part;
             if (message.records) {
-                result.parts.push(frame(message.task, kRecords, message.points));
-                result.parts.push(new Uint8Array(message.records));
+                part = {
+                    bytes: [frame(message.task, kRecords, message.points), new Uint8Array(message.records)],
+                    size: message.records.byteLength,
+                    worker: i,
+                };
             } else {
-                result.parts.push(frame(message.task, message.kind, message.points));
+                part = { bytes: [frame(message.task, message.kind, message.points)], size: 0, worker: i };
                 result.ended = true;
             }
+            result.parts.push(part);
             if (message.task === nextToWrite) {
                 flush();
                 dispatch();
@@ -205,23 +262,39 @@ async function createDecoder(lazPerf, wasm) {
     return instance;
 }
 
-// The task as a LAZ file in the decoder's memory: the prefix, a chunk table of only its two leading words and
-// zeros (laz-perf takes the chunks' byte counts from it but does not use them), the offset of that table, and
-// the task's bytes read from the file. Returns its address and size, or 0 when memory runs out.
+// The points to decode and the chunks they lie in. A checked task decodes its points and then the one point
+// appended; another task no more chunks than its bytes can begin, nor points than those chunks hold.
+function taskPoints(task, length) {
+    if (task.table.length > 0)
+        return { chunks: 0, points: task.points };
+    const maxChunks = Math.floor(task.bytes / length) + 1;
+    const chunks = Math.min(Math.ceil(task.points / task.pointsPerChunk), maxChunks);
+    return { chunks, points: Math.min(task.points, chunks * task.pointsPerChunk) };
+}
+
+// The task as a LAZ file in the decoder's memory: the prefix, the chunk table (the task's own, or one of only
+// its two leading words and zeros, for chunks of a fixed size: laz-perf takes the chunks' byte counts from it
+// but does not use them), the offset of that table, and the task's bytes read from the file; for a checked task
+// then the point that closes it. Returns its address and size, or 0 when memory runs out.
 function loadTask(decoder, job, fd, task, chunks, points) {
-    const tableBytes = 16 + 8 * chunks;
-    const head = Buffer.alloc(job.prefix.length + tableBytes + kTableOffsetBytes);
+    const checked = task.table.length > 0;
+    const table = checked ? task.table : Buffer.alloc(16 + 8 * chunks);
+    const head = Buffer.alloc(job.prefix.length + table.length + kTableOffsetBytes);
     head.set(job.prefix, 0);
-    const pointOffset = job.prefix.length + tableBytes;
+    head.set(table, job.prefix.length);
+    const pointOffset = job.prefix.length + table.length;
     head.writeUInt32LE(pointOffset, kPointOffsetAt);
+    const count = checked ? points + 1 : points;
     if (job.countBytes === 8)
-        head.writeBigUInt64LE(BigInt(points), job.countAt);
+        head.writeBigUInt64LE(BigInt(count), job.countAt);
     else
-        head.writeUInt32LE(points, job.countAt);
-    head.writeUInt32LE(Math.min(task.pointsPerChunk, points), job.chunkSizeAt);
-    head.writeUInt32LE(chunks, job.prefix.length + 4);
+        head.writeUInt32LE(count, job.countAt);
+    head.writeUInt32LE(checked ? kVariableChunks : Math.min(task.pointsPerChunk, points), job.chunkSizeAt);
+    if (!checked)
+        head.writeUInt32LE(chunks, job.prefix.length + 4);
     head.writeBigInt64LE(BigInt(job.prefix.length), pointOffset);
-    const size = head.length + task.bytes;
+    const tail = checked ? sentinel(job.recordLength) : Buffer.alloc(0);
+    const size = head.length + task.bytes + tail.length;
     const address = decoder._malloc(size);
     if (!address)
         return { address: 0, size };
@@ -234,40 +307,59 @@ function loadTask(decoder, job, fd, task, chunks, points) {
             throw new Error(`the file ends before byte ${task.offset + task.bytes}`);
         done += got;
     }
+    decoder.HEAPU8.set(tail, address + head.length + task.bytes);
     return { address, size };
 }
 
 async function work() {
-    const { modules, file, wasm, job } = workerData;
+    const { modules, file, wasm, job, state, id } = workerData;
     const lazPerf = require(path.join(modules, 'laz-perf'));
     const fd = fs.openSync(file, 'r');
     const length = job.recordLength;
+    const closing = sentinel(length).subarray(0, length);
+    const headAllowance = kHeadBatches * kBatchPoints * length;
     let decoder = null;
     let busy = Promise.resolve();
+
+    // Waits until records of the task may be sent, and counts them as held.
+    const reserve = (task, bytes) => {
+        for (;;) {
+            const held = Atomics.load(state, kHeld);
+            const own = Atomics.load(state, kOwn + id);
+            const allowed = task === Atomics.load(state, kHead) ? own === 0 || own + bytes <= headAllowance
+                                                                : held === 0 || held + bytes <= kHeldBudget;
+            if (allowed)
+                break;
+            Atomics.wait(state, kHeld, held, kWaitMs);
+        }
+        Atomics.add(state, kHeld, bytes);
+        Atomics.add(state, kOwn + id, bytes);
+    };
 
     const run = async (task) => {
         if (!decoder)
             decoder = await createDecoder(lazPerf, wasm);
-        // No more chunks than the bytes can begin, nor points than those chunks hold.
-        const maxChunks = Math.floor(task.bytes / length) + 1;
-        const chunks = Math.min(Math.ceil(task.points / task.pointsPerChunk), maxChunks);
-        const points = Math.min(task.points, chunks * task.pointsPerChunk);
+        const { chunks, points } = taskPoints(task, length);
         if (points === 0) {
             parentPort.postMessage({ task: task.index, kind: kWhole, points: 0 });
             return;
         }
         const input = loadTask(decoder, job, fd, task, chunks, points);
-        const batch = input.address ? decoder._malloc(Math.min(kBatchPoints, points) * length) : 0;
+        // Room for a batch and for the point that closes a checked task.
+        const batch = input.address ? decoder._malloc((Math.min(kBatchPoints, points) + 1) * length) : 0;
         if (!batch)
             throw new Error(`no memory for a task of ${input.size} bytes`);
         const reader = new decoder.LASZip();
         let decoded = 0;
-        let whole = false;
+        let kind = kShort;
+        let threw = false;
         let filled = 0;
         const send = () => {
             if (filled === 0)
                 return;
-            const records = decoder.HEAPU8.slice(batch, batch + filled * length).buffer;
+            const bytes = filled * length;
+            reserve(task.index, bytes);
+            const records = decoder.HEAPU8.slice(batch, batch + bytes).buffer;
             parentPort.postMessage({ task: task.index, records, points: filled }, [records]);
             decoded += filled;
             filled = 0;
@@ -279,19 +371,30 @@ async function work() {
                 if (++filled === kBatchPoints)
                     send();
             }
-            whole = true;
+            if (task.table.length > 0) {
+                kind = kMisfit;
+                const probe = batch + filled * length;
+                reader.getPoint(probe);
+                if (closing.equals(decoder.HEAPU8.subarray(probe, probe + length)))
+                    kind = kWhole;
+            } else {
+                kind = kWhole;
+            }
         } catch (e) {
             // Thrown by laz-perf when the task's bytes end: the points decoded before are whole.
+            threw = true;
+            if (kind !== kMisfit)
+                kind = kShort;
         }
         send();
-        if (whole) {
+        if (threw) {
+            decoder = null;
+        } else {
             reader.delete();
             decoder._free(batch);
             decoder._free(input.address);
-        } else {
-            decoder = null;
         }
-        parentPort.postMessage({ task: task.index, kind: whole ? kWhole : kShort, points: decoded });
+        parentPort.postMessage({ task: task.index, kind, points: decoded });
     };
 
     parentPort.on('message', (group) => {

@@ -25,8 +25,8 @@ namespace {
 constexpr std::size_t kMaxMessages = 16 * 1024;
 constexpr int kPipeSize = 1 << 20;
 constexpr std::size_t kReadPiece = 1 << 20;
-constexpr char kJobTag[4] = {'K', 'L', 'J', '2'};
-constexpr char kOutputTag[4] = {'K', 'L', 'Z', '2'};
+constexpr char kJobTag[4] = {'K', 'L', 'J', '3'};
+constexpr char kOutputTag[4] = {'K', 'L', 'Z', '3'};
 constexpr std::size_t kPreambleSize = 8;
 constexpr std::size_t kFrameSize = 12;
 // The script sends at most this many records a frame.
@@ -79,6 +79,8 @@ std::string JobBytes(const KaLazDecoderProcess::Job& job)
         Put(bytes, task.bytes);
         Put(bytes, task.points);
         Put(bytes, task.pointsPerChunk);
+        Put(bytes, static_cast<std::uint32_t>(task.table.size()));
+        bytes += task.table;
     }
     return bytes;
 }
@@ -233,7 +235,7 @@ bool KaLazDecoderProcess::Next(Frame& frame)
     frame.task = KaFromLittleEndian<std::uint32_t>(head);
     frame.points = KaFromLittleEndian<std::uint32_t>(head + 8);
     frame.records = nullptr;
-    if (kind < static_cast<std::uint32_t>(FrameKind::Records) || kind > static_cast<std::uint32_t>(FrameKind::Short)
+    if (kind < static_cast<std::uint32_t>(FrameKind::Records) || kind > static_cast<std::uint32_t>(FrameKind::Misfit)
         || (kind == static_cast<std::uint32_t>(FrameKind::Records) && frame.points > kMaxFramePoints)) {
         m_messages = "the decoder writes frames of an unknown kind";
         return false;

@@ -2,7 +2,8 @@
 // The LAZ decoder: laz-perf (npm package) run by our script KaLazDecoder.js on Node.js in a child process,
 // started without a shell. It takes a job (the file's header and LASzip record, and the stretches of compressed
 // points to decode, "tasks") on its standard input and decodes the tasks on all processors; this class hands
-// their point records on in task order, as frames. One thread uses it.
+// their point records on in task order, as frames. A task given a chunk table of its own is checked: it ends
+// whole only where its chunks end exactly where its bytes end. One thread uses it.
 
 #include <sys/types.h>
 
@@ -27,6 +28,9 @@ public:
         // Points to decode, unless the bytes end before.
         std::uint64_t points = 0;
         std::uint32_t pointsPerChunk = 0;
+        // Empty, or the chunk table (KaLazChunkTableEncoder) of a checked task: its chunks with their points,
+        // then a chunk of one point, which the decoder appends after the task's bytes.
+        std::string table;
     };
 
     struct Job {
@@ -47,6 +51,8 @@ public:
         Whole = 2,
         // The task's bytes ended after points of its points.
         Short = 3,
+        // A checked task's points were all decoded, but its chunks did not end where its bytes end.
+        Misfit = 4,
     };
 
     struct Frame {
@@ -69,6 +75,8 @@ public:
     bool Next(Frame& frame);
     // Waits for the decoder to end; true when it ended with exit code 0.
     bool Finish();
+    // Ends the decoder at once, when its output is no longer wanted.
+    void Stop();
     // What the decoder wrote to its error output, or what went wrong.
     const std::string& Messages() const { return m_messages; }
 
@@ -83,7 +91,6 @@ private:
     std::size_t Read(unsigned char* buffer, std::size_t size);
     void CloseOutput();
     void DrainErrors();
-    void Stop();
 
     pid_t m_pid = -1;
     int m_output = -1;

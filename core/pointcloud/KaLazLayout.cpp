@@ -20,10 +20,22 @@ constexpr std::uint64_t kMaxChunkPoints = 0xFFFFFFFEu;
 // A layered chunk that claims more points than this per byte is damaged: no real data compress so far, and
 // decoding made-up points from its layers would take long.
 constexpr std::uint64_t kMaxPointsPerByte = 1024;
+// Compressed points take at most this many times the bytes of their records (with a record for each chunk's
+// start): a chunk table further away than that is not where the point data end.
+constexpr std::uint64_t kMaxExpansion = 2;
+constexpr std::uint64_t kChunkOverhead = 256;
+// A cut file keeps at least this part of its point data, one in so many, for its table offset to be taken as
+// pointing beyond the cut.
+constexpr std::uint64_t kMaxCut = 64;
 
 std::string ChunkText(std::size_t index)
 {
     return "chunk " + std::to_string(index + 1);
+}
+
+std::string OfChunks(std::size_t index, std::size_t count)
+{
+    return ChunkText(index) + (count > 0 ? " of " + std::to_string(count) : std::string());
 }
 
 } // namespace
@@ -35,18 +47,11 @@ void KaLazLayout::Note(const std::string& damage)
         m_damage = damage;
 }
 
-void KaLazLayout::Add(std::uint64_t offset, std::uint64_t bytes, std::uint64_t points, bool exact)
+void KaLazLayout::Add(const Chunk& chunk)
 {
-    Chunk chunk;
-    chunk.offset = offset;
-    chunk.bytes = bytes;
-    chunk.points = std::min({points, m_remaining, laz_layout::kMaxChunkPoints});
-    chunk.pointsPerChunk = static_cast<std::uint32_t>(chunk.points);
-    chunk.exact = exact;
-    // A chunk decoded until its bytes end holds an unknown share of the points still announced.
-    if (exact)
-        m_remaining -= chunk.points;
     m_chunks.push_back(chunk);
+    if (chunk.vouch != Vouch::Bytes)
+        m_remaining -= std::min(m_remaining, chunk.points);
 }
 
 void KaLazLayout::Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint64_t fileSize, const ReadAt& read)
@@ -56,13 +61,14 @@ void KaLazLayout::Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint
     m_vlr = &vlr;
     m_read = &read;
     m_chunks.clear();
+    m_chunkCount = 0;
     m_damage.clear();
     m_table = KaLazChunkTable();
-    m_tableUsed = false;
     m_remaining = header.pointCount;
+    m_firstChunk = std::uint64_t{header.pointOffset} + kTableOffsetSize;
+    m_dataEnd = m_firstChunk;
     if (m_remaining == 0)
         return;
-    m_firstChunk = std::uint64_t{header.pointOffset} + kTableOffsetSize;
     std::string buffer;
     const unsigned char* at = m_firstChunk <= fileSize ? read(header.pointOffset, kTableOffsetSize, buffer) : nullptr;
     if (!at) {
@@ -80,17 +86,37 @@ void KaLazLayout::Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint
         end = std::min(end, header.evlrStart);
     m_dataEnd = end;
 
-    if (tableAt < 0 || static_cast<std::uint64_t>(tableAt) < m_firstChunk || static_cast<std::uint64_t>(tableAt) >= end)
+    // The farthest the point data can reach: every point and every chunk's start a record, twice over, or the
+    // file cut to a small part of it. A table offset beyond that is damaged, and so may be the point data offset
+    // where it was read.
+    const std::uint64_t records = m_remaining + m_remaining / std::min<std::uint64_t>(vlr.chunkSize, m_remaining) + 1;
+    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() / kMaxExpansion / kMaxCut;
+    const std::uint64_t farthest =
+        std::max(records > limit / (header.recordLength + kChunkOverhead) ? limit
+                                                                          : records * (header.recordLength + kChunkOverhead),
+                 std::min(fileSize, limit))
+        * kMaxExpansion * kMaxCut;
+    // An offset of 0 was never written (the writer did not finish); one beyond the file's end, one whose file
+    // was cut.
+    m_claimedEnd = 0;
+    bool offsetDamaged = false;
+    if (tableAt < 0 || (tableAt > 0 && static_cast<std::uint64_t>(tableAt) < m_firstChunk)
+        || static_cast<std::uint64_t>(tableAt) > farthest) {
+        offsetDamaged = true;
+        Note("its chunk table offset is damaged");
+    } else if (tableAt == 0 || static_cast<std::uint64_t>(tableAt) >= end) {
         Note("its chunk table is missing");
-    else if (ReadTable(static_cast<std::uint64_t>(tableAt), end))
-        m_dataEnd = static_cast<std::uint64_t>(tableAt);
+    } else {
+        m_claimedEnd = static_cast<std::uint64_t>(tableAt);
+        if (ReadTable(m_claimedEnd, end))
+            m_dataEnd = m_claimedEnd;
+    }
 
-    m_tableUsed = !m_table.Entries().empty();
-    if (m_tableUsed)
+    if (vlr.layered)
+        Layers();
+    else if (!m_table.Entries().empty())
         FromTable();
-    else if (vlr.layered)
-        Walk();
-    else
+    else if (!offsetDamaged)
         Stretch();
 }
 
@@ -126,9 +152,47 @@ bool KaLazLayout::ReadTable(std::uint64_t tableAt, std::uint64_t end)
     return false;
 }
 
-bool KaLazLayout::LayeredChunk(std::uint64_t offset, std::uint64_t& points, std::uint64_t& bytes)
+void KaLazLayout::FromTable()
+{
+    const std::vector<KaLazChunkTable::Entry>& entries = m_table.Entries();
+    const bool variable = m_vlr->chunkSize == KaLazVlr::kVariableChunks;
+    const std::uint64_t n = entries.size();
+    const std::uint64_t size = m_vlr->chunkSize;
+    m_chunkCount = entries.size();
+    // Chunks of a fixed size: all but the last hold that many points, the last the rest of the header's count.
+    // Where the count, the chunk size and the table do not fit together, each chunk is decoded until its
+    // bytes end.
+    const bool fitting = variable || ((n - 1) * size < m_remaining && m_remaining <= n * size);
+    if (!fitting)
+        Note("its header's count and chunk size do not fit " + (n == 1 ? std::string("its one chunk")
+                                                                          : "its " + std::to_string(n) + " chunks"));
+    const std::uint64_t announced = m_remaining;
+    std::uint64_t offset = m_firstChunk;
+    for (std::size_t i = 0; i < entries.size(); offset += entries[i].bytes, ++i) {
+        Chunk chunk;
+        chunk.offset = offset;
+        chunk.bytes = entries[i].bytes;
+        chunk.number = i;
+        if (fitting) {
+            const std::uint64_t points =
+                variable ? entries[i].points : i + 1 < n ? size : announced - (n - 1) * size;
+            chunk.points = std::min(points, laz_layout::kMaxChunkPoints);
+            chunk.counts = {static_cast<std::uint32_t>(chunk.points)};
+            chunk.vouch = Vouch::Table;
+        } else {
+            chunk.points = std::min(announced, laz_layout::kMaxChunkPoints);
+            chunk.vouch = Vouch::Bytes;
+        }
+        chunk.pointsPerChunk = static_cast<std::uint32_t>(chunk.points);
+        Add(chunk);
+    }
+}
+
+bool KaLazLayout::ReadLayered(std::uint64_t offset, Layered& chunk)
 {
     const std::uint64_t head = m_header->recordLength + 4 + 4 * m_vlr->layers;
+    chunk.offset = offset;
+    chunk.bytes = 0;
     if (offset + head > m_dataEnd)
         return false;
     std::string buffer;
@@ -136,65 +200,128 @@ bool KaLazLayout::LayeredChunk(std::uint64_t offset, std::uint64_t& points, std:
     if (!at)
         return false;
     at += m_header->recordLength;
-    points = KaFromLittleEndian<std::uint32_t>(at);
-    bytes = head;
+    chunk.points = KaFromLittleEndian<std::uint32_t>(at);
+    chunk.bytes = head;
     for (std::size_t i = 0; i < m_vlr->layers; ++i)
-        bytes += KaFromLittleEndian<std::uint32_t>(at + 4 + 4 * i);
-    return true;
+        chunk.bytes += KaFromLittleEndian<std::uint32_t>(at + 4 + 4 * i);
+    return offset + chunk.bytes <= m_dataEnd;
 }
 
-void KaLazLayout::FromTable()
+std::uint32_t KaLazLayout::LayeredPoints(const Layered& chunk, std::size_t i, std::uint32_t tablePoints,
+                                         const Vouchers& vouchers) const
 {
     using namespace laz_layout;
-    const std::vector<KaLazChunkTable::Entry>& entries = m_table.Entries();
-    const bool variable = m_vlr->chunkSize == KaLazVlr::kVariableChunks;
-    // Chunks of a fixed size: all but the last hold that many points, the last the rest of the header's count.
-    // Where the count, the chunk size and the table do not fit together, each chunk is decoded until its
-    // bytes end.
-    const std::uint64_t n = entries.size();
-    const bool fitting = variable || m_vlr->layered
-                         || ((n - 1) * std::uint64_t{m_vlr->chunkSize} < m_remaining
-                             && m_remaining <= n * std::uint64_t{m_vlr->chunkSize});
-    if (!fitting)
-        Note("its header's count and chunk size do not fit " + (n == 1 ? std::string("its one chunk")
-                                                                          : "its " + std::to_string(n) + " chunks"));
-    std::uint64_t offset = m_firstChunk;
-    for (std::size_t i = 0; i < entries.size() && m_remaining > 0; offset += entries[i].bytes, ++i) {
-        if (m_vlr->layered) {
-            std::uint64_t points = 0;
-            std::uint64_t bytes = 0;
-            if (!LayeredChunk(offset, points, bytes) || bytes != entries[i].bytes || points == 0
-                || points > bytes * kMaxPointsPerByte || (variable && points != entries[i].points)) {
-                Note(ChunkText(i) + " of " + std::to_string(entries.size()) + " is damaged");
-                continue;
-            }
-            Add(offset, entries[i].bytes, points, true);
-        } else if (variable) {
-            Add(offset, entries[i].bytes, entries[i].points, true);
-        } else if (fitting) {
-            Add(offset, entries[i].bytes, m_vlr->chunkSize, true);
-        } else {
-            Add(offset, entries[i].bytes, m_remaining, false);
-        }
+    const std::uint64_t size = m_vlr->chunkSize;
+    const std::uint64_t announced = m_header->pointCount;
+    const std::uint64_t n = vouchers.n;
+    const bool plausible = chunk.points > 0 && chunk.points <= chunk.bytes * kMaxPointsPerByte;
+    if (m_vlr->chunkSize != KaLazVlr::kVariableChunks) {
+        // The chunk size and the header's count vouch for every chunk's points where they fit the chunks.
+        // Otherwise one of them is damaged: the chunks' own counts where they add up to the header's count or
+        // stay within the chunk size, else the chunk size.
+        if (n > 0 && (n - 1) * size < announced && announced <= n * size)
+            return static_cast<std::uint32_t>(i + 1 < n ? size : announced - (n - 1) * size);
+        return plausible && (vouchers.ownPointsFit || chunk.points <= size) ? chunk.points
+                                                                             : static_cast<std::uint32_t>(size);
     }
+    // The table's count and the chunk's own: where they differ, the one whose sum is the header's count; a count
+    // of its own alone no more than the header's count leaves.
+    if (tablePoints > 0 && (tablePoints == chunk.points || vouchers.tablePointsFit))
+        return tablePoints;
+    return plausible && (vouchers.ownPointsFit || chunk.points <= m_remaining) ? chunk.points : 0;
 }
 
-void KaLazLayout::Walk()
+void KaLazLayout::Layers()
 {
+    using namespace laz_layout;
+    // The chunks one after the other, each from its own header.
+    std::vector<Layered> walk;
     std::uint64_t offset = m_firstChunk;
-    for (std::size_t i = 0; m_remaining > 0 && offset < m_dataEnd; ++i) {
-        std::uint64_t points = 0;
-        std::uint64_t bytes = 0;
-        if (!LayeredChunk(offset, points, bytes) || offset + bytes > m_dataEnd) {
-            Note("the file ends in " + laz_layout::ChunkText(i));
-            return;
+    Layered next;
+    bool broken = false;
+    // Where the table's offset says the chunks end, they end, even when the table itself is damaged.
+    while (offset < m_dataEnd && offset != m_claimedEnd) {
+        if (!ReadLayered(offset, next)) {
+            broken = true;
+            break;
         }
-        if (points == 0 || points > bytes * laz_layout::kMaxPointsPerByte) {
-            Note(laz_layout::ChunkText(i) + " is damaged");
-            return;
+        walk.push_back(next);
+        offset += next.bytes;
+    }
+    const std::vector<KaLazChunkTable::Entry>& entries = m_table.Entries();
+    const bool variable = m_vlr->chunkSize == KaLazVlr::kVariableChunks;
+    if (!broken || entries.empty()) {
+        // The chunks' own headers lead from the first to the end of the point data: the table, if any, is not
+        // needed (it may hold them in another order).
+        m_chunkCount = walk.size() + (broken ? 1 : 0);
+        bool tableAligned = entries.size() == walk.size();
+        std::uint64_t tableSum = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            tableAligned = tableAligned && entries[i].bytes == walk[i].bytes;
+            tableSum += entries[i].points;
         }
-        Add(offset, bytes, points, true);
-        offset += bytes;
+        std::uint64_t ownSum = 0;
+        for (const Layered& chunk : walk)
+            ownSum += chunk.points;
+        Vouchers vouchers;
+        vouchers.n = broken ? 0 : walk.size();
+        vouchers.tablePointsFit = tableSum == m_header->pointCount;
+        vouchers.ownPointsFit = !broken && ownSum == m_header->pointCount;
+        for (std::size_t i = 0; i < walk.size(); ++i) {
+            const std::uint32_t tablePoints =
+                variable && tableAligned ? static_cast<std::uint32_t>(entries[i].points) : 0;
+            const std::uint32_t points = LayeredPoints(walk[i], i, tablePoints, vouchers);
+            if (points == 0) {
+                Note(OfChunks(i, vouchers.n) + " is damaged");
+                continue;
+            }
+            Chunk chunk;
+            chunk.offset = walk[i].offset;
+            chunk.bytes = walk[i].bytes;
+            chunk.points = chunk.pointsPerChunk = points;
+            chunk.vouch = Vouch::Layers;
+            chunk.number = i;
+            Add(chunk);
+        }
+        if (broken && m_remaining > 0) {
+            const bool cut = next.bytes == 0 || next.offset + next.bytes > m_dataEnd;
+            Note(cut ? "the file ends in " + ChunkText(walk.size()) : ChunkText(walk.size()) + " is damaged");
+        }
+        return;
+    }
+    // A chunk whose header does not fit costs that chunk only: the table tells where the next begins.
+    m_chunkCount = entries.size();
+    std::vector<Layered> found(entries.size());
+    std::vector<bool> fits(entries.size());
+    std::uint64_t tableSum = 0;
+    std::uint64_t ownSum = 0;
+    bool allFit = true;
+    offset = m_firstChunk;
+    for (std::size_t i = 0; i < entries.size(); offset += entries[i].bytes, ++i) {
+        fits[i] = ReadLayered(offset, found[i]) && found[i].bytes == entries[i].bytes;
+        allFit = allFit && fits[i];
+        tableSum += entries[i].points;
+        ownSum += found[i].points;
+    }
+    Vouchers vouchers;
+    vouchers.n = entries.size();
+    vouchers.tablePointsFit = tableSum == m_header->pointCount;
+    vouchers.ownPointsFit = allFit && ownSum == m_header->pointCount;
+    offset = m_firstChunk;
+    for (std::size_t i = 0; i < entries.size(); offset += entries[i].bytes, ++i) {
+        const std::uint32_t points =
+            fits[i] ? LayeredPoints(found[i], i, static_cast<std::uint32_t>(entries[i].points), vouchers) : 0;
+        if (points == 0) {
+            Note(OfChunks(i, entries.size()) + " is damaged");
+            continue;
+        }
+        Chunk chunk;
+        chunk.offset = offset;
+        chunk.bytes = entries[i].bytes;
+        chunk.points = chunk.pointsPerChunk = points;
+        chunk.vouch = Vouch::Layers;
+        chunk.number = i;
+        Add(chunk);
     }
 }
 
@@ -210,16 +337,34 @@ void KaLazLayout::Stretch()
     chunk.bytes = m_dataEnd - m_firstChunk;
     chunk.points = m_remaining;
     chunk.pointsPerChunk = m_vlr->chunkSize;
-    chunk.exact = false;
-    m_remaining = 0;
+    chunk.vouch = Vouch::Bytes;
+    m_chunkCount = 0;
     if (chunk.bytes > 0)
-        m_chunks.push_back(chunk);
+        Add(chunk);
+}
+
+KaLazLayout::Chunk KaLazLayout::Stretch(const std::vector<Chunk>& run)
+{
+    Chunk stretch;
+    stretch.offset = run.front().offset;
+    stretch.number = run.front().number;
+    stretch.vouch = Vouch::Table;
+    for (const Chunk& chunk : run) {
+        stretch.bytes += chunk.bytes;
+        stretch.points += chunk.points;
+        stretch.counts.insert(stretch.counts.end(), chunk.counts.begin(), chunk.counts.end());
+    }
+    stretch.pointsPerChunk = run.front().pointsPerChunk;
+    return stretch;
 }
 
 std::uint64_t KaLazLayout::Room() const
 {
+    // Chunks decoded until their bytes end may hold the rest of the header's count; where the table tells how
+    // many chunks there are, no more than the chunk size each.
     std::uint64_t room = 0;
     for (const Chunk& chunk : m_chunks)
-        room += chunk.exact ? chunk.points : 0;
-    return room;
+        room += chunk.vouch == Vouch::Bytes && m_chunkCount > 0 ? std::min<std::uint64_t>(chunk.points, m_vlr->chunkSize)
+                                                                 : chunk.points;
+    return std::min(room, m_header ? m_header->pointCount : 0);
 }

@@ -95,7 +95,9 @@ public:
     // or LAZ file that cannot be read (logged, level 1, with the reason: "damaged: ..." or "not supported:
     // ..."; a damaged file keeps the points it holds, "damaged: holds N of M points", and one that holds
     // none leaves no cloud), 4 for an empty LAS/LAZ path, 8 when memory runs out, else the error of opening
-    // the file (2 not found, 5 no access, 206 name too long, 31 other).
+    // the file (2 not found, 5 no access or no regular file, 206 name too long, 31 other; logged, level 1).
+    // Only regular files are opened: a folder, pipe or device is refused at once. Points of a LAS or LAZ file
+    // outside the bounds its header gives are kept, and their number is logged once (level 2).
     bool ReadPtsFile(const std::wstring& path, KaPointCloudReadResult& result);
     bool ReadPtsFile(const wchar_t* path, KaPointCloudReadResult& result);
     bool ReadXYZFile(const std::wstring& path, KaPointCloudReadResult& result);

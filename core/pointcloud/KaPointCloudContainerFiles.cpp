@@ -45,6 +45,8 @@ int OpenErrorCode(int error)
     case EACCES:
     case EPERM:
     case EISDIR:
+    // A pipe, socket or device (KaFileBuffMemoryMap).
+    case EINVAL:
         return kAccessDenied;
     case ENOMEM:
         return kNotEnoughMemory;
@@ -157,6 +159,8 @@ bool KaPointCloudContainer::ImportText(const std::wstring& path, KaPointCloudRea
 {
     KaFileBuffMemoryMap file(path, false);
     if (file.GetState() == KaFileBuffMemoryMap::OpenFailed) {
+        KaApplicationLogger::Log(1, L"Pointcloud %ls: cannot be opened: %hs", path.c_str(),
+                                 file.GetOpenProblem().c_str());
         result.error = OpenErrorCode(file.GetOpenError());
         return false;
     }
@@ -254,11 +258,16 @@ bool KaPointCloudContainer::ReadLasLazFile(const std::wstring& path, KaPointClou
     } catch (const std::exception&) {
         LogOutOfMemory(path, cloud ? cloud->Size() : 0);
         Delete(cloud);
-        result.error = KaPointCloudReadResult::NoPathOrReaderFailed;
+        result.error = kNotEnoughMemory;
         return false;
     }
-    if (!whole) {
+    if (!whole)
         KaApplicationLogger::Log(1, L"Pointcloud %ls: %hs", path.c_str(), reader.Error().c_str());
+    if (const std::uint64_t outside = reader.OutsideBounds(); outside > 0)
+        KaApplicationLogger::Log(2, L"Pointcloud %ls: %llu %ls outside the bounds its header gives, and kept",
+                                 path.c_str(), static_cast<unsigned long long>(outside),
+                                 outside == 1 ? L"point lies" : L"points lie");
+    if (!whole) {
         result.error = KaPointCloudReadResult::NoPathOrReaderFailed;
         // A failed import that kept no point leaves nothing behind.
         if (cloud->Size() == 0) {

@@ -1,6 +1,7 @@
 #include "drivers/common/CDlgPropertyValueItemEdit.h"
 #include "core/util/KaNumberText.h"
 #include "core/util/KaTextCodec.h"
+#include "drivers/common/DriverStrings.h"
 
 #include <cmath>
 
@@ -33,7 +34,7 @@ bool CDlgPropertyValueItemEdit<double>::ExchangeValue(CDlgPropertyValueEditor& e
         return true;
     }
     if (!ReadDecimal(editor.Text(), m_value)) {
-        why = L"Bitte geben Sie eine Zahl ein.";
+        why = DriverString(kStrEnterNumber);
         return false;
     }
     return true;

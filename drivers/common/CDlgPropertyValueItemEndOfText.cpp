@@ -1,5 +1,6 @@
 #include "drivers/common/CDlgPropertyValueItemEndOfText.h"
 #include "core/util/KaTextCodec.h"
+#include "drivers/common/DriverStrings.h"
 #include "drivers/common/UnescapeCommandText.h"
 
 CDlgPropertyValueItemEndOfText::CDlgPropertyValueItemEndOfText(uint32_t labelId, char terminator, Store store)
@@ -45,7 +46,7 @@ bool CDlgPropertyValueItemEndOfText::ExchangeValue(CDlgPropertyValueEditor& edit
         return true;
     const std::string decoded = UnescapeCommandText(wstring2string(typed));
     if (decoded.empty()) {
-        why = L"Bitte geben Sie das Zeichen ein, das einen Datensatz beendet (\\r für CR, \\n für LF).";
+        why = DriverString(kStrEnterTerminator);
         return false;
     }
     m_terminator = decoded.front();

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr KaStringEntry kStrings[] = {
-    {kStrTerminator, "Terminator"},
+    {kStrTerminator, "Abschlusszeichen"},
     {kStrCodeId, "Code <Id>"},
     {kStrCodeDistance, "Code <Distanz>"},
     {kStrCodeHorizontalAngle, "Code <horizontaler Winkel>"},
@@ -31,7 +31,9 @@ constexpr KaStringEntry kStrings[] = {
     {kStrSentData, "Gesendete Daten"},
     {kStrDeviceParameters, "Geräteparameter"},
     {kStrCommunication, "Kommunikations Parameter"},
-    {kStrEndOfText, "End Of Text"},
+    {kStrEndOfText, "Textende-Zeichen"},
+    {kStrEnterNumber, "Bitte geben Sie eine Zahl ein."},
+    {kStrEnterTerminator, "Bitte geben Sie das Zeichen ein, das einen Datensatz beendet (\\r für CR, \\n für LF)."},
     {kStrLanguageName, "Deutsch"},
     {kDlgTextProperty, "Eigenschaft:"},
     {kDlgTextValue, "Wert:"},

@@ -36,6 +36,8 @@ enum DriverStringId : uint32_t {
     kStrTitle = 35, // each driver's own dialog title
     kStrCommunication = 36,
     kStrEndOfText = 37,
+    kStrEnterNumber = 38,     // an item's message for a text that is no number
+    kStrEnterTerminator = 39, // the end-of-text item's message for an empty character
     kStrLanguageName = 61000, // "Deutsch"
 };
 

@@ -31,7 +31,9 @@ struct MeasurementRecord {
     double reflectorHeight;
     double instrumentHeight;
     int32_t instrumentError; // with flag 0x100
-    uint8_t reserved[1024];
+    uint32_t refusedFields;  // with flag 0x1000: the value flags whose values were impossible (left in their fields)
+    char pointName[32];      // with flag 0x200: the instrument's point id when it is no number, NUL-ended
+    uint8_t reserved[988];
 };
 
 #pragma pack(pop)
@@ -54,7 +56,9 @@ static_assert(offsetof(MeasurementRecord, code2) == 36);
 static_assert(offsetof(MeasurementRecord, reflectorHeight) == 40);
 static_assert(offsetof(MeasurementRecord, instrumentHeight) == 48);
 static_assert(offsetof(MeasurementRecord, instrumentError) == 56);
-static_assert(offsetof(MeasurementRecord, reserved) == 60);
+static_assert(offsetof(MeasurementRecord, refusedFields) == 60);
+static_assert(offsetof(MeasurementRecord, pointName) == 64);
+static_assert(offsetof(MeasurementRecord, reserved) == 96);
 
 namespace vemo {
 
@@ -71,6 +75,9 @@ enum CommandType : uint32_t {
     kSearchTarget = 8,
     kReportWindow = 9, // param is the window handle itself
     kTargetLock = 10,  // int: non-zero on, 0 off
+    // The program gave up the measurement requests sent so far (no answer in time): a driver that matches
+    // replies to requests takes their answers as late from now on. The text returned is not sent.
+    kGiveUpRequests = 20,
     kVersionBanner = 9999,
 };
 
@@ -98,7 +105,16 @@ enum RecordFlag : uint32_t {
     kHasReflectorHeight = 0x40,
     kHasInstrumentHeight = 0x80,
     kInstrumentError = 0x100, // instrumentError holds the instrument's error; the record is not acknowledged
+    kHasPointName = 0x200,    // pointName holds the point's id as the instrument sent it (letters in it)
+    // The record answers a measurement request that the driver matched by the request's transaction; it
+    // may hold no value when the instrument reported an error instead.
+    kAnswersRequest = 0x400,
+    kLateAnswer = 0x800, // the record answers a request that was given up (kGiveUpRequests); it holds no value
+    kRefused = 0x1000,   // the reply held impossible values (refusedFields); the record holds no value
 };
+
+// The flags of the measured values; a record without any of them is no measurement of a point.
+inline constexpr uint32_t kMeasuredValues = kHasHz | kHasV | kHasSlopeDistance;
 
 // Bits of the result of vemo_convert.
 enum ConvertResult : int32_t {
@@ -126,7 +142,8 @@ using VemoConfigureFn = int32_t (*)();
 
 // The entry points every driver module exports under these names. vemo_get_device_info returns 0 (-1 for a
 // null record); vemo_get_control_cmd returns null for types 1, 2 and 3 without a param; vemo_convert returns 0
-// for a null text or record and for an offset outside the text. No exception leaves them: a driver that fails
+// for a null text or record and for an offset outside the text, and gives a record with impossible values as
+// refused (kRefused, without kConverted; see VemoRecordCheck.h). No exception leaves them: a driver that fails
 // inside gives -1 (device info, configure), null (control command) or kConvertFailed (convert).
 extern "C" {
 __attribute__((visibility("default"))) int32_t vemo_get_device_info(DeviceInfo* info);

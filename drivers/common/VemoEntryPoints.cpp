@@ -3,6 +3,7 @@
 // exception leaves them: each returns its failure value instead.
 #include "drivers/common/CDriverSettings.h"
 #include "drivers/common/KaVemoProtocol.h"
+#include "drivers/common/VemoRecordCheck.h"
 
 #include "core/points/KaCalcResidualMultiline.h"
 #include "platform/ModuleBorder.h"
@@ -78,7 +79,11 @@ extern "C" int32_t vemo_convert(const char* text, MeasurementRecord* record, int
     if (result == vemo::kConvertFailed) {
         std::memset(record, 0, sizeof *record);
         position = begin;
+        return result;
     }
+    // A reply with an impossible value gives no measurement; the records after it in the text still count.
+    if (VemoRecordCheck::Refuse(*record))
+        return result & ~vemo::kConverted;
     return result;
 }
 

@@ -47,6 +47,9 @@ std::optional<std::string> CGeoComProtocol::ControlCommand(uint32_t type, void* 
         std::string text = formater.SetUserLockState(true);
         return text + formater.LockIn();
     }
+    case vemo::kGiveUpRequests:
+        m_pending.GiveUp(CGeoComFormater::kMeasDistanceAngle);
+        return std::string();
     case vemo::kVersionBanner:
         return std::string(kBanner);
     default:

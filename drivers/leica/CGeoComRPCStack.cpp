@@ -7,6 +7,7 @@ int32_t CGeoComRPCStack::Push()
             return id;
     }
     m_slots.fill(0);
+    m_givenUp.fill(false);
     return 1;
 }
 
@@ -23,7 +24,16 @@ int32_t CGeoComRPCStack::Pop(int32_t id)
         return 0;
     const int32_t rpc = m_slots[id];
     m_slots[id] = 0;
+    m_givenUp[id] = false;
     return rpc;
+}
+
+void CGeoComRPCStack::GiveUp(int32_t rpc)
+{
+    for (int32_t id = 0; id < kSlots; ++id) {
+        if (rpc != 0 && m_slots[id] == rpc)
+            m_givenUp[id] = true;
+    }
 }
 
 int32_t CGeoComRPCStack::Peek(int32_t id) const

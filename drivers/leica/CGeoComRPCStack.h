@@ -17,10 +17,16 @@ public:
     int32_t Pop(int32_t id);
     // As Pop, leaving the slot taken.
     int32_t Peek(int32_t id) const;
+    // The requests awaiting rpc are given up: their slots stay taken, so that their late replies are known
+    // as late and no new request shares their identifier.
+    void GiveUp(int32_t rpc);
+    // True while the identifier's request is given up (until its reply pops it).
+    bool IsGivenUp(int32_t id) const { return InTable(id) && m_givenUp[id]; }
 
 private:
     static bool InTable(int32_t id) { return id >= 0 && id < kSlots; }
 
     static constexpr int32_t kSlots = 8;
     std::array<int32_t, kSlots> m_slots{};
+    std::array<bool, kSlots> m_givenUp{};
 };

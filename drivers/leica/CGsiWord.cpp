@@ -4,6 +4,7 @@
 #include "drivers/common/InstrumentField.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -125,8 +126,15 @@ std::optional<int32_t> CGsiWord::GetPointNumber() const
 {
     if (!IsValid())
         return std::nullopt;
-    const std::optional<int64_t> number = ReadGroup(LastEightData());
-    if (!number)
+    const std::optional<int64_t> number = ReadGroup(std::string_view(m_text).substr(kDataStart));
+    if (!number || *number > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int32_t>(*number);
+}
+
+std::string CGsiWord::GetPointName() const
+{
+    if (!IsValid() || GetPointNumber())
+        return {};
+    return GetCodeText();
 }

@@ -36,8 +36,11 @@ public:
     std::optional<double> GetDistance() const;
     // The data without its leading zeros.
     std::string GetCodeText() const;
-    // The last eight data characters as a number, as the values are read; nothing unless they are digits.
+    // All data characters as a number; nothing unless they are digits whose number fits 32 bits.
     std::optional<int32_t> GetPointNumber() const;
+    // A point id that is no number (letters in it, or too many digits), as the instrument keeps it: the data
+    // without its leading zeros; empty when the id is a number.
+    std::string GetPointName() const;
 
 private:
     // The data characters the values are read from.

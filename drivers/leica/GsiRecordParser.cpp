@@ -1,6 +1,7 @@
 #include "drivers/leica/GsiRecordParser.h"
 #include "drivers/leica/CGeoComSettings.h"
 #include "drivers/leica/CGsiReader.h"
+#include "drivers/common/InstrumentPointId.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,11 +40,13 @@ bool StoreField(const CGsiWord& word, Field field, MeasurementRecord& record, co
 {
     switch (field) {
     case Field::Id: {
-        const auto number = word.GetPointNumber();
-        if (!number)
-            return false;
-        record.pointNumber = *number;
-        return true;
+        // An id with letters is kept as the point's name.
+        if (const auto number = word.GetPointNumber()) {
+            record.pointNumber = *number;
+            record.flags |= vemo::kHasPointNumber;
+            return true;
+        }
+        return StorePointId(word.GetPointName(), record);
     }
     case Field::Horz:
     case Field::Vert: {
@@ -92,7 +95,7 @@ int32_t ParseGsiRecord(const char* text, MeasurementRecord& record, int32_t& off
     std::memset(&record, 0, sizeof record);
     CGsiReader reader(text);
     std::size_t position = static_cast<std::size_t>(offset);
-    uint32_t flags = 0;
+    uint32_t seen = 0; // the fields met, by their flags (a point id by kHasPointNumber, number or name)
     for (;;) {
         const std::size_t wordStart = position;
         const CGsiWord* word = reader.NextWord(position);
@@ -105,15 +108,15 @@ int32_t ParseGsiRecord(const char* text, MeasurementRecord& record, int32_t& off
         MeasurementRecord candidate = record;
         if (!StoreField(*word, field, candidate, settings))
             continue;
-        if (flags & flag) {
-            record.flags = flags;
+        if (seen & flag) {
             offset = ToOffset(wordStart);
             return vemo::kConverted | vemo::kMoreRecords;
         }
+        if (field != Field::Id)
+            candidate.flags |= flag;
         std::memcpy(&record, &candidate, sizeof record);
-        flags |= flag;
+        seen |= flag;
     }
-    record.flags = flags;
     offset = ToOffset(position);
-    return flags ? vemo::kConverted : 0;
+    return record.flags ? vemo::kConverted : 0;
 }

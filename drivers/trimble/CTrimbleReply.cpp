@@ -1,12 +1,15 @@
 #include "drivers/trimble/CTrimbleReply.h"
 #include "drivers/common/InstrumentField.h"
+#include "drivers/common/InstrumentPointId.h"
 
 #include <cstring>
 
 int32_t CTrimbleReply::Fill(MeasurementRecord& record) const
 {
     std::memset(&record, 0, sizeof record);
-    uint32_t flags = 0;
+    if (m_pointId)
+        StorePointId(*m_pointId, record);
+    uint32_t flags = record.flags;
     if (m_pointNumber) {
         record.pointNumber = *m_pointNumber;
         flags |= vemo::kHasPointNumber;

@@ -30,10 +30,22 @@ public:
         return ConfiguredCommand(m_settings, type, param);
     }
 
-    // The offset is neither read nor moved: each text is one reply, ended by the record terminator.
-    int32_t Convert(const char* text, MeasurementRecord& record, int32_t, int32_t&) override
+    // An M5 text is one reply, ended by the record terminator: the offset is neither read nor moved. Geodimeter
+    // label lines are read from the offset on, one point at a time, and the offset moves to the next point
+    // when one follows.
+    int32_t Convert(const char* text, MeasurementRecord& record, int32_t, int32_t& offset) override
     {
-        return Interpreter(text, m_settings.Device().terminator).Fill(record);
+#ifdef KAVEMO_TRIMBLE_GEODIMETER
+        const Interpreter reply(text, m_settings.Device().terminator, static_cast<std::size_t>(offset));
+#else
+        const Interpreter reply(text, m_settings.Device().terminator);
+#endif
+        int32_t result = reply.Fill(record);
+        if (const std::optional<std::size_t> next = reply.NextRecord()) {
+            offset = static_cast<int32_t>(*next);
+            result |= vemo::kMoreRecords;
+        }
+        return result;
     }
 
     int32_t Configure() override { return RunSettingsDialog(m_settings, TrimbleDialogTemplate(kBuild)); }

@@ -13,6 +13,7 @@
 #include "tests/cadhost/TestCommand.h"
 #include "tests/cadplugin/PluginFixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeKaVemoProcess.h"
 #include "tests/vemotools/RecordingSpawner.h"
 #include "vemotools/cad/KaCadPointTextFormater.h"
 #include "vemotools/ipc/KaIpcMessageId.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -210,7 +213,7 @@ TEST_F(ControllerTest, LabelsLieInTheUcsOrFaceTheView)
     } cases[] = {
         {true, true, {0, -1, 0}, 0},             // the first option wins
         {false, true, {0, 0, 1}, -std::numbers::pi / 2},
-        {false, false, {0, 0, 1}, 0},            // the text's defaults
+        {false, false, {0, -1, 0}, 0},           // neither: in the UCS too
     };
     for (const auto& c : cases) {
         KaCadPointTextFormater options;
@@ -297,7 +300,121 @@ TEST_F(ControllerTest, PlaneSetsTheUcsAndAPlaneWithoutNormalDoesNot)
     AcGeMatrix3d after;
     acedGetCurrentUCS(after);
     EXPECT_TRUE(after.isEqualTo(ucs));
+    EXPECT_EQ(session.Transcript(), L"\nFehler: KaVemo hat eine ungültige Ebene gesendet; das BKS bleibt, wie es ist.\n");
+}
+
+// Values from the main program are held to what typed ones must be: finite, coordinates within 1e9 m, a
+// reflector height within 10 m of the point. A refused value is told once on the command line and becomes
+// nothing: no typed point, no pending point, no entity, no UCS, no station, no height shown.
+TEST_F(ControllerTest, ValuesFromTheMainProgramAreCheckedLikeTypedOnes)
+{
+    StartPlugin();
+    UseStamp(Controller().StampDatabase(), {Label(L"{NR}")}); // a point taken would wait to be labelled
+    std::vector<double> shown;
+    Controller().SetReflHeightView([&](double metres) { shown.push_back(metres); });
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto plane = [](double a, double b, double c, double d) {
+        KaPlane p;
+        p.A() = a;
+        p.B() = b;
+        p.C() = c;
+        p.D() = d;
+        return KaIpcCodec::Encode(p);
+    };
+    auto station = [](double x, double y, double z) { return KaIpcCodec::Encode(KaVemoIpcStationPoint{x, y, z, 1.6}); };
+    const std::wstring badPlane = L"\nFehler: KaVemo hat eine ungültige Ebene gesendet; das BKS bleibt, wie es ist.\n";
+    const struct {
+        const char* name;
+        std::uint32_t id;
+        std::optional<KaIpcCodec::Bytes> payload;
+        std::wstring told;
+    } cases[] = {
+        {"point not a number", KaIpcPoint, KaIpcCodec::Encode(Point(7, nan, 2, 3)),
+         L"\nFehler: KaVemo hat einen ungültigen Punkt gesendet (Nr. 7: nan, 2, 3); er wird nicht übernommen.\n"},
+        {"point infinite", KaIpcPoint, KaIpcCodec::Encode(Point(8, 1, -inf, 3)),
+         L"\nFehler: KaVemo hat einen ungültigen Punkt gesendet (Nr. 8: 1, -inf, 3); er wird nicht übernommen.\n"},
+        {"point out of range", KaIpcPoint, KaIpcCodec::Encode(Point(9, 1, 2, 1.5e9)),
+         L"\nFehler: KaVemo hat einen ungültigen Punkt gesendet (Nr. 9: 1, 2, 1500000000); er wird nicht "
+         L"übernommen.\n"},
+        {"plane not a number", KaIpcPlane, plane(0, 0, 1, nan), badPlane},
+        {"plane with an infinite normal", KaIpcPlane, plane(inf, 0, 1, 0), badPlane},
+        {"plane without normal", KaIpcPlane, plane(0, 0, 0, 1), badPlane},
+        {"plane out of range", KaIpcPlane, plane(0, 0, 2, -4e9), badPlane},
+        {"station not a number", KaIpcStation, station(1, nan, 0),
+         L"\nFehler: KaVemo hat einen ungültigen Standpunkt gesendet (1, nan, 0); er wird nicht übernommen.\n"},
+        {"station out of range", KaIpcStation, station(-2e9, 0, 0),
+         L"\nFehler: KaVemo hat einen ungültigen Standpunkt gesendet (-2000000000, 0, 0); er wird nicht "
+         L"übernommen.\n"},
+        {"height not a number", KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(nan),
+         L"\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (nan); erlaubt sind -10 bis 10 m.\n"},
+        {"height infinite", KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(-inf),
+         L"\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (-inf); erlaubt sind -10 bis 10 m.\n"},
+        {"height out of range", KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(10.5),
+         L"\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (10.5); erlaubt sind -10 bis 10 m.\n"},
+    };
+    AcGeMatrix3d ucs;
+    acedGetCurrentUCS(ucs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.Output().ClearTranscript();
+        ASSERT_TRUE(Deliver(c.id, c.payload));
+        EXPECT_EQ(session.Transcript(), c.told);
+        EXPECT_THAT(TakeTyped(), IsEmpty());
+        EXPECT_EQ(KasoPointTransferReactor::Installed()->Pending().Count(), 0);
+        AcGeMatrix3d after;
+        acedGetCurrentUCS(after);
+        EXPECT_TRUE(after.isEqualTo(ucs));
+    }
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(Entities<AcDbEntity>().empty());
+
+    // At the edges of the ranges they are taken.
+    session.Output().ClearTranscript();
+    ASSERT_TRUE(Deliver(KaIpcPoint, KaIpcCodec::Encode(Point(10, -1e9, 0, 1e9))));
+    EXPECT_THAT(TakeTyped(), ElementsAre(L"-1000000000.000000,0.000000,1000000000.000000"));
+    ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(-10)));
+    ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(10)));
+    EXPECT_THAT(shown, ElementsAre(-10, 10));
     EXPECT_EQ(session.Transcript(), L"");
+}
+
+// A station refused inside the station request is told once; the request then has no station.
+TEST_F(ControllerTest, AStationRefusedInItsRequestIsToldOnce)
+{
+    StartPlugin();
+    testsupport::FakeKaVemoProcess main({"--station", "nan,18,1.5,1.6"});
+    ASSERT_TRUE(main.WaitUntilListening());
+    Controller().Reconnect();
+    session.Output().ClearTranscript();
+    session.Execute({L"(KavGetStation)"});
+    EXPECT_EQ(session.Transcript(),
+              L"Command: (KavGetStation)\n\nFehler: KaVemo hat einen ungültigen Standpunkt gesendet (nan, 18, 1.5); "
+              L"er wird nicht übernommen.\nnil\nCommand: \n");
+}
+
+// The points of a list that are out of range are told together, by number (ten at most), and left out; the
+// others are drawn.
+TEST_F(ControllerTest, PointsOfAListOutOfRangeAreToldAndLeftOut)
+{
+    StartPlugin();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    KaPointList list = List({Point(1, 1, 0, 0), Point(2, nan, 0, 0), Point(3, 3, 0, 0), Point(4, 0, 2e9, 0)});
+    session.Output().ClearTranscript();
+    ASSERT_TRUE(Deliver(KaIpcPointList, KaIpcCodec::Encode(list)));
+    std::vector<double> xs;
+    for (const AcDbPoint* point : Entities<AcDbPoint>())
+        xs.push_back(point->position().x);
+    EXPECT_THAT(xs, ElementsAre(1, 3));
+    EXPECT_EQ(session.Transcript(), L"\nFehler: 2 Punkte von KaVemo haben ungültige Koordinaten und werden nicht "
+                                    L"gezeichnet (Nr. 2, 4).\n\n2\n");
+
+    for (unsigned int id = 10; id < 22; ++id)
+        list.Add(Point(id, 0, 0, nan));
+    session.Output().ClearTranscript();
+    ASSERT_TRUE(Deliver(KaIpcPointList, KaIpcCodec::Encode(list)));
+    EXPECT_EQ(session.Transcript(), L"\nFehler: 14 Punkte von KaVemo haben ungültige Koordinaten und werden nicht "
+                                    L"gezeichnet (Nr. 2, 4, 10, 11, 12, 13, 14, 15, 16, 17, ...).\n\n2\n");
 }
 
 // A height shown must not go back to the main program, which would send it again.

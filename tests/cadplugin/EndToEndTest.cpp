@@ -237,7 +237,7 @@ TEST(PluginEndToEndTest, CtrlCCancelsTheCommandAndTheEndOfTheTerminalsInputSaves
 }
 
 // SIGTERM ends the session, cancelling a running command, and the drawing is saved; so does Ctrl-C once the
-// script has ended and the session only waits for the main program.
+// script has ended and the session only waits for the main program. The status tells the signal.
 TEST(PluginEndToEndTest, SigtermOrCtrlCAfterTheInputSavesTheDrawing)
 {
     enum Input { Terminal, Pipe, Script }; // a script waits for ever after its end
@@ -275,7 +275,7 @@ TEST(PluginEndToEndTest, SigtermOrCtrlCAfterTheInputSavesTheDrawing)
         }
         ASSERT_TRUE(kavcad.WaitForText(c.shown)) << kavcad.Output();
         ASSERT_EQ(::kill(kavcad.Pid(), c.signal), 0);
-        ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
+        ASSERT_EQ(kavcad.WaitForExit(), 128 + c.signal) << kavcad.Output();
         EXPECT_THAT(AuditedEntities(drawing),
                     ElementsAre("LINE 0.000000 0.000000 0.000000 4.000000 0.000000 0.000000"));
     }

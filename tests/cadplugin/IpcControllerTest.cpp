@@ -317,7 +317,8 @@ TEST_F(IpcControllerTest, MeasureTriggerAndReflectorHeights)
 }
 
 // The height typed into the ribbon's box reaches the main program, with a decimal point or comma; text that is
-// no number sends nothing and the box shows the last height again.
+// no number, or a height more than 10 m from the point, sends nothing: it is told, and the box shows the last
+// height again.
 TEST_F(IpcControllerTest, RibbonHeightBoxSendsTheTypedHeight)
 {
     FakeKaVemoProcess main;
@@ -329,7 +330,7 @@ TEST_F(IpcControllerTest, RibbonHeightBoxSendsTheTypedHeight)
     const AcRibbonItem& box = *palette.ribbonControl()->findItem(ribbon.HeightBoxId());
     const struct {
         std::wstring typed;
-        const char* received; // null: nothing sent
+        const char* received; // null: nothing sent, and that told
         std::wstring shown;
     } cases[] = {
         {L"1,25", "received height 1.25", L"1.250 m"},
@@ -343,11 +344,20 @@ TEST_F(IpcControllerTest, RibbonHeightBoxSendsTheTypedHeight)
         {L" m", nullptr, L"2.500 m"},
         {L" 1.5 m ", "received height 1.5", L"1.500 m"},
         {L"0,75", "received height 0.75", L"0.750 m"},
+        {L"10.5", nullptr, L"0.750 m"},
+        {L"1e300", nullptr, L"0.750 m"},
+        {L"-0,25", "received height -0.25", L"-0.250 m"},
+        {L"-10", "received height -10", L"-10.000 m"},
     };
     for (const auto& c : cases) {
+        session.Output().ClearTranscript();
         ASSERT_TRUE(palette.type(ribbon.HeightBoxId(), c.typed));
         if (c.received) {
             EXPECT_EQ(main.NextLine(), c.received) << wstring2string(c.typed);
+            EXPECT_EQ(session.Transcript(), L"") << wstring2string(c.typed);
+        } else {
+            EXPECT_EQ(session.Transcript(),
+                      L"\nReflektorhöhe \"" + c.typed + L"\" nicht übernommen: erlaubt sind -10 bis 10 m.\n");
         }
         EXPECT_EQ(box.value(), c.shown) << wstring2string(c.typed);
     }

@@ -6,12 +6,15 @@
 #include "cadhost/AcDbLayerTableRecord.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbMText.h"
+#include "cadhost/AcedFunctions.h"
 #include "cadplugin/AcDbConnector.h"
 #include "cadplugin/AcDbDrawDoor.h"
 #include "cadplugin/AcDbDrawWindow.h"
 #include "cadplugin/AcDbLayerCombo.h"
+#include "cadplugin/AcDbUcs.h"
 #include "cadplugin/KaArchToolRegistry.h"
 #include "cadplugin/KaComboBox.h"
+#include "cadplugin/KaHostInput.h"
 #include "platform/Registry.h"
 #include "tests/cadplugin/PluginFixture.h"
 #include "tests/cadplugin/TestLayer.h"
@@ -212,7 +215,8 @@ TEST_F(OpeningTest, LabelsReadUprightWhicheverWayTheOpeningRuns)
         const AcGeVector3d wall = (c.wallEnd - AcGePoint3d::kOrigin).normal();
         const AcGePoint3d jamb = AcGePoint3d::kOrigin + wall * (c.measured - AcGePoint3d::kOrigin).dotProduct(wall);
         const AcGeVector3d side(-c.along.y, c.along.x, 0); // local y of the symbol
-        const bool turned = c.along.x < -1e-9 || (std::fabs(c.along.x) <= 1e-9 && c.along.y < 0);
+        const bool turned = c.along.x < -kUprightAcrossTolerance ||
+                             (std::fabs(c.along.x) <= kUprightAcrossTolerance && c.along.y < 0);
         const struct {
             const wchar_t* command;
             AcGePoint3d location; // of the label, as the symbol's rule places it (width 1)
@@ -231,6 +235,82 @@ TEST_F(OpeningTest, LabelsReadUprightWhicheverWayTheOpeningRuns)
             EXPECT_TRUE(labels[0]->location().isEqualTo(opening.location));
             EXPECT_TRUE(labels[0]->direction().isEqualTo(turned ? -c.along : c.along));
             EXPECT_EQ(labels[0]->attachment(), turned ? AcDbMText::kBottomRight : AcDbMText::kTopLeft);
+        }
+    }
+}
+
+// Walls drawn from measured points are seldom level: their ends differ by the measuring noise, or by the heights
+// the walls were measured at. The door's leaf still stands on the station's side, and the labels lie in the plane
+// of the drawing's UCS (normal exactly its z axis), along the opening, reading left to right or bottom to top
+// there, never mirrored.
+TEST_F(OpeningTest, OnAWallOutOfLevelTheSymbolKeepsItsSideAndTheLabelLiesInTheUcs)
+{
+    const struct {
+        const char* name;
+        AcGePoint3d wallStart, wallEnd, station, measured;
+        bool backwards;   // the opening runs from the wall's end towards its start
+        AcGeVector3d ucsX; // of a UCS turned about the world's z axis
+    } cases[] = {
+        {"noise, +X", {0, 0, 1.3}, {6, 0, 1.30003}, {3, -3, 1.3}, {1, 0.1, 1.3}, false, {1, 0, 0}},
+        {"noise, -X", {0, 0, 1.3}, {6, 0, 1.30003}, {3, 3, 1.3}, {5, 0.1, 1.3}, true, {1, 0, 0}},
+        {"sloped, -X", {0, 0, 0.6}, {6, 0, 1.5}, {3, 3, 1}, {5, 0.1, 1.35}, true, {1, 0, 0}},
+        {"sloped, +Y", {0, 0, 0.6}, {0, 6, 1.5}, {3, 3, 1}, {0.1, 1, 0.75}, false, {1, 0, 0}},
+        {"noise, -X, UCS turned", {0, 0, 1.3}, {6, 0, 1.29996}, {3, 3, 1.3}, {5, 0.1, 1.3}, true, {0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SetStation(c.station.x, c.station.y, c.station.z);
+        const AcGeVector3d wall = (c.wallEnd - c.wallStart).normal();
+        const AcGeVector3d u = c.backwards ? -wall : wall; // along the opening
+        const AcGePoint3d jamb = c.wallStart + wall * (c.measured - c.wallStart).dotProduct(wall);
+        const AcGeVector3d side = AcGeVector3d::kZAxis.crossProduct(u).normal(); // local y of the symbol
+        const AcGeVector3d ucsY = AcGeVector3d::kZAxis.crossProduct(c.ucsX);
+        // Upright in the UCS: along the opening's direction in the UCS plane, or the other way round.
+        const double across = u.dotProduct(c.ucsX);
+        const bool turned = across < -kUprightAcrossTolerance ||
+                             (std::fabs(across) <= kUprightAcrossTolerance && u.dotProduct(ucsY) < 0);
+        AcGeVector3d reading = c.ucsX * across + ucsY * u.dotProduct(ucsY);
+        reading = (turned ? -reading : reading).normal();
+        const struct {
+            const wchar_t* command;
+            AcGePoint3d location; // of the label, as the symbol's rule places it (width 1)
+        } openings[] = {
+            {L"KavTüre", jamb + u * 0.125 + side},
+            {L"KavFenster", jamb + u * 0.125 - side * 0.1},
+        };
+        for (const auto& opening : openings) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << wstring2string(opening.command));
+            session.SetDatabase(std::make_unique<AcDbDatabase>());
+            AcGeMatrix3d ucs;
+            ucs.setCoordSystem(AcGePoint3d::kOrigin, c.ucsX, ucsY, AcGeVector3d::kZAxis);
+            ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+            AddWall(c.wallStart, c.wallEnd);
+            AcGePoint3d typed = c.measured;
+            KaWcsToUcs(typed);
+            const std::wstring point =
+                std::to_wstring(typed.x) + L"," + std::to_wstring(typed.y) + L"," + std::to_wstring(typed.z);
+            session.Execute({opening.command, point, L"^C"});
+            const std::vector<const AcDbMText*> labels = Entities<AcDbMText>();
+            ASSERT_EQ(labels.size(), 1u) << wstring2string(session.Transcript());
+            const AcDbMText& label = *labels[0];
+            EXPECT_EQ(label.normal().x, 0.0);
+            EXPECT_EQ(label.normal().y, 0.0);
+            EXPECT_EQ(label.normal().z, 1.0);
+            EXPECT_TRUE(label.direction().isEqualTo(reading, AcGeTol(1e-12, 1e-12)))
+                << label.direction().x << " " << label.direction().y << " " << label.direction().z;
+            EXPECT_EQ(label.attachment(), turned ? AcDbMText::kBottomRight : AcDbMText::kTopLeft);
+            EXPECT_TRUE(label.location().isEqualTo(opening.location, AcGeTol(1e-9, 1e-9)));
+            if (opening.command == std::wstring(L"KavTüre")) {
+                // The leaf from the jamb towards the station, the swing turning up (not mirrored).
+                std::vector<const AcDbLine*> leaves;
+                for (const AcDbLine* line : Entities<AcDbLine>())
+                    if (line->startPoint().isEqualTo(jamb, AcGeTol(1e-9, 1e-9)))
+                        leaves.push_back(line);
+                ASSERT_EQ(leaves.size(), 1u);
+                EXPECT_TRUE(leaves[0]->endPoint().isEqualTo(jamb - side, AcGeTol(1e-9, 1e-9)));
+                EXPECT_GT((leaves[0]->endPoint() - jamb).dotProduct(c.station - jamb), 0);
+                ASSERT_EQ(Entities<AcDbArc>().size(), 1u);
+                EXPECT_TRUE(Entities<AcDbArc>()[0]->normal().isEqualTo(u.crossProduct(side), AcGeTol(1e-9, 1e-9)));
+            }
         }
     }
 }

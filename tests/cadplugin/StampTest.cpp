@@ -2,14 +2,17 @@
 // value, and the point-number dialog editing the stamp database.
 
 #include "cadhost/AcDbMText.h"
+#include "cadhost/AcDbText.h"
 #include "cadplugin/AcDbUcs.h"
 #include "platform/Registry.h"
 #include "tests/cadplugin/PluginFixture.h"
+#include "vemotools/ipc/KaIpcMessageId.h"
 #include "vemotools/cad/DlgCadStempelBridge.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +83,47 @@ TEST_F(StampTest, StampsShowUserCoordinatesWhileTheyArePlacedInWorldCoordinates)
     EXPECT_EQ(std::wstring(stamps[0]->contents()), L"1.000/5.0");
     EXPECT_TRUE(stamps[0]->location().isEqualTo({11.5, 3.5, 0}));
     EXPECT_THAT(session.Transcript(), HasSubstr(L"WCS: 11.000 2.000 0.000\n"));
+}
+
+// Stamps, point labels and the area of a room lie in the plane of the current UCS, here the main program's
+// plane tilted out of level: the normal is exactly the UCS's z axis and they read along its x axis.
+TEST_F(StampTest, StampsPointLabelsAndRoomAreasLieInThePlaneOfTheUcs)
+{
+    SetTokens(1, "{NR}");
+    const double tilted[3] = {0, 0.6, 0.8};
+    ASSERT_TRUE(AcDbSetUcs({1, 2, 3}, tilted));
+    const AcGeVector3d z = AcDbUcsNormal();
+    const AcGeVector3d x = AcDbUcsXAxis();
+    session.Execute({L"_KavStamp", L"1,2,0", L"2,5,0", L""});
+    KaCadPointStempelElement label;
+    label.sequence.SetTokenText(L"{NR}");
+    KaCadPointStempel numbers;
+    numbers.elements.push_back(label);
+    KaCadPointStempelDatabase& stamps = Controller().StampDatabase();
+    stamps.AddStempel(numbers);
+    stamps.SetSelStempel(static_cast<int>(stamps.GetStempelObjects().size() - 1));
+    stamps.SetActive(true);
+    KaPointList points;
+    points.Add(KaPoint(7, 4, 5, 6));
+    ASSERT_TRUE(Deliver(KaIpcPointList, KaIpcCodec::Encode(points)));
+    // A room of 4 x 3 in the UCS's plane.
+    session.Execute({L"KavRaum", L"1,0", L"3,0", L"4,1", L"4,2", L"3,3", L"1,3", L"0,2", L"0,1", L"", L""});
+
+    const std::vector<const AcDbMText*> texts = Entities<AcDbMText>();
+    ASSERT_EQ(texts.size(), 2u);
+    for (const AcDbMText* text : texts) {
+        SCOPED_TRACE(wstring2string(text->contents()));
+        EXPECT_TRUE(text->normal().isEqualTo(z, AcGeTol(1e-15, 1e-15)));
+        EXPECT_TRUE(text->direction().isEqualTo(x, AcGeTol(1e-12, 1e-12)));
+    }
+    const std::vector<const AcDbText*> areas = Entities<AcDbText>();
+    ASSERT_EQ(areas.size(), 1u) << wstring2string(session.Transcript());
+    EXPECT_EQ(std::wstring(areas[0]->textString()), L"12.00");
+    EXPECT_TRUE(areas[0]->normal().isEqualTo(z, AcGeTol(1e-15, 1e-15)));
+    const AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(areas[0]->normal());
+    const AcGeVector3d reading = plane * AcGeVector3d::kXAxis * std::cos(areas[0]->rotation()) +
+                                 plane * AcGeVector3d::kYAxis * std::sin(areas[0]->rotation());
+    EXPECT_TRUE(reading.isEqualTo(x, AcGeTol(1e-12, 1e-12)));
 }
 
 TEST_F(StampTest, MissingOrUnreadableSequenceGivesTheDefaultAndTheDialogKeepsTheUsersOne)

@@ -47,13 +47,20 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
     int input[2] = {-1, -1};
     std::string slavePath;
     bool ready = false;
     if (options.terminalInput) {
         ready = OpenTerminal(m_input, slavePath);
+        // The new session's leader opens the terminal after setsid, which makes it the controlling terminal.
+        const bool controlling = options.controllingTerminal;
+        if (controlling)
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
         if (ready)
-            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, slavePath.c_str(), O_RDWR | O_NOCTTY, 0);
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, slavePath.c_str(),
+                                             controlling ? O_RDWR : O_RDWR | O_NOCTTY, 0);
     } else if (::pipe2(input, O_CLOEXEC) == 0) {
         ready = true;
         m_input = input[1];
@@ -69,8 +76,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    if (!ready || posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    if (!ready || posix_spawn(&m_pid, program.c_str(), &actions, &attributes, argv.data(), environ) != 0)
         m_pid = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (input[0] >= 0)
         ::close(input[0]);

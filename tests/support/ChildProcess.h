@@ -20,6 +20,10 @@ public:
     struct Options {
         bool terminalInput = false; // stdin is a terminal without echo, not a pipe
         bool captureErrors = false; // stderr joins stdout
+        // With terminalInput: the program runs in a session of its own with the terminal as its controlling
+        // terminal, so that Ctrl-C or Ctrl-\ written to it signal the program and CloseInput hangs it up
+        // (SIGHUP), as when a terminal window is closed.
+        bool controllingTerminal = false;
     };
 
     // Starts program (an absolute path); it inherits the test's environment.
@@ -47,7 +51,7 @@ public:
 
     // Writes to the program's stdin.
     bool Write(const std::string& text);
-    // Ends the program's input.
+    // Ends the program's input (on a controlling terminal: hangs it up).
     void CloseInput();
     // Waits for the program to end; its exit code, empty when it did not end in time or was killed.
     std::optional<int> WaitForExit(std::chrono::milliseconds patience = kPatience);

@@ -248,7 +248,7 @@ private:
     {
         Arrived();
         Say("received height " + Number(m_ipc.GetReceivedReflHeight()));
-        return 0;
+        return 1; // taken
     }
 
     std::int32_t OnPoint(void*)

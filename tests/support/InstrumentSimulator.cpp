@@ -31,12 +31,22 @@ bool GeoComModeMeasuresDistance(int mode)
     return mode == 2 || mode == 3 || mode == 4 || mode == 7;
 }
 
-std::string GeoComMeasurement(const InstrumentSimulator::Reading& reading, std::int32_t transaction, int mode)
+// A value of a GeoCOM reply: six decimals, and odd values (1e300, nan) as C writes them.
+std::string GeoComValue(double value)
 {
-    char text[160];
-    std::snprintf(text, sizeof text, "%%R1P,0,%d:0,%.6f,%.6f,%.4f,%d\r\n", transaction, reading.hz * kGonToRadians,
-                  reading.v * kGonToRadians, GeoComModeMeasuresDistance(mode) ? reading.distance : 0.0, mode);
+    char text[64];
+    std::snprintf(text, sizeof text, std::fabs(value) < 1e6 ? "%.6f" : "%.10g", value);
     return text;
+}
+
+std::string GeoComMeasurement(const InstrumentSimulator::Reading& reading, std::int32_t transaction, int mode,
+                              int communicationCode = 0, int rpcCode = 0)
+{
+    char head[64];
+    std::snprintf(head, sizeof head, "%%R1P,%d,%d:%d,", communicationCode, transaction, rpcCode);
+    return head + GeoComValue(reading.hz * kGonToRadians) + "," + GeoComValue(reading.v * kGonToRadians) + "," +
+           GeoComValue(GeoComModeMeasuresDistance(mode) ? reading.distance : 0.0) + "," + std::to_string(mode) +
+           "\r\n";
 }
 
 std::string TrimbleM5Line(const InstrumentSimulator::Reading& reading, bool withDistance)
@@ -92,6 +102,40 @@ void InstrumentSimulator::SetReading(const Reading& reading)
 {
     std::lock_guard lock(m_lock);
     m_reading = reading;
+}
+
+void InstrumentSimulator::SetGeoComCodes(int communication, int rpc)
+{
+    std::lock_guard lock(m_lock);
+    m_communicationCode = communication;
+    m_rpcCode = rpc;
+}
+
+void InstrumentSimulator::HoldAnswers()
+{
+    std::lock_guard lock(m_writeLock);
+    m_hold = true;
+}
+
+std::size_t InstrumentSimulator::ReleaseAnswers()
+{
+    std::lock_guard lock(m_writeLock);
+    m_hold = false;
+    std::size_t sent = 0;
+    for (const std::string& answer : m_held) {
+        if (Write(answer)) {
+            ++m_answered;
+            ++sent;
+        }
+    }
+    m_held.clear();
+    return sent;
+}
+
+std::size_t InstrumentSimulator::HeldAnswers() const
+{
+    std::lock_guard lock(m_writeLock);
+    return m_held.size();
 }
 
 std::string InstrumentSimulator::Reply(Protocol protocol, Measure measure, const Reading& reading,
@@ -208,7 +252,7 @@ void InstrumentSimulator::AnswerGeoCom(const std::string& line)
     std::string reply;
     {
         std::lock_guard lock(m_lock);
-        reply = GeoComMeasurement(m_reading, transaction, mode);
+        reply = GeoComMeasurement(m_reading, transaction, mode, m_communicationCode, m_rpcCode);
     }
     Answer(reply);
 }
@@ -252,6 +296,10 @@ void InstrumentSimulator::AnswerTopcon(const std::string& block)
 void InstrumentSimulator::Answer(const std::string& reply)
 {
     std::lock_guard lock(m_writeLock);
+    if (m_hold) {
+        m_held.push_back(reply);
+        return;
+    }
     Write(reply);
     ++m_answered;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -40,6 +41,16 @@ public:
     const std::string& PortPath() const { return m_pty.SlavePath(); }
 
     void SetReading(const Reading& reading);
+    // The return codes of the next GeoCOM measurement replies: communication code and RPC code (0 and 0 at
+    // first, a successful measurement).
+    void SetGeoComCodes(int communication, int rpc);
+    // From now on the answers wait, as those of an instrument that answers late, until ReleaseAnswers sends
+    // them in order and answers at once again.
+    void HoldAnswers();
+    // The number of answers sent.
+    std::size_t ReleaseAnswers();
+    // Answers waiting to be released.
+    std::size_t HeldAnswers() const;
     // The line settings the program put in force on its side.
     bool GetLineSettings(termios& settings) const { return m_pty.GetLineSettings(settings); }
 
@@ -79,8 +90,12 @@ private:
     std::string m_received;
     std::string m_pending; // bytes not yet taken as a request
     Reading m_reading;
+    int m_communicationCode = 0;
+    int m_rpcCode = 0;
+    bool m_hold = false;             // guarded by m_writeLock
+    std::vector<std::string> m_held; // answers held back, oldest first; guarded by m_writeLock
     Measure m_topconMeasure = Measure::All; // set by a Topcon "Z" block, carried out by its "C" block
-    std::mutex m_writeLock;
+    mutable std::mutex m_writeLock;
     // Writes bytes to the line and counts them; the caller holds m_writeLock.
     bool Write(std::string_view bytes);
 

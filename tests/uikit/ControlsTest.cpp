@@ -50,6 +50,57 @@ TEST(HistoryCombo, KeepsTheNewestFirstWithoutTwinsAcrossASaveAndLoad)
     KaAppProfile::SetRoot("");
 }
 
+// The shown text and the selected entry agree after every change of the list; leaving the field chooses
+// nothing, while a pick from the list, an arrow key and Return on the text each choose once.
+TEST(HistoryCombo, ChoosesOnlyWhatTheUserPicksOrConfirms)
+{
+    QWidget window;
+    auto* combo = new CHistoryCombo(0, &window);
+    auto* other = new QLineEdit(&window);
+    combo->move(0, 0);
+    other->move(0, 40);
+    std::vector<std::wstring> chosen;
+    combo->SetChoiceHandler([&](const std::wstring& text) { chosen.push_back(text); });
+    const auto agree = [&] { EXPECT_EQ(combo->currentIndex(), combo->findText(combo->currentText())); };
+    combo->AddString(L"/b.vpx");
+    combo->SelectText(L"/b.vpx");
+    combo->AddString(L"/a.vpx");
+    agree();
+    EXPECT_EQ(combo->currentText(), "/b.vpx") << "the shown entry stays";
+    combo->SelectText(L"/gone.vpx");
+    EXPECT_EQ(combo->currentIndex(), -1);
+    combo->SelectText(L"/a.vpx");
+    EXPECT_EQ(combo->currentIndex(), 0);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // Typed to the other entry's name and left: nothing chosen.
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "/b.vpx");
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_TRUE(chosen.empty());
+    combo->SelectText(L"/a.vpx");
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_TRUE(chosen.empty());
+
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(chosen, std::vector<std::wstring>{L"/b.vpx"});
+    agree();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "/new.vpx");
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(chosen, (std::vector<std::wstring>{L"/b.vpx", L"/new.vpx"}));
+    agree();
+    emit combo->activated(0);
+    EXPECT_EQ(chosen.back(), L"/a.vpx");
+    EXPECT_EQ(chosen.size(), 3u);
+    agree();
+}
+
 TEST(FileDialog, TurnsWindowsFiltersIntoQtFilters)
 {
     const std::pair<const wchar_t*, const char*> cases[] = {

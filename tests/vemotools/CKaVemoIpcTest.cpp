@@ -156,7 +156,7 @@ public:
     std::int32_t OnHeight(void*)
     {
         ++heights;
-        return 0;
+        return 1; // taken
     }
 };
 

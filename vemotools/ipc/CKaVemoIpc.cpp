@@ -1,4 +1,5 @@
 #include "vemotools/ipc/CKaVemoIpc.h"
+#include "vemotools/ipc/KaVemoResult.h"
 
 #include "core/util/KaTextCodec.h"
 #include "vemotools/CVemoStandpunkt.h"
@@ -129,6 +130,7 @@ bool CKaVemoIpc::Receive(std::uint32_t id, std::span<const unsigned char> payloa
     const KaIpcDeliveryScope scope(m_delivery, delivery);
     // Copied, so that a handler that binds another Link meanwhile does not pull this one from under the call.
     const Link call = m_links[link];
-    call.Call(this);
-    return true;
+    const std::int32_t result = call.Call(this);
+    // A reflector height is handled only when the main program took it (it checks it like a typed one).
+    return id != KaIpcReflHeight || result == KaVemoDone;
 }

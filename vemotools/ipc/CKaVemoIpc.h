@@ -39,7 +39,7 @@ public:
     KaIpcSendResult GetLastSendResult() const { return m_endpoint.GetLastSendResult(); }
 
     // Each binds the Link called (with the endpoint as argument) when that message arrives, and returns the
-    // Link it replaces.
+    // Link it replaces. A reflector height is acknowledged as handled only when its Link returns KaVemoDone.
     Link SetReqCoordListLink(const Link& link);
     Link SetReqCurrentPlaneLink(const Link& link);
     Link SetReqStationPointLink(const Link& link);

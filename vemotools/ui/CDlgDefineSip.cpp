@@ -1,4 +1,5 @@
 #include "vemotools/ui/CDlgDefineSip.h"
+#include "uikit/KaUiTexts.h"
 #include "vemotools/ui/KaVemoToolsTexts.h"
 
 #include "core/geometry/KaPlaneList.h"
@@ -79,8 +80,13 @@ void CDlgDefineSip::OnOK()
     KaPlane* plane = KaSipDefinition::FitActivePoints(*points, m_mode == 1 ? *planes : scratch,
                                                       m_name->text().toStdWString(), m_fit);
     if (!plane) {
-        kaplat::MessageBox::Show(wstring2string(KaSipDefinition::StatusText(m_fit.GetKaPlaneStatus())), "KaVemo",
-                                 kaplat::MessageBox::IconWarning);
+        // The main program's texts 67, 68 and 64 for the fit's statuses, in the program's language.
+        const KaCalcPlane::eStatus status = m_fit.GetKaPlaneStatus();
+        const std::uint32_t id = status == KaCalcPlane::TooLessPoints     ? 67
+                                 : status == KaCalcPlane::BadPointDistrib ? 68
+                                                                           : 64;
+        const std::wstring text = KaUiTexts::Get(id, KaSipDefinition::StatusText(status).c_str());
+        kaplat::MessageBox::Show(wstring2string(text), "KaVemo", kaplat::MessageBox::IconWarning);
         return;
     }
     m_newPlane = m_mode == 1 ? plane : nullptr;

@@ -3,6 +3,8 @@
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/measure/KaVemoMeasurementText.h"
 #include "app/ui/text/KaVemoStrings.h"
+#include "uikit/KaDataExchange.h"
+#include "vemotools/KaUnitLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +43,31 @@ QString VemoFakeText(std::uint32_t control)
     return QString::fromStdWString(KaVemoString(DialogTextId(kDlgVemoFake, control)));
 }
 
+// A value's label: its text and, for a number with a unit, the unit in brackets.
+QString Label(const Row& row)
+{
+    QString text = VemoFakeText(static_cast<std::uint32_t>(row.check));
+    if (const KaManualMeasurement::Field* field = KaManualMeasurement::FieldOf(row.value); field && field->unitCode)
+        text += u' ' + QString::fromStdWString(GetUnitLabel(field->unitCode, true));
+    return text;
+}
+
+// One number value with its field's range.
+void ExchangeNumber(KaDataExchange& dx, QLineEdit* edit, KaManualMeasurement::Value value, KaManualMeasurement& values)
+{
+    const KaManualMeasurement::Field& field = *KaManualMeasurement::FieldOf(value);
+    if (value == KaManualMeasurement::Id) {
+        int number = values.pointNumber;
+        DDX_Text(dx, edit, number, field.format, false);
+        DDV_MinMaxInt(dx, number, int(field.min), int(field.max));
+        values.pointNumber = number;
+        return;
+    }
+    DDX_Text(dx, edit, values.numbers[value], field.format, false);
+    DDV_MinMaxDouble(dx, values.numbers[value], field.min, field.max,
+                     field.unitCode ? GetUnitLabel(field.unitCode, false).c_str() : nullptr);
+}
+
 } // namespace
 
 CDlgVemoFake::CDlgVemoFake(QWidget* parent, KaTheodolit* instrument) : ETSLayoutDialog(parent), m_instrument(instrument)
@@ -55,7 +82,7 @@ bool CDlgVemoFake::OnInitDialog()
     auto* grid = new QGridLayout;
     int line = 0;
     for (const Row& row : kRows) {
-        auto* check = new QCheckBox(VemoFakeText(static_cast<std::uint32_t>(row.check)), this);
+        auto* check = new QCheckBox(Label(row), this);
         check->setObjectName(QString::number(row.check));
         m_checks[row.value] = check;
         grid->addWidget(check, line, 0);
@@ -109,12 +136,13 @@ bool CDlgVemoFake::OnInitDialog()
 
 void CDlgVemoFake::DoDataExchange(KaDataExchange& dx)
 {
+    // A value goes in only when ticked; the fields of the others are neither read nor rewritten.
     for (std::size_t value = 0; value < KaManualMeasurement::ValueCount; ++value) {
-        if (m_edits[value])
-            DDX_Text(dx, m_edits[value], m_values.texts[value]);
         int ticked = m_values.ticked[value] ? 1 : 0;
         DDX_Check(dx, m_checks[value], ticked);
         m_values.ticked[value] = ticked != 0;
+        if (m_edits[value] && ticked)
+            ExchangeNumber(dx, m_edits[value], static_cast<KaManualMeasurement::Value>(value), m_values);
     }
     DDX_CBIndex(dx, m_code1, m_values.code1);
     DDX_CBIndex(dx, m_code2, m_values.code2);
@@ -128,10 +156,21 @@ void CDlgVemoFake::OnEditChanged(KaManualMeasurement::Value value)
 void CDlgVemoFake::OnSpin(KaManualMeasurement::Value value, bool up)
 {
     QLineEdit* edit = m_edits[value];
-    if (!edit)
+    const KaManualMeasurement::Field* field = KaManualMeasurement::FieldOf(value);
+    if (!edit || !field || value == KaManualMeasurement::Id)
         return;
-    const double delta = up ? kSpinStep : -kSpinStep;
-    edit->setText(QString::fromStdWString(KaManualMeasurement::Step(edit->text().toStdWString(), delta)));
+    // An empty field counts from 0; a text that is no number is refused with the field's message.
+    double number = 0;
+    if (!edit->text().trimmed().isEmpty()) {
+        KaDataExchange read(KaDataExchange::Way::Take);
+        DDX_Text(read, edit, number, field->format, false);
+        if (read.Failed())
+            return;
+    }
+    number += up ? kSpinStep : -kSpinStep;
+    KaDataExchange show(KaDataExchange::Way::ToControls);
+    DDX_Text(show, edit, number, field->format, false);
+    m_values.numbers[value] = number;
     m_checks[value]->setChecked(true);
 }
 

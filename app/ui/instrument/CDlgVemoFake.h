@@ -1,6 +1,8 @@
 #pragma once
-// "VemoFake": a measurement typed by hand and put into the instrument's queue as if the instrument had sent
-// it, so that the measuring windows can be tried without an instrument. User-interface thread only.
+// The manual measurement dialog: a measurement typed by hand and put into the instrument's queue as if the
+// instrument had sent it, so that the measuring windows can be tried without an instrument. Its numbers are
+// read like every typed number (the user's locale, each within the range of its kind). User-interface thread
+// only.
 
 #include "app/ui/instrument/KaManualMeasurement.h"
 #include "uikit/ETSLayoutDialog.h"
@@ -41,10 +43,13 @@ public:
     CDlgVemoFake(QWidget* parent, KaTheodolit* instrument);
     ~CDlgVemoFake() override;
 
-    // "Inject!": queues the measurement of the ticked values.
+    // Queues the measurement of the ticked values; a ticked value that is no number or out of its range is
+    // refused with its field's message and nothing is queued.
     void OnInject();
-    // A spin of the value: up adds 0.5, down subtracts it.
+    // A spin of the value: up adds 0.5, down subtracts it (an empty field counts from 0).
     void OnSpin(KaManualMeasurement::Value value, bool up);
+    // The values as last taken from the fields.
+    const KaManualMeasurement& Values() const { return m_values; }
 
 protected:
     bool OnInitDialog() override;

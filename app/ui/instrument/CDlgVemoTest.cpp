@@ -5,11 +5,12 @@
 #include "app/ui/measure/CVemoMeasurementListCtrl.h"
 #include "app/ui/instrument/KaTerminalFeed.h"
 #include "app/ui/text/KaVemoStrings.h"
-#include "core/logging/KaApplicationLogger.h"
+#include "core/util/KaStringPrintf.h"
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
 #include "core/util/KasoBeep.h"
 #include "drivers/common/VemoApi.h"
+#include "platform/MessageBox.h"
 #include "platform/AsideFile.h"
 #include "uikit/KaFileDialog.h"
 
@@ -209,9 +210,11 @@ void CDlgVemoTest::OnSave()
     request.initialPath = L"KaVemo Logfile.txt";
     const std::optional<std::wstring> path = KaFileDialog::Run(this, request);
     std::string problem;
-    if (path && !SaveTo(*path, &problem))
-        KaApplicationLogger::Log(2, L"Das Terminal konnte nicht in \"%ls\" gespeichert werden (%ls).", path->c_str(),
-                                 string2wstring(problem).c_str());
+    if (!path || SaveTo(*path, &problem))
+        return;
+    const std::wstring text =
+        StringPrintf(KaVemoString(kStrTerminalNotSaved).c_str(), path->c_str(), string2wstring(problem).c_str());
+    kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
 }
 
 bool CDlgVemoTest::SaveTo(const std::wstring& path, std::string* problem) const

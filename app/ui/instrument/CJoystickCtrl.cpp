@@ -1,6 +1,7 @@
 #include "app/ui/instrument/CJoystickCtrl.h"
 
 #include "app/instrument/KaTheodolit.h"
+#include "app/ui/text/KaVemoStrings.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -73,12 +74,22 @@ void CJoystickCtrl::paintEvent(QPaintEvent*)
     painter.fillRect(lock, background);
     painter.drawRect(search);
     painter.drawRect(lock);
-    painter.drawText(search, Qt::AlignCenter, QString::fromUtf8("PowerSearch"));
-    painter.drawText(lock, Qt::AlignCenter, QString::fromUtf8(m_model.IsLocked() ? "Tracking = ON" : "Tracking = OFF"));
+    painter.drawText(search, Qt::AlignCenter, SearchFieldText());
+    painter.drawText(lock, Qt::AlignCenter, LockFieldText());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawEllipse(QPoint(m_model.PointerX(), m_model.PointerY()), 3, 3);
     painter.end();
     QPainter(this).drawPixmap(0, 0, buffer);
+}
+
+QString CJoystickCtrl::SearchFieldText() const
+{
+    return QString::fromStdWString(KaVemoString(kStrPowerSearch));
+}
+
+QString CJoystickCtrl::LockFieldText() const
+{
+    return QString::fromStdWString(KaVemoString(m_model.IsLocked() ? kStrTrackingOn : kStrTrackingOff));
 }
 
 void CJoystickCtrl::mousePressEvent(QMouseEvent* event)

@@ -18,6 +18,10 @@ public:
 
     const KaJoystickModel& Model() const { return m_model; }
 
+    // The texts drawn in the target search field and the target lock field, in the program's language.
+    QString SearchFieldText() const;
+    QString LockFieldText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

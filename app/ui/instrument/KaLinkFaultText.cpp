@@ -1,6 +1,7 @@
 #include "app/ui/instrument/KaLinkFaultText.h"
 
 #include "app/ui/text/KaVemoStrings.h"
+#include "core/geometry/KaUnit.h"
 #include "core/util/KaNumberText.h"
 #include "drivers/common/VemoApi.h"
 
@@ -18,8 +19,33 @@ std::wstring KaLinkFaultText::CommandName(std::uint32_t command)
     }
 }
 
+std::wstring KaLinkFaultText::RefusedValues(const MeasurementRecord& record)
+{
+    std::wstring values;
+    const auto add = [&values](std::uint32_t text, double value) {
+        if (!values.empty())
+            values += L", ";
+        values += StringPrintfC(KaVemoString(text).c_str(), StringPrintfShown(L"%g", value).c_str());
+    };
+    if (record.refusedFields & vemo::kHasHz)
+        add(kStrValueHz, 500 - record.hz * kGonPerRadian);
+    if (record.refusedFields & vemo::kHasV)
+        add(kStrValueV, record.v * kGonPerRadian);
+    if (record.refusedFields & vemo::kHasSlopeDistance)
+        add(kStrValueSlopeDistance, record.slopeDistance);
+    return values;
+}
+
 std::wstring KaLinkFaultText::Text(const KaLinkWatch::Fault& fault, const std::wstring& port)
 {
+    switch (fault.notice) {
+    case KaLinkWatch::Notice::LateAnswerIgnored:
+        return StringPrintfC(KaVemoString(kStrLinkLateAnswer).c_str(), port.c_str());
+    case KaLinkWatch::Notice::ValuesRefused:
+        return StringPrintfC(KaVemoString(kStrLinkRefused).c_str(), port.c_str(), RefusedValues(fault.record).c_str());
+    case KaLinkWatch::Notice::None:
+        break;
+    }
     switch (fault.state) {
     case KaLinkWatch::State::NoAnswer:
         return StringPrintfC(KaVemoString(kStrLinkNoAnswer).c_str(), port.c_str(), CommandName(fault.command).c_str(),

@@ -1,4 +1,5 @@
 #include "app/ui/measure/CPropPageMessung.h"
+#include "app/ui/sheet/KaHeightBounds.h"
 
 #include "app/ui/instrument/CDlgTheodolitMessage.h"
 
@@ -77,9 +78,10 @@ CPropPageMessung::CPropPageMessung()
         return app ? app->AddReceivedPoint(point) : point.GetId();
     };
     hooks.sendToCad = [](const KaPoint& point) {
-        if (CKaVemoIpc* ipc = GetKaVemoIpc())
-            ipc->SendMessageW(point);
+        CKaVemoIpc* ipc = GetKaVemoIpc();
+        return ipc && ipc->SendMessageW(point);
     };
+    hooks.tell = [](const std::wstring& line) { CDlgTheodolitMessage::ShowMessage(line); };
     hooks.forward = [this](const KaTheodolitMeasurement& measurement) {
         if (m_intersection)
             m_intersection->AddMeasurement(measurement);
@@ -241,6 +243,8 @@ void CPropPageMessung::DoDataExchange(KaDataExchange& dx)
         return;
     MeasurementEvaluator::Fields& fields = m_evaluator.GetFields();
     DDX_Text(dx, m_reflectorHeight, fields.reflectorHeight, kReflectorHeightFormat, true);
+    DDV_MinMaxDouble(dx, fields.reflectorHeight, KaHeightBounds::kMin, KaHeightBounds::kReflectorMax,
+                     KaHeightBounds::kUnit);
     DDX_Text(dx, m_longitudinalOffset, fields.longitudinalOffset, L"%.4f m", true);
     DDX_Text(dx, m_maxError, fields.maxError, L"%f m", true);
     DDV_MinMaxDouble(dx, fields.maxError, 0.0, kMaxErrorLimit);
@@ -399,10 +403,12 @@ void CPropPageMessung::OnPlanesChanged()
 void CPropPageMessung::OnReflectorHeightEdited()
 {
     KaDataExchange dx(KaDataExchange::Way::WhileTyping);
-    double& height = m_evaluator.GetFields().reflectorHeight;
+    double height = m_evaluator.GetFields().reflectorHeight;
     DDX_Text(dx, m_reflectorHeight, height, kReflectorHeightFormat, true);
+    DDV_MinMaxDouble(dx, height, KaHeightBounds::kMin, KaHeightBounds::kReflectorMax);
     if (dx.Failed())
-        return; // no number yet
+        return; // no height yet
+    m_evaluator.GetFields().reflectorHeight = height;
     if (CKaVemoIpc* ipc = GetKaVemoIpc())
         ipc->SendReflHeight(height);
 }

@@ -2,6 +2,8 @@
 
 #include "app/ui/measure/KaVemoMeasurementText.h"
 #include "app/ui/text/KaVemoStrings.h"
+#include "core/geometry/KaUnit.h"
+#include "vemotools/KaUnitLabel.h"
 
 namespace {
 
@@ -9,6 +11,22 @@ constexpr std::uint32_t kTitles[KaVemoMeasurementText::ColumnCount] = {
     kStrColumnId,     kStrColumnHz,     kStrColumnV,          kStrColumnDistance,
     kStrColumnCode1,  kStrColumnCode2,  kStrColumnReflHeight, kStrColumnStationHeight,
     kStrColumnError};
+
+// The unit of a column's values (eKaUnit): the angles in gon, the distance and the heights in metres.
+int UnitOf(int column)
+{
+    switch (column) {
+    case KaVemoMeasurementText::Hz:
+    case KaVemoMeasurementText::V:
+        return KaUnitGon;
+    case KaVemoMeasurementText::Distance:
+    case KaVemoMeasurementText::ReflectorHeight:
+    case KaVemoMeasurementText::InstrumentHeight:
+        return KaUnitMeter;
+    default:
+        return KaUnitUnknown;
+    }
+}
 
 KaTheodolitMeasurement* AsMeasurement(void* item)
 {
@@ -49,6 +67,8 @@ bool CVemoMeasurementListCtrl::GetColumnInfo(int column, ColumnInfo& info)
     if (column < 0 || column >= KaVemoMeasurementText::ColumnCount)
         return false;
     info.title = KaVemoString(kTitles[column]);
+    if (const int unit = UnitOf(column); unit != KaUnitUnknown)
+        info.title += L" " + GetUnitLabel(unit, true);
     info.format = 0;
     const bool error = column == KaVemoMeasurementText::Error;
     info.width = TextWidth(error ? L"99999999999" : L"999999999999999") + TextWidth(L"XXX");

@@ -2,9 +2,11 @@
 
 #include "core/geometry/KaUnit.h"
 #include "core/util/KaNumberText.h"
+#include "core/util/KaTextCodec.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +18,10 @@ constexpr std::array<std::uint32_t, KaVemoMeasurementText::ColumnCount> kFlags =
 
 std::wstring KaVemoMeasurementText::Cell(const MeasurementRecord& record, int column, int precision)
 {
+    if (column == Id && !(record.flags & vemo::kHasPointNumber) && (record.flags & vemo::kHasPointName)) {
+        const std::size_t length = strnlen(record.pointName, sizeof record.pointName);
+        return string2wstring(std::string(record.pointName, length));
+    }
     if (column < 0 || column >= ColumnCount || !(record.flags & kFlags[static_cast<std::size_t>(column)]))
         return {};
     switch (column) {

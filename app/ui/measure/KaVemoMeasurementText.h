@@ -1,6 +1,7 @@
 #pragma once
-// The cell texts of a measurement shown in a list: point number, angles in gon, distance and heights in
-// metres, point codes and the instrument's error number, each only when the record's flag says it is there.
+// The cell texts of a measurement shown in a list: point number (or the id with letters the instrument sent),
+// angles in gon, distance and heights in metres, point codes and the instrument's error number, each only when
+// the record's flag says it is there.
 
 #include "drivers/common/VemoApi.h"
 

@@ -17,7 +17,10 @@
 #include "platform/MessageBox.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -50,6 +53,7 @@ MeasurementEvaluator::MeasurementEvaluator(KaTheodolit* instrument, const KaVemo
 
 bool MeasurementEvaluator::EvaluateMeasurement(KaPoint& point)
 {
+    m_late = false;
     if (!m_instrument || !m_instrument->IsOriented())
         return false;
     const std::unique_ptr<KaTheodolitMeasurement> measurement(m_instrument->PopMeasurement());
@@ -80,7 +84,12 @@ bool MeasurementEvaluator::EvaluateMeasurement(KaPoint& point)
     computed.y += m_fields.offsetY;
     computed.z += m_fields.offsetZ;
     computed.SetId(static_cast<unsigned>(record.pointNumber));
+    if (record.flags & vemo::kHasPointName) {
+        const std::size_t length = strnlen(record.pointName, sizeof record.pointName);
+        computed.SetName(string2wstring(std::string(record.pointName, length)));
+    }
     point = computed;
+    m_late = measurement->IsLate();
     return true;
 }
 
@@ -163,9 +172,18 @@ bool MeasurementEvaluator::HandleMeasuredPoint(const KaPoint& point)
     if (!m_fields.manualId && m_fields.nextId == 0)
         m_fields.nextId = id;
     Call(m_hooks.showFields);
-    if (m_hooks.sendToCad)
-        m_hooks.sendToCad(output);
+    if (std::exchange(m_late, false))
+        Tell(StringPrintf(KaVemoString(kStrLateMeasurementKept).c_str(), id));
+    const bool delivered = m_hooks.sendToCad && m_hooks.sendToCad(output);
+    if (const std::optional<std::wstring> line = m_delivery.Sent(delivered))
+        Tell(*line);
     return true;
+}
+
+void MeasurementEvaluator::Tell(const std::wstring& line) const
+{
+    if (m_hooks.tell)
+        m_hooks.tell(line);
 }
 
 double MeasurementEvaluator::SignedProjectionDistance(const KaPoint& measured, const KaPoint& projected,

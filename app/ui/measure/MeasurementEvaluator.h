@@ -4,6 +4,8 @@
 // offsets; then projects the point onto a plane when asked, gives it its control code, merges it into the
 // project and sends it to the CAD plug-in. Lengths in metres. User-interface thread only.
 
+#include "app/ui/measure/KaDrawingDelivery.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,7 +48,10 @@ public:
         std::function<void(const KaTheodolitMeasurement&)> forward;
         // Merges the measured point into the project; the id it went in under.
         std::function<unsigned(const KaPoint&)> addToProject;
-        std::function<void(const KaPoint&)> sendToCad;
+        // True when the plug-in took the point; unset: no drawing takes points.
+        std::function<bool(const KaPoint&)> sendToCad;
+        // A line for the instrument's message window.
+        std::function<void(const std::wstring& line)> tell;
         // Question 126 with the signed distance already formatted; true takes the point. Default: a message box.
         std::function<bool(const std::wstring& text)> askKeepFarPoint;
     };
@@ -64,12 +69,14 @@ public:
     // without an instrument or orientation (the measurement stays queued), with an empty queue, for an
     // instrument's error record, in mode 2 (the forward intersection reports its points itself) and after
     // message 123 or 124. A field that cannot be read refuses the measurement: it is dropped before it is
-    // numbered, logged or computed, so nothing of it reaches the project, the log or the plug-in.
+    // numbered, logged or computed, so nothing of it reaches the project, the log or the plug-in. A point id
+    // with letters becomes the point's name. A measurement marked late is told once its point is stored.
     bool EvaluateMeasurement(KaPoint& point);
     // The number of a new measurement that brought instrumentNumber, from the fields as last read.
     unsigned NextPointId(unsigned instrumentNumber);
     // Projection, code, project and CAD; false when the user dropped the point (projection too far). Without
-    // manual numbering, a point that came without a number shows the id the project gave it.
+    // manual numbering, a point that came without a number shows the id the project gave it. When points stop
+    // reaching a drawing, and when one takes them again, a line is told.
     bool HandleMeasuredPoint(const KaPoint& point);
 
     // The distance from projected to measured, negative when measured lies on the side opposite to the plane's
@@ -84,8 +91,12 @@ private:
     int Compute(const KaTheodolitMeasurement& measurement, KaPoint& point);
     void WriteLog(const KaTheodolitMeasurement& measurement) const;
 
+    void Tell(const std::wstring& line) const;
+
     KaTheodolit* m_instrument;
     const KaVemoAppSettings* m_settings;
     Fields m_fields;
     Hooks m_hooks;
+    bool m_late = false; // the point just computed came from a measurement marked late
+    KaDrawingDelivery m_delivery;
 };

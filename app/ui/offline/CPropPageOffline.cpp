@@ -6,6 +6,7 @@
 #include "app/ui/station/CDlgSelCoo.h"
 #include "app/ui/instrument/CDlgVemoFake.h"
 #include "app/ui/measure/CVemoMeasurementListCtrl.h"
+#include "app/ui/offline/KaOfflineProblemText.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "core/util/KaStringPrintf.h"
 #include "core/util/KaTextCodec.h"
@@ -107,11 +108,15 @@ void CPropPageOffline::ReadFile(const std::wstring& path)
         m_list->RebuildList(false);
         m_list->OptimizeColumn(-1);
     }
-    if (!read || m_measurements.IsEmpty()) {
-        const std::wstring text =
-            StringPrintf(KaVemoString(read ? kStrOfflineNoRecords : kStrOfflineUnreadable).c_str(), path.c_str());
+    std::wstring text;
+    if (!read || m_measurements.IsEmpty())
+        text = StringPrintf(KaVemoString(read ? kStrOfflineNoRecords : kStrOfflineUnreadable).c_str(), path.c_str());
+    // What the file holds that could not be read is said too.
+    const std::wstring problems = read ? KaOfflineProblemText::Text(path, reader.GetProblems()) : std::wstring();
+    if (!problems.empty())
+        text += (text.empty() ? L"" : L"\n\n") + problems;
+    if (!text.empty())
         kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
-    }
 }
 
 void CPropPageOffline::OnOptions()

@@ -3,9 +3,12 @@
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/measure/CPropPageMessung.h"
 #include "app/ui/points/KaPlanesPageLogic.h"
+#include "core/geometry/KaUnit.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
+#include "core/points/KaPointRWMask.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
+#include "vemotools/ui/CCoordListCtrl.h"
 
 CDlgDefineVemoSip::CDlgDefineVemoSip(QWidget* parent, KaPointList* points, KaPlaneList* planes, CKaVemoIpc* ipc,
                                      CPropPageMessung* measurement)
@@ -33,6 +36,14 @@ CDlgDefineVemoSip::~CDlgDefineVemoSip()
 bool CDlgDefineVemoSip::OnInitDialog()
 {
     CDlgDefineSip::OnInitDialog();
+    // The project's lengths in metres, the deviations in millimetres, each column titled with its unit.
+    if (CCoordListCtrl* list = GetPointsCtrl()) {
+        for (int column : {KaPointRWX, KaPointRWY, KaPointRWZ})
+            list->SetUnitFormat(column, KaUnitMeter, KaUnitMeter);
+        list->SetUnitFormat(KaPointRWDs, KaUnitMeter, KaUnitMillimeter);
+        list->DoInitialUpdate();
+        list->OptimizeColumn(-1);
+    }
     if (m_ipc) {
         m_previousCoordLink = m_ipc->SetRcvCoordLink(Link(this, &CDlgDefineVemoSip::OnReceivedCoord));
         m_linkTaken = true;

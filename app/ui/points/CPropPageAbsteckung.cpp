@@ -1,4 +1,5 @@
 #include "app/ui/points/CPropPageAbsteckung.h"
+#include "app/ui/sheet/KaHeightBounds.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/project/CVemoProject.h"
@@ -150,15 +151,20 @@ void CPropPageAbsteckung::DoDataExchange(KaDataExchange& dx)
 {
     if (!m_fields[0])
         return;
-    KaPointingValues values = m_logic.GetTargetValues();
-    values.hzGon = KaShownGon(values.hzGon, 4);
-    DDX_Text(dx, m_fields[0], values.hzGon, L"%.4f [gon]", false);
-    DDX_Text(dx, m_fields[1], values.vGon, L"%.4f [gon]", false);
-    DDX_Text(dx, m_fields[2], values.distance, L"%.4f [m]", false);
-    DDX_Text(dx, m_fields[3], m_dx, L"%.4f [m]", false);
-    DDX_Text(dx, m_fields[4], m_dy, L"%.4f [m]", false);
-    DDX_Text(dx, m_fields[5], m_dz, L"%.4f [m]", false);
+    // The computed values are shown, never read back; the differences in millimetres, as in the list.
+    if (!dx.m_bSaveAndValidate) {
+        KaPointingValues values = m_logic.GetTargetValues();
+        values.hzGon = KaShownGon(values.hzGon, 4);
+        DDX_Text(dx, m_fields[0], values.hzGon, L"%.4f [gon]", false);
+        DDX_Text(dx, m_fields[1], values.vGon, L"%.4f [gon]", false);
+        DDX_Text(dx, m_fields[2], values.distance, L"%.4f [m]", false);
+        double millimetres[3] = {m_dx * 1000, m_dy * 1000, m_dz * 1000};
+        for (int i = 0; i < 3; ++i)
+            DDX_Text(dx, m_fields[3 + i], millimetres[i], L"%.1f [mm]", false);
+    }
     DDX_Text(dx, m_fields[6], m_reflectorHeight, L"%.4f [m]", false);
+    DDV_MinMaxDouble(dx, m_reflectorHeight, KaHeightBounds::kMin, KaHeightBounds::kReflectorMax,
+                     KaHeightBounds::kUnit);
     DDX_Text(dx, m_fields[7], m_longitudinalOffset, L"%.4f [m]", false);
 }
 

@@ -145,8 +145,16 @@ void CPropPagePunkte::ShowGraphic(bool graphic)
 
 void CPropPagePunkte::OnClearList()
 {
-    if (GetProject())
-        GetProject()->GetPointList()->Destroy();
+    if (!GetProject())
+        return;
+    KaPointList* points = GetProject()->GetPointList();
+    if (points->Count() == 0)
+        return;
+    const std::wstring question = StringPrintf(KaVemoString(kStrClearPointsQuestion).c_str(), int(points->Count()));
+    if (kaplat::MessageBox::Show(wstring2string(question), "",
+                                 kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion) != kaplat::MessageBox::IdYes)
+        return;
+    points->Destroy();
 }
 
 void CPropPagePunkte::OnImportCoo()

@@ -7,13 +7,17 @@
 #include "app/ui/instrument/CDlgVemoTest.h"
 #include "app/ui/instrument/KaPortAccess.h"
 #include "app/ui/text/KaVemoStrings.h"
+#include "core/util/KaStringPrintf.h"
 #include "core/util/KaTextCodec.h"
+#include "langres/KaLanguageModule.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/SerialPort.h"
 #include "uikit/KaFileDialog.h"
 #include "uikit/KaMainWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,6 +85,14 @@ bool CPropPageEinstellungen::OnInitDialog()
     m_logNameEdit->setObjectName(QString::number(IdLogName));
     m_logNameEdit->setReadOnly(true);
     m_chooseLog = button(IdChooseLog);
+    m_languages = std::make_unique<KaLanguageChoice>(GetLanguageModuleName());
+    m_language = new QComboBox(this);
+    m_language->setObjectName(QString::number(IdLanguage));
+    for (const KaLanguageChoice::Language& language : m_languages->Languages())
+        m_language->addItem(QString::fromStdWString(language.name));
+    m_language->setCurrentIndex(m_languages->Chosen());
+    auto* languageNote = new QLabel(QString::fromStdWString(KaVemoString(kStrLanguageAtNextStart)), this);
+    languageNote->setObjectName(QString::number(kCtrlSettingsLanguageNote));
 
     // Margins of the group boxes: half the height of "E" plus 1, from 8 to 35 pixels.
     const int margin = std::clamp(QFontMetrics(font()).boundingRect(QLatin1Char('E')).height() / 2 + 1, 8, 35);
@@ -102,6 +114,12 @@ bool CPropPageEinstellungen::OnInitDialog()
     otherLayout->addWidget(m_writeLog, 2, 0);
     otherLayout->addWidget(m_logNameEdit, 2, 1);
     otherLayout->addWidget(m_chooseLog, 2, 2);
+    auto* language = new QHBoxLayout;
+    language->addWidget(new QLabel(QString::fromStdWString(KaVemoString(kStrLanguageLabel)), other));
+    language->addWidget(m_language);
+    language->addWidget(languageNote);
+    language->addStretch();
+    otherLayout->addLayout(language, 3, 0, 1, 3);
     otherLayout->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(instrument);
@@ -117,6 +135,7 @@ bool CPropPageEinstellungen::OnInitDialog()
     connect(m_alwaysOnTop, &QCheckBox::clicked, this, [this] { OnAlwaysOnTop(); });
     connect(m_writeLog, &QCheckBox::clicked, this, [this] { OnWriteLogfile(); });
     connect(m_chooseLog, &QPushButton::clicked, this, [this] { OnChooseLogfile(); });
+    connect(m_language, &QComboBox::activated, this, [this](int index) { OnLanguage(index); });
 
     if (m_instrument)
         SetNotifyParent(m_instrument);
@@ -206,20 +225,33 @@ void CPropPageEinstellungen::OnPortSetup()
 {
     if (!m_instrument)
         return;
-    std::wstring name = m_instrument->GetPortName();
-    SerialConfig config = static_cast<const SerialConfig&>(*m_instrument);
+    const std::wstring previous = m_instrument->GetPortName();
+    const bool wasOpen = m_instrument->IsOpen();
+    const SerialConfig previousConfig = static_cast<const SerialConfig&>(*m_instrument);
+    std::wstring name = previous;
+    SerialConfig config = previousConfig;
     m_instrument->Disconnect();
     CDlgSerialSetup dialog(this, m_instrument, name, config);
     if (dialog.DoModal() == CDlgSerialSetup::IdOk) {
         name = dialog.GetPortName();
         config.SetDCB(dialog.GetConfig().GetDCB());
     }
-    if (m_instrument->Connect(name) != 0) {
-        ShowMessage(KaPortAccess::NotOpenedMessage(m_instrument->GetOpenError(), name),
-                    kaplat::MessageBox::Ok | kaplat::MessageBox::IconError);
-    } else {
+    if (m_instrument->Connect(name) == 0) {
         m_instrument->ApplySerialConfig(config.GetDCB());
+        return;
     }
+    std::wstring text = KaPortAccess::NotOpenedMessage(m_instrument->GetOpenError(), name);
+    // The port that worked before is opened again when another one was asked for; either way the user hears
+    // which port is open now.
+    if (wasOpen) {
+        const std::wstring previousPath = string2wstring(kaplat::SerialPort::DevicePath(wstring2string(previous)));
+        const bool reopened = name != previous && m_instrument->Connect(previous) == 0;
+        if (reopened)
+            m_instrument->ApplySerialConfig(previousConfig.GetDCB());
+        text += L"\n\n" + StringPrintf(KaVemoString(reopened ? kStrPortKeptOpen : kStrPortNowClosed).c_str(),
+                                        previousPath.c_str());
+    }
+    ShowMessage(text, kaplat::MessageBox::Ok | kaplat::MessageBox::IconError);
 }
 
 void CPropPageEinstellungen::OnConfigureDriver()
@@ -291,4 +323,12 @@ void CPropPageEinstellungen::EnableLogControls(bool on)
 {
     m_logNameEdit->setEnabled(on);
     m_chooseLog->setEnabled(on);
+}
+
+void CPropPageEinstellungen::OnLanguage(int index)
+{
+    if (m_languages->Choose(index))
+        return;
+    ShowMessage(KaVemoString(kStrLanguageNotSaved), kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
+    m_language->setCurrentIndex(m_languages->Chosen());
 }

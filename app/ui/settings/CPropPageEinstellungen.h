@@ -1,18 +1,22 @@
 #pragma once
 // The settings page: the instrument's driver module, the serial port and its line settings, the driver's
-// own configuration, the instrument test, and the options auto-load, always on top and the measurement log.
+// own configuration, the instrument test, the options auto-load, always on top and the measurement log, and
+// the program's language (from the next start on).
 // It follows the instrument's notifications to keep the driver information and its buttons current.
 // User-interface thread only.
 
+#include "app/ui/settings/KaLanguageChoice.h"
 #include "core/objects/KaObserver.h"
 #include "core/util/KaVemoHelp.h"
 #include "uikit/ETSLayoutPropertyPage.h"
 
+#include <memory>
 #include <string>
 
 class KaTheodolit;
 class KaVemoAppSettings;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,6 +35,7 @@ public:
         IdWriteLog = 1167,
         IdChooseLog = 1168,
         IdLogName = 1178,
+        IdLanguage = 65510,
     };
 
     CPropPageEinstellungen();
@@ -62,6 +67,8 @@ public:
     void OnAlwaysOnTop();
     void OnWriteLogfile();
     void OnChooseLogfile();
+    // The language of the list's entry index goes to the registry for the next start.
+    void OnLanguage(int index);
 
     // The program folder written at every start under "Software\Dravenko\KASOPLANUM 10 V9", at most size - 1
     // characters; empty when it is not there.
@@ -87,6 +94,8 @@ private:
     QPushButton* m_chooseLog = nullptr;
     QPlainTextEdit* m_driverInfoEdit = nullptr;
     QLineEdit* m_logNameEdit = nullptr;
+    QComboBox* m_language = nullptr;
+    std::unique_ptr<KaLanguageChoice> m_languages;
     std::wstring m_driverInfo;
     std::wstring m_logName;
 };

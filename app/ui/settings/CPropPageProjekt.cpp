@@ -140,7 +140,7 @@ bool CPropPageProjekt::OnInitDialog()
     connect(create, &QPushButton::clicked, this, [this] { OnNewProject(); });
     connect(save, &QPushButton::clicked, this, [this] { OnSaveProject(); });
     connect(saveAs, &QPushButton::clicked, this, [this] { OnSaveProjectAs(); });
-    connect(m_history, &QComboBox::activated, this, [this] { OnSelectHistory(); });
+    m_history->SetChoiceHandler([this](const std::wstring& path) { OnSelectHistory(path); });
     connect(m_autoSave, &QCheckBox::clicked, this, [this] { OnAutoSave(); });
     connect(m_autoLoad, &QCheckBox::clicked, this, [this] { OnAutoLoad(); });
     connect(m_intervalEdit, &QLineEdit::textEdited, this, [this] { OnIntervalEdited(); });
@@ -199,9 +199,9 @@ void CPropPageProjekt::UpdateProjectCombo()
     CKaVemoApp* app = GetKaVemoApp();
     if (!app)
         return;
-    const int index = m_history->AddString(app->GetLastProject());
-    if (index >= 0)
-        m_history->setCurrentIndex(index);
+    const std::wstring current = app->GetLastProject();
+    m_history->AddString(current);
+    m_history->SelectText(current);
     m_history->SaveHistory(true);
     SetProject(app->GetProject());
 }
@@ -247,12 +247,13 @@ void CPropPageProjekt::OnSaveProjectAs()
     }
 }
 
-void CPropPageProjekt::OnSelectHistory()
+void CPropPageProjekt::OnSelectHistory(const std::wstring& path)
 {
     CKaVemoApp* app = GetKaVemoApp();
-    if (!app || m_history->currentIndex() < 0)
+    if (!app)
         return;
-    app->OpenProject(m_history->currentText().toStdWString().c_str());
+    if (path != app->GetLastProject())
+        app->OpenProject(path.c_str());
     // The current project file again, also when the chosen one could not be opened.
     UpdateProjectCombo();
     UpdateInfo();

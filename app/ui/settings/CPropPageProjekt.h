@@ -7,6 +7,8 @@
 #include "core/util/KaVemoHelp.h"
 #include "uikit/ETSLayoutPropertyPage.h"
 
+#include <string>
+
 class CGroupCheck;
 class CHistoryCombo;
 class KaVemoAppSettings;
@@ -51,7 +53,9 @@ public:
     void OnOpenProject();
     void OnSaveProject();
     void OnSaveProjectAs();
-    void OnSelectHistory();
+    // The user chose a file from the history or typed and confirmed one: opens it unless it is the current
+    // project's file already.
+    void OnSelectHistory(const std::wstring& path);
     void OnAutoSave();
     void OnAutoLoad();
     // The interval as it is typed.

@@ -6,6 +6,7 @@
 #include "app/project/KaVemoAppSettings.h"
 #include "app/ui/sheet/CKaVemoAppServices.h"
 #include "app/ui/sheet/CPropSheetMain.h"
+#include "app/ui/sheet/KaHeightBounds.h"
 #include "app/ui/instrument/KaPortAccess.h"
 #include "app/ui/text/KaVemoProblemText.h"
 #include "app/ui/text/KaVemoStrings.h"
@@ -53,7 +54,7 @@ CKaVemoIpc* GetKaVemoIpc()
     return g_application ? g_application->GetIpc() : nullptr;
 }
 
-CKaVemoApp::CKaVemoApp(CKaVemoAppServices& services) : m_services(services)
+CKaVemoApp::CKaVemoApp(CKaVemoAppServices& services) : m_services(services), m_previous(g_application)
 {
     g_application = this;
 }
@@ -69,7 +70,7 @@ CKaVemoApp::~CKaVemoApp()
     m_project.reset();
     m_settings.reset();
     if (g_application == this)
-        g_application = nullptr;
+        g_application = m_previous;
 }
 
 bool CKaVemoApp::InitInstance()
@@ -77,12 +78,19 @@ bool CKaVemoApp::InitInstance()
     WriteKaVemoPath();
     KaAppProfile::SetRoot(kProfileRoot);
     StartLanguageModule();
+    if (!m_services.ClaimInstance()) {
+        Show(kStrAlreadyRunning, kaplat::MessageBox::Ok | kaplat::MessageBox::IconInformation);
+        return false;
+    }
     KasoHelpLang::SetDefaultLanguage(IsLanguageModuleMissing() ? KasoHelpLang::German : KasoHelpLang::English);
     const KaVemoHelp help(1);
     KaVemoHelp::OpenHelpWebsite(KasoHelpLang::NotSet);
 
     m_settings = std::make_unique<KaVemoAppSettings>();
     m_settings->Load();
+    // Until the user has chosen a port (a first start) there is none to open and nothing to say about it.
+    if (!HasStoredPort())
+        m_settings->portName.clear();
     // File dialogs start in the current project's folder, else in the user's home.
     const KaFileDialog::FolderSource previousFolder = KaFileDialog::SetStartFolder([this] {
         const std::wstring project = m_settings ? m_settings->lastProject : std::wstring();
@@ -119,11 +127,13 @@ bool CKaVemoApp::InitInstance()
     m_services.ReleaseIpc(*m_ipc);
     m_ipc.reset();
     m_services.DestroyMainSheet();
+    m_hold.Release();
     KaFileDialog::SetStartFolder(previousFolder);
     m_instrument.reset();
     m_driver.reset();
     m_project.reset();
     m_settings.reset();
+    m_services.ReleaseInstance();
     return false;
 }
 
@@ -153,9 +163,19 @@ void CKaVemoApp::StartIpc()
     m_ipc->SetRecReflHeightLink(Link(this, &CKaVemoApp::OnRecReflHeight));
 }
 
+bool CKaVemoApp::HasStoredPort()
+{
+    std::string key = wstring2string(KaVemoAppSettings::RegistryKey);
+    while (!key.empty() && key.back() == '\\')
+        key.pop_back();
+    return kaplat::Registry::GetValue(key, "ComPort").has_value();
+}
+
 void CKaVemoApp::ConnectInstrument()
 {
     m_instrument->SetSerialConfig(m_settings->serialConfig.GetDCB());
+    if (m_settings->portName.empty())
+        return;
     if (m_instrument->Connect(m_settings->portName) != 0) {
         kaplat::MessageBox::Show(
             wstring2string(KaPortAccess::NotOpenedMessage(m_instrument->GetOpenError(), m_settings->portName)), "",
@@ -188,7 +208,31 @@ int CKaVemoApp::QueryCloseProject()
         return -1;
     m_project->Reset();
     m_instrument->ResetOrientation();
+    m_hold.Release();
     return 0;
+}
+
+void CKaVemoApp::HoldProject(const std::wstring& path)
+{
+    if (m_hold.Hold(path))
+        return;
+    std::wstring holder;
+    m_hold.IsHeldElsewhere(path, holder);
+    const std::wstring text = StringPrintf(KaVemoString(kStrProjectHeld).c_str(), path.c_str(),
+                                           (holder.empty() ? KaVemoString(kStrHeldByUnknown) : holder).c_str());
+    kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconInformation);
+}
+
+bool CKaVemoApp::MayWriteOver(const std::wstring& target)
+{
+    std::wstring holder;
+    if (!m_hold.IsHeldElsewhere(target, holder))
+        return true;
+    const std::wstring text = StringPrintf(KaVemoString(kStrProjectHeldSave).c_str(), target.c_str(),
+                                           (holder.empty() ? KaVemoString(kStrHeldByUnknown) : holder).c_str());
+    return kaplat::MessageBox::Show(wstring2string(text), "",
+                                    kaplat::MessageBox::YesNo | kaplat::MessageBox::IconWarning) ==
+           kaplat::MessageBox::IdYes;
 }
 
 int CKaVemoApp::OpenProject(const wchar_t* path)
@@ -204,8 +248,10 @@ int CKaVemoApp::OpenProject(const wchar_t* path)
         return result;
     }
     m_instrument->ResetOrientation();
-    if (path)
+    if (path) {
         m_settings->lastProject = path;
+        HoldProject(path);
+    }
     if (!m_project->GetProblems().empty())
         ShowProblems(kStrProjectLoadProblems);
     return result;
@@ -220,17 +266,22 @@ int CKaVemoApp::SaveProject(const wchar_t* path)
             return -1;
         target = *chosen;
     }
+    if (!MayWriteOver(target))
+        return -1;
     if (m_project->Save(target.c_str(), true) != CVemoProject::SaveOk) {
         ShowProblems(kStrProjectNotSaved);
         return -1;
     }
     m_settings->lastProject = target;
+    m_hold.Hold(target);
     return 0;
 }
 
 int CKaVemoApp::AutoSaveProject()
 {
-    if (m_settings->lastProject.empty() || !m_project->IsModified())
+    std::wstring holder;
+    if (m_settings->lastProject.empty() || !m_project->IsModified() ||
+        m_hold.IsHeldElsewhere(m_settings->lastProject, holder))
         return 1;
     return SaveProject(nullptr);
 }
@@ -319,8 +370,10 @@ std::int32_t CKaVemoApp::OnReqMeasureAll(void*)
 std::int32_t CKaVemoApp::OnRecReflHeight(void*)
 {
     CPropSheetMain* sheet = GetMainSheet();
-    if (!sheet)
+    // Checked as a typed height is: a number within the reflector's bounds.
+    const double height = m_ipc->GetReceivedReflHeight();
+    if (!sheet || !KaHeightBounds::IsReflectorHeight(height))
         return KaVemoFailed;
-    sheet->GetMessungPage()->SetReflectorHeight(m_ipc->GetReceivedReflHeight());
+    sheet->GetMessungPage()->SetReflectorHeight(height);
     return KaVemoDone;
 }

@@ -4,6 +4,7 @@
 // all down again; it owns the project operations that several pages share and answers the CAD plug-in's
 // requests. There is one per program; everything here runs on the user-interface thread.
 
+#include "app/project/CVemoProjectHold.h"
 #include "core/objects/LinkHdl.h"
 
 #include <cstdint>
@@ -28,19 +29,22 @@ public:
     CKaVemoApp(const CKaVemoApp&) = delete;
     CKaVemoApp& operator=(const CKaVemoApp&) = delete;
 
-    // Starts the program, runs the main sheet and ends it again; false always (no message loop follows).
+    // Starts the program, runs the main sheet and ends it again; false always (no message loop follows). When
+    // another main program of this user runs, says so (that one comes to the front) and ends at once.
     bool InitInstance();
 
     // Asks to save the current project's changes, then loads the project at path, point files included,
-    // in its place: 0 loaded (path becomes the current project), -1 the user cancelled or the changes could
-    // not be saved, else the loader's result after message 71 with the loader's reasons; the project then
-    // stays as it was, and so does the current project file.
+    // in its place: 0 loaded (path becomes the current project, held by this program; when another running
+    // program holds it, that is told once), -1 the user cancelled or the changes could not be saved, else the
+    // loader's result after message 71 with the loader's reasons; the project then stays as it was, and so does
+    // the current project file.
     int OpenProject(const wchar_t* path);
     // Saves the project to path, or to the current project file for null; a project without a file asks for
-    // a name. A successful save under a new name makes it the current project. 0, or -1 on failure (shown)
-    // or cancel.
+    // a name. A file that another running program holds is written over only when the user says so. A
+    // successful save under a new name makes it the current project. 0, or -1 on failure (shown) or cancel.
     int SaveProject(const wchar_t* path);
-    // The timer's save: a project without a file or without changes is left alone (1); else as SaveProject.
+    // The timer's save: a project without a file or without changes, or whose file another running program
+    // holds, is left alone (1); else as SaveProject.
     int AutoSaveProject();
     // When the project has changes, asks whether to save them (Yes saves, Cancel or a failed save give -1 and
     // change nothing); then empties the project and invalidates the instrument's orientation. 0 or -1.
@@ -59,8 +63,9 @@ public:
 
     // The CAD plug-in's requests, bound to the IPC endpoint: the project's point list; the measurement page's
     // projection plane (nothing while there is none); the instrument's station (an empty one while it is not
-    // oriented); a full measurement; the reflector height for the measurement page. Each returns a KaVemoResult:
-    // KaVemoDone when the answer went out or the request was carried out.
+    // oriented); a full measurement; the reflector height for the measurement page (refused unless it is a
+    // number within the reflector's bounds). Each returns a KaVemoResult: KaVemoDone when the answer went out or
+    // the request was carried out.
     std::int32_t OnReqCoordList(void* argument);
     std::int32_t OnReqCurrentPlane(void* argument);
     std::int32_t OnReqStationPoint(void* argument);
@@ -81,9 +86,16 @@ private:
     void WriteKaVemoPath();
     void StartLanguageModule();
     void StartIpc();
+    // True once a port was stored: the settings of an earlier run hold "ComPort".
+    static bool HasStoredPort();
+    // Opens the configured port; with none configured, nothing is opened or said.
     void ConnectInstrument();
     // When the project has changes, asks whether to save them: 0 to go on, -1 for Cancel or a failed save.
     int AskToSaveChanges();
+    // Holds the project file at path; tells once when another running program holds it.
+    void HoldProject(const std::wstring& path);
+    // True when target may be written: no other running program holds it, or the user says to write over it.
+    bool MayWriteOver(const std::wstring& target);
     // The texts of the project's problems, each on a line of its own.
     std::wstring ProblemLines() const;
     void ShowProblems(std::uint32_t header) const;
@@ -94,6 +106,9 @@ private:
     std::unique_ptr<CVemoDriver> m_driver;
     std::unique_ptr<KaTheodolit> m_instrument;
     std::unique_ptr<KaVemoAppSettings> m_settings;
+    CVemoProjectHold m_hold;
+    // The application object that was the one before this one (in a program: none).
+    CKaVemoApp* m_previous;
 };
 
 // The one application object, null while none exists.

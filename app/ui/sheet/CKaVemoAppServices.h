@@ -1,6 +1,7 @@
 #pragma once
 // What the application object needs of its surroundings beyond the platform's services: the program's file,
-// the main window, the coordinate-update dialog and the question for a project's name. The program uses
+// the place of the one main program of a user, the main window, the coordinate-update dialog and the question
+// for a project's name. The program uses
 // CKaVemoQtServices; tests put fakes in its place.
 
 #include <memory>
@@ -18,6 +19,10 @@ public:
 
     // The program's file as a full path; its folder holds the language modules.
     virtual std::wstring ProgramFile() = 0;
+    // Claims the place of the one main program of this user; false when another one runs (it has been asked
+    // to come to the front). A claim holds until ReleaseInstance; claiming again meanwhile is true.
+    virtual bool ClaimInstance() = 0;
+    virtual void ReleaseInstance() = 0;
     // The endpoint for the CAD plug-in, handled in the event loop from now on.
     virtual std::unique_ptr<CKaVemoIpc> CreateIpc() = 0;
     // The endpoint is about to go: its messages are no longer handled.

@@ -4,12 +4,14 @@
 #include "app/ui/instrument/CDlgVemoPositioning.h"
 #include "app/ui/sheet/CKaVemoApp.h"
 #include "app/ui/sheet/CPropSheetMain.h"
+#include "app/ui/sheet/KaVemoInstance.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "langres/KaModuleFile.h"
 #include "uikit/KaFileDialog.h"
 #include "uikit/KaMainWindow.h"
 #include "uikit/KaSystemSound.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
+#include "vemotools/ipc/KaIpcSocketPath.h"
 #include "vemotools/ui/CDlgCoordUpdate.h"
 
 #include <QSocketNotifier>
@@ -20,6 +22,45 @@ CKaVemoQtServices::CKaVemoQtServices() = default;
 CKaVemoQtServices::~CKaVemoQtServices()
 {
     DestroyMainSheet();
+    ReleaseInstance();
+}
+
+bool CKaVemoQtServices::ClaimInstance()
+{
+    if (m_instance)
+        return true;
+    const std::string folder = KaIpcSocketPath::Folder();
+    auto instance = std::make_unique<KaVemoInstance>(folder);
+    if (instance->GetStatus() == KaVemoInstance::Status::AlreadyRunning) {
+        KaVemoInstance::AskToComeForward(folder);
+        return false;
+    }
+    m_instance = std::move(instance);
+    if (m_instance->Descriptor() >= 0) {
+        m_instanceNotifier = std::make_unique<QSocketNotifier>(m_instance->Descriptor(), QSocketNotifier::Read);
+        QObject::connect(m_instanceNotifier.get(), &QSocketNotifier::activated, [this] {
+            if (m_instance && m_instance->TakeRequests())
+                BringForward();
+        });
+    }
+    return true;
+}
+
+void CKaVemoQtServices::ReleaseInstance()
+{
+    m_instanceNotifier.reset();
+    m_instance.reset();
+}
+
+void CKaVemoQtServices::BringForward()
+{
+    QWidget* main = KaMainWindow::Get();
+    if (!main)
+        return;
+    main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+    main->show();
+    main->raise();
+    main->activateWindow();
 }
 
 std::wstring CKaVemoQtServices::ProgramFile()

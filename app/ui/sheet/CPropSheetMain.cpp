@@ -15,6 +15,7 @@
 #include "drivers/common/VemoApi.h"
 #include "langres/CResourceDll.h"
 #include "platform/MessageBox.h"
+#include "uikit/CHistoryCombo.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -229,6 +230,7 @@ void CPropSheetMain::Notify(KaNotifyEvent* event)
     case KaTheodolit::NotifyDisconnected:
         for (QWidget* control : std::initializer_list<QWidget*>{m_laser, m_all, m_rec, m_dist, m_remote})
             control->setEnabled(false);
+        ShowIndicator();
         break;
     case KaTheodolit::NotifyLaserOn:
     case KaTheodolit::NotifyLaserOff:
@@ -252,7 +254,7 @@ void CPropSheetMain::EnableByCapabilities()
     m_remote->setEnabled(capabilities & vemo::kCapRemoteControl);
 }
 
-bool CPropSheetMain::PreTranslateMessage(QObject*, QEvent* event)
+bool CPropSheetMain::PreTranslateMessage(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -262,6 +264,10 @@ bool CPropSheetMain::PreTranslateMessage(QObject*, QEvent* event)
             app->OnHelp();
         return true;
     }
+    // A field that confirms its text with Return takes the key, so it cannot end the sheet.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched &&
+        watched->property(CHistoryCombo::TakesReturnProperty).toBool())
+        return false;
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
 
@@ -323,8 +329,10 @@ kaplat::LParam CPropSheetMain::OnWindowMessage(std::uint32_t message, kaplat::WP
 void CPropSheetMain::OnLinkFault()
 {
     for (const KaLinkWatch::Fault& fault : m_instrument->HandleLinkFaults()) {
-        m_linkFaultText = KaLinkFaultText::Text(fault, m_instrument->GetComPort());
-        CDlgTheodolitMessage::ShowMessage(m_linkFaultText);
+        const std::wstring text = KaLinkFaultText::Text(fault, m_instrument->GetComPort());
+        if (fault.state != KaLinkWatch::State::Ok)
+            m_linkFaultText = text;
+        CDlgTheodolitMessage::ShowMessage(text);
     }
     ShowIndicator();
 }
@@ -334,6 +342,12 @@ void CPropSheetMain::ShowIndicator()
     if (!m_laserIndicator || !m_instrument)
         return;
     const KaLinkWatch::State link = m_instrument->GetLinkState();
+    // A line that went away keeps its own mark; any other closed port shows that none is open.
+    if (!m_instrument->IsOpen() && link != KaLinkWatch::State::DeviceGone) {
+        m_laserIndicator->setPixmap(KaVemoNoPortBitmap());
+        m_laserIndicator->setToolTip(QString::fromStdWString(KaVemoString(kStrNoPortOpen)));
+        return;
+    }
     m_laserIndicator->setPixmap(KaVemoIndicatorBitmap(m_instrument->IsLaserOn(), link));
     m_laserIndicator->setToolTip(link == KaLinkWatch::State::Ok ? QString() : QString::fromStdWString(m_linkFaultText));
 }

@@ -1,4 +1,5 @@
 #include "app/ui/station/CDlgFreieStationierung.h"
+#include "app/ui/sheet/KaHeightBounds.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/station/CFSParameterListCtrl.h"
@@ -100,12 +101,14 @@ void CDlgFreieStationierung::DoDataExchange(KaDataExchange& dx)
 {
     DDX_Text(dx, m_nameEdit, m_name);
     DDX_Text(dx, m_reflectorEdit, m_reflectorHeight, L"%.5f [m]", false);
-    DDV_MinMaxDouble(dx, m_reflectorHeight, 0.0, 10.0);
+    DDV_MinMaxDouble(dx, m_reflectorHeight, KaHeightBounds::kMin, KaHeightBounds::kReflectorMax, KaHeightBounds::kUnit);
     DDX_Text(dx, m_heightEdit, m_instrumentHeight, L"%.5f [m]", false);
     if (dx.m_bSaveAndValidate && m_checkPending && !dx.Failed() && m_instrumentHeight < 0) {
         KaVemoMessageBox(kStrInvalidHeight, kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
         dx.Fail();
     }
+    DDV_MinMaxDouble(dx, m_instrumentHeight, KaHeightBounds::kMin, KaHeightBounds::kInstrumentMax,
+                     KaHeightBounds::kUnit);
     int twoD = m_twoD ? 1 : 0;
     DDX_Check(dx, m_2d, twoD);
     m_twoD = twoD != 0;

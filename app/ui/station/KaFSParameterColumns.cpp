@@ -71,7 +71,10 @@ void KaFSParameterColumns::SetIntersection()
 std::wstring KaFSParameterColumns::Title(int column) const
 {
     std::wstring title = KaVemoString(TitleId(Code(column)));
-    const eKaUnit unit = m_table.GetUnit(column);
+    eKaUnit unit = m_table.GetUnit(column);
+    // The readings are gon in every column set; they are never converted.
+    if (Code(column) == FormatVertical || Code(column) == FormatHorizontal)
+        unit = KaUnitGon;
     if (unit != KaUnitUnknown)
         title += L" " + GetUnitLabel(unit, true);
     return title;

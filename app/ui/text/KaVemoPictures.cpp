@@ -36,6 +36,19 @@ QPixmap KaVemoIndicatorBitmap(bool laserOn, KaLinkWatch::State link)
     return bitmap;
 }
 
+QPixmap KaVemoNoPortBitmap()
+{
+    QPixmap bitmap(12, 12);
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x50, 0x50, 0x50), 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    painter.drawLine(QPointF(3, 9), QPointF(9, 3));
+    return bitmap;
+}
+
 namespace {
 
 // A total station on its tripod.

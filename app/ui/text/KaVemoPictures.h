@@ -11,4 +11,6 @@ QPixmap KaVemoLaserBitmap(bool on);
 // The indicator of the main window: the laser as KaVemoLaserBitmap while the link is well; amber while a
 // request had no answer; a red cross over the laser's state when the line went away.
 QPixmap KaVemoIndicatorBitmap(bool laserOn, KaLinkWatch::State link);
+// The indicator while no port is open: an empty ring struck through, unlike either state of the laser.
+QPixmap KaVemoNoPortBitmap();
 QIcon KaVemoIcon();

@@ -36,6 +36,7 @@ std::wstring KaVemoProblemText(const CVemoProjectProblem& problem)
     case P::CannotKeepCopy:
     case P::PointFileUnreadable:
     case P::SetPartlyReplaced:
+    case P::EmptyFile:
         return StringPrintf(format.c_str(), name);
     case P::PointLine:
         break;

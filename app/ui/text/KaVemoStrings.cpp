@@ -20,7 +20,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrMinimize, "Minimieren"},
     {kStrSaveChanged, "Das Projekt wurde geändert, aber noch nicht gespeichert.\nJetzt speichern ?"},
     {kStrPortNotOpened, "Die Schnittstelle, an die der Theodolit angeschlossen ist, konnte nicht geöffnet werden.\n"
-                        "Überprüfen sie in den Einstellungen die Konfiguration der seriellen Schnittstelle."},
+                        "Überprüfen Sie in den Einstellungen die Konfiguration der seriellen Schnittstelle."},
     {kStrRemoteControl, "Fernsteuerung"},
     {kStrMeasureAll, "ALL"},
     {kStrMeasureRec, "REC"},
@@ -31,6 +31,25 @@ constexpr KaStringEntry kGerman[] = {
     {kStrSaveProjectAs, "Projekt speichern unter"},
     {kStrLanguageName, "Deutsch"},
     {kStrLanguageCode, "de"},
+
+    // One program per user, held projects, points page, language choice, remote control.
+    {kStrAlreadyRunning, "KaVemo läuft bereits und kann nicht ein zweites Mal gestartet werden."},
+    {kStrProjectHeld, "Die Projektdatei \"%ls\" ist auch in einem anderen laufenden Programm geöffnet (%ls).\n"
+                      "Sie wird erst nach Rückfrage überschrieben."},
+    {kStrProjectHeldSave, "Die Projektdatei \"%ls\" ist in einem anderen laufenden Programm geöffnet (%ls).\n"
+                          "Soll sie trotzdem überschrieben werden?"},
+    {kStrHeldByUnknown, "unbekannt"},
+    {kStrClearPointsQuestion, "Sollen alle %d Punkte der Liste gelöscht werden?"},
+    {kStrPowerSearch, "Zielsuche"},
+    {kStrTrackingOn, "Verfolgung: an"},
+    {kStrTrackingOff, "Verfolgung: aus"},
+    {kStrLanguageLabel, "Sprache:"},
+    {kStrLanguageAtNextStart, "(gilt ab dem nächsten Programmstart)"},
+    {kStrLanguageNotSaved, "Die Sprache konnte nicht gespeichert werden."},
+    {kStrTerminalNotSaved, "Das Terminal konnte nicht in \"%ls\" gespeichert werden (%ls)."},
+    {kStrPlaneBadStart, "Interner Fehler: Schlechte Startwerte"},
+    {kStrPlaneTooFewPoints, "Es müssen mindestens 3 Punkte für eine Ebene definiert werden."},
+    {kStrPlaneBadDistribution, "Schlechte Punktverteilung: Alle Punkte auf einer Linie?"},
 
     // Measurement, points, stake-out and planes pages.
     {kStrPageComputeError, "Bei der Berechnung ist ein Fehler aufgetreten."},
@@ -95,7 +114,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrComputedOr, "Berechnung erfolgreich."},
     {kStrTooFewOr, "Fehler: Zu wenig Messungen für die Berechnung vorhanden."},
     {kStrUnknownErrorOr, "Fehler: Unbekannter Fehler."},
-    {kStrNoOrientationUnknown, "Die Orientierungsunbekannte konnte nicht berechnet werden.\nÜberprüfen Sie ihre Messungen."},
+    {kStrNoOrientationUnknown, "Die Orientierungsunbekannte konnte nicht berechnet werden.\nÜberprüfen Sie Ihre Messungen."},
     {kStrDeltaX, "Delta X"},
     {kStrDeltaY, "Delta Y"},
     {kStrDeltaZ, "Delta Z"},
@@ -174,7 +193,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgRemoteControl, kCtrlCaption), "Fernsteuerung"},
     {DialogTextId(kDlgRemoteControl, kCtrlRemoteHelpText),
      "Obiges Feld zeigt die Theodolit- geschwindigkeit an\nSteuerung mit CTRL und Cursortasten, und/oder mit der "
-     "Maus.\nKlick in kleines unteres Feld bewirkt Powersearch."},
+     "Maus.\nKlick in kleines unteres Feld bewirkt Zielsuche."},
     {DialogTextId(kDlgInstrumentMessage, kCtrlCaption), "Theodolit Fehler- und Statusmeldungen"},
 
     // Offline page, serial setup, test dialog, settings, project and info pages, manual measurement and
@@ -211,6 +230,36 @@ constexpr KaStringEntry kGerman[] = {
     {kStrParityOdd, "ungerade"},
     {kStrHandshakeNone, "Kein"},
 
+    // The instrument link, its port and the measured points' way to the drawing.
+    {kStrLinkLateAnswer, "Der Theodolit an %ls hat eine aufgegebene Messanfrage verspätet beantwortet; die "
+                         "verspätete Antwort wurde nicht übernommen."},
+    {kStrLinkRefused, "Der Theodolit an %ls hat unmögliche Messwerte gesendet (%ls); die Messung wurde verworfen, "
+                      "es wurde kein Punkt gespeichert."},
+    {kStrValueHz, "Hz %ls gon"},
+    {kStrValueV, "V %ls gon"},
+    {kStrValueSlopeDistance, "Schrägstrecke %ls m"},
+    {kStrLateMeasurementKept, "Eine Messung kam an, nachdem ihre Anfrage aufgegeben war, und wurde als Punkt %u "
+                              "übernommen. Bitte prüfen Sie, ob sie zur letzten Zielung gehört."},
+    {kStrDrawingNotReached, "Gemessene Punkte erreichen keine Zeichnung (das CAD-Programm läuft nicht oder ist noch "
+                            "nicht bereit). Sie bleiben im Projekt."},
+    {kStrDrawingReachedAgain, "Eine Zeichnung übernimmt die gemessenen Punkte wieder. %u Punkte hat sie nicht "
+                              "erhalten; mit \"KavHoleCoo\" holt sie die Punkte des Projekts."},
+    {kStrPortOpenFailed, "Die Schnittstelle %ls konnte nicht geöffnet werden: %ls."},
+    {kStrPortReasonMissing, "es gibt sie nicht"},
+    {kStrPortReasonNotSerial, "sie ist keine serielle Schnittstelle"},
+    {kStrPortReasonBusy, "ein anderes Programm benutzt sie"},
+    {kStrPortReasonDenied, "Zugriff verweigert"},
+    {kStrPortKeptOpen, "Die Schnittstelle %ls bleibt geöffnet."},
+    {kStrPortNowClosed, "Die bisherige Schnittstelle %ls wurde geschlossen; es ist keine Schnittstelle geöffnet."},
+    {kStrNoPortOpen, "Keine Schnittstelle geöffnet"},
+    {kStrPortPermissionNoGroup, "Das Gerät %ls gehört der Gruppe \"%ls\"; der Beitritt zu einer Gruppe gibt diesem "
+                                "Benutzer keinen Zugriff. Der Systemverwalter kann ihn einrichten (zum Beispiel mit "
+                                "einer udev-Regel)."},
+    {kStrOfflineProblems, "Aus der Datei \"%ls\" wurde nicht alles gelesen:\n%ls"},
+    {kStrOfflineRefusedLine, "Zeile %zu: unmögliche Messwerte (%ls), keine Messung"},
+    {kStrOfflineStuckLine, "Zeile %zu: Der Treiber liest hier nicht weiter; der Rest der Datei wurde nicht gelesen"},
+    {kStrOfflineMoreProblems, "... und %zu weitere"},
+
     {DialogTextId(kDlgPageOffline, 1118), "Von wo sollen die Daten für die Offline-Bearbeitung geladen werden ?"},
     {DialogTextId(kDlgPageOffline, 1097), "Datei"},
     {DialogTextId(kDlgPageOffline, 1105), "Theodolit"},
@@ -237,7 +286,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgVemoTest, 1211), "Speichern..."},
     {DialogTextId(kDlgVemoTest, 1001), "Löschen"},
     {DialogTextId(kDlgVemoTest, 1021), "Laser"},
-    {DialogTextId(kDlgVemoTest, 1003), "Reset!"},
+    {DialogTextId(kDlgVemoTest, 1003), "Rücksetzen!"},
 
     {DialogTextId(kDlgPageSettings, 1136), "Theodolit"},
     {DialogTextId(kDlgPageSettings, 1129), "&Treiber..."},
@@ -265,7 +314,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgPageProject, 1252), "Ebenen:"},
     {DialogTextId(kDlgPageProject, 1010), "&Zuletzt bearbeitetes Projekt beim Programmstart automatisch laden"},
     {DialogTextId(kDlgPageProject, 32777), "Neu"},
-    {DialogTextId(kDlgPageProject, 32771), "Prokjekt öffnen..."},
+    {DialogTextId(kDlgPageProject, 32771), "Projekt öffnen..."},
     {DialogTextId(kDlgPageProject, 32778), "Projekt speichern"},
     {DialogTextId(kDlgPageProject, 32779), "Projekt speichern unter..."},
 
@@ -277,7 +326,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgPageInfo, kCtrlInfoMailLabel), "Email:"},
     {DialogTextId(kDlgPageInfo, kCtrlInfoMailAddress), "info@dravenko.de"},
 
-    {DialogTextId(kDlgVemoFake, kCtrlCaption), "VemoFake"},
+    {DialogTextId(kDlgVemoFake, kCtrlCaption), "Messung von Hand eingeben"},
     {DialogTextId(kDlgVemoFake, 1018), "Id"},
     {DialogTextId(kDlgVemoFake, 1019), "Horizontal"},
     {DialogTextId(kDlgVemoFake, 1029), "Vertikal"},
@@ -286,7 +335,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgVemoFake, 1014), "Code 2"},
     {DialogTextId(kDlgVemoFake, 1026), "Refl.Höhe"},
     {DialogTextId(kDlgVemoFake, 1027), "Sdtpkt.Höhe"},
-    {DialogTextId(kDlgVemoFake, 1004), "Inject!"},
+    {DialogTextId(kDlgVemoFake, 1004), "Übernehmen!"},
 
     {DialogTextId(kDlgSelCoo, kCtrlCaption), "Passpunkte wählen"},
 
@@ -307,6 +356,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrProblemBase + CVemoProjectProblem::PartnerFromOtherSave, "\"%ls\" stammt aus einer anderen Speicherung als \"%ls\"; Namen, Abweichungen, Flags und Farben daraus wurden nicht übernommen."},
     {kStrProblemBase + CVemoProjectProblem::OtherSave, "\"%ls\" stammt nicht aus derselben Speicherung wie \"%ls\" (eine abgebrochene Speicherung oder eine abgeschnittene Datei); bitte die Daten prüfen."},
     {kStrProblemBase + CVemoProjectProblem::SetPartlyReplaced, "\"%ls\" wurde schon ersetzt; die Dateien des Projekts stammen nun aus verschiedenen Speicherungen."},
+    {kStrProblemBase + CVemoProjectProblem::EmptyFile, "Die Projektdatei \"%ls\" ist leer."},
     // A line of a point file that gave no point (KaVemoPointLineText), by reason.
     {kStrPointLineBase + KaPointLineProblem::NoPointNumber, "\"%ls\", Zeile %zu: \"%ls\" hat keine Punktnummer; die Zeile wurde übergangen."},
     {kStrPointLineBase + KaPointLineProblem::NotANumber, "\"%ls\", Zeile %zu: \"%ls\" in Spalte %d ist keine Zahl; der Punkt wurde nicht übernommen."},

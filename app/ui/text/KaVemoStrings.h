@@ -52,6 +52,45 @@ enum KaVemoStringId : std::uint32_t {
     kStrParityEven = 60121,
     kStrParityOdd = 60122,
     kStrHandshakeNone = 60123,    // the handshake list's "None"
+    // The instrument link, its port and the measured points' way to the drawing.
+    kStrLinkLateAnswer = 60600,     // "%ls" the port
+    kStrLinkRefused = 60601,        // "%ls" the port, "%ls" the values refused
+    kStrValueHz = 60602,            // "%ls" a horizontal reading in gon
+    kStrValueV = 60603,             // "%ls" a vertical angle in gon
+    kStrValueSlopeDistance = 60604, // "%ls" a slope distance in metres
+    kStrLateMeasurementKept = 60605, // "%u" the point it became
+    kStrDrawingNotReached = 60606,  // measured points go to no drawing
+    kStrDrawingReachedAgain = 60607, // "%u" the points the drawing missed
+    kStrPortOpenFailed = 60608,     // "%ls" the device path, "%ls" the reason
+    kStrPortReasonMissing = 60609,  // the reasons a port does not open
+    kStrPortReasonNotSerial = 60610,
+    kStrPortReasonBusy = 60611,
+    kStrPortReasonDenied = 60612,
+    kStrPortKeptOpen = 60613,       // "%ls" the port still open
+    kStrPortNowClosed = 60614,      // "%ls" the port that was closed
+    kStrNoPortOpen = 60615,         // the indicator's tip while no port is open
+    kStrPortPermissionNoGroup = 60616, // "%ls" the device path, "%ls" its group
+    kStrOfflineProblems = 60617,    // "%ls" the file, "%ls" what was not read, a line each
+    kStrOfflineRefusedLine = 60618, // "%zu" the line, "%ls" the values refused
+    kStrOfflineStuckLine = 60619,   // "%zu" the line
+    kStrOfflineMoreProblems = 60620, // "%zu" the problems not listed
+    // One program per user, projects held by another program, the points page, the settings page's language
+    // and the remote control's fields.
+    kStrAlreadyRunning = 60700,
+    kStrProjectHeld = 60701,         // "%ls" the project file, "%ls" who holds it
+    kStrProjectHeldSave = 60702,     // "%ls" the project file, "%ls" who holds it: save all the same?
+    kStrClearPointsQuestion = 60703, // "%d" the number of points
+    kStrPowerSearch = 60704,
+    kStrTrackingOn = 60705,
+    kStrTrackingOff = 60706,
+    kStrLanguageLabel = 60707,
+    kStrLanguageAtNextStart = 60708,
+    kStrLanguageNotSaved = 60709,
+    kStrHeldByUnknown = 60710,       // who holds a project when the other program has not said it yet
+    kStrTerminalNotSaved = 60711,    // "%ls" the file, "%ls" why
+    kStrPlaneBadStart = 64,          // the plane fit's statuses, shown by the plane definition dialog
+    kStrPlaneTooFewPoints = 67,
+    kStrPlaneBadDistribution = 68,
     kStrLanguageName = 61000,     // the name of the language, "Deutsch" for the built-in texts
     kStrLanguageCode = 61001,     // the language's code for Qt's own translations, "de" for the built-in texts
 };
@@ -89,6 +128,8 @@ enum KaVemoControlId : std::uint32_t {
     kCtrlInfoMailLabel = 65506,
     kCtrlInfoMailAddress = 65507,
     kCtrlProjectInfoGroup = 65508,
+    kCtrlSettingsLanguage = 65510,     // the settings page's language list
+    kCtrlSettingsLanguageNote = 65511, // the note beside it
 };
 
 constexpr std::uint32_t DialogTextId(std::uint32_t dialogTemplate, std::uint32_t control)

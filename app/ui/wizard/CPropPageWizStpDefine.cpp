@@ -1,4 +1,5 @@
 #include "app/ui/wizard/CPropPageWizStpDefine.h"
+#include "app/ui/sheet/KaHeightBounds.h"
 
 #include "app/ui/wizard/CDlgStpWizard.h"
 #include "app/ui/text/KaVemoStationStrings.h"
@@ -12,11 +13,14 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace wiz_stp_define {
 namespace {
 
-constexpr double kMaxHeight = 99999999.0;
+// Coordinates and heights, metres.
+const wchar_t* const kFormat = L"%.3f m";
 
 } // namespace
+} // namespace wiz_stp_define
 
 CPropPageWizStpDefine::CPropPageWizStpDefine(CDlgStpWizard* wizard)
     : CPropPageWizStpBase(wizard, KaStpWizardState::PageDefine)
@@ -41,8 +45,8 @@ CPropPageWizStpDefine::CPropPageWizStpDefine(CDlgStpWizard* wizard)
     KaDataExchange dx(false);
     double zero = 0;
     for (QLineEdit* edit : m_position)
-        DDX_Text(dx, edit, zero, L"%.3f", false);
-    DDX_Text(dx, m_height, zero, L"%.3f", false);
+        DDX_Text(dx, edit, zero, wiz_stp_define::kFormat, false);
+    DDX_Text(dx, m_height, zero, wiz_stp_define::kFormat, false);
     connect(m_name, &QLineEdit::textChanged, this, [this] { emit completeChanged(); });
 }
 
@@ -81,7 +85,7 @@ std::int32_t CPropPageWizStpDefine::OnReceivedCoord(void*)
     KaDataExchange dx(false);
     double values[3] = {point->x, point->y, point->z};
     for (int i = 0; i < 3; ++i)
-        DDX_Text(dx, m_position[i], values[i], L"%.3f", false);
+        DDX_Text(dx, m_position[i], values[i], wiz_stp_define::kFormat, false);
     return 1;
 }
 
@@ -93,9 +97,9 @@ bool CPropPageWizStpDefine::StoreStation()
     double height = 0;
     DDX_Text(dx, m_name, name);
     for (int i = 0; i < 3; ++i)
-        DDX_Text(dx, m_position[i], position[i], L"%.3f", false);
-    DDX_Text(dx, m_height, height, L"%.3f", false);
-    DDV_MinMaxDouble(dx, height, 0.0, kMaxHeight);
+        DDX_Text(dx, m_position[i], position[i], wiz_stp_define::kFormat, false);
+    DDX_Text(dx, m_height, height, wiz_stp_define::kFormat, false);
+    DDV_MinMaxDouble(dx, height, KaHeightBounds::kMin, KaHeightBounds::kInstrumentMax, KaHeightBounds::kUnit);
     if (dx.Failed())
         return false;
     Wizard()->State().SetStation(CVemoStandpunkt(name, position[0], position[1], position[2], height));

@@ -10,6 +10,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace wiz_stp_local_sys {
+namespace {
+
+// Coordinates and heights, metres.
+const wchar_t* const kFormat = L"%.3f m";
+
+} // namespace
+} // namespace wiz_stp_local_sys
+
 CPropPageWizStpLocalSys::CPropPageWizStpLocalSys(CDlgStpWizard* wizard)
     : CPropPageWizStpBase(wizard, KaStpWizardState::PageLocalSys)
     , m_free(Named(new QRadioButton(Text(IdFree), this), IdFree))
@@ -32,7 +41,7 @@ CPropPageWizStpLocalSys::CPropPageWizStpLocalSys(CDlgStpWizard* wizard)
     m_heightReference->setChecked(state.heightReferenceWanted != 0);
     KaDataExchange dx(false);
     double height = state.referenceHeight;
-    DDX_Text(dx, m_height, height, L"%.3f", false);
+    DDX_Text(dx, m_height, height, wiz_stp_local_sys::kFormat, false);
     connect(m_height, &QLineEdit::textEdited, this, [this] { m_heightReference->setChecked(true); });
 }
 
@@ -48,7 +57,7 @@ bool CPropPageWizStpLocalSys::ReadFields()
     KaDataExchange dx(true);
     int wanted = 0;
     DDX_Check(dx, m_heightReference, wanted);
-    DDX_Text(dx, m_height, state.referenceHeight, L"%.3f", false);
+    DDX_Text(dx, m_height, state.referenceHeight, wiz_stp_local_sys::kFormat, false);
     if (dx.Failed())
         return false;
     state.heightReferenceWanted = wanted;

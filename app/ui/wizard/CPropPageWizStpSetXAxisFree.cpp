@@ -1,4 +1,5 @@
 #include "app/ui/wizard/CPropPageWizStpSetXAxisFree.h"
+#include "app/ui/sheet/KaHeightBounds.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/wizard/CDlgStpWizard.h"
@@ -100,6 +101,8 @@ bool CPropPageWizStpSetXAxisFree::ReadFields()
 {
     KaDataExchange dx(true);
     DDX_Text(dx, m_reflector, m_steps.reflectorHeight, kFormat, false);
+    DDV_MinMaxDouble(dx, m_steps.reflectorHeight, KaHeightBounds::kMin, KaHeightBounds::kReflectorMax,
+                     KaHeightBounds::kUnit);
     DDX_Text(dx, m_shift[0], m_steps.shiftX, kFormat, false);
     DDX_Text(dx, m_shift[1], m_steps.shiftY, kFormat, false);
     DDX_Text(dx, m_shift[2], m_steps.shiftZ, kFormat, false);

@@ -13,6 +13,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -328,3 +329,163 @@ TEST(InstrumentLink, LeicaGsiRecordsAreAcknowledgedAndReportsGoToTheMainWindow)
 }
 
 } // namespace
+
+// A main window that takes the link's failures and notices, and the driver's reports, as the main sheet does.
+class LinkReports {
+public:
+    explicit LinkReports(KaTheodolit& instrument)
+        : m_window(kaplat::Windows::Create([this, &instrument](uint32_t message, kaplat::WParam, kaplat::LParam lParam) {
+            if (message == instrument.GetLinkFaultMessage()) {
+                for (KaLinkWatch::Fault& fault : instrument.HandleLinkFaults())
+                    told.push_back(std::move(fault));
+            } else if (message == 0x400 + 123) {
+                driverReports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
+            }
+            return kaplat::LParam(0);
+        }))
+    {
+        instrument.SetMainWindow(m_window);
+        m_instrument = &instrument;
+    }
+    ~LinkReports()
+    {
+        m_instrument->SetMainWindow(nullptr);
+        kaplat::Windows::Destroy(m_window);
+    }
+    LinkReports(const LinkReports&) = delete;
+    LinkReports& operator=(const LinkReports&) = delete;
+
+    std::size_t Count(KaLinkWatch::Notice notice) const
+    {
+        return std::size_t(std::count_if(told.begin(), told.end(), [&](const auto& f) { return f.notice == notice; }));
+    }
+    std::size_t Count(KaLinkWatch::State state) const
+    {
+        return std::size_t(std::count_if(told.begin(), told.end(), [&](const auto& f) { return f.state == state; }));
+    }
+
+    std::vector<KaLinkWatch::Fault> told;
+    std::vector<std::wstring> driverReports;
+
+private:
+    kaplat::WindowHandle m_window;
+    KaTheodolit* m_instrument = nullptr;
+};
+
+// An ALL the instrument keeps its answer to until the program gave it up and told so; then, aimed anew, a
+// second ALL, and the two answers come one right behind the other: the late one first.
+bool AnswerLateBehindANewMeasurement(SimulatedRig& rig, const LinkReports& reports)
+{
+    rig.instrument.SetAnswerTimeout(milliseconds(300));
+    rig.sim.HoldAnswers();
+    rig.sim.SetReading({100, 100, 12.345, 1});
+    if (rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll) != 0 ||
+        !testsupport::WaitUntil([&] { return rig.instrument.GetLinkState() == KaLinkWatch::State::NoAnswer; },
+                                kPatience) ||
+        !rig.Deliver(1) || reports.Count(KaLinkWatch::State::NoAnswer) != 1 || !rig.window.taken.empty())
+        return false;
+    rig.instrument.SetAnswerTimeout(kPatience);
+    rig.sim.SetReading({150, 100, 20.5, 2});
+    return rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll) == 0 &&
+           testsupport::WaitUntil([&] { return rig.sim.HeldAnswers() == 2; }, kPatience) &&
+           rig.sim.ReleaseAnswers() == 2;
+}
+
+// A GeoCOM instrument answers an ALL after the program gave it up, while the surveyor, told of it, aims anew
+// and measures again: the late answer is known by its transaction and told, it makes no measurement, and the
+// new measurement comes once.
+TEST(InstrumentLink, GeoComLateAnswerIsToldAndNotTakenAndTheNextMeasurementComesOnce)
+{
+    SimulatedRig rig(Protocol::GeoCom, DRV_LEICA);
+    ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+    LinkReports reports(rig.instrument);
+    ASSERT_TRUE(AnswerLateBehindANewMeasurement(rig, reports));
+    ASSERT_TRUE(rig.Deliver(2));
+    ASSERT_TRUE(rig.Settle());
+    rig.dispatcher.DeliverAll();
+
+    EXPECT_EQ(reports.Count(KaLinkWatch::Notice::LateAnswerIgnored), 1u);
+    ASSERT_EQ(rig.window.taken.size(), 1u);
+    const MeasurementRecord& record = rig.window.taken[0]->Record();
+    EXPECT_EQ(record.flags, 0x0Eu);
+    EXPECT_NEAR(double(record.hz), 5 * M_PI / 2 - 150 * kGon, 1e-6) << "the new aim's, not the old one's";
+    EXPECT_NEAR(double(record.slopeDistance), 20.5, 1e-9);
+    EXPECT_FALSE(rig.window.taken[0]->IsLate());
+    EXPECT_EQ(rig.instrument.GetLinkState(), KaLinkWatch::State::Ok);
+    EXPECT_EQ(rig.Posted(), 0u);
+}
+
+// An M5 instrument has no transactions and may send on its own: the record after a given-up request is kept,
+// marked late, so that whoever takes it tells it; the record after that is not late.
+TEST(InstrumentLink, M5RecordAfterAGivenUpRequestIsKeptAndMarkedLate)
+{
+    M5Rig rig;
+    ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+    LinkReports reports(rig.instrument);
+    ASSERT_TRUE(AnswerLateBehindANewMeasurement(rig, reports));
+    ASSERT_TRUE(rig.Deliver(3)) << "two measurements, and the answer again for the indicator";
+    ASSERT_TRUE(rig.Settle());
+    rig.dispatcher.DeliverAll();
+    EXPECT_EQ(rig.TakenPoints(), (std::vector<std::int32_t>{1, 2}));
+    ASSERT_EQ(rig.window.taken.size(), 2u);
+    EXPECT_TRUE(rig.window.taken[0]->IsLate());
+    EXPECT_FALSE(rig.window.taken[1]->IsLate());
+    EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rFMS\rOK\rOK\r", kPatience)) << "both are acknowledged";
+}
+
+// Replies that the instrument declares failed, or whose values cannot be, give no measurement: an error is
+// reported by the driver, impossible values are told; either counts as the request's answer, so no wait for
+// an answer follows.
+TEST(InstrumentLink, GeoComErrorsAndImpossibleValuesGiveNoMeasurementButAnswerTheRequest)
+{
+    SimulatedRig rig(Protocol::GeoCom, DRV_LEICA);
+    ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+    LinkReports reports(rig.instrument);
+
+    // One ALL with the instrument's reading and codes, until all it brings has been handled.
+    const auto measure = [&](const InstrumentSimulator::Reading& reading, int communication, int rpc) {
+        rig.sim.SetReading(reading);
+        rig.sim.SetGeoComCodes(communication, rpc);
+        const int answered = rig.sim.Answered();
+        ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return rig.sim.Answered() > answered; }, kPatience));
+        ASSERT_TRUE(rig.Settle());
+        rig.dispatcher.DeliverAll();
+    };
+    measure({100, 100, 18, 1}, 0, 1292); // TMC_DIST_ERROR with a distance in it
+    measure({100, 100, 12.345, 1}, 3, 0); // a communication error
+    measure({100, 100, -5, 1}, 0, 0);
+    measure({100, 1e300, 12.345, 1}, 0, 0);
+
+    EXPECT_TRUE(rig.window.taken.empty());
+    EXPECT_EQ(reports.driverReports, (std::vector<std::wstring>{
+                                 L"TMC_DIST_ERROR - Error  : distance measurement not done (no aim, etc.)",
+                                 L"RC_IVRESULT - Invalid result."}));
+    ASSERT_EQ(reports.Count(KaLinkWatch::Notice::ValuesRefused), 2u);
+    EXPECT_EQ(reports.told[0].record.refusedFields, vemo::kHasSlopeDistance);
+    EXPECT_DOUBLE_EQ(double(reports.told[0].record.slopeDistance), -5);
+    EXPECT_EQ(reports.told[1].record.refusedFields, vemo::kHasV);
+    EXPECT_FALSE(rig.instrument.IsWaitingForAnswer()) << "every request had its answer";
+
+    measure({100, 100, 12.345, 1}, 0, 0);
+    ASSERT_EQ(rig.window.taken.size(), 1u);
+    EXPECT_EQ(rig.window.taken[0]->Record().flags, 0x0Eu);
+}
+
+// A record with an impossible value is told and gives no measurement, but the instrument hears that it arrived,
+// so that it does not wait for the acknowledgement.
+TEST(InstrumentLink, ARefusedRecordIsAcknowledgedAndTold)
+{
+    M5Rig rig;
+    ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+    LinkReports reports(rig.instrument);
+    ASSERT_TRUE(rig.sim.Send("For M5|IP 9|Hz 100 gon|V1 100 gon|SD -5|\r\n"));
+    ASSERT_TRUE(rig.Deliver(1));
+    EXPECT_TRUE(rig.sim.WaitForReceived("OK\r", kPatience));
+    ASSERT_TRUE(rig.Settle());
+    rig.dispatcher.DeliverAll();
+    EXPECT_TRUE(rig.window.taken.empty());
+    ASSERT_EQ(reports.Count(KaLinkWatch::Notice::ValuesRefused), 1u);
+    EXPECT_EQ(reports.told[0].record.pointNumber, 9) << "the record as the driver left it";
+    EXPECT_EQ(rig.sim.Received(), "OK\r" + rig.Settled());
+}

@@ -69,7 +69,7 @@ TEST(KaLinkWatch, TellsAMissingAnswerAndALostLineOnce)
                 watch.Requested(7, start + a.at);
                 break;
             case Call::Answer:
-                result = watch.Answered();
+                result = watch.RecordArrived(false).endsNoAnswer;
                 break;
             case Call::Check:
                 result = watch.Check(start + a.at);
@@ -99,6 +99,52 @@ TEST(KaLinkWatch, TellsAMissingAnswerAndALostLineOnce)
         EXPECT_EQ(faults, c.faults) << c.name;
         EXPECT_TRUE(watch.TakeFaults().empty()) << c.name << ": taken once";
         EXPECT_FALSE(watch.HasFaults()) << c.name;
+    }
+}
+
+// Which records are late: after a request was given up, the next record that its driver cannot match by a
+// transaction may answer that request. A record matched by its transaction is never late and closes what was
+// given up before it; an answer known as late only uses up its given-up request.
+TEST(KaLinkWatch, ARecordAfterAGivenUpRequestIsLate)
+{
+    enum class Arrive { Record, ByTransaction, LateAnswer };
+    const struct {
+        const char* name;
+        int requests;                 // sent, then all given up
+        std::vector<Arrive> arrivals; // after one more request
+        std::vector<bool> late;       // of each arrival
+    } cases[] = {
+        {"one given up: the next record is late, the one after it not", 1, {Arrive::Record, Arrive::Record},
+         {true, false}},
+        {"two given up: two records are late", 2, {Arrive::Record, Arrive::Record, Arrive::Record},
+         {true, true, false}},
+        {"the late answer known by its transaction uses up the given-up request", 1,
+         {Arrive::LateAnswer, Arrive::Record}, {false, false}},
+        {"a record matched by its transaction ends what was given up", 2,
+         {Arrive::ByTransaction, Arrive::Record}, {false, false}},
+        {"nothing given up: nothing is late", 0, {Arrive::Record, Arrive::Record}, {false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KaLinkWatch watch;
+        watch.SetAnswerTimeout(1000ms);
+        const KaClock::TimePoint start{};
+        for (int i = 0; i < c.requests; ++i)
+            watch.Requested(7, start);
+        EXPECT_EQ(watch.Check(start + 2000ms), c.requests > 0);
+        watch.Requested(7, start + 3000ms);
+        std::vector<bool> late;
+        for (const Arrive arrive : c.arrivals) {
+            if (arrive == Arrive::LateAnswer) {
+                watch.LateAnswerArrived();
+                late.push_back(false);
+            } else {
+                late.push_back(watch.RecordArrived(arrive == Arrive::ByTransaction).late);
+            }
+        }
+        EXPECT_EQ(late, c.late);
+        EXPECT_EQ(watch.GetState(), State::Ok);
+        EXPECT_FALSE(watch.IsWaiting()) << "the new request was answered";
     }
 }
 

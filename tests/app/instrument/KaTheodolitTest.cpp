@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -68,7 +70,10 @@ TEST(KaTheodolit, ConnectSendsTheInitialisationAndObserversHearTheLinkState)
     EXPECT_EQ(rig.instrument.Connect(L"/nonexistent/ttyUSB9"), -1);
     EXPECT_FALSE(rig.instrument.IsOpen());
     EXPECT_TRUE(rig.instrument.GetComPort().empty());
-    EXPECT_TRUE(rig.observer.codes.empty());
+    EXPECT_EQ(rig.instrument.GetOpenError(), ENOENT);
+    EXPECT_EQ(rig.observer.codes, std::vector<std::int32_t>{KaTheodolit::NotifyDisconnected})
+        << "a port that did not open leaves the port closed";
+    rig.observer.codes.clear();
 
     ASSERT_TRUE(rig.Connect());
     EXPECT_EQ(rig.instrument.GetComPort(), string2wstring(rig.pty.SlavePath()));
@@ -104,7 +109,8 @@ TEST(KaTheodolit, ConnectFailsAndClosesThePortWhenItCannotTakeTheLineSettings)
     EXPECT_EQ(rig.instrument.Connect(string2wstring(rig.pty.SlavePath())), -1);
     EXPECT_FALSE(rig.instrument.IsOpen());
     EXPECT_TRUE(rig.instrument.GetComPort().empty());
-    EXPECT_TRUE(rig.observer.codes.empty());
+    EXPECT_NE(rig.instrument.GetOpenError(), 0) << "why is known";
+    EXPECT_EQ(rig.observer.codes, std::vector<std::int32_t>{KaTheodolit::NotifyDisconnected});
     EXPECT_EQ(rig.Written(0), "") << "no initialisation goes out";
     EXPECT_NE(output.Text().find("line settings"), std::string::npos) << output.Text();
 }

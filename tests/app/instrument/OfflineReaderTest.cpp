@@ -226,8 +226,8 @@ TEST_F(OfflineReader, DamagedGsiFilesEndWithTheRecordsAroundTheDamage)
         {"garbage", "\x01\xff#### ****** ++++++++++++++ 11..\r\n", {1, 2, 3}},
         // The cut word swallows the next line's point number: its angles join point 5.
         {"line without end", "110005+00000005 21.322+100", {1, 2, 5}},
-        // The driver reads up to the 0 byte.
-        {"0 byte", std::string("110006+00000006\0 21.322+10000000\r\n", 34), {1, 2, 6}},
+        // The driver reads up to the 0 byte: point 6's id alone is no measurement.
+        {"0 byte", std::string("110006+00000006\0 21.322+10000000\r\n", 34), {1, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,9 +245,86 @@ TEST_F(OfflineReader, StopsWhenTheDriverDoesNotMoveOn)
     // Three records, the driver telling more follow after the first two.
     ASSERT_TRUE(reader.LoadRawFile(WriteFile("three.txt", "M 3 1 2 3\r\nM 1 1 2 3\r\nM 2 1 2 3\r\n"), driver));
     EXPECT_EQ(PointNumbers(list), (std::vector<std::int32_t>{3, 1, 2}));
-    // The damaged record is taken once, then reading ends instead of repeating it for ever.
+    EXPECT_TRUE(reader.GetProblems().empty());
+    // The damaged record (a point number alone, no measurement) is read once, then reading ends instead of
+    // repeating it for ever, and that is a problem at its line.
     ASSERT_TRUE(reader.LoadRawFile(WriteFile("stuck.txt", "M 3 1 2 3\r\nS 9\r\nM 2 1 2 3\r\n"), driver));
-    EXPECT_EQ(PointNumbers(list), (std::vector<std::int32_t>{3, 9}));
+    EXPECT_EQ(PointNumbers(list), (std::vector<std::int32_t>{3}));
+    ASSERT_EQ(reader.GetProblems().size(), 1u);
+    EXPECT_EQ(reader.GetProblems()[0].kind, KaVemoMathOfflineReader::Problem::DriverStuck);
+    EXPECT_EQ(reader.GetProblems()[0].line, 2u);
+}
+
+// The identifiers of a list's measurements: the point number, or the name an id with letters gave.
+std::vector<std::string> Ids(const MeasurementList& list)
+{
+    std::vector<std::string> ids;
+    for (const KaTheodolitMeasurement* m = list.First(); m;
+         m = static_cast<const KaTheodolitMeasurement*>(m->NextConst())) {
+        const MeasurementRecord& r = m->Record();
+        ids.push_back(r.flags & vemo::kHasPointNumber ? std::to_string(r.pointNumber)
+                      : r.flags & vemo::kHasPointName ? std::string(r.pointName)
+                                                      : std::string("-"));
+    }
+    return ids;
+}
+
+// A job file as a Geodimeter instrument exports it (tests/data/rawdata/garage.job): label lines, no record ends,
+// each point from its line 5= on. One measurement per measured point, ids with letters kept; the job's head
+// and a point with coordinates alone are no measurement.
+TEST_F(OfflineReader, GeodimeterJobFileGivesOneMeasurementPerPoint)
+{
+    CVemoDriver driver(string2wstring(DRV_GEODIMETER));
+    ASSERT_TRUE(driver.IsValid()) << driver.GetError();
+    KaVemoMathOfflineReader reader(list);
+    ASSERT_TRUE(reader.LoadRawFile(L"" KASO_TEST_DATA "/rawdata/garage.job", driver));
+    EXPECT_EQ(Ids(list), (std::vector<std::string>{"1001", "1002", "1003", "T1", "1004", "1005", "1006", "FIRST.A",
+                                                  "1007", "1008", "1009"}));
+    EXPECT_TRUE(reader.GetProblems().empty());
+    const MeasurementRecord& first = list.First()->Record();
+    EXPECT_EQ(first.flags, 0x0Fu);
+    EXPECT_NEAR(500 - first.hz * 200 / std::numbers::pi, 12.3456, 1e-9);
+    EXPECT_NEAR(first.v * 200 / std::numbers::pi, 99.8765, 1e-9);
+    EXPECT_NEAR(first.slopeDistance, 8.432, 1e-9);
+    EXPECT_EQ(list.Last()->Record().flags, 0x07u) << "1009 was measured without a distance";
+}
+
+// A GSI-16 file (tests/data/rawdata/facade16.gsi) whose point ids hold letters: each keeps its id as its name;
+// an id of ten digits is a number; the station line (id and instrument height) and a code alone are no
+// measurement.
+TEST_F(OfflineReader, Gsi16IdsWithLettersAreKept)
+{
+    CVemoDriver driver(string2wstring(DRV_LEICA));
+    ASSERT_TRUE(driver.IsValid()) << driver.GetError();
+    KaVemoMathOfflineReader reader(list);
+    ASSERT_TRUE(reader.LoadRawFile(L"" KASO_TEST_DATA "/rawdata/facade16.gsi", driver));
+    EXPECT_EQ(Ids(list), (std::vector<std::string>{"GDEM5415", "GDEM5416", "4711", "K12", "1234567890",
+                                                  "WALL.NORTH.EAST."}));
+    const MeasurementRecord& first = list.First()->Record();
+    EXPECT_EQ(first.flags, vemo::kHasPointName | 0x4Eu);
+    EXPECT_NEAR(500 - first.hz * 200 / std::numbers::pi, 123.45678, 1e-9);
+    EXPECT_NEAR(first.slopeDistance, 12.345, 1e-9);
+    EXPECT_NEAR(first.reflectorHeight, 1.5, 1e-9);
+    EXPECT_TRUE(reader.GetProblems().empty());
+}
+
+// A record with impossible values gives no measurement and is a problem at its line; the others stay.
+TEST_F(OfflineReader, RecordsWithImpossibleValuesAreProblemsAtTheirLines)
+{
+    CVemoDriver m5(string2wstring(DRV_TRIMBLE));
+    ASSERT_TRUE(m5.IsValid()) << m5.GetError();
+    const std::string file = M5Record({1, 100, 100, 5}, "\r\n") + M5Record({2, 100, 100, -5}, "\r\n") +
+                             M5Record({3, 100, 100, 7}, "\r\n") + "For M5|IP 4|V1 1e300\r\n";
+    KaVemoMathOfflineReader reader(list);
+    ASSERT_TRUE(reader.LoadRawFile(WriteFile("odd.m5", file), m5));
+    EXPECT_EQ(PointNumbers(list), (std::vector<std::int32_t>{1, 3}));
+    ASSERT_EQ(reader.GetProblems().size(), 2u);
+    EXPECT_EQ(reader.GetProblems()[0].kind, KaVemoMathOfflineReader::Problem::Refused);
+    EXPECT_EQ(reader.GetProblems()[0].line, 2u);
+    EXPECT_EQ(reader.GetProblems()[0].record.refusedFields, vemo::kHasSlopeDistance);
+    EXPECT_DOUBLE_EQ(reader.GetProblems()[0].record.slopeDistance, -5);
+    EXPECT_EQ(reader.GetProblems()[1].line, 4u);
+    EXPECT_EQ(reader.GetProblems()[1].record.refusedFields, vemo::kHasV);
 }
 
 TEST_F(OfflineReader, MissingEmptyAndDriverlessReads)

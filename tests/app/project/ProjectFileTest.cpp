@@ -328,6 +328,7 @@ TEST_F(ProjectFiles, AProjectThatCannotBeLoadedLeavesTheCurrentOne)
     const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02{\"x";
     Store(Path("Bild.vpx"), std::string(png, sizeof png - 1) + std::string(300, '\xff'));
     Store(Path("Leer.vpx"), "");
+    Store(Path("Blank.vpx"), "\r\n  \n\t\n");
     std::filesystem::create_directory(Path("Ordner.vpx"));
 
     CVemoProject current(&settings);
@@ -342,6 +343,8 @@ TEST_F(ProjectFiles, AProjectThatCannotBeLoadedLeavesTheCurrentOne)
         {"Fehlt.vpx", CVemoProject::LoadCannotOpen, Kind::CannotOpen},
         {"Ordner.vpx", CVemoProject::LoadCannotOpen, Kind::CannotOpen},
         {"Bild.vpx", CVemoProject::LoadNotAProject, Kind::NotAProject},
+        {"Leer.vpx", CVemoProject::LoadEmptyFile, Kind::EmptyFile},
+        {"Blank.vpx", CVemoProject::LoadEmptyFile, Kind::EmptyFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -353,11 +356,6 @@ TEST_F(ProjectFiles, AProjectThatCannotBeLoadedLeavesTheCurrentOne)
     }
     EXPECT_EQ(current.Load(nullptr, true), CVemoProject::LoadCannotOpen);
     ExpectSameProject(current, sample);
-
-    // An empty project file is a project without stations and planes.
-    EXPECT_EQ(current.Load(WidePath("Leer.vpx").c_str(), true), CVemoProject::LoadOk);
-    EXPECT_EQ(current.GetStationList()->Count(), 0);
-    EXPECT_EQ(Kinds(current), (std::vector<Kind>{Kind::MissingFile, Kind::MissingFile}));
 }
 
 TEST_F(ProjectFiles, AFailedWriteIsReportedAndLeavesThePreviousFiles)

@@ -7,6 +7,7 @@
 #include "app/project/KaVemoAppSettings.h"
 #include "app/ui/sheet/CKaVemoApp.h"
 #include "app/ui/sheet/CKaVemoAppServices.h"
+#include "app/ui/sheet/CKaVemoQtServices.h"
 #include "core/points/KaCooListUpdateHelper.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/MessageBox.h"
@@ -38,6 +39,8 @@ public:
     explicit FakeServices(Log& log) : m_log(log) {}
 
     std::wstring ProgramFile() override { return L"" KAVEMO_BIN_DIR "/KaVemo"; }
+    bool ClaimInstance() override { return true; }
+    void ReleaseInstance() override {}
     std::unique_ptr<CKaVemoIpc> CreateIpc() override
     {
         m_log.push_back("ipc");
@@ -74,6 +77,12 @@ public:
 
 private:
     Log& m_log;
+};
+
+// The program's own services with the program's file, so that its language modules lie beside it.
+class ProgramServices : public CKaVemoQtServices {
+public:
+    std::wstring ProgramFile() override { return L"" KAVEMO_BIN_DIR "/KaVemo"; }
 };
 
 class AppRig {

@@ -5,12 +5,16 @@
 
 #include "app/instrument/CVemoDriver.h"
 #include "app/instrument/KaTheodolit.h"
+#include "app/project/CVemoProjectHold.h"
+#include "app/project/KaLockFile.h"
 #include "core/util/KaVemoHelp.h"
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace {
 
@@ -244,7 +248,69 @@ TEST_F(AppProject, OpeningAsksAboutChangesFirstAndTellsWhenItCannotLoad)
         EXPECT_NE(app.OpenProject(missing.c_str()), 0);
         EXPECT_EQ(app.GetLastProject(), other);
         EXPECT_EQ(rig.Entries("box").back(), ProjectBox(missing));
+        // An empty file is told as such and is no project.
+        const std::wstring empty = rig.ProjectPath("leer.vpx");
+        std::ofstream(std::filesystem::path(wstring2string(empty)));
+        EXPECT_EQ(app.OpenProject(empty.c_str()), CVemoProject::LoadEmptyFile);
+        EXPECT_EQ(app.GetLastProject(), other);
+        EXPECT_EQ(project.GetPointList()->Count(), 1);
+        EXPECT_EQ(rig.Entries("box").back(), "box Projektdatei konnte nicht geladen werden.\nDie Projektdatei \""
+                                                 + wstring2string(empty) + "\" ist leer.");
     });
+}
+
+// A project file that another running program holds: opening it says so once; saving over it asks (No keeps
+// the file as it was, and so does the timer's save); once the other program is gone, saving asks nothing and
+// this program holds the file.
+TEST_F(AppProject, AProjectHeldByAnotherProgramIsNotWrittenOverWithoutAsking)
+{
+    const std::wstring path = rig.MakeProject("gemeinsam.vpx", {KaPoint(1, 1, 1, 1), KaPoint(2, 2, 2, 2)});
+    const auto pointsInFile = [&] {
+        KaVemoAppSettings settings;
+        CVemoProject saved(&settings);
+        EXPECT_EQ(saved.Load(path.c_str(), true), CVemoProject::LoadOk);
+        return saved.GetPointList()->Count();
+    };
+    auto other = std::make_unique<KaLockFile>(CVemoProjectHold::LockPath(path));
+    ASSERT_EQ(other->GetStatus(), KaLockFile::Status::Taken);
+    other->SetHolder("bernd@messwagen");
+    const std::string held = "Die Projektdatei \"" + wstring2string(path)
+                             + "\" ist auch in einem anderen laufenden Programm geöffnet (bernd@messwagen).\n"
+                               "Sie wird erst nach Rückfrage überschrieben.";
+    const std::string ask = "box Die Projektdatei \"" + wstring2string(path)
+                            + "\" ist in einem anderen laufenden Programm geöffnet (bernd@messwagen).\n"
+                              "Soll sie trotzdem überschrieben werden?";
+    WithProject([&](CKaVemoApp& app, CVemoProject& project) {
+        project.SetModified(0);
+        ASSERT_EQ(app.OpenProject(path.c_str()), 0);
+        EXPECT_EQ(rig.Entries("box"), Log{"box " + held}) << "told once";
+        project.GetPointList()->Add(KaPoint(3, 3, 3, 3));
+
+        rig.log.clear();
+        rig.answers = {kaplat::MessageBox::IdNo};
+        EXPECT_EQ(app.SaveProject(nullptr), -1);
+        EXPECT_EQ(rig.Entries("box"), Log{ask});
+        EXPECT_EQ(pointsInFile(), 2);
+        EXPECT_EQ(project.IsModified(), 1);
+        rig.log.clear();
+        EXPECT_EQ(app.AutoSaveProject(), 1) << "the timer leaves it alone";
+        EXPECT_TRUE(rig.Entries("box").empty());
+        EXPECT_EQ(pointsInFile(), 2);
+
+        rig.answers = {kaplat::MessageBox::IdYes};
+        EXPECT_EQ(app.SaveProject(nullptr), 0);
+        EXPECT_EQ(pointsInFile(), 3);
+
+        other.reset();
+        project.GetPointList()->Add(KaPoint(4, 4, 4, 4));
+        rig.log.clear();
+        EXPECT_EQ(app.SaveProject(nullptr), 0);
+        EXPECT_TRUE(rig.Entries("box").empty()) << "nobody else holds it";
+        EXPECT_EQ(pointsInFile(), 4);
+        EXPECT_TRUE(KaLockFile::IsHeld(CVemoProjectHold::LockPath(path))) << "now held by this program";
+        EXPECT_EQ(KaLockFile(CVemoProjectHold::LockPath(path)).GetStatus(), KaLockFile::Status::Held);
+    });
+    EXPECT_FALSE(KaLockFile::IsHeld(CVemoProjectHold::LockPath(path))) << "the program ended";
 }
 
 // Garbage in a project's point file gives no point; one message after the load names each line and why.

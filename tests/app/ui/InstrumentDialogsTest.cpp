@@ -27,12 +27,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -182,7 +186,15 @@ TEST(SerialSetup, ARefusedPortNamesTheGroupToJoin)
     ScopedTempFolder folder;
     const std::string device = folder.Path("ttyUSB9");
     std::ofstream(device) << "";
-    ASSERT_EQ(chown(device.c_str(), getuid(), 20), 0);
+    // A group this process is not in.
+    std::vector<gid_t> mine(64);
+    mine.resize(static_cast<std::size_t>(std::max(getgroups(int(mine.size()), mine.data()), 0)));
+    mine.push_back(getegid());
+    gid_t other = 20;
+    while (std::find(mine.begin(), mine.end(), other) != mine.end())
+        ++other;
+    ASSERT_EQ(chown(device.c_str(), getuid(), other), 0);
+    ASSERT_EQ(chmod(device.c_str(), 0660), 0);
     const std::string group = wstring2string(KaPortAccess::DeviceGroup(string2wstring(device)).value_or(L""));
     EXPECT_FALSE(group.empty());
     const std::string text = wstring2string(KaPortAccess::Message(EACCES, string2wstring(device)));
@@ -193,9 +205,32 @@ TEST(SerialSetup, ARefusedPortNamesTheGroupToJoin)
     EXPECT_EQ(KaPortAccess::Message(EBUSY, string2wstring(device)), L"");
     const std::string notOpened = wstring2string(KaPortAccess::NotOpenedMessage(EACCES, string2wstring(device)));
     EXPECT_EQ(notOpened.rfind("Die Schnittstelle, an die der Theodolit", 0), 0u);
-    EXPECT_NE(notOpened.find(text), std::string::npos);
-    EXPECT_EQ(KaPortAccess::NotOpenedMessage(EBUSY, string2wstring(device)), KaVemoString(kStrPortNotOpened));
+    EXPECT_NE(notOpened.find("\n\n" + text), std::string::npos) << "the access text names the device" << notOpened;
     EXPECT_EQ(KaPortAccess::Message(ENOENT, string2wstring(device)), L"");
+    EXPECT_NE(wstring2string(KaPortAccess::NotOpenedMessage(EBUSY, string2wstring(device)))
+                  .find(device + " konnte nicht geöffnet werden: ein anderes Programm benutzt sie."),
+              std::string::npos);
+    EXPECT_NE(wstring2string(KaPortAccess::NotOpenedMessage(EIO, string2wstring(device))).find(std::strerror(EIO)),
+              std::string::npos)
+        << "any other reason in the system's words";
+
+    // Where joining a group does not help, no group is advised: a device of root's group, one whose group may
+    // not write it, one of a group this process is in already.
+    const std::string noAdvice = "der Beitritt zu einer Gruppe gibt diesem Benutzer keinen Zugriff";
+    const struct {
+        const char* what;
+        gid_t group;
+        mode_t mode;
+    } unhelpful[] = {{"root", 0, 0660}, {"group may only read", other, 0640}, {"in the group already", getegid(), 0660}};
+    for (const auto& u : unhelpful) {
+        SCOPED_TRACE(u.what);
+        if (chown(device.c_str(), getuid(), u.group) != 0)
+            continue; // this user may not give the file to root's group
+        ASSERT_EQ(chmod(device.c_str(), u.mode), 0);
+        const std::string refused = wstring2string(KaPortAccess::Message(EACCES, string2wstring(device)));
+        EXPECT_NE(refused.find(noAdvice), std::string::npos) << refused;
+        EXPECT_EQ(refused.find("adduser"), std::string::npos) << refused;
+    }
 }
 
 TEST(Terminal, ControlCharactersAreNamedAndLinesBreak)
@@ -403,13 +438,44 @@ TEST(SerialSetup, TheLineFollowsTheDialog)
     EXPECT_FALSE(line.c_iflag & (IXON | IXOFF));
     EXPECT_TRUE(rig.reg.Messages().empty());
 
-    // A port that does not open is reported.
+    // A new port that does not open is reported with its path and the reason; the port that worked stays open,
+    // in its line settings.
+    ScopedTempFolder folder;
+    const std::string plainFile = folder.Path("ttyUSB7");
+    std::ofstream(plainFile) << "not a device";
+    const struct {
+        std::string path;
+        const char* reason;
+    } refused[] = {{"/nonexistent/ttyUSB0", "/nonexistent/ttyUSB0 konnte nicht geöffnet werden: es gibt sie nicht."},
+                   {plainFile, "ttyUSB7 konnte nicht geöffnet werden: sie ist keine serielle Schnittstelle."}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.path);
+        const std::size_t told = rig.reg.Messages().size();
+        kasotest::WithModalDialog([&] { page.OnPortSetup(); },
+                                  [&](QDialog& dialog) {
+                                      Combo(dialog, CDlgSerialSetup::IdPort)->setEditText(QString::fromStdString(r.path));
+                                      dialog.findChild<QPushButton*>("1")->click();
+                                  });
+        EXPECT_TRUE(rig.instrument.IsOpen());
+        EXPECT_EQ(rig.instrument.GetComPort(), string2wstring(rig.simulator.PortPath()));
+        ASSERT_EQ(rig.reg.Messages().size(), told + 1);
+        const std::string& text = rig.reg.Messages().back();
+        EXPECT_EQ(text.rfind("Die Schnittstelle, an die der Theodolit", 0), 0u) << text;
+        EXPECT_NE(text.find(r.reason), std::string::npos) << text;
+        EXPECT_NE(text.find("Die Schnittstelle " + rig.simulator.PortPath() + " bleibt geöffnet."), std::string::npos)
+            << text;
+        ASSERT_TRUE(rig.simulator.GetLineSettings(line));
+        EXPECT_EQ(cfgetospeed(&line), speed_t(B9600));
+    }
+
+    // The port itself no longer opens: it is said to be closed.
+    const std::string port = rig.simulator.PortPath();
     kasotest::WithModalDialog([&] { page.OnPortSetup(); },
                               [&](QDialog& dialog) {
-                                  Combo(dialog, CDlgSerialSetup::IdPort)->setEditText("/nonexistent/ttyUSB0");
+                                  rig.simulator.HangUp();
                                   dialog.findChild<QPushButton*>("1")->click();
                               });
     EXPECT_FALSE(rig.instrument.IsOpen());
-    ASSERT_EQ(rig.reg.Messages().size(), 1u);
-    EXPECT_EQ(rig.reg.Messages()[0].rfind("Die Schnittstelle, an die der Theodolit", 0), 0u);
+    const std::string& closed = rig.reg.Messages().back();
+    EXPECT_NE(closed.find("Die bisherige Schnittstelle " + port + " wurde geschlossen"), std::string::npos) << closed;
 }

@@ -85,7 +85,7 @@ TEST_F(IpcHandlers, AnswerWithThePointsTheStationAndNoPlane)
             EXPECT_EQ(receiver.station.y, 20);
             EXPECT_EQ(receiver.station.z, 30);
             EXPECT_TRUE(comm.SendMessageMeasureALL());
-            EXPECT_TRUE(comm.SendMessageReflektorHeight(1.75));
+            EXPECT_FALSE(comm.SendMessageReflektorHeight(1.75)) << "no measurement page to take it";
         });
         // The instrument's thread sends the command while the program runs; ending the program first would
         // drop it.

@@ -2,6 +2,7 @@
 // answer, a line that goes away (a USB adapter pulled out) and comes back under the same name, and a
 // measurement that arrives while no station is active.
 #include "tests/app/ui/AppRig.h"
+#include "tests/app/ui/MessageWindowLines.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/instrument/CDlgTheodolitMessage.h"
@@ -31,6 +32,8 @@ namespace link_fault_test {
 namespace {
 
 using apptest::AppRig;
+using apptest::MessageLines;
+using apptest::WaitForLine;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -51,33 +54,6 @@ bool ReadUntil(testsupport::PtyPair& line, const std::string& text)
     while (!Contains(seen, text) && Clock::now() < end)
         seen += line.ReadSome(100ms);
     return Contains(seen, text);
-}
-
-QStringList MessageLines()
-{
-    QStringList lines;
-    if (CDlgTheodolitMessage* window = CDlgTheodolitMessage::FindInstance()) {
-        for (int i = 0; i < window->List()->count(); ++i)
-            lines << window->List()->item(i)->text();
-    }
-    return lines;
-}
-
-// The first message line from index from on that holds part, once it is there; empty when none comes.
-QString WaitForLine(const QString& part, int from = 0)
-{
-    QString found;
-    (void)QTest::qWaitFor(
-        [&] {
-            const QStringList lines = MessageLines();
-            for (int i = from; i < lines.size() && found.isEmpty(); ++i) {
-                if (lines[i].contains(part))
-                    found = lines[i];
-            }
-            return !found.isEmpty();
-        },
-        kPatienceMs);
-    return found;
 }
 
 // True when a file descriptor of this process still leads to path.
@@ -182,13 +158,25 @@ TEST_F(LinkFaults, NoAnswerAndAVanishedDeviceAreToldAndThePortOpensAgainOnceTheD
         EXPECT_NE(IndicatorColour(sheet), normal);
         EXPECT_TRUE(gone.endsWith(Indicator(sheet)->toolTip()));
 
-        // The device is back under its name; the settings page opens it again, OK keeping the port.
-        ASSERT_TRUE(port.Plug());
+        // "Anschluss..." and OK while the device is still away: it does not open, the message says why, and
+        // the indicator shows that no port is open.
         CPropPageEinstellungen* page = nullptr;
         for (int i = 0; i < sheet.GetPageCount() && !page; ++i)
             page = dynamic_cast<CPropPageEinstellungen*>(sheet.GetPage(i));
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(sheet.SetActivePage(page));
+        const std::size_t boxes = rig.Entries("box").size();
+        kasotest::WithModalDialog([&] { page->OnPortSetup(); }, [](QDialog& dialog) {
+            dialog.findChild<QPushButton*>("1")->click();
+        });
+        EXPECT_FALSE(instrument.IsOpen());
+        ASSERT_EQ(rig.Entries("box").size(), boxes + 1);
+        EXPECT_NE(rig.Entries("box").back().find("konnte nicht geöffnet werden: es gibt sie nicht."), std::string::npos)
+            << rig.Entries("box").back();
+        EXPECT_EQ(Indicator(sheet)->toolTip(), QString::fromUtf8("Keine Schnittstelle geöffnet"));
+
+        // The device is back under its name; the settings page opens it again, OK keeping the port.
+        ASSERT_TRUE(port.Plug());
         kasotest::WithModalDialog([&] { page->OnPortSetup(); }, [](QDialog& dialog) {
             dialog.findChild<QPushButton*>("1")->click();
         });

@@ -10,6 +10,7 @@
 #include "app/ui/instrument/CDlgTheodolitMessage.h"
 #include "app/ui/sheet/CKaVemoQtServices.h"
 #include "app/ui/sheet/CPropSheetMain.h"
+#include "app/ui/points/CPropPagePunkte.h"
 #include "app/ui/sheet/KaPointTextFile.h"
 #include "app/ui/station/CDlgVemoOrientation.h"
 #include "app/ui/station/CPropPageStandpunkt.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -150,8 +153,12 @@ TEST(ProgramRun, StartsShowsTheSheetAndEndsWithItsSettingsSaved)
         }
         if (start == Start::UnpluggedPort) {
             EXPECT_EQ(rig.Entries("box Die Schnittstelle").size(), 1u);
-        } else if (start == Start::EarlierRun) {
-            EXPECT_TRUE(rig.Entries("box Die Schnittstelle").empty());
+        } else {
+            // A first start has no port chosen yet: nothing to open, nothing to tell.
+            EXPECT_EQ(rig.Entries("box"), Log{"box KaVemo wirklich beenden?"}) << int(start);
+        }
+        if (start == Start::EmptyRegistry) {
+            EXPECT_EQ(settings.portName, L"") << "still no port chosen";
         }
     }
 }
@@ -183,9 +190,16 @@ TEST_F(MainSheet, ShowsThePagesAndTheInstrumentButtonsByTheDriversCapabilities)
         const QImage on = static_cast<QLabel*>(sheet.GetControl(CPropSheetMain::IdLaserIndicator))->pixmap().toImage();
         EXPECT_NE(on.pixelColor(6, 6), off.pixelColor(6, 6)) << "the indicator shows the laser";
 
+        auto* indicator = static_cast<QLabel*>(sheet.GetControl(CPropSheetMain::IdLaserIndicator));
+        EXPECT_TRUE(indicator->toolTip().isEmpty());
         app.GetTheodolit()->Disconnect();
         for (int id : {CPropSheetMain::IdLaser, CPropSheetMain::IdRec, CPropSheetMain::IdAll})
             EXPECT_FALSE(Button(sheet, id)->isEnabled()) << id;
+        // No port open: an indicator of its own, unlike the laser's off and on, and said in its tip.
+        const QImage none = indicator->pixmap().toImage();
+        EXPECT_NE(none.pixelColor(6, 6), off.pixelColor(6, 6));
+        EXPECT_NE(none.pixelColor(6, 6), on.pixelColor(6, 6));
+        EXPECT_EQ(indicator->toolTip(), QString::fromUtf8("Keine Schnittstelle geöffnet"));
         Close(sheet)->click();
     });
     EXPECT_EQ(rig.StoredSettings().laser, 1u);
@@ -350,6 +364,79 @@ TEST_F(MainSheet, AProjectSavedWhileOrientedReopensWithItsStationToBeOrientedAga
     });
 }
 
+// A second start of the program while it runs says so and ends without loading a project or opening a port;
+// the running program comes to the front. Once that one has ended, a start runs again.
+TEST_F(MainSheet, ASecondStartSaysThatTheProgramRunsAndBringsTheFirstForward)
+{
+    const std::wstring project = rig.MakeProject("bau.vpx", {KaPoint(1, 1, 2, 3)});
+    rig.StoreSettings([&](KaVemoAppSettings& s) {
+        s.autoLoadProject = true;
+        s.lastProject = project;
+    });
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        app.GetProject()->GetPointList()->Add(KaPoint(2, 4, 5, 6));
+        sheet.showMinimized();
+        ASSERT_TRUE(sheet.isMinimized());
+        rig.log.clear();
+        bool secondSheet = false;
+        {
+            CKaVemoQtServices second;
+            second.SetSheetHook([&](CPropSheetMain&) { secondSheet = true; });
+            CKaVemoApp again(second);
+            EXPECT_FALSE(again.InitInstance());
+            EXPECT_EQ(again.GetProject(), nullptr) << "no project loaded";
+        }
+        EXPECT_FALSE(secondSheet);
+        EXPECT_EQ(rig.Entries("box"), Log{"box KaVemo läuft bereits und kann nicht ein zweites Mal gestartet werden."});
+        EXPECT_EQ(GetKaVemoApp(), &app) << "the running program is still the one";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isMinimized(); })) << "brought to the front";
+        EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2) << "its work untouched";
+        rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
+        Close(sheet)->click();
+    });
+    ran = false;
+    rig.log.clear();
+    CKaVemoQtServices later;
+    later.SetSheetHook([&](CPropSheetMain& sheet) {
+        ran = true;
+        sheet.EndDialog(ETSLayoutPropertySheet::IdCancel);
+    });
+    CKaVemoApp again(later);
+    again.InitInstance();
+    EXPECT_TRUE(ran) << "the place is free again";
+    EXPECT_TRUE(rig.Entries("box KaVemo läuft").empty());
+}
+
+// "Liste löschen" on the points page asks first: No keeps every point, Yes empties the list; an empty list
+// is not asked about.
+TEST_F(MainSheet, ClearingThePointListAsksFirst)
+{
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        auto* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        KaPointList& points = *app.GetProject()->GetPointList();
+        for (unsigned id = 1; id <= 3; ++id)
+            points.Add(KaPoint(id, id, 2, 3));
+        const auto clear = [&] {
+            const std::unique_ptr<QMenu> menu(page->CreateOptionsMenu());
+            menu->actions().front()->trigger();
+        };
+        rig.log.clear();
+        rig.answers = {kaplat::MessageBox::IdNo};
+        clear();
+        EXPECT_EQ(rig.Entries("box"), Log{"box Sollen alle 3 Punkte der Liste gelöscht werden?"});
+        EXPECT_EQ(points.Count(), 3);
+        rig.answers = {kaplat::MessageBox::IdYes};
+        clear();
+        EXPECT_EQ(points.Count(), 0);
+        rig.log.clear();
+        clear();
+        EXPECT_TRUE(rig.Entries("box").empty()) << "nothing to ask about";
+        rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
+        Close(sheet)->click();
+    });
+}
+
 TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
 {
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
@@ -370,6 +457,9 @@ TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
             EXPECT_EQ(receiver.plane->B(), 1);
             EXPECT_EQ(receiver.plane->D(), -4.5);
             EXPECT_TRUE(comm.SendMessageReflektorHeight(1.75));
+            // Checked as a typed height: refused, and the page keeps its height.
+            for (const double height : {std::nan(""), 1000.0, 1234.5, -0.5, HUGE_VAL})
+                EXPECT_FALSE(comm.SendMessageReflektorHeight(height)) << height;
             done = true;
         });
         const auto end = std::chrono::steady_clock::now() + testsupport::kPatience;

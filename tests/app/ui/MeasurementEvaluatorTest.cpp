@@ -9,6 +9,8 @@
 #include "core/geometry/KaPoint3d.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
+#include "app/ui/text/KaVemoStrings.h"
+#include "core/util/KaTextCodec.h"
 #include "drivers/common/VemoApi.h"
 #include "platform/Beeper.h"
 #include "tests/app/survey/SurveyTestSupport.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -55,7 +58,11 @@ protected:
             project.Add(copy.release());
             return id;
         };
-        hooks.sendToCad = [this](const KaPoint& point) { cad.push_back(point); };
+        hooks.sendToCad = [this](const KaPoint& point) {
+            cad.push_back(point);
+            return drawingTakes;
+        };
+        hooks.tell = [this](const std::wstring& line) { told.push_back(line); };
         hooks.askKeepFarPoint = [this](const std::wstring& text) {
             questions.push_back(text);
             return keepFarPoint;
@@ -74,9 +81,12 @@ protected:
         instrument.SetStation(station);
         instrument.SetOrientation(KaVemoOrientation(phi, 1, 0, true));
     }
-    void Queue(std::uint32_t flags, double hz, double v, double d, std::int32_t number = 0)
+    void Queue(std::uint32_t flags, double hz, double v, double d, std::int32_t number = 0, bool late = false,
+               const char* name = "")
     {
         auto* m = new KaTheodolitMeasurement;
+        m->SetLate(late);
+        std::strncpy(m->Record().pointName, name, sizeof m->Record().pointName - 1);
         m->Record().flags = flags;
         m->Record().hz = hz;
         m->Record().v = v;
@@ -85,9 +95,10 @@ protected:
         instrument.QueueMeasurement(m);
     }
     // Queues, evaluates and, when a point came out, handles it.
-    std::optional<KaPoint> Measure(std::uint32_t flags, double hz, double v, double d, std::int32_t number = 0)
+    std::optional<KaPoint> Measure(std::uint32_t flags, double hz, double v, double d, std::int32_t number = 0,
+                                   bool late = false, const char* name = "")
     {
-        Queue(flags, hz, v, d, number);
+        Queue(flags, hz, v, d, number, late, name);
         KaPoint point;
         if (!evaluator.EvaluateMeasurement(point))
             return std::nullopt;
@@ -108,7 +119,9 @@ protected:
     std::vector<std::wstring> questions;
     std::vector<std::string> beeps;
     std::vector<std::int32_t> forwarded;
+    std::vector<std::wstring> told; // lines for the message window
     bool keepFarPoint = true;
+    bool drawingTakes = true;
 
 private:
     kaplat::Beeper::Player m_previousBeeper;
@@ -400,6 +413,60 @@ TEST_F(Evaluator, GivesBothPointsTheControlCode)
         EXPECT_EQ(cad.back().GetControlFlags(), flags) << code;
         ++id;
     }
+}
+
+// A measurement that came after a given-up request is stored and told with the point it made; the next one is
+// not told. An id with letters becomes the name of the point, which then gets the project's next id.
+TEST_F(Evaluator, ALateMeasurementIsToldWithItsPointAndAnIdWithLettersIsTheName)
+{
+    const Observation o = ObserveControlPoint(kControlPoints[0]);
+    ASSERT_TRUE(Measure(kAll, o.hz, o.v, o.d, 41, true));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(L"Punkt 41 "), std::wstring::npos) << wstring2string(told[0]);
+    ASSERT_TRUE(Measure(kAll, o.hz, o.v, o.d, 42));
+    EXPECT_EQ(told.size(), 1u);
+
+    const auto named = Measure((kAll & ~vemo::kHasPointNumber) | vemo::kHasPointName, o.hz, o.v, o.d, 0, true, "GDEM5415");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->GetName(), L"GDEM5415");
+    ASSERT_EQ(project.Count(), 3);
+    const KaPoint* stored = project.Find(43);
+    ASSERT_NE(stored, nullptr) << "the project's next free id";
+    EXPECT_EQ(stored->GetName(), L"GDEM5415");
+    EXPECT_EQ(cad.back().GetName(), L"GDEM5415");
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[1].find(L"Punkt 43 "), std::wstring::npos) << wstring2string(told[1]);
+}
+
+// Points that no drawing takes stay in the project; one line says so, one says when a drawing takes them again
+// and how many it missed.
+TEST_F(Evaluator, PointsNotReachingADrawingAreToldOnceAndAgainWhenOneTakesThem)
+{
+    const Observation o = ObserveControlPoint(kControlPoints[0]);
+    const auto measure = [&](bool takes) {
+        drawingTakes = takes;
+        return Measure(kAll, o.hz, o.v, o.d, 0).has_value();
+    };
+    ASSERT_TRUE(measure(true));
+    EXPECT_TRUE(told.empty());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(measure(false));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], KaVemoString(kStrDrawingNotReached));
+    ASSERT_TRUE(measure(true));
+    ASSERT_TRUE(measure(true));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[1].find(L" 3 Punkte"), std::wstring::npos) << wstring2string(told[1]);
+    EXPECT_EQ(project.Count(), 6) << "every point stays in the project";
+
+    // Without any drawing from the start the first point tells it.
+    MeasurementEvaluator fresh(&instrument, &settings);
+    std::vector<std::wstring> freshTold;
+    fresh.GetHooks().tell = [&](const std::wstring& line) { freshTold.push_back(line); };
+    KaPoint point(7, 1, 2, 3);
+    EXPECT_TRUE(fresh.HandleMeasuredPoint(point));
+    EXPECT_TRUE(fresh.HandleMeasuredPoint(point));
+    EXPECT_EQ(freshTold, std::vector<std::wstring>{KaVemoString(kStrDrawingNotReached)});
 }
 
 } // namespace

@@ -172,8 +172,19 @@ TEST(OfflinePage, ReadsARawFileThroughTheDriverAndClearsTheList)
     EXPECT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(page.GetMeasurementList().Count(), 2);
 
+    // Point ids with letters of a GSI-16 file are shown in the column "Id".
+    page.ReadFile(L"" KASO_TEST_DATA "/rawdata/facade16.gsi");
+    ASSERT_EQ(list->GetItemCount(), 6);
+    std::vector<std::wstring> ids;
+    for (const KaTheodolitMeasurement* m = page.GetMeasurementList().First(); m;
+         m = static_cast<const KaTheodolitMeasurement*>(m->NextConst()))
+        ids.push_back(Text::Cell(m->Record(), Text::Id, 3));
+    EXPECT_EQ(ids, (std::vector<std::wstring>{L"GDEM5415", L"GDEM5416", L"4711", L"K12", L"1234567890",
+                                              L"WALL.NORTH.EAST."}));
+    EXPECT_TRUE(reg.Messages().empty());
+
     page.ReadFile(folder.WidePath("missing.gsi"));
-    EXPECT_EQ(list->GetItemCount(), 2) << "a file that cannot be read changes nothing";
+    EXPECT_EQ(list->GetItemCount(), 6) << "a file that cannot be read changes nothing";
     page.OnClearList();
     EXPECT_EQ(list->GetItemCount(), 0);
     instrument.Shutdown();
@@ -185,6 +196,7 @@ TEST(OfflinePage, AFileWithoutRecordsOrOneThatCannotBeReadIsTold)
     kasotest::TempRegistry reg;
     ScopedTempFolder folder;
     const std::string record = "110001+00000001 21.322+10000000 22.322+10000000 31..00+00010000 \r\n";
+    const std::string odd = record + "110002+00000002 21.322+10000000 22.322+10000000 31..00+00000000 \r\n";
     struct Case {
         const char* file;
         const char* content; // null: the file is missing
@@ -197,6 +209,7 @@ TEST(OfflinePage, AFileWithoutRecordsOrOneThatCannotBeReadIsTold)
         {"words.gsi", "no measurement here\r\n", "In der Datei \"", 0},
         {"raw.gsi", record.c_str(), "", 1},
         {"missing.gsi", nullptr, "Die Datei \"", 1},
+        {"odd.gsi", odd.c_str(), "Aus der Datei \"", 1},
     };
     CVemoDriver driver(string2wstring(DRV_LEICA));
     ASSERT_TRUE(driver.IsValid());
@@ -219,6 +232,9 @@ TEST(OfflinePage, AFileWithoutRecordsOrOneThatCannotBeReadIsTold)
         EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
         EXPECT_NE(text.find(folder.Path(c.file)), std::string::npos) << text;
     }
+    EXPECT_NE(reg.Messages().back().find("\nZeile 2: unmögliche Messwerte (Schrägstrecke 0 m), keine Messung"),
+              std::string::npos)
+        << reg.Messages().back();
     instrument.Shutdown();
 }
 
@@ -227,20 +243,18 @@ TEST(ManualMeasurement, RecordsOfTheTickedValues)
     KaManualMeasurement values;
     EXPECT_EQ(values.BuildRecord().flags, 0u);
     values.ticked[KaManualMeasurement::Hz] = true;
-    values.texts[KaManualMeasurement::Hz] = L"0";
+    values.numbers[KaManualMeasurement::Hz] = 0;
     values.ticked[KaManualMeasurement::V] = true;
-    values.texts[KaManualMeasurement::V] = L"100,5"; // read up to the comma
+    values.numbers[KaManualMeasurement::V] = 100.5;
     values.ticked[KaManualMeasurement::Code2] = true;
     values.code2 = 6;
-    values.texts[KaManualMeasurement::Distance] = L"12.5"; // not ticked
+    values.numbers[KaManualMeasurement::Distance] = 12.5; // not ticked
     const MeasurementRecord record = values.BuildRecord();
     EXPECT_EQ(record.flags, 0x02u | 0x04u | 0x20u);
     EXPECT_DOUBLE_EQ(record.hz, 5 * std::numbers::pi / 2);
-    EXPECT_DOUBLE_EQ(record.v, std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(record.v, 100.5 * std::numbers::pi / 200);
     EXPECT_EQ(record.code2, 6);
     EXPECT_EQ(record.slopeDistance, 0.0);
-    EXPECT_EQ(KaManualMeasurement::Step(L"100", 0.5), L"100.500000");
-    EXPECT_EQ(KaManualMeasurement::Step(L"", -0.5), L"-0.500000");
 }
 
 TEST(ManualMeasurement, InjectQueuesAndNumbersOn)
@@ -265,7 +279,7 @@ TEST(ManualMeasurement, InjectQueuesAndNumbersOn)
     emit id->textEdited("7");
     EXPECT_TRUE(idCheck->isChecked());
     dialog.OnSpin(KaManualMeasurement::Hz, true);
-    EXPECT_EQ(hz->text(), "0.500000");
+    EXPECT_EQ(hz->text(), "0.500000 gon");
     EXPECT_TRUE(hzCheck->isChecked());
     dialog.OnInject();
     EXPECT_EQ(id->text(), "8");

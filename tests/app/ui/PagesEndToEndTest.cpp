@@ -2,6 +2,7 @@
 // on its own thread: measurements triggered on the sheet become project points, log lines and point messages.
 
 #include "tests/app/ui/AppRig.h"
+#include "tests/app/ui/MessageWindowLines.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/sheet/CKaVemoQtServices.h"
@@ -13,6 +14,8 @@
 #include "core/geometry/KaPlaneList.h"
 #include "platform/Registry.h"
 #include "tests/app/survey/SurveyTestSupport.h"
+#include "tests/cadplugin/AuditedDrawing.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedUserLocale.h"
@@ -38,10 +41,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <cmath>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,6 +157,19 @@ protected:
         EXPECT_TRUE(ran);
     }
 
+    // ALL at the control point, whose answer the instrument keeps until the program gave it up: the no-answer
+    // line (empty when it did not come); then the program waits long again.
+    QString MeasureUnanswered(CKaVemoApp& app, CPropSheetMain& sheet, const ControlPoint& p, int linesBefore)
+    {
+        app.GetTheodolit()->SetAnswerTimeout(std::chrono::milliseconds(300));
+        sim.HoldAnswers();
+        sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, 0)));
+        static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll))->click();
+        const QString line = apptest::WaitForLine("nicht geantwortet", linesBefore);
+        app.GetTheodolit()->SetAnswerTimeout(std::chrono::milliseconds(kPatienceMs));
+        return line;
+    }
+
     KaQtPlatform platform{"KaVemo"};
     AppRig rig;
     InstrumentSimulator sim;
@@ -215,6 +234,112 @@ TEST_F(PagesEndToEnd, RecDistAndAllBecomeProjectPointsLogLinesAndPluginPoints)
         EXPECT_EQ(Lines(ReadFile(rig.projects.Path("measurements.csv"))).size(), 3u);
     });
     EXPECT_EQ(rig.StoredSettings().pointId, 104u) << "the next number is kept";
+}
+
+// The surveyor measures ALL, the GeoCOM instrument keeps its answer past the wait, the message window says so;
+// the surveyor aims anew and measures again, and the old answer comes late, right before the new one: it is
+// told as ignored, and the project and the drawing get the new aim's point alone.
+TEST_F(PagesEndToEnd, ALateGeoComAnswerIsToldAndOnlyTheNewAimBecomesAPoint)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        PluginPeer plugin;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
+        KaPointList* points = app.GetProject()->GetPointList();
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        const int before = int(apptest::MessageLines().size());
+        const QString noAnswer = MeasureUnanswered(app, sheet, kControlPoints[0], before);
+        ASSERT_FALSE(noAnswer.isEmpty());
+
+        const ControlPoint& aim = kControlPoints[1];
+        sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, aim.x, aim.y, aim.z, 0)));
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sim.HeldAnswers() == 2; }, kPatienceMs));
+        ASSERT_EQ(sim.ReleaseAnswers(), 2u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPatienceMs));
+        const QString late = apptest::WaitForLine("verspätet", before);
+        EXPECT_FALSE(late.isEmpty());
+        std::cout << "no answer: " << noAnswer.toStdString() << "\nlate: " << late.toStdString() << '\n';
+        ASSERT_EQ(points->Count(), 1);
+        EXPECT_NEAR(points->First()->x, aim.x, 1e-3);
+        EXPECT_NEAR(points->First()->y, aim.y, 1e-3);
+        EXPECT_EQ(plugin.Points().front().GetId(), points->First()->GetId());
+        EXPECT_EQ(apptest::MessageLines().size(), before + 2) << "the no-answer line and the late line, no other";
+    });
+}
+
+// Replies that cannot be a measurement give no point: the instrument's error is reported by its return code, an
+// impossible value is named in the message window; the next good reply is a point.
+TEST_F(PagesEndToEnd, RepliesWithErrorsOrImpossibleValuesGiveNoPointAndAreTold)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaPointList* points = app.GetProject()->GetPointList();
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        const int before = int(apptest::MessageLines().size());
+        const ControlPoint& p = kControlPoints[0];
+        const InstrumentSimulator::Reading good = ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, 0));
+        InstrumentSimulator::Reading reading = good;
+        const struct {
+            double distance;
+            int rpc;
+            const char* told;
+        } replies[] = {{18, 1292, "TMC_DIST_ERROR"},
+                       {-5, 0, "unmögliche Messwerte gesendet (Schrägstrecke -5 m)"},
+                       {1e300, 0, "unmögliche Messwerte gesendet (Schrägstrecke 1e+300 m)"}};
+        int lines = before;
+        for (const auto& r : replies) {
+            reading.distance = r.distance;
+            sim.SetReading(reading);
+            sim.SetGeoComCodes(0, r.rpc);
+            all->click();
+            const QString line = apptest::WaitForLine(QString::fromUtf8(r.told), lines);
+            ASSERT_FALSE(line.isEmpty()) << r.told << ": " << apptest::MessageLines().join("\n").toStdString();
+            std::cout << line.toStdString() << '\n';
+            lines = int(apptest::MessageLines().size());
+        }
+        sim.SetGeoComCodes(0, 0);
+        sim.SetReading(good);
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 1; }, kPatienceMs)) << "only the good reply";
+        // The three replies told, and that no drawing took the point: no plug-in runs here.
+        EXPECT_EQ(apptest::MessageLines().size(), before + 4) << apptest::MessageLines().join("\n").toStdString();
+    });
+}
+
+// Measured points while no drawing takes them stay in the project; the message window says so once, and once
+// more when a drawing takes them again.
+TEST_F(PagesEndToEnd, PointsNotReachingADrawingAreToldOnceAndWhenOneTakesThemAgain)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaPointList* points = app.GetProject()->GetPointList();
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        const int before = int(apptest::MessageLines().size());
+        const auto measure = [&](int count) {
+            const ControlPoint& p = kControlPoints[count % 3];
+            sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, 0)));
+            all->click();
+            return QTest::qWaitFor([&] { return points->Count() == count; }, kPatienceMs);
+        };
+        ASSERT_FALSE(app.GetIpc()->IsConnected());
+        ASSERT_TRUE(measure(1));
+        ASSERT_TRUE(measure(2));
+        const QString notReaching = apptest::WaitForLine("erreichen keine Zeichnung", before);
+        ASSERT_FALSE(notReaching.isEmpty());
+        EXPECT_EQ(apptest::MessageLines().size(), before + 1);
+
+        PluginPeer plugin;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
+        ASSERT_TRUE(measure(3));
+        ASSERT_TRUE(measure(4));
+        const QString again = apptest::WaitForLine("wieder", before);
+        ASSERT_FALSE(again.isEmpty());
+        EXPECT_TRUE(again.contains(" 2 Punkte hat sie nicht erhalten")) << again.toStdString();
+        std::cout << notReaching.toStdString() << '\n' << again.toStdString() << '\n';
+        EXPECT_EQ(plugin.Count(), 2u);
+        EXPECT_EQ(apptest::MessageLines().size(), before + 2);
+    });
 }
 
 // A measurement taken while a field of the page holds no number is refused with the field's message: no point
@@ -298,8 +423,9 @@ TEST_F(PagesEndToEnd, StakeOutPointsTheInstrumentAndShowsTheCheckMeasurement)
         EXPECT_NEAR(target->dx, 0.02 * std::cos(direction), 1e-5);
         EXPECT_NEAR(target->dy, 0.02 * std::sin(direction), 1e-5);
         EXPECT_NEAR(target->dz, 0, 1e-5);
+        // In millimetres, as the list shows the differences.
         EXPECT_EQ(static_cast<QLineEdit*>(page->GetControl(CPropPageAbsteckung::IdDx))->text(),
-                  QString::asprintf("%.4f [m]", 0.02 * std::cos(direction)));
+                  QString::asprintf("%.1f [mm]", 20 * std::cos(direction)));
         EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2) << "a check measurement stores no point";
 
         ASSERT_TRUE(sheet.SetActivePage(sheet.GetMessungPage()));
@@ -630,6 +756,177 @@ TEST_F(ForwardIntersectionEndToEnd, TwoSightingsOfAPointBecomeOneProjectPointFor
         EXPECT_EQ(instrument->GetReceiver(), page->GetReceiverHandle());
     });
     EXPECT_TRUE(window.isNull()) << "the window went with the page";
+}
+
+// A room measured into the drawing through the projection plane, as a surveyor does it: kavcad runs "KavRaum"
+// with the plug-in, and each wall is measured at two points (ALL) at heights from 0.6 to 1.5 m above the floor.
+// The measurement page projects each point onto the floor's plane (fitted, so out of level by a few 1e-5) and
+// sends it, in the plane's own system (2D-Messung) or as a point on the plane: the room becomes a closed
+// polygon with its area. Without the projection the plug-in says the points are not in one plane. A door and a
+// window measured into the walls get their labels in the drawing's plane. The drawing passes ezdxf's audit and
+// is drawn to a picture in the test's output folder.
+TEST_F(PagesEndToEnd, RoomMeasuredThroughTheProjectionPlaneBecomesAClosedPolygonWithItsArea)
+{
+    ASSERT_TRUE(sim.Ok());
+    struct Target {
+        double x, y, z;
+    };
+    // Floor at z 50; the walls of a room of 6 x 5 m around the station, two points each at other heights.
+    const Target walls[] = {{98, 197, 50.6}, {102, 197, 51.5}, {103, 198, 51.1}, {103, 201, 50.7},
+                            {102, 202, 51.3}, {98, 202, 50.8}, {97, 201, 51.4}, {97, 198, 50.6}};
+    const Target door = {99, 197, 51.0};
+    const Target windowJambs[] = {{103, 199.0, 51.2}, {103, 200.2, 50.9}};
+    const struct {
+        const char* name;
+        bool projection;
+        bool plane2d;
+    } cases[] = {
+        {"projection_2d", true, true},
+        {"projection", true, false},
+        {"no_projection", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string drawing = rig.projects.Path(std::string("raum_") + c.name + ".dxf");
+        std::string transcript;
+        Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+            CPropPageMessung* page = sheet.GetMessungPage();
+            static_cast<QAbstractButton*>(page->GetControl(CPropPageMessung::IdModePolar))->click();
+            page->SetReflectorHeight(kReflector);
+            // The floor's plane as a fit of measured points gives it: a little out of level.
+            KaPlane floor;
+            floor.SetId(1);
+            floor.SetName(L"Boden");
+            floor.A() = 2e-5;
+            floor.B() = -1e-5;
+            floor.C() = 1;
+            floor.D() = -(floor.A() * kTrueX + floor.B() * kTrueY + kTrueZ);
+            KaPlane* plane = app.GetProject()->GetPlaneList()->Add(floor);
+            if (c.projection) {
+                page->SetProjectionPlane(plane);
+                ASSERT_EQ(page->GetProjectionPlane(), plane);
+                auto* flat = static_cast<QCheckBox*>(page->GetControl(CPropPageMessung::IdProjection2D));
+                ASSERT_TRUE(flat->isEnabled());
+                if (c.plane2d)
+                    flat->click();
+            }
+
+            testsupport::ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing}, {true, true});
+            // Waits for kavcad's text while the program goes on handling its events (the plug-in's requests).
+            const auto shows = [&](const std::string& text) {
+                return QTest::qWaitFor([&] { return kavcad.WaitForText(text, std::chrono::milliseconds(5)); },
+                                       kPatienceMs);
+            };
+            ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
+            KaPointList* points = app.GetProject()->GetPointList();
+            const auto measure = [&](const Target& t) {
+                const int before = points->Count();
+                sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, t.x, t.y, t.z, kReflector)));
+                static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll))->click();
+                return QTest::qWaitFor([&] { return points->Count() == before + 1; }, kPatienceMs);
+            };
+
+            kavcad.Write("KavRaum\n");
+            for (int i = 0; i < 8; ++i) {
+                ASSERT_TRUE(shows("Messen: Punkt " + std::to_string(i % 2 + 1) + " von Wand " +
+                                  std::to_string(i / 2 + 1)))
+                    << kavcad.Output();
+                ASSERT_TRUE(measure(walls[i])) << i;
+            }
+            ASSERT_TRUE(shows("Messen: Punkt 1 von Wand 5")) << kavcad.Output();
+            kavcad.Write("\n");
+            ASSERT_TRUE(shows("Messen: Punkt 1 von Wand 5")) << kavcad.Output();
+            kavcad.Write("\n");
+            ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
+
+            kavcad.Write("KavTüre\n");
+            ASSERT_TRUE(shows("Türe messen [Breite/Unten/Oben]")) << kavcad.Output();
+            ASSERT_TRUE(measure(door));
+            ASSERT_TRUE(shows("Türe messen [Breite/Unten/Oben]")) << kavcad.Output();
+            kavcad.Write("^C\n");
+            ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
+            kavcad.Write("KavFenster\n");
+            ASSERT_TRUE(shows("Fenster messen [Breite/Unten/Oben]")) << kavcad.Output();
+            kavcad.Write("'FORM\nwindow\nmode=3\n\n");
+            ASSERT_TRUE(shows("Fenster messen [Breite/Unten/Oben]")) << kavcad.Output();
+            for (const Target& jamb : windowJambs) {
+                ASSERT_TRUE(measure(jamb));
+                ASSERT_TRUE(shows("Fenster messen [Breite/Unten/Oben]")) << kavcad.Output();
+            }
+            kavcad.Write("^C\n");
+            ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
+            kavcad.Write("QUIT\n");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return kavcad.WaitForExit(std::chrono::milliseconds(5)) == 0; },
+                                        kPatienceMs))
+                << kavcad.Output();
+            transcript = kavcad.Output();
+        });
+
+        const std::vector<std::string> entities = AuditedEntities(drawing, true);
+        DrawPicture(drawing, std::string(TEST_OUTPUT_DIR) + "/raum_" + c.name + ".png");
+        std::vector<std::string> polygons;
+        std::vector<std::string> areas;
+        std::vector<std::string> labels;
+        for (const std::string& entity : entities) {
+            if (entity.rfind("LWPOLYLINE 0_AREA 4 ", 0) == 0)
+                polygons.push_back(entity);
+            else if (entity.rfind("TEXT ", 0) == 0)
+                areas.push_back(entity.substr(entity.rfind(' ') + 1));
+            else if (entity.rfind("MTEXT ", 0) == 0)
+                labels.push_back(entity);
+        }
+        if (c.projection) {
+            ASSERT_EQ(polygons.size(), 1u) << transcript;
+            EXPECT_EQ(polygons[0].substr(polygons[0].size() - 7), " closed");
+            EXPECT_EQ(areas, std::vector<std::string>{"30.00"});
+            EXPECT_EQ(transcript.find("nicht in einer Ebene"), std::string::npos);
+        } else {
+            EXPECT_TRUE(polygons.empty());
+            EXPECT_NE(transcript.find("Die gemessenen Punkte liegen nicht in einer Ebene."), std::string::npos)
+                << transcript;
+        }
+        // The door's and the window's label, reading left to right in the drawing (the door's wall runs along
+        // x, the window's along y: bottom to top).
+        ASSERT_EQ(labels.size(), 2u) << transcript;
+        for (const std::string& label : labels) {
+            std::istringstream in(label);
+            std::string kind;
+            double x, y, z, dx, dy, dz;
+            in >> kind >> x >> y >> z >> dx >> dy >> dz;
+            EXPECT_NEAR(dz, 0, 1e-12) << label;
+            // The drawing holds six decimals: a direction along y within them reads bottom to top.
+            EXPECT_TRUE(dx > 1e-6 || (std::fabs(dx) <= 1e-6 && dy > 0)) << label;
+        }
+    }
+}
+
+// A Trimble M5 instrument has no transactions and may send on its own: the record that comes after a request
+// was given up is stored, and the message window tells it as late with the point it became, so that the
+// surveyor can check it; the record after it is not told.
+class M5EndToEnd : public PagesEndToEnd {
+protected:
+    M5EndToEnd() : PagesEndToEnd(InstrumentSimulator::Protocol::TrimbleM5, L"" DRV_TRIMBLE) {}
+};
+
+TEST_F(M5EndToEnd, ARecordAfterAGivenUpRequestIsStoredAndToldWithItsPoint)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaPointList* points = app.GetProject()->GetPointList();
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        const int before = int(apptest::MessageLines().size());
+        ASSERT_FALSE(MeasureUnanswered(app, sheet, kControlPoints[2], before).isEmpty());
+        ASSERT_EQ(sim.ReleaseAnswers(), 1u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 1; }, kPatienceMs));
+        const QString late = apptest::WaitForLine("als Punkt 101 ", before);
+        ASSERT_FALSE(late.isEmpty());
+        std::cout << "late: " << late.toStdString() << '\n';
+
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 2; }, kPatienceMs));
+        EXPECT_EQ(apptest::MessageLines().filter("Anfrage aufgegeben").size(), 1) << "the next one is not late";
+    });
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "tests/app/ui/AppRig.h"
 
 #include "app/instrument/KaTheodolit.h"
+#include "app/instrument/KaVemoOrientation.h"
 #include "app/ui/sheet/CKaVemoQtServices.h"
 #include "app/ui/settings/CPropPageEinstellungen.h"
 #include "app/ui/settings/CPropPageInfo.h"
 #include "app/ui/settings/CPropPageProjekt.h"
 #include "app/ui/sheet/CPropSheetMain.h"
+#include "langres/KaLanguageModule.h"
 #include "platform/Registry.h"
 #include "uikit/CGroupCheck.h"
 #include "uikit/CHistoryCombo.h"
@@ -15,11 +17,13 @@
 #include "uikit/KaSystemSound.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -27,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,7 +102,7 @@ protected:
 
     KaQtPlatform platform{"KaVemo"};
     AppRig rig;
-    CKaVemoQtServices services;
+    apptest::ProgramServices services;
 
 private:
     KaSystemSound::Player m_previousSound;
@@ -269,6 +274,131 @@ TEST_F(SettingsPages, AProjectThatCannotBeOpenedLeavesTheOneBeforeAndItsFiles)
         EXPECT_EQ(saved.GetStationList()->Count(), 1);
         EXPECT_EQ(FileBytes(second), "VEMOSTANDPUNKT {    1 \"S1\" 1000.5") << "the damaged file is left alone";
     }
+}
+
+// The project file's name field with two projects in its history: clicking into it and away again chooses
+// nothing, so "Projekt speichern" writes the measured points into the open project's file and the project is
+// not read again (its station stays oriented); the same after an entry of the history failed to open.
+TEST_F(SettingsPages, TheNameFieldChoosesAProjectOnlyWhenTheUserDoes)
+{
+    const KaPoint given[] = {KaPoint(1, 10, 20, 3), KaPoint(2, 11, 21, 3), KaPoint(3, 12, 22, 3), KaPoint(4, 13, 23, 3)};
+    const std::wstring office = rig.MakeProject("buero.vpx", {given, given + 4});
+    const std::wstring cellar = rig.MakeProject("keller.vpx", {given, given + 2});
+    const auto pointsIn = [](const std::wstring& path) {
+        KaVemoAppSettings settings;
+        CVemoProject project(&settings);
+        EXPECT_EQ(project.Load(path.c_str(), true), CVemoProject::LoadOk);
+        return project.GetPointList()->Count();
+    };
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        auto* page = FindPage<CPropPageProjekt>(sheet);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        auto* history = Child<CHistoryCombo>(*page, CPropPageProjekt::IdHistory);
+        auto* save = Child<QPushButton>(*page, CPropPageProjekt::IdSaveProject);
+        // Somewhere else to click: the count of points.
+        auto* away = Child<QLineEdit>(*page, CPropPageProjekt::IdPointCount);
+        for (const std::wstring& path : {cellar, office}) {
+            rig.chosenFile = path;
+            Child<QPushButton>(*page, CPropPageProjekt::IdOpenProject)->click();
+        }
+        ASSERT_EQ(app.GetLastProject(), office);
+        ASSERT_EQ(history->count(), 2);
+        KaTheodolit& instrument = *app.GetTheodolit();
+        instrument.SetStation(CVemoStandpunkt(L"S1", 0, 0, 0, 1.5));
+        instrument.SetOrientation(KaVemoOrientation(0.5, 1, 0, true));
+
+        // What the user sees and what is selected agree.
+        const auto agree = [&] {
+            EXPECT_EQ(history->currentText().toStdWString(), app.GetLastProject());
+            EXPECT_EQ(history->currentIndex(), history->findText(history->currentText()));
+        };
+        int points = 4;
+        const auto measureClickAwayAndSave = [&](const std::string& when) {
+            SCOPED_TRACE(when);
+            agree();
+            for (int i = 0; i < 2; ++i)
+                app.AddReceivedPoint(KaPoint(0, 30.0 + points + i, 40, 3));
+            points += 2;
+            rig.log.clear();
+            QTest::mouseClick(history->lineEdit(), Qt::LeftButton);
+            ASSERT_TRUE(history->lineEdit()->hasFocus());
+            QTest::mouseClick(away, Qt::LeftButton);
+            ASSERT_FALSE(history->lineEdit()->hasFocus());
+            QTest::mouseClick(history->lineEdit(), Qt::LeftButton);
+            QTest::mouseClick(save, Qt::LeftButton);
+            EXPECT_EQ(rig.Entries("box"), apptest::Log{}) << "no question, no reload";
+            EXPECT_EQ(app.GetLastProject(), office);
+            EXPECT_TRUE(instrument.IsOriented()) << "the project was not read again";
+            EXPECT_EQ(app.GetProject()->GetPointList()->Count(), points);
+            EXPECT_EQ(pointsIn(office), points);
+            agree();
+        };
+        measureClickAwayAndSave("after an open");
+        measureClickAwayAndSave("after a save");
+
+        // The other entry has become unreadable meanwhile; the user picks it with the arrow key.
+        std::ofstream(std::filesystem::path(wstring2string(cellar)), std::ios::trunc) << "VEMOSTANDPUNKT {";
+        rig.log.clear();
+        history->setFocus();
+        QTest::keyClick(history, Qt::Key_Down);
+        ASSERT_EQ(rig.Entries("box").size(), 1u);
+        EXPECT_EQ(rig.Entries("box")[0].rfind("box Projektdatei konnte nicht geladen werden.", 0), 0u);
+        EXPECT_EQ(app.GetLastProject(), office);
+        measureClickAwayAndSave("after a failed open from the history");
+
+        // Choosing the open project's own entry again reads nothing; Return on another entry's name opens it.
+        rig.log.clear();
+        emit history->activated(history->findText(QString::fromStdWString(office)));
+        EXPECT_TRUE(rig.Entries("box").empty());
+        EXPECT_TRUE(instrument.IsOriented());
+        rig.MakeProject("keller.vpx", {given, given + 2});
+        history->lineEdit()->setFocus();
+        history->lineEdit()->setText(QString::fromStdWString(cellar));
+        QTest::keyClick(history, Qt::Key_Return);
+        EXPECT_TRUE(sheet.isVisible()) << "Return in the field does not end the sheet";
+        EXPECT_EQ(app.GetLastProject(), cellar);
+        EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2);
+        agree();
+        sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
+    });
+}
+
+// The language chosen on the settings page goes to the registry value that all deliverables read and holds
+// from the next start on; the running program keeps its texts.
+TEST_F(SettingsPages, TheLanguageChosenOnTheSettingsPageHoldsFromTheNextStart)
+{
+    const auto stored = [] { return kaplat::Registry::GetText(KaLanguageRegistryKey, KaLanguageRegistryValue); };
+    const auto languageList = [](CPropSheetMain& sheet) {
+        auto* page = FindPage<CPropPageEinstellungen>(sheet);
+        EXPECT_TRUE(sheet.SetActivePage(page));
+        return Child<QComboBox>(*page, CPropPageEinstellungen::IdLanguage);
+    };
+    Run([&](CKaVemoApp&, CPropSheetMain& sheet) {
+        QComboBox* list = languageList(sheet);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->itemText(0), "Deutsch");
+        EXPECT_EQ(list->itemText(1), "English");
+        EXPECT_EQ(list->currentIndex(), 0);
+        list->setCurrentIndex(1);
+        emit list->activated(1);
+        EXPECT_EQ(stored(), std::optional<std::string>("English"));
+        EXPECT_EQ(sheet.windowTitle(), QString::fromUtf8("KASOPLANUM KaVemo - Tachymeter Modul")) << "until the next start";
+        sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
+    });
+    Run([&](CKaVemoApp&, CPropSheetMain& sheet) {
+        EXPECT_EQ(sheet.windowTitle(), "KASOPLANUM KaVemo - Total station module");
+        QComboBox* list = languageList(sheet);
+        EXPECT_EQ(list->currentIndex(), 1);
+        EXPECT_EQ(list->itemText(0), "Deutsch") << "each language under its own name";
+        list->setCurrentIndex(0);
+        emit list->activated(0);
+        EXPECT_EQ(stored(), std::optional<std::string>(""));
+        EXPECT_FALSE(HasLanguageSetting());
+        sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
+    });
 }
 
 TEST_F(SettingsPages, SettingsPageChangesReachTheRegistry)

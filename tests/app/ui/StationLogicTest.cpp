@@ -305,6 +305,7 @@ TEST(KaFSParameterColumns, ColumnSetsTitlesAndCells)
     EXPECT_EQ(columns.Title(8), L"Delta X [mm]");
     EXPECT_EQ(columns.Title(11), L"Fehler [mm]");
     EXPECT_EQ(columns.Title(0), L"Nummer");
+    EXPECT_EQ(columns.Title(7), L"Horizontalwinkel [gon]");
     columns.SetFreeStationing(true, KaUnitMeter);
     ASSERT_EQ(columns.Count(), 11);
     EXPECT_EQ(columns.Code(10), KaFSParameterColumns::FormatError);
@@ -337,7 +338,7 @@ TEST(KaFSParameterColumns, ColumnSetsTitlesAndCells)
     EXPECT_EQ(columns.Title(4), L"Fehler");
     columns.SetIntersection();
     ASSERT_EQ(columns.Count(), 3);
-    EXPECT_EQ(columns.Title(2), L"Vertikalwinkel");
+    EXPECT_EQ(columns.Title(2), L"Vertikalwinkel [gon]") << "readings in gon in every column set";
 
     KaVemoMathMeasurement other(true, 0, 0, 0, 0.4, 1, 1, 0, 2);
     EXPECT_LT(columns.Compare(unreduced, other, 0, false), 0);

@@ -94,7 +94,7 @@ TEST(KaVemoStrings, SharedTextsComeFromTheProgramsLookup)
 std::vector<CVemoProjectProblem> EveryProblem()
 {
     std::vector<CVemoProjectProblem> problems;
-    for (int kind = CVemoProjectProblem::CannotOpen; kind <= CVemoProjectProblem::SetPartlyReplaced; ++kind) {
+    for (int kind = CVemoProjectProblem::CannotOpen; kind <= CVemoProjectProblem::EmptyFile; ++kind) {
         for (const wchar_t* detail : {L"WEIRD", L""}) {
             CVemoProjectProblem problem;
             problem.kind = static_cast<CVemoProjectProblem::Kind>(kind);

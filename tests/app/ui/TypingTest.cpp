@@ -5,6 +5,8 @@
 
 #include "tests/app/ui/AppRig.h"
 
+#include "app/instrument/KaTheodolit.h"
+#include "app/ui/instrument/CDlgVemoFake.h"
 #include "app/ui/measure/CPropPageMessung.h"
 #include "app/ui/sheet/CKaVemoQtServices.h"
 #include "app/ui/sheet/CPropSheetMain.h"
@@ -31,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +55,8 @@ struct Field {
     bool whole = false;             // an integer field
     double min = -1e300, max = 1e300; // the window's range for the value
     bool readWhileTyping = false;   // the window reads the field at every key
+    const wchar_t* unit = nullptr;  // the unit its range message names
+    bool takesOnlyInRange = false;  // a number out of range is not taken at all
 };
 
 // What the user types, and the number meant under German and under "C"; nothing: no number there.
@@ -63,6 +69,7 @@ struct Typed {
 const Typed kTyped[] = {
     {"1,5", 1.5, 1.5},   {"1.5", 1.5, 1.5},          {"12", 12, 12},
     {"0,25", 0.25, 0.25}, {"1.234,5", 1234.5, std::nullopt}, {"abc", std::nullopt, std::nullopt},
+    {"-0,5", -0.5, -0.5},
 };
 
 class Typing : public testing::TestWithParam<bool> {
@@ -118,22 +125,27 @@ protected:
             QTest::keyClicks(f.edit, QString::fromUtf8(t.text));
             ASSERT_TRUE(f.edit->hasFocus()) << name;
             EXPECT_EQ(f.edit->text().toStdString(), t.text) << name << ": rewritten while typing";
-            if (f.readWhileTyping && meant) {
+            if (f.readWhileTyping && inRange) {
                 EXPECT_EQ(f.value(), *meant) << name << ": read while typing";
             }
             const double typed = f.value();
 
-            // A number out of range is taken and refused (as the range check comes after the reading); a text
-            // that is no number leaves the value as it was.
+            // A number out of range is taken and refused (as the range check comes after the reading), unless
+            // the window takes its values only when all are good; a text that is no number leaves the value as
+            // it was.
             EXPECT_EQ(f.take(), inRange) << name;
-            EXPECT_EQ(f.value(), meant.value_or(typed)) << name;
+            EXPECT_EQ(f.value(), f.takesOnlyInRange && !inRange ? typed : meant.value_or(typed)) << name;
             EXPECT_EQ(f.edit->text().toStdString(), t.text) << name << ": rewritten under the cursor";
             Log expected;
             if (!meant)
                 expected.push_back(f.whole ? "box Geben Sie eine ganze Zahl ein." : "box Geben Sie eine Zahl ein.");
+            else if (!inRange && f.unit)
+                expected.push_back(wstring2string(StringPrintf(L"box Geben Sie eine Zahl zwischen %g und %g %ls ein.",
+                                                               f.min, f.max, f.unit)));
             else if (!inRange)
-                expected.push_back(wstring2string(StringPrintf(L"box Geben Sie eine Zahl zwischen %g und %g ein.",
-                                                               f.min, f.max)));
+                expected.push_back(wstring2string(
+                    f.whole ? StringPrintf(L"box Geben Sie eine ganze Zahl zwischen %d und %d ein.", int(f.min), int(f.max))
+                            : StringPrintf(L"box Geben Sie eine Zahl zwischen %g und %g ein.", f.min, f.max)));
             const Log shown = rig.Entries("box");
             EXPECT_EQ(Log(shown.begin() + static_cast<std::ptrdiff_t>(boxes), shown.end()), expected) << name;
 
@@ -177,7 +189,7 @@ TEST_P(Typing, IntoTheMeasurementPage)
         QWidget* away = page->GetControl(CPropPageMessung::IdCode);
         const Field fields[] = {
             {"reflector height", edit(CPropPageMessung::IdReflectorHeight), L"%.3f m", [&] { return v.reflectorHeight; },
-             take, away, false, -1e300, 1e300, true},
+             take, away, false, 0, 10, true, L"m"},
             {"longitudinal offset", edit(CPropPageMessung::IdLongitudinalOffset), L"%.4f m",
              [&] { return v.longitudinalOffset; }, take, away},
             {"max. error", edit(CPropPageMessung::IdMaxError), L"%f m", [&] { return v.maxError; }, take, away, false, 0,
@@ -207,7 +219,7 @@ TEST_P(Typing, IntoTheStationWizard)
             auto* define = static_cast<CPropPageWizStpDefine*>(wizard.GetPageById(KaStpWizardState::PageDefine));
             auto* free = static_cast<CPropPageWizStpSetXAxisFree*>(wizard.GetPageById(KaStpWizardState::PageXAxisFree));
             QWidget* heightReference = localSys->GetControl(CPropPageWizStpLocalSys::IdHeightReference);
-            TypeInto({"reference height", EditOf(localSys, CPropPageWizStpLocalSys::IdReferenceHeight), L"%.3f",
+            TypeInto({"reference height", EditOf(localSys, CPropPageWizStpLocalSys::IdReferenceHeight), L"%.3f m",
                       [&] { return state.referenceHeight; }, [&] { return localSys->validatePage(); }, heightReference});
 
             wizard.button(QWizard::NextButton)->click();
@@ -216,14 +228,14 @@ TEST_P(Typing, IntoTheStationWizard)
             const auto takeStation = [&] { return define->validatePage(); };
             const CVemoStandpunkt& station = state.GetStation();
             const Field fields[] = {
-                {"x", EditOf(define, CPropPageWizStpDefine::IdX), L"%.3f", [&] { return station.GetX(); }, takeStation,
+                {"x", EditOf(define, CPropPageWizStpDefine::IdX), L"%.3f m", [&] { return station.GetX(); }, takeStation,
                  name},
-                {"y", EditOf(define, CPropPageWizStpDefine::IdY), L"%.3f", [&] { return station.GetY(); }, takeStation,
+                {"y", EditOf(define, CPropPageWizStpDefine::IdY), L"%.3f m", [&] { return station.GetY(); }, takeStation,
                  name},
-                {"z", EditOf(define, CPropPageWizStpDefine::IdZ), L"%.3f", [&] { return station.GetZ(); }, takeStation,
+                {"z", EditOf(define, CPropPageWizStpDefine::IdZ), L"%.3f m", [&] { return station.GetZ(); }, takeStation,
                  name},
-                {"instrument height", EditOf(define, CPropPageWizStpDefine::IdInstrumentHeight), L"%.3f",
-                 [&] { return station.GetInstrumentHeight(); }, takeStation, name, false, 0, 99999999.0},
+                {"instrument height", EditOf(define, CPropPageWizStpDefine::IdInstrumentHeight), L"%.3f m",
+                 [&] { return station.GetInstrumentHeight(); }, takeStation, name, false, 0, 10, false, L"m", true},
             };
             for (const Field& f : fields)
                 TypeInto(f);
@@ -235,7 +247,7 @@ TEST_P(Typing, IntoTheStationWizard)
             const KaStpFreeXAxisSteps& steps = free->Steps();
             const Field freeFields[] = {
                 {"reflector height", EditOf(free, CPropPageWizStpSetXAxisFree::IdReflectorHeight), L"%.3f m",
-                 [&] { return steps.reflectorHeight; }, takeFree, takeOrigin},
+                 [&] { return steps.reflectorHeight; }, takeFree, takeOrigin, false, 0, 10, false, L"m"},
                 {"shift X", EditOf(free, CPropPageWizStpSetXAxisFree::IdShiftX), L"%.3f m", [&] { return steps.shiftX; },
                  takeFree, takeOrigin},
                 {"shift Y", EditOf(free, CPropPageWizStpSetXAxisFree::IdShiftY), L"%.3f m", [&] { return steps.shiftY; },
@@ -261,14 +273,69 @@ TEST_P(Typing, IntoTheFreeStationingDialog)
         QWidget* name = dialog->GetControl(CDlgFreieStationierung::IdStationName);
         const Field fields[] = {
             {"reflector height", EditOf(dialog, CDlgFreieStationierung::IdReflectorHeight), L"%.5f [m]",
-             [&] { return dialog->GetReflectorHeight(); }, take, name, false, 0, 10},
+             [&] { return dialog->GetReflectorHeight(); }, take, name, false, 0, 10, false, L"m"},
             {"instrument height", EditOf(dialog, CDlgFreieStationierung::IdInstrumentHeight), L"%.5f [m]",
-             [&] { return dialog->GetInstrumentHeight(); }, take, name},
+             [&] { return dialog->GetInstrumentHeight(); }, take, name, false, 0, 10, false, L"m"},
         };
         for (const Field& f : fields)
             TypeInto(f);
         static_cast<QAbstractButton*>(dialog->GetControl(ETSLayoutDialog::IdCancel))->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
+    });
+}
+
+// The manual measurement dialog reads its numbers as every other field does, each within the range of its kind;
+// a measurement goes into the queue only when every ticked value was taken.
+TEST_P(Typing, IntoTheManualMeasurementDialog)
+{
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        CDlgVemoFake dialog(&sheet, app.GetTheodolit());
+        dialog.CreateWindow();
+        dialog.show();
+        const KaManualMeasurement& values = dialog.Values();
+        const auto take = [&] { return dialog.UpdateData(true); };
+        QWidget* away = dialog.findChild<QWidget*>(QString::number(CDlgVemoFake::IdCode1));
+        using M = KaManualMeasurement;
+        const auto number = [&](M::Value value) { return [&values, value] { return values.numbers[value]; }; };
+        const Field fields[] = {
+            {"point number", EditOf(&dialog, CDlgVemoFake::IdId), L"%d", [&] { return double(values.pointNumber); },
+             take, away, true, 0, 2147483647.0},
+            {"horizontal", EditOf(&dialog, CDlgVemoFake::IdHz), L"%f gon", number(M::Hz), take, away, false, 0, 400,
+             false, L"gon"},
+            {"vertical", EditOf(&dialog, CDlgVemoFake::IdV), L"%f gon", number(M::V), take, away, false, 0, 400, false,
+             L"gon"},
+            {"distance", EditOf(&dialog, CDlgVemoFake::IdDistance), L"%f m", number(M::Distance), take, away, false,
+             0.001, 10000, false, L"m"},
+            {"reflector height", EditOf(&dialog, CDlgVemoFake::IdReflHeight), L"%f m", number(M::ReflectorHeight), take,
+             away, false, 0, 10, false, L"m"},
+            {"station height", EditOf(&dialog, CDlgVemoFake::IdStationHeight), L"%f m", number(M::StationHeight), take,
+             away, false, 0, 10, false, L"m"},
+        };
+        // Every field starts ticked with a value it takes.
+        for (const Field& f : fields) {
+            f.edit->setText("1");
+            emit f.edit->textEdited("1");
+        }
+        ASSERT_TRUE(take());
+        for (const Field& f : fields)
+            TypeInto(f);
+
+        // What is queued holds the values as meant: "10,5" under German, "10.5" under either.
+        app.GetTheodolit()->DiscardMeasurements();
+        EditOf(&dialog, CDlgVemoFake::IdDistance)->setText(German() ? "1.234,5" : "1,234.5");
+        EditOf(&dialog, CDlgVemoFake::IdHz)->setText(German() ? "10,5" : "10.5");
+        dialog.OnInject();
+        std::unique_ptr<KaTheodolitMeasurement> queued(app.GetTheodolit()->PopMeasurement());
+        ASSERT_NE(queued, nullptr);
+        EXPECT_DOUBLE_EQ(queued->Record().slopeDistance, 1234.5);
+        EXPECT_DOUBLE_EQ(queued->Record().hz, (500 - 10.5) * std::numbers::pi / 200);
+        // "abc" is refused with the field's message and nothing is queued: no point at the station itself.
+        EditOf(&dialog, CDlgVemoFake::IdDistance)->setText("abc");
+        rig.log.clear();
+        dialog.OnInject();
+        EXPECT_EQ(rig.Entries("box"), Log{"box Geben Sie eine Zahl ein."});
+        EXPECT_EQ(app.GetTheodolit()->PopMeasurement(), nullptr);
+        dialog.hide();
     });
 }
 

@@ -1,4 +1,5 @@
 #include "core/pointcloud/KaLazChunkTable.h"
+#include "core/pointcloud/KaLazChunkTableEncoder.h"
 #include "core/pointcloud/KaPointCloudContainer.h"
 #include "core/pointcloud/KaPointCloudReadResult.h"
 #include "tests/core/pointcloud/LazTestFiles.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,8 @@ struct Sample {
 };
 
 const Sample kPointwise = {"simple.laz", "simple.las"};
+// Copy k of a sample's chunk lies k steps further in x, so that no two chunks hold the same points.
+constexpr std::int32_t kStep = 100000;
 const Sample kLayered = {"1_4_w_evlr.laz", "1_4_w_evlr.las"};
 
 // The file of copies of the sample, changed, imported beside its LAS twin: read whole with the twin's points, or
@@ -85,7 +90,7 @@ std::string ExpectReadAsTwinOrRefused(const Sample& sample, std::size_t copies, 
                                       const std::string& what)
 {
     const ScopedTempFolder folder;
-    WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(sample.las)), copies));
+    WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(sample.las)), copies, kStep));
     KaPointCloudContainer container;
     const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
     const Imported imported = ImportBytes(container, folder, bytes);
@@ -182,7 +187,7 @@ TEST(KaLazImport, TheTestFilesChunkTablesAreCodedAsLaszipCodesThem)
 {
     for (const Sample& sample : {kPointwise, kLayered}) {
         const laztest::LazSample laz(DataPath(sample.laz));
-        const std::string table = laztest::ChunkTable({static_cast<std::uint32_t>(laz.Chunk().size())}, {});
+        const std::string table = KaLazChunkTableEncoder::Table({static_cast<std::uint32_t>(laz.Chunk().size())}, {});
         EXPECT_EQ(laz.File().substr(laz.TableAt(), table.size()), table) << sample.laz;
     }
 }
@@ -213,10 +218,10 @@ TEST(KaLazImport, FilesOfManyChunksGiveTheirPointsInFileOrder)
                                  + (c.variable ? ", chunks of varying size" : "")
                                  + (c.offsetAtEnd ? ", table offset at the end" : "");
         const ScopedTempFolder folder;
-        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(c.sample.las)), c.copies));
+        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(c.sample.las)), c.copies, kStep));
         KaPointCloudContainer container;
         const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
-        std::string bytes = laz.Repeated(c.copies, c.variable);
+        std::string bytes = laz.Repeated(c.copies, c.variable, kStep);
         if (c.offsetAtEnd) {
             const std::int64_t tableAt = laztest::Get<std::int64_t>(bytes, laz.PointOffset());
             laztest::Set<std::int64_t>(bytes, laz.PointOffset(), -1);
@@ -254,7 +259,7 @@ TEST(KaLazImport, WithoutTheDecoderALazFileGivesErrorThreeAndSaysWhatToInstall)
 }
 
 // A header that announces more points than the chunks hold brings in no made-up point and loses no real one;
-// the room made stays within what the file can hold.
+// the room made is what the chunks hold, and never more than a point every two bytes of the file.
 TEST(KaLazImport, AHeaderCountBeyondTheChunksKeepsTheRealPoints)
 {
     struct Case {
@@ -264,14 +269,14 @@ TEST(KaLazImport, AHeaderCountBeyondTheChunksKeepsTheRealPoints)
     for (const Case& c : {Case{kPointwise, 1}, Case{kLayered, 1}, Case{kPointwise, 3}, Case{kLayered, 3}}) {
         const laztest::LazSample laz(DataPath(c.sample.laz));
         const std::uint64_t real = laz.Points() * c.copies;
-        std::string bytes = c.copies == 1 ? laz.File() : laz.Repeated(c.copies, false);
+        std::string bytes = c.copies == 1 ? laz.File() : laz.Repeated(c.copies, false, kStep);
         if (laz.CountAt() == 247)
             laztest::Set<std::uint64_t>(bytes, 247, real * 1000);
         else
             laztest::Set<std::uint32_t>(bytes, 107, static_cast<std::uint32_t>(real * 1000));
         const std::string what = std::string(c.sample.laz) + " × " + std::to_string(c.copies);
         const ScopedTempFolder folder;
-        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(c.sample.las)), c.copies));
+        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(c.sample.las)), c.copies, kStep));
         KaPointCloudContainer container;
         const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
         const Imported imported = ImportBytes(container, folder, bytes);
@@ -283,7 +288,11 @@ TEST(KaLazImport, AHeaderCountBeyondTheChunksKeepsTheRealPoints)
         ASSERT_NE(imported.cloud, nullptr) << what;
         ASSERT_EQ(imported.cloud->Size(), real) << what;
         ExpectPointsOf(*imported.cloud, las, 0, real, what);
-        EXPECT_LE(imported.cloud->Points().capacity(), bytes.size()) << what;
+        // The samples' own chunk size exceeds their one chunk: room for at most a point every two bytes then.
+        if (c.copies == 1)
+            EXPECT_LE(imported.cloud->Points().capacity(), bytes.size() / 2) << what;
+        else
+            EXPECT_EQ(imported.cloud->Points().capacity(), real) << what;
     }
 }
 
@@ -315,11 +324,11 @@ TEST(KaLazImport, ACutFileKeepsThePointsBeforeTheCut)
     };
     for (const Case& c : cases) {
         const laztest::LazSample laz(DataPath(c.sample.laz));
-        const std::string whole = c.copies == 1 ? laz.File() : laz.Repeated(c.copies, false);
+        const std::string whole = c.copies == 1 ? laz.File() : laz.Repeated(c.copies, false, kStep);
         const std::string what = std::string(c.sample.laz) + " × " + std::to_string(c.copies) + " cut at "
                                  + std::to_string(c.percent) + " %";
         const ScopedTempFolder folder;
-        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(c.sample.las)), c.copies));
+        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(c.sample.las)), c.copies, kStep));
         KaPointCloudContainer container;
         const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
         const Imported imported = ImportBytes(container, folder, whole.substr(0, whole.size() * c.percent / 100));
@@ -411,7 +420,7 @@ TEST(KaLazImport, ADamagedChunkTableIsDoneWithout)
     for (const Case& c : cases) {
         const laztest::LazSample laz(DataPath(c.sample.laz));
         const std::size_t copies = 6;
-        std::string bytes = laz.Repeated(copies, c.variable);
+        std::string bytes = laz.Repeated(copies, c.variable, kStep);
         const std::size_t tableAt = laz.PointOffset() + 8 + laz.Chunk().size() * copies;
         bytes[tableAt + c.at] = static_cast<char>(bytes[tableAt + c.at] ^ 0x5A);
         const std::string what = std::string(c.sample.laz) + (c.variable ? ", chunks of varying size" : "")
@@ -460,79 +469,297 @@ TEST(KaLazImport, HeaderFieldsThatDoNotFitTheChunksBringInNoMadeUpPoints)
     for (const Case& c : cases) {
         const laztest::LazSample laz(DataPath(c.sample.laz));
         const std::size_t copies = 6;
-        std::string bytes = laz.Repeated(copies, false);
+        std::string bytes = laz.Repeated(copies, false, kStep);
         c.change(bytes, laz);
         const std::string what = std::string(c.sample.laz) + ", " + c.what;
         ExpectReadAsTwinOrRefused(c.sample, copies, bytes, c.read, what);
     }
 }
 
-// A chunk whose point data are damaged keeps its points before the first one outside the header's bounds;
-// the other chunks are read whole.
-TEST(KaLazImport, DamagedPointDataSpoilOnlyTheirChunk)
+// The twin of copies of the sample and the import of the LAZ file's bytes, side by side.
+struct Twins {
+    Twins(const Sample& sample, std::size_t copies, const std::string& bytes)
+    {
+        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(sample.las)), copies, kStep));
+        las = &ReadLas(container, folder.WidePath("twin.las"));
+        imported = ImportBytes(container, folder, bytes);
+    }
+    const ScopedTempFolder folder;
+    KaPointCloudContainer container;
+    const KaPointCloud* las = nullptr;
+    Imported imported;
+};
+
+// A header that announces fewer points than the chunks hold gives that many, the first ones, and no error; the
+// reader stops the decoder once it has them.
+TEST(KaLazImport, AHeaderCountBelowTheChunksGivesThatManyPoints)
 {
     for (const Sample& sample : {kPointwise, kLayered}) {
         const laztest::LazSample laz(DataPath(sample.laz));
-        const std::size_t copies = 4;
-        const std::size_t chunk = laz.Points();
-        std::string bytes = laz.Repeated(copies, false);
-        // In the second chunk, a third into its coded points.
-        const std::size_t at = laz.PointOffset() + 8 + laz.Chunk().size() + laz.Chunk().size() / 3;
-        bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
-        const ScopedTempFolder folder;
-        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(sample.las)), copies));
-        KaPointCloudContainer container;
-        const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
-        const Imported imported = ImportBytes(container, folder, bytes);
-        EXPECT_FALSE(imported.whole) << sample.laz;
-        EXPECT_NE(imported.log.find("chunk 2 decodes to points outside the header's bounds"), std::string::npos)
-            << sample.laz << ": " << imported.log;
-        ASSERT_NE(imported.cloud, nullptr) << sample.laz;
-        const std::size_t kept = imported.cloud->Size();
-        ASSERT_GE(kept, 3 * chunk) << sample.laz;
-        ASSERT_LT(kept, 4 * chunk) << sample.laz;
-        ExpectPointsOf(*imported.cloud, las, 0, chunk, std::string(sample.laz) + ", chunk 1");
-        ExpectPointsOf(*imported.cloud, las, 2 * chunk, 2 * chunk, std::string(sample.laz) + ", chunks 3 and 4",
-                       kept - 2 * chunk);
-        const KaBoundingBox3d box = container.GetBoundingBox();
-        EXPECT_LT(box.GetMax(), 10000) << sample.laz;
+        const std::size_t copies = 40;
+        const std::uint64_t announced = laz.Points() * copies / 1000;
+        std::string bytes = laz.Repeated(copies, false, kStep);
+        if (laz.CountAt() == 247)
+            laztest::Set<std::uint64_t>(bytes, 247, announced);
+        else
+            laztest::Set<std::uint32_t>(bytes, 107, static_cast<std::uint32_t>(announced));
+        const Twins twins(sample, copies, bytes);
+        EXPECT_TRUE(twins.imported.whole) << sample.laz << ": " << twins.imported.log;
+        EXPECT_EQ(twins.imported.error, 0) << sample.laz;
+        ASSERT_NE(twins.imported.cloud, nullptr) << sample.laz;
+        ASSERT_EQ(twins.imported.cloud->Size(), announced) << sample.laz;
+        ExpectPointsOf(*twins.imported.cloud, *twins.las, 0, announced, sample.laz);
     }
 }
 
-// A layered chunk whose own header does not fit (a layer's byte count, or far more points than its bytes can
-// hold) is left out; the chunks around it are read whole.
-TEST(KaLazImport, ALayeredChunkWhoseHeaderDoesNotFitIsLeftOut)
+// Damage inside a chunk of points coded one by one costs that chunk only: its decoder does not end where its
+// bytes end (or runs out of them), so none of its points is kept, and the chunks after it are decoded from
+// their own offsets.
+TEST(KaLazImport, DamageInAChunkCostsThatChunkOnly)
+{
+    const laztest::LazSample laz(DataPath(kPointwise.laz));
+    const std::size_t chunk = laz.Points();
+    const std::size_t size = laz.Chunk().size();
+    const std::size_t first = laz.PointOffset() + 8;
+    struct Case {
+        const char* what;
+        // Bytes flipped, from the first chunk's start.
+        std::vector<std::size_t> at;
+        // Chunks (from 0) left out.
+        std::vector<std::size_t> lost;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a coded byte a third into chunk 2", {size + size / 3}, {1}, "(chunk 2 of 4 is damaged)"},
+        {"the return numbers of chunk 3's first point", {2 * size + 14}, {2}, "(chunk 3 of 4 is damaged)"},
+        {"coded bytes in chunks 2 and 3", {size + 100, 2 * size + 2000}, {1, 2}, "(chunks 2 and 3 of 4 are damaged)"},
+        {"a coded byte of chunk 1", {size / 2}, {0}, "(chunk 1 of 4 is damaged)"},
+        {"a coded byte of chunk 4", {3 * size + size / 2}, {3}, "(chunk 4 of 4 is damaged)"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = laz.Repeated(4, false, kStep);
+        for (const std::size_t at : c.at)
+            bytes[first + at] = static_cast<char>(bytes[first + at] ^ 0x5A);
+        const Twins twins(kPointwise, 4, bytes);
+        const Imported& imported = twins.imported;
+        EXPECT_FALSE(imported.whole) << c.what;
+        EXPECT_EQ(imported.error, 3) << c.what;
+        const std::string message =
+            "damaged: holds " + std::to_string((4 - c.lost.size()) * chunk) + " of " + std::to_string(4 * chunk) + " points " + c.logged;
+        EXPECT_NE(imported.log.find(message), std::string::npos) << c.what << ": " << imported.log;
+        ASSERT_NE(imported.cloud, nullptr) << c.what;
+        ASSERT_EQ(imported.cloud->Size(), (4 - c.lost.size()) * chunk) << c.what;
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (std::find(c.lost.begin(), c.lost.end(), k) != c.lost.end())
+                continue;
+            ExpectPointsOf(*imported.cloud, *twins.las, k * chunk, chunk, std::string(c.what) + ", chunk " + std::to_string(k + 1), from);
+            from += chunk;
+        }
+        EXPECT_EQ(imported.log.find("outside the bounds"), std::string::npos) << c.what << ": " << imported.log;
+    }
+}
+
+// A chunk table whose byte counts add up to the point data but do not fit the chunks (two of them swapped, or
+// bytes moved from one to the next) is done without: the chunks are decoded one after the other, and every
+// point is read.
+TEST(KaLazImport, ATableWhoseEntriesDoNotFitTheChunksIsDoneWithout)
+{
+    const laztest::LazSample pointwise(DataPath(kPointwise.laz));
+    const laztest::LazSample layered(DataPath(kLayered.laz));
+    const std::size_t copies = 6;
+    struct Case {
+        const char* what;
+        Sample sample;
+        std::string bytes;
+    };
+    std::vector<Case> cases;
+    for (const std::size_t second : {std::size_t{1}, copies - 1}) {
+        std::vector<std::string> chunks;
+        for (std::size_t i = 0; i < copies; ++i)
+            chunks.push_back(pointwise.Shifted(static_cast<std::int32_t>(i) * kStep));
+        std::vector<std::uint32_t> table(copies, static_cast<std::uint32_t>(pointwise.Chunk().size()));
+        table[second - 1] += 700;
+        table[second] -= 700;
+        cases.push_back({second == 1 ? "points coded one by one, 700 bytes moved from chunk 2 to chunk 1"
+                                     : "points coded one by one, 700 bytes moved from the last chunk to the one before",
+                         kPointwise, pointwise.Assemble(chunks, false, table)});
+    }
+    for (const std::size_t second : {std::size_t{1}, copies - 1}) {
+        std::vector<std::string> chunks;
+        std::vector<std::uint32_t> table;
+        for (std::size_t i = 0; i < copies; ++i) {
+            std::string chunk = layered.Padded(i * 50);
+            laztest::Set<std::int32_t>(chunk, 0, laztest::Get<std::int32_t>(chunk, 0) + static_cast<std::int32_t>(i) * kStep);
+            table.push_back(static_cast<std::uint32_t>(chunk.size()));
+            chunks.push_back(std::move(chunk));
+        }
+        std::swap(table[second - 1], table[second]);
+        cases.push_back({second == 1 ? "layered, the first two entries swapped" : "layered, the last two entries swapped",
+                         kLayered, layered.Assemble(chunks, false, table)});
+    }
+    for (const Case& c : cases)
+        ExpectReadAsTwinOrRefused(c.sample, copies, c.bytes, true, c.what);
+}
+
+// A layered chunk's own count of points is overruled where the chunk size and the header's count fit the
+// chunks (and, for chunks of varying size, by the table's count where the table's counts add up to the
+// header's): a count one too high or too low, 0, or a thousand points a byte reads every point, and no other.
+TEST(KaLazImport, LayeredChunkCountsThatDoNotFitAreOverruled)
+{
+    const laztest::LazSample laz(DataPath(kLayered.laz));
+    const std::size_t copies = 3;
+    const std::uint32_t points = static_cast<std::uint32_t>(laz.Points());
+    const std::uint32_t perByte = static_cast<std::uint32_t>(laz.Chunk().size()) * 1000;
+    for (const bool variable : {false, true}) {
+        for (const std::uint32_t count : {points + 1, points - 1, 0u, perByte, 0xFFFFFFF0u}) {
+            std::string bytes = laz.Repeated(copies, variable, kStep);
+            // The second chunk's number of points follows its raw first point.
+            laztest::Set<std::uint32_t>(bytes, laz.PointOffset() + 8 + laz.Chunk().size() + laz.RecordLength(), count);
+            const std::string what = std::string(variable ? "chunks of varying size" : "chunks of one size")
+                                     + ", chunk 2 claims " + std::to_string(count) + " points";
+            ExpectReadAsTwinOrRefused(kLayered, copies, bytes, true, what);
+        }
+    }
+    // Every chunk claims a thousand points a byte and the header a thousand times its count: the chunk size
+    // still holds, and no chunk gives more points than it; the room made stays within the file's bytes.
+    std::string bytes = laz.Repeated(copies, false, kStep);
+    for (std::size_t k = 0; k < copies; ++k)
+        laztest::Set<std::uint32_t>(bytes, laz.PointOffset() + 8 + k * laz.Chunk().size() + laz.RecordLength(), perByte);
+    laztest::Set<std::uint64_t>(bytes, laz.CountAt(), copies * points * 1000);
+    const Twins twins(kLayered, copies, bytes);
+    EXPECT_FALSE(twins.imported.whole);
+    EXPECT_NE(twins.imported.log.find("damaged: holds 3000 of 3000000 points"), std::string::npos) << twins.imported.log;
+    ASSERT_NE(twins.imported.cloud, nullptr);
+    ASSERT_EQ(twins.imported.cloud->Size(), twins.las->Size());
+    ExpectPointsOf(*twins.imported.cloud, *twins.las, 0, twins.las->Size(), "a thousand points a byte and a count to match");
+    EXPECT_EQ(twins.imported.cloud->Points().capacity(), twins.las->Size());
+}
+
+// A layered chunk whose layers do not add up to the bytes the table gives it is left out; the chunks around
+// it are read whole.
+TEST(KaLazImport, ALayeredChunkWhoseLayersDoNotFitIsLeftOut)
 {
     const laztest::LazSample laz(DataPath(kLayered.laz));
     const std::size_t copies = 3;
     const std::size_t chunk = laz.Points();
-    // The second chunk's number of points and its first layer's byte count follow its raw first point.
-    const std::size_t count = laz.PointOffset() + 8 + laz.Chunk().size() + 30;
-    struct Case {
-        const char* what;
-        std::size_t at;
-        std::uint32_t value;
-    };
-    const Case cases[] = {
-        {"4294967280 points", count, 0xFFFFFFF0u},
-        {"a layer one byte longer", count + 4, laztest::Get<std::uint32_t>(laz.Chunk(), 34) + 1},
-    };
-    for (const Case& c : cases) {
-        std::string bytes = laz.Repeated(copies, false);
-        laztest::Set<std::uint32_t>(bytes, c.at, c.value);
-        const ScopedTempFolder folder;
-        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(kLayered.las)), copies));
-        KaPointCloudContainer container;
-        const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
-        const Imported imported = ImportBytes(container, folder, bytes);
-        EXPECT_FALSE(imported.whole) << c.what;
+    // The second chunk's first layer's byte count follows its raw first point and its number of points.
+    const std::size_t layer = laz.PointOffset() + 8 + laz.Chunk().size() + laz.RecordLength() + 4;
+    for (const std::int32_t change : {1, -1, 1 << 20}) {
+        std::string bytes = laz.Repeated(copies, false, kStep);
+        laztest::Set<std::uint32_t>(bytes, layer, laztest::Get<std::uint32_t>(bytes, layer) + static_cast<std::uint32_t>(change));
+        const std::string what = "the first layer " + std::to_string(change) + " bytes";
+        const Twins twins(kLayered, copies, bytes);
+        const Imported& imported = twins.imported;
+        EXPECT_FALSE(imported.whole) << what;
         EXPECT_NE(imported.log.find("damaged: holds 2000 of 3000 points (chunk 2 of 3 is damaged)"), std::string::npos)
-            << c.what << ": " << imported.log;
-        ASSERT_NE(imported.cloud, nullptr) << c.what;
-        ASSERT_EQ(imported.cloud->Size(), 2 * chunk) << c.what;
-        ExpectPointsOf(*imported.cloud, las, 0, chunk, std::string(c.what) + ", chunk 1");
-        ExpectPointsOf(*imported.cloud, las, 2 * chunk, chunk, std::string(c.what) + ", chunk 3", chunk);
+            << what << ": " << imported.log;
+        ASSERT_NE(imported.cloud, nullptr) << what;
+        ASSERT_EQ(imported.cloud->Size(), 2 * chunk) << what;
+        ExpectPointsOf(*imported.cloud, *twins.las, 0, chunk, what + ", chunk 1");
+        ExpectPointsOf(*imported.cloud, *twins.las, 2 * chunk, chunk, what + ", chunk 3", chunk);
     }
+}
+
+// The header's bounds decide nothing: bounds written a little short (rounded) keep every point, bit for bit,
+// in LAZ as in LAS, and the points outside them are told once, with their number, as a warning.
+TEST(KaLazImport, BoundsWrittenShortKeepEveryPointAndTellHowManyLieOutside)
+{
+    const laztest::LazSample laz(DataPath(kPointwise.laz));
+    const std::size_t copies = 10;
+    const ScopedTempFolder folder;
+    const std::string las = laztest::RepeatedLas(ReadBytes(DataPath(kPointwise.las)), copies, kStep);
+    WriteBytes(folder.Path("twin.las"), las);
+    KaPointCloudContainer container;
+    const KaPointCloud& twin = ReadLas(container, folder.WidePath("twin.las"));
+    std::vector<double> xs;
+    for (const KaScanPoint3d& p : twin.Points())
+        xs.push_back(p.x);
+    std::sort(xs.begin(), xs.end(), std::greater<>());
+    const double step = laztest::Get<double>(las, 131);
+    // Largest x written below the n largest points' x and above the others', with room to spare.
+    const auto below = [&](std::size_t n) {
+        std::size_t k = n;
+        while (k < xs.size() && xs[k - 1] - xs[k] < 4 * step)
+            ++k;
+        return std::pair<double, std::size_t>{(xs[k - 1] + xs[k]) / 2, k};
+    };
+    for (const std::size_t wanted : {std::size_t{1}, xs.size() / 100}) {
+        const auto [maxX, outside] = below(wanted);
+        ASSERT_LE(outside, wanted + 20);
+        std::string lazBytes = laz.Repeated(copies, false, kStep);
+        std::string lasBytes = las;
+        laztest::Set<double>(lazBytes, 179, maxX);
+        laztest::Set<double>(lasBytes, 179, maxX);
+        WriteBytes(folder.Path("short.las"), lasBytes);
+        const std::string what = std::to_string(outside) + " points beyond the largest x";
+        for (const bool compressed : {true, false}) {
+            const Imported imported = compressed ? ImportBytes(container, folder, lazBytes)
+                                                 : ImportLaz(container, folder.WidePath("short.las"));
+            EXPECT_TRUE(imported.whole) << what << ": " << imported.log;
+            EXPECT_EQ(imported.error, 0) << what;
+            ASSERT_NE(imported.cloud, nullptr) << what;
+            ASSERT_EQ(imported.cloud->Size(), twin.Size()) << what;
+            ExpectPointsOf(*imported.cloud, twin, 0, twin.Size(), what);
+            const std::string told = std::to_string(outside) + (outside == 1 ? " point lies" : " points lie")
+                                     + " outside the bounds its header gives, and kept";
+            EXPECT_NE(imported.log.find(told), std::string::npos) << what << ": " << imported.log;
+            EXPECT_EQ(std::count(imported.log.begin(), imported.log.end(), '\n'), 1) << what << ": " << imported.log;
+        }
+    }
+}
+
+// A LAZ file without points (count 0, a chunk table of no chunks) reads as an empty cloud, as its LAS twin does.
+TEST(KaLazImport, AFileWithoutPointsIsAnEmptyCloud)
+{
+    for (const Sample& sample : {kPointwise, kLayered}) {
+        const laztest::LazSample laz(DataPath(sample.laz));
+        std::string bytes = laz.Assemble({}, false);
+        std::string las = laztest::RepeatedLas(ReadBytes(DataPath(sample.las)), 0);
+        const ScopedTempFolder folder;
+        WriteBytes(folder.Path("empty.las"), las);
+        KaPointCloudContainer container;
+        for (const bool compressed : {true, false}) {
+            const std::string what = std::string(sample.laz) + (compressed ? "" : " (LAS twin)");
+            const Imported imported =
+                compressed ? ImportBytes(container, folder, bytes) : ImportLaz(container, folder.WidePath("empty.las"));
+            EXPECT_TRUE(imported.whole) << what << ": " << imported.log;
+            EXPECT_EQ(imported.error, 0) << what;
+            ASSERT_NE(imported.cloud, nullptr) << what;
+            EXPECT_EQ(imported.cloud->Size(), 0u) << what;
+            EXPECT_TRUE(imported.log.empty()) << what << ": " << imported.log;
+        }
+    }
+}
+
+// The chunks of a file large enough that every worker of the decoder takes part (each is handed groups of
+// about 65536 points, two at a time; the file holds five such groups) come out in file order: the points are those that one worker decodes,
+// and those of the LAS twin. No two chunks hold the same points.
+TEST(KaLazImport, SeveralWorkersGiveThePointsOneWorkerGives)
+{
+    const laztest::LazSample laz(DataPath(kPointwise.laz));
+    const std::size_t copies = 320;
+    const ScopedTempFolder folder;
+    WriteBytes(folder.Path("many.laz"), laz.Repeated(copies, false, kStep));
+    WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(kPointwise.las)), copies, kStep));
+    KaPointCloudContainer container;
+    const KaPointCloud& las = ReadLas(container, folder.WidePath("twin.las"));
+    const KaPointCloud* decoded[2] = {nullptr, nullptr};
+    for (const int workers : {1, 4}) {
+        const ScopedEnvironment environment("KAVEMO_LAZ_WORKERS", std::to_string(workers).c_str());
+        const Imported imported = ImportLaz(container, folder.WidePath("many.laz"));
+        EXPECT_TRUE(imported.whole) << workers << " workers: " << imported.log;
+        ASSERT_NE(imported.cloud, nullptr);
+        ASSERT_EQ(imported.cloud->Size(), las.Size()) << workers << " workers";
+        decoded[workers == 1 ? 0 : 1] = imported.cloud;
+    }
+    ExpectPointsOf(*decoded[1], *decoded[0], 0, las.Size(), "four workers against one");
+    ExpectPointsOf(*decoded[1], las, 0, las.Size(), "four workers against the LAS twin");
+    // The first point of every chunk in its place.
+    std::size_t misplaced = 0;
+    for (std::size_t k = 0; k < copies; ++k)
+        misplaced += decoded[1]->Points()[k * laz.Points()].x == las.Points()[k * laz.Points()].x ? 0 : 1;
+    EXPECT_EQ(misplaced, 0u);
 }
 
 } // namespace

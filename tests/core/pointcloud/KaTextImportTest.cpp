@@ -3,11 +3,20 @@
 #include "core/util/KaCLocale.h"
 #include "tests/core/pointcloud/PointCloudTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 #include <sstream>
@@ -218,6 +227,124 @@ TEST(KaPointCloudImport, FilesThatCannotBeOpenedAddNothing)
     result.error = 0;
     EXPECT_FALSE(container.ReadXYZFile(static_cast<const wchar_t*>(nullptr), result));
     EXPECT_EQ(result.error, 3);
+}
+
+// Only regular files are opened: a named pipe (which would wait for a writer in open), a device and a folder
+// are refused at once with a plain message, by every import.
+TEST(KaPointCloudImport, OnlyRegularFilesAreOpened)
+{
+    const ScopedTempFolder folder;
+    const std::string pipe = folder.Path("pipe.las");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        TextImport import;
+        std::string path;
+        int error;
+        const char* told;
+    };
+    const Case cases[] = {
+        {&KaPointCloudContainer::ReadPtsFile, pipe, 5, "a named pipe, not a file"},
+        {&KaPointCloudContainer::ReadXYZFile, pipe, 5, "a named pipe, not a file"},
+        {&KaPointCloudContainer::ReadLasLazFile, pipe, 3, "a named pipe, not a file"},
+        {&KaPointCloudContainer::ReadPtsFile, "/dev/zero", 5, "a device, not a file"},
+        {&KaPointCloudContainer::ReadLasLazFile, "/dev/zero", 3, "a device, not a file"},
+        {&KaPointCloudContainer::ReadXYZFile, folder.Path(), 5, "a folder, not a file"},
+        {&KaPointCloudContainer::ReadLasLazFile, folder.Path(), 3, "a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        const CapturedLog log;
+        KaPointCloudContainer container;
+        KaPointCloudReadResult result;
+        bool read = true;
+        std::atomic<bool> done{false};
+        std::thread import([&] {
+            read = (container.*c.import)(string2wstring(c.path), result);
+            done = true;
+        });
+        const bool prompt = testsupport::WaitUntil([&] { return done.load(); }, std::chrono::seconds(10));
+        if (!prompt) {
+            // Blocked in open: a writer that goes at once lets it go on.
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        import.join();
+        EXPECT_TRUE(prompt) << c.path << ": the import waited";
+        EXPECT_FALSE(read) << c.path;
+        EXPECT_EQ(result.error, c.error) << c.path;
+        EXPECT_EQ(container.First(), nullptr) << c.path;
+        const std::string logged = wstring2string(log.Text());
+        EXPECT_NE(logged.find("cannot be opened: " + std::string(c.told)), std::string::npos) << c.path << ": " << logged;
+    }
+}
+
+// Memory that runs out while a file is read gives error 8 whatever the format, and no cloud. The import runs in
+// a child process whose address space is limited to what it holds and a little more: room for the mapped file,
+// not for two million scan points.
+TEST(KaPointCloudImport, MemoryThatRunsOutGivesErrorEightForEveryFormat)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers keep address space of their own";
+#else
+    const std::size_t points = 2'000'000;
+    const ScopedTempFolder folder;
+    std::string text;
+    text.reserve(points * 6);
+    for (std::size_t i = 0; i < points; ++i)
+        text += "1 2 3\n";
+    WriteBytes(folder.Path("many.xyz"), text);
+    WriteBytes(folder.Path("many.pts"), std::to_string(points) + "\n" + text);
+    LasFile las;
+    las.format = 0;
+    las.points.assign(points, LasPoint{1, 2, 3});
+    WriteBytes(folder.Path("many.las"), las.Bytes());
+    struct Case {
+        TextImport import;
+        const char* name;
+    };
+    const Case cases[] = {
+        {&KaPointCloudContainer::ReadPtsFile, "many.pts"},
+        {&KaPointCloudContainer::ReadXYZFile, "many.xyz"},
+        {&KaPointCloudContainer::ReadLasLazFile, "many.las"},
+    };
+    std::uint64_t used = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0)
+            used = std::stoull(line.substr(7)) * 1024;
+    }
+    ASSERT_GT(used, 0u);
+    for (const Case& c : cases) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            const rlimit limit = {used + (96u << 20), used + (96u << 20)};
+            int answer[3] = {-1, -1, -1};
+            if (::setrlimit(RLIMIT_AS, &limit) == 0) {
+                KaPointCloudContainer container;
+                KaPointCloudReadResult result;
+                answer[0] = (container.*c.import)(folder.WidePath(c.name), result) ? 1 : 0;
+                answer[1] = result.error;
+                answer[2] = container.First() == nullptr ? 0 : 1;
+            }
+            const ssize_t written = ::write(fds[1], answer, sizeof answer);
+            ::_exit(written == static_cast<ssize_t>(sizeof answer) ? 0 : 1);
+        }
+        ::close(fds[1]);
+        int answer[3] = {-1, -1, -1};
+        const ssize_t got = ::read(fds[0], answer, sizeof answer);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_EQ(got, static_cast<ssize_t>(sizeof answer)) << c.name;
+        EXPECT_EQ(answer[0], 0) << c.name;
+        EXPECT_EQ(answer[1], 8) << c.name;
+        EXPECT_EQ(answer[2], 0) << c.name;
+    }
+#endif
 }
 
 TEST(KaPointCloudImport, LinesAcrossTheReadersPiecesStayWhole)

@@ -146,7 +146,7 @@ TEST_F(DialogModel, BuildsTheDriversGroupsWithTheirGermanLabels)
                           L"Gesendete Daten", L"  Befehl ACK", L"  Befehl Messung  (ALL)", L"Geräteparameter",
                           L"  Parallelabstand [mm]", L"  Absoluter Fehler Streckenmessung [mm]",
                           L"  Relativer Fehler Streckenmessung [ppm]", L"  Fehler Winkelmessung [mgon]",
-                          L"Kommunikations Parameter", L"  End Of Text"}));
+                          L"Kommunikations Parameter", L"  Textende-Zeichen"}));
     EXPECT_EQ(model.CurrentItem(), nullptr);
     EXPECT_EQ(host.created, 0);
 }
@@ -288,7 +288,7 @@ TEST_F(DialogModel, EndOfTextIsEditedEscapedAndNeverEmpty)
         ASSERT_EQ(host.open, editor) << "the editor stays open with the text";
         EXPECT_EQ(editor->focused, 1);
         ASSERT_EQ(reg.Messages().size(), shown + 1);
-        EXPECT_EQ(reg.Messages().back().rfind("End Of Text:\n", 0), 0u) << reg.Messages().back();
+        EXPECT_EQ(reg.Messages().back().rfind("Textende-Zeichen:\n", 0), 0u) << reg.Messages().back();
         EXPECT_FALSE(Select(kStrCommandAck, dialog.get()));
         EXPECT_EQ(settings.Device().terminator, '>');
         editor->text = L"\\r";

@@ -161,7 +161,7 @@ TEST_F(DriverModule, ConvertStoresTheHorizontalAngleConventionAndWalksRecords)
     EXPECT_DOUBLE_EQ(double(record.v), M_PI / 2);
     EXPECT_DOUBLE_EQ(double(record.slopeDistance), 12.345);
     EXPECT_EQ(record.pointNumber, 0);
-    EXPECT_EQ(record.reserved[1023], 0);
+    EXPECT_EQ(record.reserved[sizeof record.reserved - 1], 0);
     EXPECT_EQ(offset, 13);
     EXPECT_EQ(driver.Convert()(text, &record, -1, &offset), vemo::kConverted);
     EXPECT_DOUBLE_EQ(double(record.hz), 2 * M_PI);

@@ -18,6 +18,30 @@ namespace {
 
 constexpr const wchar_t* kKey = L"Software\\Dravenko\\KaVemoV9\\Drivers\\LeicaGeoCom";
 
+// A window that records the driver's reports, named to the driver with command 9; the reports arrive when the
+// dispatcher delivers them.
+class ReportWindow {
+public:
+    explicit ReportWindow(KaVemoModule& driver)
+        : m_window(kaplat::Windows::Create([this](uint32_t message, kaplat::WParam, kaplat::LParam lParam) {
+            if (message == 0x400 + 123)
+                reports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
+            return kaplat::LParam(1);
+        }))
+    {
+        EXPECT_EQ(std::string(driver.GetControlCmd()(vemo::kReportWindow, m_window)), "");
+    }
+    ~ReportWindow() { kaplat::Windows::Destroy(m_window); }
+    ReportWindow(const ReportWindow&) = delete;
+    ReportWindow& operator=(const ReportWindow&) = delete;
+
+    testsupport::RecordingDispatcher dispatcher;
+    std::vector<std::wstring> reports;
+
+private:
+    kaplat::WindowHandle m_window;
+};
+
 class LeicaDriver : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(driver.Load(LEICA_DRIVER)) << driver.Error(); }
@@ -94,48 +118,122 @@ TEST_F(LeicaDriver, JoystickStartsStopsAndThrottlesSpeedChanges)
 
 TEST_F(LeicaDriver, MeasurementReplyBecomesARecordAndReturnCodesGoToTheReportWindow)
 {
-    testsupport::RecordingDispatcher dispatcher;
-    std::vector<std::wstring> reports;
-    const auto window = kaplat::Windows::Create([&](uint32_t message, kaplat::WParam, kaplat::LParam lParam) {
-        if (message == 0x400 + 123)
-            reports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
-        return kaplat::LParam(1);
-    });
-    EXPECT_EQ(Command(vemo::kReportWindow, window), "");
+    ReportWindow window(driver);
+    std::vector<std::wstring>& reports = window.reports;
 
     EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n");
     EXPECT_EQ(Convert("%R1P,0,1:0,0.5,1.5,12.345,2\r\n"), vemo::kConverted);
-    EXPECT_EQ(record.flags, 0x0Eu);
+    EXPECT_EQ(record.flags, 0x0Eu | vemo::kAnswersRequest);
     EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - 0.5);
     EXPECT_DOUBLE_EQ(double(record.slopeDistance), 12.345);
     EXPECT_EQ(Command(vemo::kAcknowledge), "");
 
     EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n");
     EXPECT_EQ(Convert("%R1P,0,1:1285,0.5,1.5,0,2\r\n"), vemo::kConverted);
-    EXPECT_EQ(record.flags, 0x06u);
+    EXPECT_EQ(record.flags, 0x06u | vemo::kAnswersRequest);
     EXPECT_EQ(Convert("%R1P,0,0:1798\r\n"), 0);
     EXPECT_EQ(Convert("%R1P,0,0:4711\r\n"), 0);
     EXPECT_TRUE(reports.empty()); // posted, not sent
-    dispatcher.DeliverAll();
+    window.dispatcher.DeliverAll();
     EXPECT_EQ(reports, (std::vector<std::wstring>{L"TMC_ANGLE_OK - Warning: only angle measurement valid",
                                                   L"4711 - Unknown RC code"}));
-    kaplat::Windows::Destroy(window);
+}
+
+// A measurement reply keeps only the values its codes and its values vouch for: warnings keep them all,
+// three codes the angles alone, every error and every communication error none; an impossible value refuses
+// the whole reply.
+TEST_F(LeicaDriver, AMeasurementReplyKeepsWhatItsCodesAndValuesVouchFor)
+{
+    const std::string good = "0.5,1.5,12.345,2";
+    const struct {
+        const char* what;
+        int communication;
+        int rpc;
+        std::string values; // Hz, V, slope distance, distance mode
+        uint32_t kept;      // value flags
+        uint32_t refused;   // refusedFields; the record is refused when not 0
+    } cases[] = {
+        {"RC_OK", 0, 0, good, 0x0E, 0},
+        {"TMC_NO_FULL_CORRECTION, a warning", 0, 1283, good, 0x0E, 0},
+        {"TMC_ACCURACY_GUARANTEE, an information", 0, 1284, good, 0x0E, 0},
+        {"TMC_ANGLE_OK", 0, 1285, good, 0x06, 0},
+        {"TMC_ANGLE_NO_FULL_CORRECTION", 0, 1288, good, 0x06, 0},
+        {"TMC_ANGLE_ACCURACY_GUARANTEE", 0, 1289, good, 0x06, 0},
+        {"TMC_ANGLE_ERROR", 0, 1290, good, 0, 0},
+        {"TMC_DIST_PPM", 0, 1291, good, 0, 0},
+        {"TMC_DIST_ERROR with a distance of 18 m", 0, 1292, "0.5,1.5,18,2", 0, 0},
+        {"TMC_BUSY", 0, 1293, good, 0, 0},
+        {"TMC_SIGNAL_ERROR", 0, 1294, good, 0, 0},
+        {"AUT_RC_NO_TARGET", 0, 8710, good, 0, 0},
+        {"RC_ABORT", 0, 8, good, 0, 0},
+        {"communication code 3", 3, 0, good, 0, 0},
+        {"RC_COM_TIMEDOUT", 3077, 0, good, 0, 0},
+        {"a distance of -5 m", 0, 0, "0.5,1.5,-5,2", 0, vemo::kHasSlopeDistance},
+        {"a distance of 0", 0, 0, "0.5,1.5,0,2", 0, vemo::kHasSlopeDistance},
+        {"a distance of 1e300 m", 0, 0, "0.5,1.5,1e300,2", 0, vemo::kHasSlopeDistance},
+        {"a distance beyond any total station", 0, 0, "0.5,1.5,20000.001,2", 0, vemo::kHasSlopeDistance},
+        {"the longest distance", 0, 0, "0.5,1.5,20000,2", 0x0E, 0},
+        {"V of 1e300 rad", 0, 0, "0.5,1e300,12.345,2", 0, vemo::kHasV},
+        {"V below 0", 0, 0, "0.5,-0.001,12.345,2", 0, vemo::kHasV},
+        {"V of a full turn", 0, 0, "0.5,6.283185307179586,12.345,2", 0x0E, 0},
+        {"V beyond a full turn, angles only", 0, 1285, "0.5,6.3,0,2", 0, vemo::kHasV},
+        {"a distance of -5 m with angles only", 0, 1285, "0.5,1.5,-5,2", 0x06, 0},
+        {"angles only asked for, distance 0", 0, 0, "0.5,1.5,0,1", 0x06, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string request = Command(vemo::kMeasureAll).value_or("");
+        ASSERT_EQ(request.rfind("%R1Q,17017,1:", 0), 0u) << "every reply frees the one slot: " << request;
+        const int32_t result = Convert("%R1P," + std::to_string(c.communication) + ",1:" + std::to_string(c.rpc) +
+                                       "," + c.values + "\r\n");
+        EXPECT_EQ(result, c.kept ? vemo::kConverted : 0);
+        const uint32_t answered = vemo::kAnswersRequest | (c.refused ? vemo::kRefused : 0u);
+        EXPECT_EQ(record.flags, c.kept | answered);
+        EXPECT_EQ(record.refusedFields, c.refused);
+        if (c.kept & vemo::kHasHz) {
+            EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - 0.5);
+        }
+        if (c.kept & vemo::kHasSlopeDistance) {
+            EXPECT_GT(double(record.slopeDistance), 0);
+        }
+    }
+}
+
+// A request the program gave up is answered late: the reply is known by its transaction, holds no value and
+// is not reported; the request sent after it gets its own answer.
+TEST_F(LeicaDriver, TheReplyToAGivenUpRequestIsLateAndTheNextRequestIsAnswered)
+{
+    ReportWindow window(driver);
+    std::vector<std::wstring>& reports = window.reports;
+    int32_t on = 1;
+    EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n");
+    EXPECT_EQ(Command(vemo::kLaser, &on), "%R1Q,1004,2:1\r\n");
+    EXPECT_EQ(Command(vemo::kGiveUpRequests), "");
+    EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,3:2\r\n") << "the given-up request keeps its slot";
+
+    EXPECT_EQ(Convert("%R1P,0,1:1292,0.7,1.5,18,2\r\n"), 0);
+    EXPECT_EQ(record.flags, uint32_t(vemo::kLateAnswer));
+    EXPECT_EQ(Convert("%R1P,0,2:0\r\n"), 0) << "the laser was not given up";
+    EXPECT_EQ(record.flags, 0u);
+    EXPECT_EQ(Convert("%R1P,0,3:0,0.5,1.5,12.345,2\r\n"), vemo::kConverted);
+    EXPECT_EQ(record.flags, 0x0Eu | vemo::kAnswersRequest);
+    EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - 0.5);
+    // The late reply was taken once: the same text again is no answer of anything.
+    EXPECT_EQ(Convert("%R1P,0,1:0,0.7,1.5,18,2\r\n"), 0);
+    EXPECT_EQ(record.flags, 0u);
+    EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n");
+    window.dispatcher.DeliverAll();
+    EXPECT_TRUE(reports.empty()) << "the late reply's error is not reported";
 }
 
 TEST_F(LeicaDriver, AReportStillQueuedWhenTheDriverIsUnloadedIsDelivered)
 {
-    testsupport::RecordingDispatcher dispatcher;
-    std::vector<std::wstring> reports;
-    const auto window = kaplat::Windows::Create([&](uint32_t, kaplat::WParam, kaplat::LParam lParam) {
-        reports.push_back(*reinterpret_cast<const std::wstring*>(lParam));
-        return kaplat::LParam(1);
-    });
-    EXPECT_EQ(Command(vemo::kReportWindow, window), "");
+    ReportWindow window(driver);
+    std::vector<std::wstring>& reports = window.reports;
     EXPECT_EQ(Convert("%R1P,0,0:4711\r\n"), 0);
     ASSERT_TRUE(driver.Unload());
-    dispatcher.DeliverAll();
+    window.dispatcher.DeliverAll();
     EXPECT_EQ(reports, std::vector<std::wstring>{L"4711 - Unknown RC code"});
-    kaplat::Windows::Destroy(window);
 }
 
 TEST_F(LeicaDriver, GsiRecordsFromTheInstrumentAreAcknowledged)

@@ -113,7 +113,7 @@ TEST_F(ReplyToRecord, MeasurementReplyGivesTheRecordOfItsDistanceMode)
         const int32_t id = AwaitMeasurement();
         const std::string reply = "%R1P,0," + std::to_string(id) + ":0,0.5,1.5,12.345," + std::to_string(mode) + "\r\n";
         EXPECT_EQ(Convert(reply), flags ? vemo::kConverted : 0) << mode;
-        EXPECT_EQ(record.flags, flags) << mode;
+        EXPECT_EQ(record.flags, flags | vemo::kAnswersRequest) << mode;
         EXPECT_EQ(pending.Peek(id), 0) << mode;
         if (!flags)
             continue;
@@ -156,7 +156,7 @@ TEST_F(ReplyToRecord, GarbageFieldsGiveNoValue)
         SCOPED_TRACE(c.what);
         const int32_t id = AwaitMeasurement();
         EXPECT_EQ(Convert("%R1P,0," + std::to_string(id) + ":0," + c.values + "\r\n"), c.flags ? vemo::kConverted : 0);
-        EXPECT_EQ(record.flags, c.flags);
+        EXPECT_EQ(record.flags, c.flags | vemo::kAnswersRequest);
         EXPECT_DOUBLE_EQ(double(record.hz), c.flags & vemo::kHasHz ? testsupport::kHzOfReadingZero - 0.5 : 0);
         EXPECT_DOUBLE_EQ(double(record.v), c.flags & vemo::kHasV ? 1.5 : 0);
         EXPECT_DOUBLE_EQ(double(record.slopeDistance), c.flags & vemo::kHasSlopeDistance ? 12.345 : 0);
@@ -185,7 +185,7 @@ TEST_F(ReplyToRecord, OnlyTheAnswerToAnAwaitedMeasurementGivesARecord)
     EXPECT_EQ(Convert("%R1P,0,1:0,0.5,1.5,12.345,2\r\n"), 0); // slot 1 awaits the laser pointer
     EXPECT_EQ(Convert("%R1P,0,5:0,0.5,1.5,12.345,2\r\n"), 0); // slot 5 is free
     EXPECT_EQ(Convert("%R1P,0,3:0,0.5,1.5\r\n"), 0);           // too few values
-    EXPECT_EQ(record.flags, 0u);
+    EXPECT_EQ(record.flags, vemo::kAnswersRequest) << "answered, but with no value";
     EXPECT_EQ(pending.Peek(3), 0);
 }
 
@@ -205,7 +205,7 @@ TEST_F(ReplyToRecord, OnlyAnglesValidDropsTheDistanceAndIsReported)
         const int32_t id = AwaitMeasurement();
         EXPECT_EQ(Convert("%R1P,0," + std::to_string(id) + ":" + std::to_string(code) + ",0.5,1.5,0.000,2\r\n"),
                   vemo::kConverted);
-        EXPECT_EQ(record.flags, 0x06u) << code;
+        EXPECT_EQ(record.flags, 0x06u | vemo::kAnswersRequest) << code;
         EXPECT_EQ(double(record.slopeDistance), 0) << code;
     }
     ASSERT_EQ(reports.size(), 3u);

@@ -55,7 +55,7 @@ TEST_F(GsiRecord, Gsi8RecordFromTheInstrument)
     EXPECT_DOUBLE_EQ(double(record.slopeDistance), 12.345);
     EXPECT_EQ(record.code1, 0);
     EXPECT_EQ(double(record.reflectorHeight), 0);
-    EXPECT_EQ(record.reserved[1023], 0);
+    EXPECT_EQ(record.reserved[sizeof record.reserved - 1], 0);
 }
 
 TEST_F(GsiRecord, Gsi16RecordReadsItsFirstWordAfterTheStarAndFillsEveryField)
@@ -96,6 +96,24 @@ TEST_F(GsiRecord, RawDataFileOfSeveralRecordsIsReadOneAfterAnotherThroughTheOffs
     EXPECT_EQ(records[2].pointNumber, 3);
     EXPECT_EQ(records[2].flags, 0x05u);
     EXPECT_DOUBLE_EQ(double(records[2].v), 300 * kGon);
+}
+
+// A point id with letters is kept as the point's name; a second id, number or name, begins the next record.
+TEST_F(GsiRecord, PointIdsWithLettersAreKeptAsNames)
+{
+    const std::string text = "*110001+00000000GDEM5415 21.322+0000000012345678 31..00+0000000000012345 \r\n"
+                             "*110002+0000000000004711 21.322+0000000012345678 \r\n"
+                             "110003+0000K12A 22.322+10000000\r\n";
+    const auto records = ReadFile(text);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].flags, vemo::kHasPointName | vemo::kHasHz | vemo::kHasSlopeDistance);
+    EXPECT_STREQ(records[0].pointName, "GDEM5415");
+    EXPECT_EQ(records[0].pointNumber, 0);
+    EXPECT_EQ(records[1].flags, vemo::kHasPointNumber | vemo::kHasHz);
+    EXPECT_EQ(records[1].pointNumber, 4711);
+    EXPECT_STREQ(records[1].pointName, "");
+    EXPECT_EQ(records[2].flags, vemo::kHasPointName | vemo::kHasV);
+    EXPECT_STREQ(records[2].pointName, "K12A");
 }
 
 TEST_F(GsiRecord, AnyFieldMetTwiceEndsTheRecord)

@@ -70,8 +70,20 @@ TEST(GsiWord, ReadsIndexPointNumberAndCodeText)
     const CGsiWord id("110001+00000123");
     EXPECT_EQ(id.GetWordIndex(), 11);
     EXPECT_EQ(id.GetPointNumber(), 123);
-    // A GSI-16 point number is right-aligned in its sixteen characters.
+    // A GSI-16 point number is right-aligned in its sixteen characters, all of which count.
     EXPECT_EQ(CGsiWord("110001+0000000000004711").GetPointNumber(), 4711);
+    EXPECT_EQ(CGsiWord("110001+0000001234567890").GetPointNumber(), 1234567890);
+    EXPECT_EQ(CGsiWord("110001+0000004711").GetPointName(), "") << "a number has no name";
+    // An id with letters, or with more digits than a number holds, is kept as a name.
+    const std::pair<const char*, const char*> names[] = {{"110001+00000000GDEM5415", "GDEM5415"},
+                                                         {"110001+0000A123", "A123"},
+                                                         {"110001+K1200000", "K1200000"},
+                                                         {"110001+0000009876543210", "9876543210"},
+                                                         {"110001+WALL.NORTH.EAST.", "WALL.NORTH.EAST."}};
+    for (const auto& [word, name] : names) {
+        EXPECT_FALSE(CGsiWord(word).GetPointNumber()) << word;
+        EXPECT_EQ(CGsiWord(word).GetPointName(), name) << word;
+    }
     EXPECT_EQ(CGsiWord("41....+000000PP").GetCodeText(), "PP");
     EXPECT_EQ(CGsiWord("41....+00P0P000").GetCodeText(), "P0P000");
     EXPECT_EQ(CGsiWord("41....+00000000").GetCodeText(), "");

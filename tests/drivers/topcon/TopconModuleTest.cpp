@@ -144,4 +144,38 @@ TEST_F(TopconModule, ConvertCountsTheOffsetOnFromTheFramesStart)
     EXPECT_EQ(driver.Command(vemo::kMeasureAll), kAll);
 }
 
+// What the driver keeps of a frame: its values when a total station can measure them at all; a frame with an
+// impossible value is refused whole, naming the values it refused.
+TEST_F(TopconModule, KeepsOnlyValuesATotalStationCanMeasure)
+{
+    // A "?" frame: distance field and its unit letter, vertical field, sign, horizontal field, angle unit.
+    const auto distanceFrame = [](const std::string& distance, char unit, const std::string& v, const std::string& hz,
+                                  char angleUnit) {
+        std::string frame = "?" + distance + unit + v + "+" + hz + angleUnit;
+        return frame + std::string(48 - frame.size(), '0') + "\x03\r\n";
+    };
+    const struct {
+        const char* what;
+        std::string frame;
+        uint32_t kept;    // value flags
+        uint32_t refused; // refusedFields
+    } cases[] = {
+        {"all good", distanceFrame("000012345", 'm', "0900000", "0450000", 'd'), 0x0E, 0},
+        {"a distance of 0", distanceFrame("000000000", 'm', "0900000", "0450000", 'd'), 0, 0x08},
+        {"a negative distance", distanceFrame("-00005000", 'm', "0900000", "0450000", 'd'), 0, 0x08},
+        {"a distance beyond any total station", distanceFrame("999999999", 'm', "0900000", "0450000", 'd'), 0, 0x08},
+        {"V beyond a full turn in degrees", distanceFrame("000012345", 'm', "3700000", "0450000", 'd'), 0, 0x04},
+        {"V beyond a full turn in gon", distanceFrame("000012345", 'm', "4500000", "0450000", 'g'), 0, 0x04},
+        {"V of a full turn in gon", distanceFrame("000012345", 'm', "4000000", "0450000", 'g'), 0x0E, 0},
+        {"angles only", "<0900000+045000000000d000\x03\r\n", 0x06, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasurementRecord record;
+        EXPECT_EQ(driver.Convert(c.frame.c_str(), record), c.kept ? vemo::kConverted : 0);
+        EXPECT_EQ(record.flags, c.refused ? uint32_t(vemo::kRefused) : c.kept);
+        EXPECT_EQ(record.refusedFields, c.refused);
+    }
+}
+
 } // namespace

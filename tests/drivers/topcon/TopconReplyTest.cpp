@@ -78,7 +78,7 @@ TEST(TopconReply, ReadsFramesByTheirUnitLetters)
         EXPECT_DOUBLE_EQ(double(record.v), c.v);
         EXPECT_NEAR(double(record.slopeDistance), c.slopeDistance, 1e-12);
         EXPECT_EQ(record.pointNumber, 0);
-        EXPECT_EQ(record.reserved[0] | record.reserved[1023], 0);
+        EXPECT_EQ(record.reserved[0] | record.reserved[sizeof record.reserved - 1], 0);
         if (!c.flags) {
             EXPECT_EQ(offset, 0);
         }

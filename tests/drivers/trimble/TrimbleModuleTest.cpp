@@ -131,8 +131,11 @@ TEST_P(TrimbleModule, ConvertsTheRepliesOfItsBuildAndLeavesTheOffset)
 {
     const Build& build = GetParam();
     MeasurementRecord record;
+    // The M5 build reads the whole text, the Geodimeter build from the offset on; neither moves it when the
+    // text holds one reply.
+    const std::string text = std::string("xyz") + build.reply;
     int32_t offset = 3;
-    EXPECT_EQ(driver.Convert(build.reply, record, &offset), 1);
+    EXPECT_EQ(driver.Convert(text.c_str(), record, &offset), 1);
     EXPECT_EQ(offset, 3);
     EXPECT_EQ(record.flags & 0x0Eu, 0x0Eu);
     EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - M_PI / 2);
@@ -147,6 +150,69 @@ TEST_P(TrimbleModule, ConvertsTheRepliesOfItsBuildAndLeavesTheOffset)
     // This program has no QApplication: the settings dialog does not come up and nothing changes.
     EXPECT_EQ(driver.Configure(), 0);
     EXPECT_EQ(driver.Command(vemo::kMeasureDistance), build.dist);
+}
+
+// What each build keeps of a reply: its values when they can be measured at all; a reply with an impossible
+// value is refused whole, naming the values it refused.
+TEST(TrimbleModules, KeepOnlyValuesATotalStationCanMeasure)
+{
+    const kasotest::TempRegistry reg;
+    const struct {
+        const char* what;
+        const char* path;
+        std::string reply;
+        uint32_t kept;    // value flags
+        uint32_t refused; // refusedFields
+    } cases[] = {
+        {"M5 all good", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD 12.345", 0x0F, 0},
+        {"M5 a distance of -5 m", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD -5", 0, 0x08},
+        {"M5 a distance of 0", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD 0", 0, 0x08},
+        {"M5 a distance of 1e300 m", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD 1e300", 0, 0x08},
+        {"M5 V of 1e300 rad", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 1e300|SD 12.345", 0, 0x04},
+        {"M5 V beyond a full turn", DRV_TRIMBLE, "For M5|IP 7|V1 400.001 gon", 0, 0x04},
+        {"M5 V of a full turn", DRV_TRIMBLE, "For M5|IP 7|V1 400 gon", 0x05, 0},
+        {"M5 a negative V and a distance of 0", DRV_TRIMBLE, "For M5|IP 7|V1 -1 gon|SD 0", 0, 0x0C},
+        {"M5 heights alone", DRV_TRIMBLE, "For M5|ih 1.6|th 1.3", 0xC0, 0},
+        {"Geodimeter all good", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=100\r\n9=12.345>", 0x0E, 0},
+        {"Geodimeter a distance of -5 m", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=100\r\n9=-5>", 0, 0x08},
+        {"Geodimeter a distance beyond reach", DRV_TRIMBLE_GEODIMETER, "7=100\r\n9=25000>", 0, 0x08},
+        {"Geodimeter V of 1e300 gon", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=1e300\r\n9=5>", 0, 0x04},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const kasotest::LoadedDriver driver(c.path);
+        MeasurementRecord record;
+        EXPECT_EQ(driver.Convert(c.reply.c_str(), record), c.kept ? vemo::kConverted : 0);
+        EXPECT_EQ(record.flags, c.refused ? uint32_t(vemo::kRefused) : c.kept);
+        EXPECT_EQ(record.refusedFields, c.refused);
+    }
+}
+
+// A job file exported from a Geodimeter instrument gives its points one by one through the offset; a point
+// with an impossible value is refused and the points after it still come.
+TEST(TrimbleModules, GeodimeterJobFileGivesOnePointAtATime)
+{
+    const kasotest::TempRegistry reg;
+    const kasotest::LoadedDriver driver(DRV_TRIMBLE_GEODIMETER);
+    const std::string job = "50=NORD\r\n2=S1\r\n3=1.6\r\n5=1\r\n7=10\r\n8=100\r\n9=5\r\n"
+                            "5=2\r\n7=20\r\n8=100\r\n9=-5\r\n5=3\r\n7=30\r\n8=100\r\n9=7\r\n";
+    std::vector<std::pair<int32_t, uint32_t>> read; // result and flags of each call
+    std::vector<int32_t> points;
+    int32_t offset = 0;
+    int32_t result = 0;
+    do {
+        MeasurementRecord record;
+        result = driver.Convert(job.c_str(), record, &offset);
+        read.emplace_back(result, record.flags);
+        if (result & vemo::kConverted)
+            points.push_back(record.pointNumber);
+    } while (result & vemo::kMoreRecords);
+    EXPECT_EQ(read, (std::vector<std::pair<int32_t, uint32_t>>{
+                        {vemo::kMoreRecords, 0},
+                        {vemo::kConverted | vemo::kMoreRecords, 0x0F},
+                        {vemo::kMoreRecords, vemo::kRefused},
+                        {vemo::kConverted, 0x0F}}));
+    EXPECT_EQ(points, (std::vector<int32_t>{1, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, TrimbleModule, ::testing::ValuesIn(kBuilds),

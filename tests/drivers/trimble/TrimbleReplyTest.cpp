@@ -24,6 +24,7 @@ struct Expected {
     double slopeDistance = 0;
     double instrumentHeight = 0;
     double reflectorHeight = 0;
+    std::string pointName = ""; // with kHasPointName
 };
 
 struct Case {
@@ -50,6 +51,7 @@ void Check(const CTrimbleReply& reply, const Case& c)
     EXPECT_EQ(record.code1, 0);
     EXPECT_EQ(record.code2, 0);
     EXPECT_EQ(record.instrumentError, 0);
+    EXPECT_EQ(std::string(record.pointName), e.pointName);
     const std::vector<uint8_t> zeros(sizeof record.reserved, 0);
     EXPECT_EQ(std::memcmp(record.reserved, zeros.data(), zeros.size()), 0);
 }
@@ -100,8 +102,10 @@ TEST(TrimbleGeodimeterInterpreter, ReadsLabelLines)
         {"lines split at CR alone", "8=100\r9=5", {0x0C, 0, 0, 100 * kGon, 5}},
         {"blanks before the value", "7=   50.0000", {0x02, 0, 50 * kGon}},
         {"label without a value sets nothing", "7\r\n7=\r\n8=abc", {}},
-        {"a longer label has no value at the third character", "74=12.5\r\n93=1.5", {}},
-        {"unknown labels", "5=123\r\n0=1", {}},
+        {"labels are read whole: 74 and 93 are no Hz and no distance", "74=12.5\r\n93=1.5\r\n80=3", {}},
+        {"a point number and a label not read", "5=123\r\n0=1", {0x01, 123}},
+        {"a point id with letters is its name", "5=GDEM5415\r\n9=5", {0x208, 0, 0, 0, 5, 0, 0, "GDEM5415"}},
+        {"a line without an equals sign", "7100\r\n9=5", {0x08, 0, 0, 0, 5}},
         {"two records in one text: the later values", "7=100\r\n9=1>\r\n7=200\r\n9=2>", {0x0A, 0, 200 * kGon, 0, 2}},
         {"first piece of a cut record", "7=100.0000\r\n8=10", {0x06, 0, 100 * kGon, 10 * kGon}},
         {"second piece of a cut record", "0.0000\r\n9=12.345>", {0x08, 0, 0, 0, 12.345}},
@@ -109,6 +113,32 @@ TEST(TrimbleGeodimeterInterpreter, ReadsLabelLines)
     };
     for (const Case& c : cases)
         Check(CTrimbleGeodimeterInterpreter(c.text.c_str()), c);
+}
+
+// A job file as the instrument exports it: the job's and the station's lines, then each point from its
+// line of label 5 on. Each reading stops before the next point and says where it begins.
+TEST(TrimbleGeodimeterInterpreter, ReadsAJobFilePointByPointFromTheOffset)
+{
+    const std::string job = "50=GARAGE\r\n2=ST1\r\n3=1.550\r\n21=0.0000\r\n7=0.0000\r\n"
+                            "5=101\r\n4=12\r\n6=1.300\r\n7=100.0000\r\n8=99.5000\r\n9=12.345\r\n"
+                            "5=K7\r\n7=200.0000\r\n8=101.0000\r\n"
+                            "5=103\r\n74=1013\r\n";
+    const Case cases[] = {{"the job's head with its backsight reading is no point", "", {}},
+                          {"point 101", "", {0x0F, 101, 100 * kGon, 99.5 * kGon, 12.345}},
+                          {"point K7, angles only", "", {0x206, 0, 200 * kGon, 101 * kGon, 0, 0, 0, "K7"}},
+                          {"point 103 without a value", "", {0x01, 103}}};
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const CTrimbleGeodimeterInterpreter reply(job.c_str(), '>', offset);
+        Check(reply, cases[i]);
+        if (i + 1 < std::size(cases)) {
+            ASSERT_TRUE(reply.NextRecord()) << cases[i].what;
+            EXPECT_EQ(job.compare(*reply.NextRecord(), 2, "5="), 0) << cases[i].what;
+            offset = *reply.NextRecord();
+        } else {
+            EXPECT_FALSE(reply.NextRecord());
+        }
+    }
 }
 
 // A value is taken only when its whole token is a finite number (a point number a whole one in the range of

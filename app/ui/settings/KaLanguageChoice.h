@@ -1,0 +1,29 @@
+#pragma once
+// The languages the program can be switched to: German (built in) first, then the language modules installed
+// beside the program, each under its own name; and the one chosen in the registry value "KasoLanguage",
+// which all deliverables read at their next start.
+
+#include <string>
+#include <vector>
+
+class KaLanguageChoice {
+public:
+    struct Language {
+        std::wstring name; // in its own language ("Deutsch", "English")
+        std::wstring key;  // the registry value; empty for German
+    };
+
+    // The languages of the deliverable named moduleName (its language modules lie beside it).
+    explicit KaLanguageChoice(const std::wstring& moduleName);
+
+    const std::vector<Language>& Languages() const { return m_languages; }
+    // The index of the language the registry names; a language whose module is missing is listed under its
+    // key, so that the choice shows as it is.
+    int Chosen() const { return m_chosen; }
+    // Stores the language of index for the next start; false when the registry could not be written.
+    bool Choose(int index);
+
+private:
+    std::vector<Language> m_languages;
+    int m_chosen = 0;
+};
