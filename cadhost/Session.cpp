@@ -189,6 +189,8 @@ std::optional<InputItem> Session::NextAnswer()
                 }
                 return item;
             }
+            if (!m_source->Ended())
+                continue;
             m_source.reset();
         }
         // The line source has ended: wait for watched descriptors, then give up.

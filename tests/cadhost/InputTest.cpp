@@ -7,13 +7,21 @@
 #include "cadhost/AcGsManager.h"
 #include "cadhost/Session.h"
 #include "tests/cadhost/TestCommand.h"
+#include "tests/support/PtyPair.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <numbers>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -430,6 +438,53 @@ TEST(CadhostLineSource, LinesThatArriveTogetherAreNotHeldBack)
     EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"1,2"));
     EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"Türe"));
     EXPECT_EQ(source.NextLine(), std::nullopt);
+    EXPECT_TRUE(source.Ended());
+    std::fclose(stream);
+}
+
+// Ctrl-C and Ctrl-\\ make a terminal throw away the lines typed ahead, also after the host's wait saw them
+// come: the source then has nothing to read and says so at once, so that the host goes back to its wait (where
+// it sees the signal) rather than block in the read until the next line is typed.
+TEST(CadhostLineSource, LinesTypedAheadAndThrownAwayLeaveTheSourceWaitingNotBlocked)
+{
+    using testsupport::kPatience;
+    testsupport::PtyPair terminal;
+    ASSERT_TRUE(terminal.Ok());
+    const int fd = ::open(terminal.SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    std::FILE* stream = fd >= 0 ? ::fdopen(fd, "r") : nullptr;
+    ASSERT_NE(stream, nullptr);
+    cadhost::StreamLineSource source(stream, true);
+    const auto ready = [&] {
+        pollfd request{source.WaitFd(), POLLIN, 0};
+        return ::poll(&request, 1, testsupport::kPatienceMs) == 1;
+    };
+
+    ASSERT_TRUE(terminal.Write("LINE\n1,1\n", kPatience));
+    ASSERT_TRUE(ready());
+    ASSERT_EQ(::tcflush(fd, TCIFLUSH), 0);
+    std::atomic<bool> returned{false};
+    std::optional<std::wstring> line;
+    std::thread reading([&] {
+        line = source.NextLine();
+        returned = true;
+    });
+    const bool prompt = testsupport::WaitUntil([&] { return returned.load(); });
+    if (!prompt)
+        terminal.Write("\n", kPatience); // ends a read that blocks
+    reading.join();
+    EXPECT_TRUE(prompt) << "the read blocked";
+    EXPECT_EQ(line, std::nullopt);
+    EXPECT_FALSE(source.Ended());
+    EXPECT_EQ(source.WaitFd(), fd);
+
+    // What is typed next comes as before, and Ctrl-D at the start of a line ends the source.
+    ASSERT_TRUE(terminal.Write("4,0\n", kPatience));
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"4,0"));
+    ASSERT_TRUE(terminal.Write("\x04", kPatience));
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(source.NextLine(), std::nullopt);
+    EXPECT_TRUE(source.Ended());
     std::fclose(stream);
 }
 

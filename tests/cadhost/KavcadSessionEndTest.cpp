@@ -74,7 +74,8 @@ TEST(KavcadSessionEnd, EveryEndSavesTheDrawingAndTheStatusTellsASignal)
     enum Action { CloseTerminal, Type, Send };
     const std::string inCommand = "LINE\n0,0\n4,0\n\nLINE\n1,1\n";
     const std::string atPrompt = "LINE\n0,0\n4,0\n\n";
-    const std::string inCommandShown = "Specify next point: \nSpecify next point: ";
+    // The second LINE's prompts: the first LINE shows "Specify next point: " twice already.
+    const std::string inCommandShown = "Command: \nSpecify first point: \nSpecify next point: ";
     const std::string atPromptShown = "Specify next point: \nCommand: ";
     const struct {
         const char* name;
