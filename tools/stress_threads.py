@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Runs the tests labelled "threads" in many copies at once on a few processors, under ThreadSanitizer as
-tools/test.sh runs them (its tree build/tsan), to find the tests that pass only on an idle machine: a check that
-reads before another thread has done its part fails here.
+"""Runs the suites of the tests labelled "threads" in the ThreadSanitizer tree build/tsan, which
+tools/stress-threads.sh builds first and then runs this with its arguments: many copies at once on a few
+processors, to find the tests that pass only on an idle machine (a check that reads before another thread has
+done its part fails here).
 
 Each test suite of those programs runs as a process of its own; each copy runs every suite once, in its own
 order, so that the copies do not all run the same suite at once. A first pass runs every suite once alone and
@@ -11,11 +12,7 @@ the memory budget, so that a loaded machine is not run out of memory.
 Prints each failed run with the end of its output (the whole output is kept in build/stress/<time>/), then the
 runs and failures per suite. Exits with 1 when a run failed.
 
-Usage: python3 tools/stress_threads.py [copies] [processors] [suite]
-  copies      how many copies run at once (default 50)
-  processors  the processors they share, as taskset lists them (default 0,1)
-  suite       only the suites whose name ("program:Suite.") holds this text
-  KAVEMO_STRESS_MEMORY_MB  the memory budget (default a quarter of the machine's)
+Arguments: [copies] [processors] [suite], as tools/stress-threads.sh takes them.
 """
 
 import json
@@ -30,15 +27,6 @@ from pathlib import Path
 TOP = Path(__file__).resolve().parent.parent
 TSAN = TOP / "build" / "tsan"
 RUN_LIMIT_S = 3600
-
-
-def build():
-    if not (TSAN / "CMakeCache.txt").exists():
-        subprocess.run(["cmake", "-S", TOP, "-B", TSAN, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
-                        "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -Og", "-DKAVEMO_TSAN=ON", "-DKAVEMO_BENCH=OFF"],
-                       check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", TSAN, "--parallel", str(os.cpu_count()), "--target", "threaded_tests"],
-                   check=True, stdout=subprocess.DEVNULL)
 
 
 class Suite:
@@ -130,17 +118,16 @@ def main():
     processors = sys.argv[2] if len(sys.argv) > 2 else "0,1"
     only = sys.argv[3] if len(sys.argv) > 3 else ""
     budget_kb = int(os.environ.get("KAVEMO_STRESS_MEMORY_MB", "0")) * 1024 or default_budget_kb()
-    build()
     out = TOP / "build" / "stress" / time.strftime("%Y%m%d-%H%M%S")
     out.mkdir(parents=True)
     all_suites = [suite for suite in suites() if only in suite.name]
     if not all_suites:
-        print(f"stress_threads: no suite of the tests labelled threads holds '{only}'", file=sys.stderr)
+        print(f"stress-threads: no suite of the tests labelled threads holds '{only}'", file=sys.stderr)
         return 2
     command_prefix = prefix(processors)
     started = time.monotonic()
 
-    print(f"stress_threads: every suite once alone on processors {processors}", flush=True)
+    print(f"stress-threads: every suite once alone on processors {processors}", flush=True)
     failed = []
     for suite in all_suites:
         log = out / f"{suite.name.replace(':', '.').replace('/', '_')}.alone.log"
@@ -153,7 +140,7 @@ def main():
         report(failed, all_suites, started)
         return 1
 
-    print(f"stress_threads: {copies} copies of {len(all_suites)} suites at once on processors {processors}, "
+    print(f"stress-threads: {copies} copies of {len(all_suites)} suites at once on processors {processors}, "
           f"memory budget {budget_kb // 1024} MiB; output in {out}", flush=True)
     budget = MemoryBudget(budget_kb)
     lock = threading.Lock()
@@ -193,10 +180,10 @@ def report(failed, all_suites, started):
             if line.startswith("[  FAILED  ]") or "WARNING: ThreadSanitizer" in line or line.endswith("Failure"):
                 print("  " + line)
         print("\n".join("  | " + line for line in lines[-30:]))
-    print(f"stress_threads: runs and failures per suite ({time.monotonic() - started:.0f} s)")
+    print(f"stress-threads: runs and failures per suite ({time.monotonic() - started:.0f} s)")
     for suite in all_suites:
         print(f"  {suite.name:60} {suite.runs:4d} runs {suite.failures:4d} failed {suite.memory_kb // 1024:5d} MiB")
-    print(f"stress_threads: {len(failed)} failed runs")
+    print(f"stress-threads: {len(failed)} failed runs")
 
 
 if __name__ == "__main__":

@@ -74,7 +74,7 @@ TEST(EventWait, WakesWhenAnotherThreadSetsTheEvent)
     const pid_t waiter = testsupport::ThisThreadId();
     std::thread setter([&] {
         // Once the test's thread waits.
-        testsupport::WaitUntil([&] { return testsupport::ThreadIsBlocked(waiter); }, kPatience);
+        testsupport::WaitUntil([&] { return testsupport::ThreadSleepsInPoll(waiter); }, kPatience);
         wanted.Set();
     });
     // The wait lasts far longer than the test waits: only the event can end it in time.
@@ -101,8 +101,8 @@ TEST(EventWait, AutomaticResetReleasesOneOfTwoWaitersAtATime)
     std::thread second(wait, 1);
     ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
-            return waiters[0] && waiters[1] && testsupport::ThreadIsBlocked(waiters[0]) &&
-                   testsupport::ThreadIsBlocked(waiters[1]);
+            return waiters[0] && waiters[1] && testsupport::ThreadSleepsInPoll(waiters[0]) &&
+                   testsupport::ThreadSleepsInPoll(waiters[1]);
         },
         kPatience));
 

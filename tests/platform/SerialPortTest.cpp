@@ -2,14 +2,13 @@
 #include "platform/SerialPort.h"
 #include "platform/Wait.h"
 #include "tests/support/PtyPair.h"
-#include "tests/support/ThreadCpuTime.h"
+#include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -135,14 +134,27 @@ TEST_F(SerialPortOnPty, WriteLargerThanThePtyBufferCompletesThroughTheWait)
     EXPECT_FALSE(other.IsSet());
 }
 
-// The kernel's name for where the thread sleeps, such as "poll_schedule_timeout"; empty when unknown.
-std::string WaitChannel(pid_t thread)
-{
-    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/wchan");
-    std::string channel;
-    std::getline(file, channel);
-    return channel;
-}
+// Hands the wait what the object it stands for asks, and counts the wait's passes: each pass watches it once.
+class CountedPasses : public kaplat::Waitable {
+public:
+    explicit CountedPasses(kaplat::Waitable& object) : m_object(object) {}
+
+    kaplat::PollRequest Watch() override
+    {
+        ++passes;
+        return m_object.Watch();
+    }
+    bool Ready(const kaplat::PollRequest& request, short revents) override
+    {
+        return m_object.Ready(request, revents);
+    }
+    bool Acquire() override { return m_object.Acquire(); }
+
+    std::atomic<int> passes{0};
+
+private:
+    kaplat::Waitable& m_object;
+};
 
 TEST_F(SerialPortOnPty, ClosedWhileAWaitWatchesItThePortOpensAgainAtOnce)
 {
@@ -153,8 +165,8 @@ TEST_F(SerialPortOnPty, ClosedWhileAWaitWatchesItThePortOpensAgainAtOnce)
         Wait::ForAny({&stop, &port}, 5 * kPatienceMs);
     });
     // The wait sleeps in poll, which holds the port's file until it returns.
-    ASSERT_TRUE(testsupport::WaitUntil(
-        [&] { return waiter != 0 && WaitChannel(waiter).find("poll") != std::string::npos; }, kPatience));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return waiter != 0 && testsupport::ThreadSleepsInPoll(waiter); },
+                                       kPatience));
     port.Close();
     EXPECT_EQ(port.Open(pty.SlavePath()), 0);
     stop.Set();
@@ -172,16 +184,26 @@ TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
     EXPECT_EQ(port.ClearErrors(), SerialPort::ErrorIo);
     EXPECT_EQ(port.ClearErrors(), 0u);
 
-    // Waits of 200 ms on the hung-up port: what waking up costs stays small beside the spinner's time, even
-    // where a loaded machine gives the spinner little of it.
     Event idle;
-    bool timedOut = true;
-    const double share = testsupport::ShareOfSpinning(pthread_self(), [&] {
-        timedOut = timedOut && Wait::ForAny({&idle, &port}, 200).kind == Kind::TimedOut;
+    EXPECT_EQ(Wait::ForAny({&idle, &port}, 200).kind, Kind::TimedOut);
+
+    // A wait on the hung-up port sleeps until another object ends it, in the one pass it began with: a port
+    // that stayed ready would turn the wait into a loop that never sleeps.
+    Event stop;
+    CountedPasses counted(port);
+    std::atomic<pid_t> waiter{0};
+    kaplat::WaitResult stopped;
+    std::thread waiting([&] {
+        waiter = testsupport::ThisThreadId();
+        stopped = Wait::ForAny({&stop, &counted}, 5 * kPatienceMs);
     });
-    EXPECT_TRUE(timedOut);
-    EXPECT_GE(share, 0.0);
-    EXPECT_LT(share, 0.25);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return waiter != 0 && testsupport::ThreadSleepsInPoll(waiter); },
+                                       kPatience));
+    stop.Set();
+    waiting.join();
+    EXPECT_EQ(stopped.kind, Kind::Signalled);
+    EXPECT_EQ(stopped.index, 0);
+    EXPECT_EQ(counted.passes, 1);
 
     Event done;
     EXPECT_EQ(port.Write("x", 1, done).status, PortStatus::HungUp);

@@ -10,7 +10,7 @@ namespace testsupport {
 
 // How long a test waits for what another thread or process is to bring about before it counts as failed. A
 // wait ends as soon as its condition holds, so the span costs nothing while the tests pass; it is long so
-// that a machine running many copies of the tests at once (tools/stress_threads.py) does not fail them.
+// that a machine running many copies of the tests at once (tools/stress-threads.sh) does not fail them.
 inline constexpr int kPatienceMs = 60000;
 inline constexpr std::chrono::milliseconds kPatience{kPatienceMs};
 

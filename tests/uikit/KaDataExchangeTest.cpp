@@ -2,6 +2,7 @@
 
 #include "tests/support/ScopedUserLocale.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -198,7 +199,7 @@ protected:
         layout->addWidget(&other);
         window.show();
         window.activateWindow();
-        focused = QTest::qWaitForWindowActive(&window);
+        focused = QTest::qWaitForWindowActive(&window, testsupport::kPatienceMs);
         KaDataExchange dx(false);
         DDX_Text(dx, &typed, value, L"%.3f m", true);
         DDX_Text(dx, &other, otherValue, L"%.3f m", true);

@@ -72,7 +72,7 @@ TEST(CEvents, TableIsFullAtSixAndKeepsItsHandlers)
 
     events.endOn = 5;
     EXPECT_EQ(events.SignalEvent(5), 1);
-    EXPECT_EQ(events.WaitAll(1000), CEvents::WaitEndedByEvent);
+    EXPECT_EQ(events.WaitAll(testsupport::kPatienceMs), CEvents::WaitEndedByEvent);
     EXPECT_EQ(events.calls, std::vector<int>{5});
 }
 

@@ -5,7 +5,6 @@
 
 #include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/InstrumentSimulator.h"
-#include "tests/support/ThreadCpuTime.h"
 #include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 
@@ -122,7 +121,7 @@ public:
             [&] {
                 const std::size_t sent = sim.BytesSent();
                 return received.Taken() >= sent &&
-                       (sent == 0 || testsupport::ThreadIsBlocked(received.TakingThreadId()));
+                       (sent == 0 || testsupport::ThreadSleepsInPoll(received.TakingThreadId()));
             },
             kPatience);
         instrument.WriteComm(sim.UnknownRequest().c_str());
@@ -280,13 +279,12 @@ TEST(InstrumentLink, InstrumentThatHangsUpIsReportedWithoutSpinningAndCanBeConne
         [&] { return rig.instrument.GetLineErrorCount(SerialComm::LineError::Io) > 0; }, kPatience));
     EXPECT_NE(output.Text().find("hung up"), std::string::npos) << output.Text();
 
-    // The link's thread waits quietly; triggers on the lost line are dropped.
-    const pthread_t linkThread = received.TakingThread();
-    ASSERT_NE(linkThread, pthread_t{});
+    // The link's thread sleeps in its wait, which a port that stayed ready would never let it do; triggers on
+    // the lost line are dropped.
+    const pid_t linkThread = received.TakingThreadId();
+    ASSERT_NE(linkThread, 0);
     EXPECT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
-    const double share = testsupport::ShareOfSpinning(linkThread);
-    EXPECT_GE(share, 0.0);
-    EXPECT_LT(share, 0.25);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return testsupport::ThreadSleepsInPoll(linkThread); }, kPatience));
     EXPECT_EQ(rig.Posted(), 0u);
 
     InstrumentSimulator other(Protocol::TrimbleM5);

@@ -359,7 +359,7 @@ TEST(KaTheodolit, ClosingEndsTheThreadWithoutWaitingForATimeOutAndFreesWhatIsQue
     ASSERT_TRUE(pty.Write("M 1 0 0 1\rM 2 0 0 2\r", kPatience));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return instrument->GetMeasurementCount() == 2; }));
     // The thread waits again, between two time-outs.
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::ThreadIsBlocked(received.TakingThreadId()); }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::ThreadSleepsInPoll(received.TakingThreadId()); }));
 
     // Only the stop event ends the thread's loop: a close that did not wake it would wait for ever. The time is
     // not bounded closely, as a loaded machine may be slow.

@@ -100,7 +100,7 @@ TEST(SerialComm, SecondTextGoesOutOnlyAfterTheFirstCompleted)
     EXPECT_EQ(pty.Read(4, kPatience), "one\r");
     EXPECT_EQ(pty.Read(1, Quiet), "") << "nothing follows until the completion is handled";
 
-    EXPECT_EQ(link.WaitFirstN(link.GetReadEventIndex(), 1000), CEvents::WaitEndedByEvent);
+    EXPECT_EQ(link.WaitFirstN(link.GetReadEventIndex(), testsupport::kPatienceMs), CEvents::WaitEndedByEvent);
     EXPECT_EQ(pty.Read(4, kPatience), "two\r");
     EXPECT_FALSE(link.IsWritePending());
 }
@@ -116,7 +116,7 @@ TEST(SerialComm, TextsWrittenWhileClosedAreDropped)
 
     ASSERT_TRUE(link.OpenComm(PathOf(pty)));
     link.WriteComm("kept\r");
-    EXPECT_EQ(link.WaitFirstN(link.GetReadEventIndex(), 1000), CEvents::WaitEndedByEvent);
+    EXPECT_EQ(link.WaitFirstN(link.GetReadEventIndex(), testsupport::kPatienceMs), CEvents::WaitEndedByEvent);
     EXPECT_EQ(pty.Read(5, kPatience), "kept\r");
     EXPECT_EQ(pty.Read(1, Quiet), "");
 

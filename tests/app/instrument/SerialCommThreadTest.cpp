@@ -8,7 +8,7 @@
 #include "platform/Wait.h"
 #include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/PtyPair.h"
-#include "tests/support/ThreadCpuTime.h"
+#include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -200,12 +200,11 @@ TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
     EXPECT_TRUE(WaitUntil([&] { return t.link.GetLineErrorCount(LineError::Io) > 0; }, kPatience));
     EXPECT_NE(output.Text().find("hung up"), std::string::npos) << output.Text();
 
-    // The thread goes on waiting, without burning time, and texts for the lost line do not pile up.
+    // The thread goes on waiting: it sleeps in its wait, which a port that stayed ready would never let it do.
+    // Texts for the lost line do not pile up.
     t.link.WriteComm("lost 1\r");
     t.link.WriteComm("lost 2\r");
-    const double share = testsupport::ShareOfSpinning(t.thread.native_handle());
-    EXPECT_GE(share, 0.0);
-    EXPECT_LT(share, 0.25);
+    EXPECT_TRUE(WaitUntil([&] { return testsupport::ThreadSleepsInPoll(t.received.TakingThreadId()); }, kPatience));
     EXPECT_FALSE(t.link.IsWritePending());
     EXPECT_TRUE(t.link.TakeLines(1, milliseconds(0)).empty());
 

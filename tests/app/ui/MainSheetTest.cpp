@@ -358,7 +358,7 @@ TEST_F(MainSheet, AProjectSavedWhileOrientedReopensWithItsStationToBeOrientedAga
         ASSERT_FALSE(orientation.isNull());
         EXPECT_EQ(instrument->GetStation().GetName(), L"S1");
         static_cast<QAbstractButton*>(orientation->GetControl(ETSLayoutDialog::IdCancel))->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return orientation.isNull(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return orientation.isNull(); }, testsupport::kPatienceMs));
         rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
         Close(sheet)->click();
     });
@@ -389,7 +389,7 @@ TEST_F(MainSheet, ASecondStartSaysThatTheProgramRunsAndBringsTheFirstForward)
         EXPECT_FALSE(secondSheet);
         EXPECT_EQ(rig.Entries("box"), Log{"box KaVemo läuft bereits und kann nicht ein zweites Mal gestartet werden."});
         EXPECT_EQ(GetKaVemoApp(), &app) << "the running program is still the one";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isMinimized(); })) << "brought to the front";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isMinimized(); }, testsupport::kPatienceMs)) << "brought to the front";
         EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2) << "its work untouched";
         rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
         Close(sheet)->click();

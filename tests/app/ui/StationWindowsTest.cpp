@@ -413,7 +413,7 @@ TEST_F(OrientationEndToEnd, TheInstrumentHeightIsTakenAsItIsTyped)
     ASSERT_TRUE(Measure(ToWindowReading(ObserveControlPoint(kControlPoints[0])), KaTheodolit::MeasureAngles,
                         [row] { return row->IsUsed(); }));
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, testsupport::kPatienceMs));
     auto* height = dialog->findChild<QLineEdit*>(QString::number(CDlgVemoOrientation::IdInstrumentHeight));
     const auto type = [height](const char* text) {
         height->setFocus();
