@@ -298,9 +298,14 @@ std::wstring StringPrintfShown(const wchar_t* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::wstring text = number_text::VPrintfShown(format, args);
+    std::wstring text = StringVPrintfShown(format, args);
     va_end(args);
     return text;
+}
+
+std::wstring StringVPrintfShown(const wchar_t* format, va_list args)
+{
+    return number_text::VPrintfShown(format, args);
 }
 
 double KaShownGon(double gon, int decimals)

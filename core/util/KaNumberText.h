@@ -4,6 +4,7 @@
 
 #include "core/KasoExport.h"
 
+#include <cstdarg>
 #include <string>
 
 // As atof, atoi and strtod in the "C" locale: leading white space is skipped and reading stops at the
@@ -24,6 +25,8 @@ KASO_API std::wstring StringPrintfC(const wchar_t* format, ...);
 // as they are; %n is not taken.
 KASO_API std::string StringPrintfShown(const char* format, ...) __attribute__((format(printf, 1, 2)));
 KASO_API std::wstring StringPrintfShown(const wchar_t* format, ...);
+// StringPrintfShown with the arguments of a function that takes a format and its arguments itself.
+KASO_API std::wstring StringVPrintfShown(const wchar_t* format, va_list args);
 // An angle in gon as it is shown with the given decimals: brought into [0, 400) by whole turns, and 0 where it
 // would show as 400, so that a full turn shows as 0. NaN and infinities stay as they are.
 KASO_API double KaShownGon(double gon, int decimals);
