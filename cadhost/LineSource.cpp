@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace cadhost {
 
@@ -25,27 +26,29 @@ bool IsRegularFile(int fd)
     return fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The file of fd (a terminal or a pipe) opened for reading without blocking; -1 when it cannot be (a socket).
-int OpenWithoutBlocking(int fd)
+// A non-blocking description of the terminal or pipe that fd reads, its own so that the flag does not reach
+// the program that shares fd; fd itself where none can be opened (a socket), which is then read blocking.
+int NonBlockingReader(int fd)
 {
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int own = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return own >= 0 ? own : fd;
 }
 
 } // namespace
 
 StreamLineSource::StreamLineSource(std::FILE* stream, bool interactive)
-    : m_fd(stream ? fileno(stream) : -1), m_interactive(interactive), m_mayBlock(m_fd >= 0 && !IsRegularFile(m_fd))
+    : m_fd(stream ? fileno(stream) : -1), m_readFd(m_fd), m_interactive(interactive),
+      m_mayBlock(m_fd >= 0 && !IsRegularFile(m_fd))
 {
-    // A description of its own: the stream's is shared (with the shell, for a terminal), and its flags stay.
     if (m_mayBlock)
-        m_nonBlocking = OpenWithoutBlocking(m_fd);
+        m_readFd = NonBlockingReader(m_fd);
 }
 
 StreamLineSource::~StreamLineSource()
 {
-    if (m_nonBlocking >= 0)
-        ::close(m_nonBlocking);
+    if (m_readFd != m_fd)
+        ::close(m_readFd);
 }
 
 std::optional<std::wstring> StreamLineSource::NextLine()
@@ -53,11 +56,11 @@ std::optional<std::wstring> StreamLineSource::NextLine()
     std::size_t end;
     while ((end = m_buffer.find('\n')) == std::string::npos && !m_ended) {
         char chunk[4096];
-        const ssize_t n = m_fd < 0 ? 0 : ::read(m_nonBlocking >= 0 ? m_nonBlocking : m_fd, chunk, sizeof chunk);
+        const ssize_t n = m_readFd < 0 ? 0 : ::read(m_readFd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return std::nullopt;
+            return std::nullopt; // no whole line yet: WaitFd tells when more has come
         if (n <= 0)
             m_ended = true;
         else

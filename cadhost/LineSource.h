@@ -14,9 +14,10 @@ namespace cadhost {
 class CADHOST_API LineSource {
 public:
     virtual ~LineSource() = default;
-    // The next line without its line end; nothing when the source has ended or no whole line has come yet.
+    // The next line without its line end; nothing when the source has ended or (see Ended) when no whole line
+    // has come yet.
     virtual std::optional<std::wstring> NextLine() = 0;
-    // After NextLine gave nothing: whether the source has ended, rather than waits for more (WaitFd).
+    // Whether the source has ended; asked after NextLine gave nothing.
     virtual bool Ended() const { return true; }
     // A descriptor to wait on before NextLine when the source may block (a terminal or a pipe), else -1.
     virtual int WaitFd() const { return -1; }
@@ -38,9 +39,9 @@ private:
 // UTF-8 lines of a file or of standard input (LF or CRLF), read from the descriptor itself so that lines
 // that arrived together are never held back in a buffer the host's wait cannot see. The host waits on a
 // descriptor that is no regular file (a terminal, a pipe), watching its other descriptors meanwhile, while no
-// whole line is buffered. Such a descriptor is read without blocking, through a descriptor of the source's
-// own: a terminal throws its typed-ahead lines away at Ctrl-C or Ctrl-\, also after the wait saw them, and
-// the host must go back to its wait, where it sees the signal, rather than block in the read.
+// whole line is buffered; such a descriptor is read through a non-blocking description of its own, so that a
+// read after the wait never blocks (a terminal discards its input at Ctrl-C or Ctrl-\ and a line may come in
+// parts), and the host's watches and signals are served until the line is whole.
 class CADHOST_API StreamLineSource : public LineSource {
 public:
     // The source does not close the stream; interactive: a person types the lines.
@@ -48,17 +49,16 @@ public:
     ~StreamLineSource() override;
     StreamLineSource(const StreamLineSource&) = delete;
     StreamLineSource& operator=(const StreamLineSource&) = delete;
-
     std::optional<std::wstring> NextLine() override;
-    bool Ended() const override { return m_ended && m_buffer.empty(); }
+    bool Ended() const override { return m_ended; }
     int WaitFd() const override;
     bool Interactive() const override { return m_interactive; }
 
 private:
     int m_fd;
+    int m_readFd;    // m_fd, or a non-blocking description of what m_fd reads, owned
     bool m_interactive;
     bool m_mayBlock; // reading may wait for the lines to come
-    int m_nonBlocking = -1; // the same file opened anew without blocking; -1 where it cannot be, m_fd is read
     bool m_ended = false;
     std::string m_buffer;
 };

@@ -4,9 +4,11 @@
 #include "app/ui/text/KaVemoStationStrings.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "langres/KaStringTable.h"
+#include "platform/AsideFile.h"
 #include "uikit/KaUiTexts.h"
 #include "vemotools/ui/KaVemoToolsTexts.h"
 
+#include <cerrno>
 #include <iterator>
 
 extern const KaStringEntry kLanguageStrings[] = {
@@ -27,6 +29,9 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrProjectNotSaved, "The project could not be saved.%ls"},
     {kStrProjectLoadProblems, "The project was not read completely.%ls"},
     {kStrPointFileProblems, "Not every line of the point file gave a point.%ls"},
+    {kStrPointsNotSaved, "The points could not be saved.%ls"},
+    {kStrPointsSavedNotes, "The points were saved.%ls"},
+    {kStrProjectSavedNotes, "The project was saved.%ls"},
     {kStrSaveProjectAs, "Save project as"},
     {kStrLanguageName, "English"},
     {kStrLanguageCode, "en"},
@@ -350,10 +355,40 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrProblemBase + CVemoProjectProblem::OtherSave, "\"%ls\" does not come from the same save as \"%ls\" (a save broken off or a file cut short); please check the data."},
     {kStrProblemBase + CVemoProjectProblem::SetPartlyReplaced, "\"%ls\" was already replaced; the project's files now come from different saves."},
     {kStrProblemBase + CVemoProjectProblem::EmptyFile, "The project file \"%ls\" is empty."},
+    {kStrProblemBase + CVemoProjectProblem::NotConfirmed, "\"%ls\" was written, but the system did not confirm that the file lasts (%ls)."},
     {kStrPointLineBase + KaPointLineProblem::NoPointNumber, "\"%ls\", line %zu: \"%ls\" has no point number; the line was passed over."},
     {kStrPointLineBase + KaPointLineProblem::NotANumber, "\"%ls\", line %zu: \"%ls\" in column %d is no number; the point was not taken."},
     {kStrPointLineBase + KaPointLineProblem::Incomplete, "\"%ls\", line %zu is incomplete; the point was not taken."},
     {kStrPointLineBase + KaPointLineProblem::ControlCharacters, "\"%ls\", line %zu holds control characters and is no text line; it was passed over."},
+    {kStrPointLineBase + KaPointLineProblem::IdDoesNotFit, "\"%ls\", line %zu: \"%ls\" is no valid point number (a whole number from 0 to 4294967295); the point was not taken."},
+    {kStrPointLineBase + KaPointLineProblem::NumberOutOfRange, "\"%ls\", line %zu: \"%ls\" in column %d is beyond the range of numbers; the point was not taken."},
+    {kStrPointLineBase + KaPointLineProblem::DecimalCommas, "\"%ls\", line %zu: \"%ls\" holds decimal commas, which would shift the columns (please use decimal points); the point was not taken."},
+    {kStrPointLineBase + KaPointLineProblem::TwoDimensional, "\"%ls\" holds 2D points: every line has only a point number, X and Y, where a point file has %d columns; no point was taken."},
+    {kStrPointLineBase + KaPointLineProblem::GsiWordNotANumber, "\"%ls\", line %zu: the GSI word \"%ls\" holds no number; the point was not taken."},
+    // Why writing a file failed.
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Create), "creating"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Write), "writing"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Sync), "syncing the data"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Close), "closing"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Rename), "renaming"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::SyncFolder), "syncing the folder"},
+    {kStrSystemErrorOther, "system error %d"},
+    {kStrSystemErrorBase + EPERM, "operation not permitted"},
+    {kStrSystemErrorBase + ENOENT, "no such file or folder"},
+    {kStrSystemErrorBase + EIO, "input/output error of the disk"},
+    {kStrSystemErrorBase + EACCES, "permission denied"},
+    {kStrSystemErrorBase + EEXIST, "the file exists already"},
+    {kStrSystemErrorBase + ENOTDIR, "a part of the path is no folder"},
+    {kStrSystemErrorBase + EISDIR, "the target is a folder"},
+    {kStrSystemErrorBase + EINVAL, "invalid argument"},
+    {kStrSystemErrorBase + ENFILE, "too many open files in the system"},
+    {kStrSystemErrorBase + EMFILE, "too many open files"},
+    {kStrSystemErrorBase + EFBIG, "file too large"},
+    {kStrSystemErrorBase + ENOSPC, "no space left on the disk"},
+    {kStrSystemErrorBase + EROFS, "the disk is read-only"},
+    {kStrSystemErrorBase + ENAMETOOLONG, "file name too long"},
+    {kStrSystemErrorBase + ELOOP, "too many symbolic links"},
+    {kStrSystemErrorBase + EDQUOT, "disk quota exceeded"},
 
     // The shared libraries' controls and dialogs.
     {kUiDeleteRowsQuestion, "Delete the selected rows?"},
@@ -382,7 +417,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kVtDefineSipName, "&Name:"},
     {kVtFilesOfType, "Files (*%ls)"},
     {kVtCooFile, "Coordinate file (*.coo)"},
-    {kVtCooOrGsiFile, "Coordinate or GSI file (*.coo;*.gsi)"},
+    {kVtCooOrGsiFile, "Coordinate, GSI or text file (*.coo;*.gsi;*.txt;*.csv)"},
     {kVtAllFiles, "All files (*.*)"},
 };
 extern const std::size_t kLanguageStringCount = std::size(kLanguageStrings);

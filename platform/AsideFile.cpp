@@ -1,10 +1,10 @@
 #include "AsideFile.h"
 #include "DebugOutput.h"
 #include "Hook.h"
+#include "NamedFileLock.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace kaplat {
 namespace {
@@ -57,15 +58,6 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The name still leads to the open file (nobody removed or replaced it).
-bool StillNamed(const std::string& path, int fd)
-{
-    struct stat named {};
-    struct stat open {};
-    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev
-           && named.st_ino == open.st_ino;
-}
-
 void CloseQuietly(int& fd)
 {
     if (fd >= 0)
@@ -87,14 +79,11 @@ void RemoveLeftovers(const std::string& target)
             || !name.ends_with(kTemporaryEnd))
             continue;
         const std::string path = folder + "/" + std::string(name);
-        int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == EACCES)
-            fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(path, fd) && ::unlink(path.c_str()) != 0)
+        NamedFileLock lock(path, O_RDWR | O_NONBLOCK);
+        if (lock.GetState() == NamedFileLock::State::CannotOpen && lock.Error() == EACCES)
+            lock = NamedFileLock(path, O_RDONLY | O_NONBLOCK);
+        if (lock.IsHeld() && ::unlink(path.c_str()) != 0)
             DebugOutput::Write("AsideFile: cannot remove " + path + ": " + std::strerror(errno) + "\n");
-        ::close(fd);
     }
     ::closedir(dir);
 }
@@ -127,7 +116,7 @@ AsideFile::StepObserver AsideFile::SetStepObserver(StepObserver observer)
 AsideFile::AsideFile(const std::string& target, mode_t newFileMode) : m_target(Resolved(target))
 {
     if (m_target.empty()) {
-        Fail("Anlegen ohne Dateinamen", EINVAL);
+        Fail(Step::Create, "create without a file name", EINVAL);
         return;
     }
     Notify(Step::Create, m_target);
@@ -140,49 +129,48 @@ AsideFile::AsideFile(const std::string& target, mode_t newFileMode) : m_target(R
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
-            Fail(("Anlegen von \"" + name + "\"").c_str(), errno);
+            const int error = errno;
+            Fail(Step::Create, "create \"" + name + "\"", error);
             return;
         }
         // The lock tells a later save that this file is not left over; it is taken on a second open file,
-        // so that closing the written one keeps it.
-        int lock = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) {
-                // Another save takes it for a leftover and removes it.
-                CloseQuietly(lock);
-                CloseQuietly(fd);
-                continue;
-            }
-            CloseQuietly(lock); // a file system without locks
-        }
-        if (!StillNamed(name, fd)) {
-            CloseQuietly(lock);
+        // so that closing the written one keeps it. A file system without locks, or a file that cannot be
+        // opened twice, goes without.
+        NamedFileLock lock(name, O_RDWR);
+        // Busy: another save takes it for a leftover and removes it.
+        const bool taken =
+            lock.GetState() == NamedFileLock::State::Busy || lock.GetState() == NamedFileLock::State::Moved;
+        if (!lock.IsHeld())
+            lock.Reset();
+        if (taken || !NamedFileLock::StillNamed(name, fd)) {
             CloseQuietly(fd);
             continue;
         }
         if (replaces && ::fchmod(fd, existing.st_mode & 07777) != 0) {
             const int error = errno;
             ::unlink(name.c_str());
-            CloseQuietly(lock);
             CloseQuietly(fd);
-            Fail("Übernehmen der Zugriffsrechte", error);
+            Fail(Step::Create, "take over the permissions", error);
             return;
         }
         m_fd = fd;
-        m_lock = lock;
+        m_lock = std::move(lock);
         m_temporary = name;
         return;
     }
-    Fail("Anlegen einer neuen Datei", EEXIST);
+    Fail(Step::Create, "create a new file", EEXIST);
 }
 
 AsideFile::~AsideFile() { Discard(); }
 
-bool AsideFile::Fail(const char* what, int error)
+bool AsideFile::Fail(Step step, const std::string& what, int error)
 {
     m_failed = true;
-    if (m_error.empty())
-        m_error = std::string(what) + ": " + std::strerror(error);
+    if (m_error.empty()) {
+        m_error = what + ": " + std::strerror(error);
+        m_failedStep = step;
+        m_errorNumber = error;
+    }
     return false;
 }
 
@@ -197,7 +185,7 @@ bool AsideFile::Write(const void* data, std::size_t size)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return Fail("Schreiben", written < 0 ? errno : ENOSPC);
+            return Fail(Step::Write, "write", written < 0 ? errno : ENOSPC);
         bytes += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -214,7 +202,7 @@ bool AsideFile::Finish()
     }
     Notify(Step::Sync, m_target);
     if (::fsync(m_fd) != 0) {
-        Fail("Sichern der Daten", errno);
+        Fail(Step::Sync, "sync the data", errno);
         Discard();
         return false;
     }
@@ -222,7 +210,7 @@ bool AsideFile::Finish()
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
-        Fail("Schließen", errno);
+        Fail(Step::Close, "close", errno);
         m_finished = true; // closed: Discard only removes the name
         Discard();
         return false;
@@ -237,15 +225,17 @@ bool AsideFile::Commit()
         return false;
     Notify(Step::Rename, m_target);
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        Fail(("Umbenennen in \"" + m_target + "\"").c_str(), errno);
+        const int error = errno;
+        Fail(Step::Rename, "rename to \"" + m_target + "\"", error);
         Discard();
         return false;
     }
     m_finished = false;
-    CloseQuietly(m_lock);
+    m_replaced = true;
+    m_lock.Reset();
     Notify(Step::SyncFolder, m_target);
     if (const int error = SyncFolder(FolderOf(m_target)); error != 0)
-        return Fail("Sichern des Ordners", error);
+        return Fail(Step::SyncFolder, "sync the folder", error);
     return true;
 }
 
@@ -255,7 +245,7 @@ void AsideFile::Discard()
         ::unlink(m_temporary.c_str());
     m_finished = false;
     CloseQuietly(m_fd);
-    CloseQuietly(m_lock);
+    m_lock.Reset();
 }
 
 } // namespace kaplat

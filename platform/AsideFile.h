@@ -9,6 +9,7 @@
 // target first removes the unlocked temporary files that interrupted saves of that target left behind.
 // A target that is a symbolic link is written where the link points. One thread uses an object at a time.
 
+#include "NamedFileLock.h"
 #include "PlatformExport.h"
 
 #include <sys/types.h>
@@ -44,24 +45,35 @@ public:
     bool Finish();
     // Finishes the file unless that was done, renames it over the target and syncs the folder. False when
     // a step failed: before the rename the target is as it was; a failed folder sync leaves the new file
-    // in place, possibly not yet lasting.
+    // in place (Replaced), its lasting not confirmed.
     bool Commit();
-    // The first step that failed and the system's reason; empty while none did.
+    // True once the new file has replaced the target, whatever came after.
+    bool Replaced() const { return m_replaced; }
+    // The first step that failed and the system's reason, in English words for logs; empty while none did.
+    // A program tells the user FailedStep and ErrorNumber in its own words.
     const std::string& Error() const { return m_error; }
+    // The first step that failed (a file that could not take over the target's permissions: Create); valid
+    // while Error is not empty.
+    Step FailedStep() const { return m_failedStep; }
+    // The system's error number of that step (errno); 0 while none failed.
+    int ErrorNumber() const { return m_errorNumber; }
 
 private:
-    bool Fail(const char* what, int error);
+    bool Fail(Step step, const std::string& what, int error);
     void Discard();
 
     std::string m_target;
     std::string m_temporary;
     int m_fd = -1;
     // Holds the lock on the temporary name until the file is committed or removed.
-    int m_lock = -1;
+    NamedFileLock m_lock;
     bool m_failed = false;
     // Closed and whole, waiting for the rename.
     bool m_finished = false;
+    bool m_replaced = false;
     std::string m_error;
+    Step m_failedStep = Step::Create;
+    int m_errorNumber = 0;
 };
 
 } // namespace kaplat

@@ -21,10 +21,6 @@ bool Readable(const std::wstring& path)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 void Tell(const std::wstring& file, const std::vector<KaPointLineProblem>& lines,
           std::vector<KaPointFileLine>* problems)
 {
@@ -42,20 +38,21 @@ bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list, std::vector<K
         return false;
     std::wstring extension = KaGetExtension(path);
     StringToLower(&extension);
+    std::vector<KaPointLineProblem> lines;
     if (extension == L".gsi") {
-        list.ReadGsiFile(path, true, KaUnitMeter);
+        list.ReadGsiFile(path, true, KaUnitMeter, lines);
+        Tell(path, lines, problems);
         return true;
     }
     KaPointList points;
-    std::vector<KaPointLineProblem> lines;
-    points.ReadFile(path, KaPointList::Table(kKaCooColumns), lines);
+    points.ReadFileWhole(path, KaPointList::Table(kKaCooColumns), lines);
     Tell(path, lines, problems);
     std::wstring partner = path;
     KaChangeFileExtension(partner, GetKaExtension(KaFileCoo2));
     if (partner != path && Readable(partner)) {
         KaPointList names;
         lines.clear();
-        names.ReadFile(partner, KaPointList::Table(kKaCoo2Columns), lines);
+        names.ReadFileWhole(partner, KaPointList::Table(kKaCoo2Columns), lines);
         Tell(partner, lines, problems);
         MergeCooCoo2(points, names);
     }

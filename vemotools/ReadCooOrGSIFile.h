@@ -17,7 +17,9 @@ struct KaPointFileLine {
     KaPointLineProblem line;
 };
 
-// True when the file could be read; its points are appended to list. Each line of a coordinate file or its
-// partner that gives no point is added to problems, when given.
+// True when the file could be read; its points are appended to list. Each line of a coordinate file, its
+// partner or a GSI file that gives no point is added to problems, when given: a coordinate line gives none
+// unless it holds every column whole (see KaPointList::ReadFileWhole), a GSI line none whose point number or
+// coordinates are no number that fits.
 VEMOTOOLS_API bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list,
                                     std::vector<KaPointFileLine>* problems = nullptr);

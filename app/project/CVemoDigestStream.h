@@ -2,10 +2,11 @@
 // Output stream that passes what it is given on to another stream and keeps a digest of it (64-bit
 // FNV-1a), so that a writer learns what it wrote without holding it.
 
+#include "core/container/KaSinkStreamBuffer.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
-#include <streambuf>
-#include <vector>
 
 class CVemoDigestStream : public std::ostream {
 public:
@@ -19,22 +20,9 @@ public:
     std::uint64_t Digest();
 
 private:
-    class Buffer : public std::streambuf {
-    public:
-        explicit Buffer(std::ostream& target);
-        std::uint64_t Digest() const { return m_digest; }
+    bool Pass(const char* data, std::size_t size);
 
-    protected:
-        int_type overflow(int_type c) override;
-        int sync() override;
-
-    private:
-        bool Pass();
-
-        std::ostream& m_target;
-        std::vector<char> m_data;
-        std::uint64_t m_digest;
-    };
-
-    Buffer m_buffer;
+    std::ostream& m_target;
+    std::uint64_t m_digest;
+    KaSinkStreamBuffer m_buffer;
 };

@@ -32,12 +32,23 @@ std::string KeepCopy(const std::string& path)
     return {};
 }
 
-CVemoProjectProblem Problem(CVemoProjectProblem::Kind kind, const std::wstring& file, const std::string& why = {})
+CVemoProjectProblem Problem(CVemoProjectProblem::Kind kind, const std::wstring& file)
 {
     CVemoProjectProblem problem;
     problem.kind = kind;
     problem.file = file;
-    problem.detail = string2wstring(why);
+    return problem;
+}
+
+// A write of file that failed, with the step and the system's reason when the file tells them.
+CVemoProjectProblem WriteProblem(CVemoProjectProblem::Kind kind, const std::wstring& file,
+                                 const kaplat::AsideFile& written)
+{
+    CVemoProjectProblem problem = Problem(kind, file);
+    if (!written.Error().empty()) {
+        problem.writeStep = static_cast<int>(written.FailedStep());
+        problem.systemError = written.ErrorNumber();
+    }
     return problem;
 }
 
@@ -77,7 +88,7 @@ bool CVemoFileSetWriter::Commit(const std::set<std::string>& keep, std::vector<C
     for (File& file : m_files) {
         *file.file << file.trailer(stamp);
         if (!file.stream->good() || !file.file->Finish()) {
-            problems.push_back(Problem(CVemoProjectProblem::CannotWrite, file.target, file.file->Error()));
+            problems.push_back(WriteProblem(CVemoProjectProblem::CannotWrite, file.target, file.file->File()));
             complete = false;
         }
     }
@@ -103,7 +114,13 @@ bool CVemoFileSetWriter::Commit(const std::set<std::string>& keep, std::vector<C
         KaAsideStream& stream = *m_files[i].file;
         if (stream.Commit())
             continue;
-        problems.push_back(Problem(CVemoProjectProblem::CannotWrite, m_files[i].target, stream.Error()));
+        // Written and in place, only its lasting is not confirmed: the rest of the set follows, so that the
+        // files stay of one save.
+        if (stream.File().Replaced()) {
+            problems.push_back(WriteProblem(CVemoProjectProblem::NotConfirmed, m_files[i].target, stream.File()));
+            continue;
+        }
+        problems.push_back(WriteProblem(CVemoProjectProblem::CannotWrite, m_files[i].target, stream.File()));
         for (std::size_t replaced = 0; replaced < i; ++replaced)
             problems.push_back(Problem(CVemoProjectProblem::SetPartlyReplaced, m_files[replaced].target));
         return false;

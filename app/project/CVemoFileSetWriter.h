@@ -29,7 +29,8 @@ public:
     // the new files over their targets in the order they were added, up to the first that fails. Each
     // failure and each copy kept goes to problems, and when a rename fails, each target replaced before.
     // False when anything was not written, kept or renamed; when that happens before the first rename no
-    // target has changed.
+    // target has changed. A file whose folder could not be synced after its rename is in place: it goes to
+    // problems as NotConfirmed and the rest of the set follows.
     bool Commit(const std::set<std::string>& keep, std::vector<CVemoProjectProblem>& problems);
 
     // The same text for every spelling of one path (separators, "." and ".." parts).

@@ -2,7 +2,6 @@
 
 #include "app/project/CVemoFileSetWriter.h"
 #include "app/project/CVemoProjectPaths.h"
-#include "core/logging/KaApplicationLogger.h"
 #include "core/points/KaPointLineProblem.h"
 #include "core/points/KaPointRWMask.h"
 #include "core/textio/KaReader.h"
@@ -361,11 +360,8 @@ int CVemoProject::WriteFiles(const std::wstring& projectPath, const CVemoProject
         WriteProjectFile(files.Add(projectPath, projectTrailer));
         targets.push_back(projectPath);
     }
-    if (!files.Commit(m_incompleteFiles, m_problems)) {
-        for (const CVemoProjectProblem& problem : m_problems)
-            KaApplicationLogger::LogText(2, problem.Text().c_str());
+    if (!files.Commit(m_incompleteFiles, m_problems))
         return SaveFailed;
-    }
     for (const std::wstring& target : targets)
         m_incompleteFiles.erase(CVemoFileSetWriter::Identity(target));
     return SaveOk;

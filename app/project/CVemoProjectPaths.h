@@ -13,4 +13,8 @@ struct CVemoProjectPaths {
 
     static CVemoProjectPaths ForProject(const std::wstring& projectPath);
     static CVemoProjectPaths ForPoints(const std::wstring& cooPath);
+
+    // True when one of these files is one of other's, however either path spells it (separators, "." and
+    // "..", links, another letter case of an existing file).
+    bool SharesAFileWith(const CVemoProjectPaths& other) const;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// One thing a project load or save met that the user should hear about: what, in which file, and where.
+// One thing a project load or save met that the user should hear about: what, in which file, and where. Its
+// sentence is the program's (its string table).
 
 #include "core/points/KaPointLineProblem.h"
 
@@ -17,7 +18,7 @@ struct CVemoProjectProblem {
         PointLine,          // a line of a point file gave no point (see pointLine)
         MoreLines,          // count more lines of the point file gave no point
         WithoutCoordinates, // count entries of a ".coo2" file have no point in its ".COO" file
-        CannotWrite,        // a file could not be written (detail: why); the previous files stay
+        CannotWrite,        // a file could not be written (see writeStep); the previous files stay
         CannotKeepCopy,     // no copy of a file read incompletely could be kept; nothing was saved
         KeptCopy,           // the file read incompletely before saving is kept as detail
         PointFileUnreadable, // reading a point file failed part way; the points read before are kept
@@ -26,7 +27,10 @@ struct CVemoProjectProblem {
         OtherSave,          // the file was saved at another time than detail, or was cut short
         SetPartlyReplaced,  // a save failed after it had replaced the file: the files now differ in age
         EmptyFile,          // the project file holds nothing (no bytes, or blanks only); nothing was loaded
+        NotConfirmed,       // the file was written and replaced its target, but the system did not confirm
+                            // that it lasts (the folder could not be synced); the save went on with the rest
     };
+    static constexpr Kind kLastKind = NotConfirmed;
 
     Kind kind = CannotOpen;
     std::wstring file;
@@ -34,7 +38,8 @@ struct CVemoProjectProblem {
     std::size_t count = 0;
     std::wstring detail;
     KaPointLineProblem pointLine;
-
-    // The German message shown to the user.
-    std::wstring Text() const;
+    // CannotWrite and NotConfirmed: the step of the write that failed (a kaplat::AsideFile::Step), -1 when
+    // none is known, and the system's error number (errno).
+    int writeStep = -1;
+    int systemError = 0;
 };

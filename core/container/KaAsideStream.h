@@ -2,12 +2,11 @@
 // Output stream into a file written aside and renamed over its target once complete (see kaplat::AsideFile).
 
 #include "core/KasoExport.h"
+#include "core/container/KaSinkStreamBuffer.h"
 #include "platform/AsideFile.h"
 
 #include <ostream>
-#include <streambuf>
 #include <string>
-#include <vector>
 
 class KASO_API KaAsideStream : public std::ostream {
 public:
@@ -25,23 +24,10 @@ public:
     bool Commit();
     // What failed, in words (see kaplat::AsideFile::Error); empty while nothing did.
     const std::string& Error() const { return m_file.Error(); }
+    // The file being written: which step failed and why, and whether it replaced the target.
+    const kaplat::AsideFile& File() const { return m_file; }
 
 private:
-    class Buffer : public std::streambuf {
-    public:
-        explicit Buffer(kaplat::AsideFile& file);
-
-    protected:
-        int_type overflow(int_type c) override;
-        int sync() override;
-
-    private:
-        bool Drain();
-
-        kaplat::AsideFile& m_file;
-        std::vector<char> m_data;
-    };
-
     kaplat::AsideFile m_file;
-    Buffer m_buffer;
+    KaSinkStreamBuffer m_buffer;
 };

@@ -147,13 +147,15 @@ void KaGsiDataItem::InterpretWord(std::string_view word)
         const std::string_view data = Part(word, kDataPosition);
         const std::size_t first = data.find_first_not_of('0');
         m_pointName = first == std::string_view::npos ? std::string() : std::string(data.substr(first));
-        constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
-        std::int64_t number = 0;
+        constexpr std::uint64_t kBeyondId = std::uint64_t{1} << 32;
+        std::uint64_t number = 0;
         for (const char c : data) {
             if (IsDigit(c))
-                number = std::min(number * 10 + (c - '0'), kLargest);
+                number = std::min(number * 10 + static_cast<std::uint64_t>(c - '0'), kBeyondId);
         }
-        m_pointNumber = static_cast<std::int32_t>(number);
+        m_pointDigits = number;
+        constexpr std::uint64_t kLargest = std::numeric_limits<std::int32_t>::max();
+        m_pointNumber = static_cast<std::int32_t>(std::min(number, kLargest));
         m_flags |= kPointNumber;
         return;
     }
@@ -163,7 +165,29 @@ void KaGsiDataItem::InterpretWord(std::string_view word)
     Slot& slot = m_slots[SlotOf(bit)];
     slot.value = DataNumber(word);
     slot.unit = UnitOf(word);
+    const std::string_view data = Part(word, kDataPosition);
+    if (!data.empty() && std::all_of(data.begin(), data.end(), IsDigit)) {
+        slot.notANumber.clear();
+        m_notNumbers &= ~bit;
+    } else {
+        slot.notANumber.assign(word);
+        m_notNumbers |= bit;
+    }
     m_flags |= bit;
+}
+
+bool KaGsiDataItem::GetPointId(std::uint32_t& id) const
+{
+    const bool fits = m_pointDigits <= std::numeric_limits<std::uint32_t>::max();
+    id = fits ? static_cast<std::uint32_t>(m_pointDigits) : 0;
+    return fits;
+}
+
+const std::string& KaGsiDataItem::WordNotANumber(int bit) const
+{
+    static const std::string none;
+    const int slot = SlotOf(bit);
+    return slot >= 0 ? m_slots[slot].notANumber : none;
 }
 
 bool KaGsiDataItem::GetDataAndUnit(double& value, eGsiUnit& unit, int bit) const

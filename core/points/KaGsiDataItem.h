@@ -64,6 +64,13 @@ public:
     // The digits of that field as a number, e.g. 12 for "A12"; 0 without digits; a number beyond the
     // range of int is held as its largest value.
     std::int32_t GetPointNumber() const { return m_pointNumber; }
+    // The same number as a point id; false, and id 0, when the digits make a number beyond the 32 bits of an id.
+    bool GetPointId(std::uint32_t& id) const;
+    // The value words whose data (after the sign) are not all digits, as value bits: such a word reads as its
+    // leading digits, e.g. 0 for "81..00+00000000000abc00". A later word of the index that is a number clears it.
+    int NotANumber() const { return m_notNumbers; }
+    // The word of a bit of NotANumber as it stood; empty for any other bit.
+    const std::string& WordNotANumber(int bit) const;
     // The number in characters 3 to 5 of the "@" word, e.g. 427 for "@W427".
     std::int32_t GetMessageCode() const { return m_messageCode; }
 
@@ -76,6 +83,8 @@ private:
     struct Slot {
         double value = 0;
         eGsiUnit unit = GsiUnitNotSet;
+        // The word, kept only when its data are no number.
+        std::string notANumber;
     };
     static constexpr int kSlots = 6;
 
@@ -86,6 +95,9 @@ private:
     std::int32_t m_flags = 0;
     std::string m_pointName;
     std::int32_t m_pointNumber = 0;
+    // The point number's digits as a number, held at 2^32 when larger.
+    std::uint64_t m_pointDigits = 0;
+    int m_notNumbers = 0;
     // Slope distance, vertical angle, horizontal angle, easting, northing, height.
     Slot m_slots[kSlots];
     std::int32_t m_messageCode = 0;

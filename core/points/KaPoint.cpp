@@ -428,7 +428,9 @@ int KaPoint::Read(KaReaderObject* reader, const TKaFormatTable<eKaPointRWMask>& 
             break;
         case KaPointRWAlphaNumId:
             RequireValueToken(tokens.GetParser());
-            KaSetAlphaNumericId(*this, tokens.GetParser().GetToken().GetString(), true, false);
+            // Digits beyond the 32 bits of an id are refused as a token of the wrong type (a value is no brace).
+            if (!KaSetAlphaNumericId(*this, tokens.GetParser().GetToken().GetString(), true, false))
+                tokens.GetParser().GetToken(KaTokBlockOpen);
             tokens.Next();
             break;
         case KaPointRWFlag:

@@ -1,6 +1,5 @@
 #include "core/points/KaPointLineProblem.h"
 
-#include "core/util/KaStringPrintf.h"
 #include "core/util/KaTextCodec.h"
 
 #include <algorithm>
@@ -33,23 +32,4 @@ void KaPointLineProblem::SetText(std::string_view whole)
 std::wstring KaPointLineProblem::ShownText() const
 {
     return Shown(text, cut);
-}
-
-std::wstring KaPointLineProblem::Text(const std::wstring& file) const
-{
-    const wchar_t* name = file.c_str();
-    switch (reason) {
-    case NoPointNumber:
-        return StringPrintf(L"\"%ls\", Zeile %zu: \"%ls\" hat keine Punktnummer; die Zeile wurde übergangen.", name, line,
-                            Shown(text, cut).c_str());
-    case NotANumber:
-        return StringPrintf(L"\"%ls\", Zeile %zu: \"%ls\" in Spalte %d ist keine Zahl; der Punkt wurde nicht übernommen.",
-                            name, line, Shown(text, cut).c_str(), field);
-    case Incomplete:
-        return StringPrintf(L"\"%ls\", Zeile %zu ist unvollständig; der Punkt wurde nicht übernommen.", name, line);
-    case ControlCharacters:
-        return StringPrintf(L"\"%ls\", Zeile %zu enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen.",
-                            name, line);
-    }
-    return {};
 }

@@ -5,8 +5,11 @@
 #include "core/util/KaCutToken.h"
 #include "core/util/KaNumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -55,6 +58,8 @@ double KaPointLineReader::OtherNumber(const char* field, int fieldNumber, double
     if (m_badField == 0) {
         m_badField = fieldNumber;
         m_badText = field;
+        // Beyond a double's range: strtod takes it whole as an infinity, and it holds a digit ("inf" does not).
+        m_badOutOfRange = field != end && stopped == end && std::isinf(number) && std::strpbrk(field, "0123456789");
     }
     return value;
 }
@@ -68,27 +73,38 @@ int KaPointLineReader::Read(char* line, KaPoint& point)
 {
     m_numericId = false;
     m_badField = 0;
+    m_badOutOfRange = false;
     m_badText = nullptr;
+    m_idText = nullptr;
+    std::fill(std::begin(m_fields), std::end(m_fields), nullptr);
     m_control = false;
     int taken = 0;
     m_next = line;
     char* field = NextField();
     for (int i = 0; field && m_table[i] != KaPointRWEnd; ++i) {
+        if (taken < kFieldsKept)
+            m_fields[taken] = field;
         // Any field but a number's is looked at for control characters; a number column looks at its field
         // when the field is no number.
         switch (m_table[i]) {
-        case KaPointRWId:
+        case KaPointRWId: {
             NoteControlCharacters(field);
-            point.SetId(KaLow32(field));
-            m_numericId = KaStartsWithInteger(field);
+            std::uint32_t id = 0;
+            const KaIdText read = KaReadPointId(field, id);
+            point.SetId(id);
+            m_numericId = read != KaIdText::NoNumber;
+            if (read == KaIdText::DoesNotFit && !m_idText)
+                m_idText = field;
             break;
+        }
         case KaPointRWName:
             NoteControlCharacters(field);
             point.SetName(KaPointNameFromText(field, true));
             break;
         case KaPointRWAlphaNumId:
             NoteControlCharacters(field);
-            KaSetAlphaNumericId(point, field, false, true);
+            if (!KaSetAlphaNumericId(point, field, false, true) && !m_idText)
+                m_idText = field;
             break;
         case KaPointRWFlag:
             NoteControlCharacters(field);

@@ -12,6 +12,7 @@
 #include "core/textio/KaWriter.h"
 #include "core/util/KaFileAccess.h"
 #include "core/util/KaLineChunkReader.h"
+#include "core/util/KaNumberText.h"
 #include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
 
@@ -55,6 +56,47 @@ bool IsComment(std::string_view line)
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == ';' || line[at] == ','))
         ++at;
     return at < line.size() && line[at] == '#';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A comma between two digits in a line whose fields blanks, tabs or semicolons part (outside double quotes):
+// a decimal comma, which the comma as a separator would cut in two.
+bool HasDecimalCommas(std::string_view line)
+{
+    bool quoted = false;
+    bool digitComma = false;
+    bool content = false;
+    bool separatorAfterContent = false;
+    bool otherSeparator = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        if (c == ',' && i > 0 && i + 1 < line.size() && IsDigit(line[i - 1]) && IsDigit(line[i + 1]))
+            digitComma = true;
+        if (c == ' ' || c == '\t' || c == ';') {
+            separatorAfterContent = separatorAfterContent || content;
+            continue;
+        }
+        if (c == ',')
+            continue;
+        otherSeparator = otherSeparator || separatorAfterContent;
+        content = true;
+    }
+    return digitComma && otherSeparator;
+}
+
+// The whole field is a finite number.
+bool IsNumber(const char* field)
+{
+    if (!field || !*field)
+        return false;
+    char* end = nullptr;
+    const double number = KaStrtod(field, &end);
+    return *end == '\0' && std::isfinite(number);
 }
 
 // True when a column of the table takes a token of the block form.
@@ -263,6 +305,7 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPoi
     // The start of the line as it stood, for the report: the reader cuts the line into its fields.
     char head[KaPointLineProblem::kTextSize + 1];
     std::size_t headSize = 0;
+    const std::size_t firstProblem = problems ? problems->size() : 0;
     const auto tell = [&](KaPointLineProblem::Reason reason, int field, std::string_view text) {
         if (!problems)
             return;
@@ -273,6 +316,10 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPoi
         problem.SetText(text);
         problems->push_back(std::move(problem));
     };
+    // Lines with a point number, and those of them that hold nothing but a number, x and y: told at the end,
+    // one by one or as a file of 2D points.
+    std::size_t numbered = 0;
+    std::vector<std::size_t> flatLines;
     for (char* text = lines.Next(); text; text = lines.Next(), ++line) {
         std::size_t length = lines.Length();
         if (line == 1 && std::string_view(text, length).starts_with(kUtf8Mark)) {
@@ -289,6 +336,7 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPoi
             headSize = std::min(length, sizeof head);
             std::memcpy(head, text, headSize);
         }
+        const bool decimalCommas = wholeLines && HasDecimalCommas(std::string_view(text, length));
         // The point is read straight into its node; a line that gives none leaves the node for the next.
         if (point)
             *point = KaPoint();
@@ -301,21 +349,59 @@ int KaPointList::ReadFile(std::FILE* file, const Table& table, std::vector<KaPoi
             tell(KaPointLineProblem::ControlCharacters, 0, {});
             continue;
         }
-        if (point->GetId() == 0 && !reader.HasNumericId()) {
+        // An id that does not fit is never wrapped into another.
+        const char* idThatDoesNotFit = reader.IdThatDoesNotFit();
+        if (point->GetId() == 0 && !reader.HasNumericId() && !idThatDoesNotFit) {
             if (!IsComment(std::string_view(text, length)))
                 tell(KaPointLineProblem::NoPointNumber, 0, std::string_view(head, headSize));
             continue;
         }
+        ++numbered;
+        if (idThatDoesNotFit) {
+            tell(KaPointLineProblem::IdDoesNotFit, 0, idThatDoesNotFit);
+            continue;
+        }
+        if (decimalCommas) {
+            tell(KaPointLineProblem::DecimalCommas, 0, std::string_view(head, headSize));
+            continue;
+        }
         if (reader.BadNumberField() != 0) {
-            tell(KaPointLineProblem::NotANumber, reader.BadNumberField(), reader.BadNumberText());
+            tell(reader.BadNumberOutOfRange() ? KaPointLineProblem::NumberOutOfRange : KaPointLineProblem::NotANumber,
+                 reader.BadNumberField(), reader.BadNumberText());
             continue;
         }
         if (wholeLines && taken < columns) {
-            tell(KaPointLineProblem::Incomplete, 0, {});
+            if (problems && taken == 3 && IsNumber(reader.Field(1)) && IsNumber(reader.Field(2)))
+                flatLines.push_back(line);
+            else
+                tell(KaPointLineProblem::Incomplete, 0, {});
             continue;
         }
         Add(point.release());
         ++count;
+    }
+    if (problems && !flatLines.empty()) {
+        const std::size_t told = problems->size();
+        if (flatLines.size() == numbered) {
+            // A file of 2D points is told once, where its first point would have been.
+            KaPointLineProblem whole;
+            whole.reason = KaPointLineProblem::TwoDimensional;
+            whole.field = columns;
+            problems->push_back(std::move(whole));
+            const auto from = problems->begin() + static_cast<std::ptrdiff_t>(firstProblem);
+            const auto before = problems->begin() + static_cast<std::ptrdiff_t>(told);
+            const auto at = std::upper_bound(from, before, flatLines.front(),
+                                             [](std::size_t first, const KaPointLineProblem& p) { return first < p.line; });
+            std::rotate(at, before, problems->end());
+        } else {
+            for (const std::size_t at : flatLines) {
+                line = at;
+                tell(KaPointLineProblem::Incomplete, 0, {});
+            }
+            std::inplace_merge(problems->begin() + static_cast<std::ptrdiff_t>(firstProblem),
+                               problems->begin() + static_cast<std::ptrdiff_t>(told), problems->end(),
+                               [](const KaPointLineProblem& a, const KaPointLineProblem& b) { return a.line < b.line; });
+        }
     }
     return lines.Failed() ? -1 : count;
 }

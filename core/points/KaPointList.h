@@ -68,10 +68,11 @@ public:
 
     // Sets the list's column codes to the table's and appends the points of the coordinate file's lines.
     // Lines may end in a line feed or a carriage return and a line feed and are read whole. A line gives a
-    // point when a field was taken and its id is not 0 or the id column held the number 0, unless a number
-    // column holds anything but a finite number or the line holds control characters other than tabs (a
-    // binary line): such a line gives none. A line whose first field begins with '#' is a comment. A file
-    // whose name differs only in letter case is found too.
+    // point when a field was taken and its id is not 0 or the id column held the number 0, unless the id is
+    // a number that no 32-bit id holds (negative, beyond 4294967295, "1e30": never wrapped into another id),
+    // a number column holds anything but a finite number or the line holds control characters other than
+    // tabs (a binary line): such a line gives none. A line whose first field begins with '#' is a comment. A
+    // file whose name differs only in letter case is found too.
     // Returns the number of points appended; 0, and the list unchanged, when the file cannot be opened or
     // the name is null; -1 when reading failed part way (the points of the lines read before stay).
     int ReadFile(const std::wstring& fileName, const Table& table);
@@ -79,18 +80,25 @@ public:
     // As ReadFile; every line that is neither blank nor a comment and gives no point goes to problems, in
     // file order.
     int ReadFile(const std::wstring& fileName, const Table& table, std::vector<KaPointLineProblem>& problems);
-    // As that, but a line that would give a point with fewer fields than the table has columns (a file cut
-    // short, a damaged line) gives none either.
+    // As that, and a line gives no point either when it holds fewer fields than the table has columns (a
+    // file cut short, a damaged line, a 2D file) or decimal commas among blanks, tabs or semicolons
+    // ("7 0 1,5 2,5 3,5"), which would shift the columns. A file whose every numbered line holds a number, x
+    // and y only is told once as a file of 2D points.
     int ReadFileWhole(const std::wstring& fileName, const Table& table, std::vector<KaPointLineProblem>& problems);
 
     // Appends a point for every line of the GSI file that holds a coordinate word (81, 82 or 83): the
     // point number of word 11 as id, its name, and x, y, z from the words 81, 82, 83 in unit (0 for a
     // missing word). With setControlFlags the coordinates whose words are present are marked as fixed.
-    // Lines may end in a line feed or a carriage return and a line feed and be of any length. A file whose
-    // name differs only in letter case is found too. Returns the number of points appended; 0 when the
-    // file cannot be opened or is null.
+    // A line whose point number does not fit a 32-bit id, or one of whose coordinate words holds no number,
+    // gives no point. Lines may end in a line feed or a carriage return and a line feed and be of any
+    // length. A file whose name differs only in letter case is found too. Returns the number of points
+    // appended; 0 when the file cannot be opened or is null.
     int ReadGsiFile(const std::wstring& fileName, bool setControlFlags, eKaUnit unit);
-    int ReadGsiFile(std::FILE* file, bool setControlFlags, eKaUnit unit);
+    // As that; each line with coordinates that gives no point goes to problems.
+    int ReadGsiFile(const std::wstring& fileName, bool setControlFlags, eKaUnit unit,
+                    std::vector<KaPointLineProblem>& problems);
+    int ReadGsiFile(std::FILE* file, bool setControlFlags, eKaUnit unit,
+                    std::vector<KaPointLineProblem>* problems = nullptr);
 
     // Block of points in the block text form, one after the other up to the closing brace, which is the
     // current token when it returns 1. A token that no column takes there throws the parser status on.
@@ -107,7 +115,7 @@ public:
 
 protected:
     // Lines that give no point go to problems unless it is null; without wholeLines a line that holds fewer
-    // fields than columns gives its point all the same.
+    // fields than columns or decimal commas gives its point all the same.
     int ReadFile(std::FILE* file, const Table& table, std::vector<KaPointLineProblem>* problems = nullptr,
                  bool wholeLines = false);
 };

@@ -18,10 +18,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <functional>
+#include <future>
 #include <numbers>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -442,52 +442,6 @@ TEST(CadhostLineSource, LinesThatArriveTogetherAreNotHeldBack)
     std::fclose(stream);
 }
 
-// Ctrl-C and Ctrl-\\ make a terminal throw away the lines typed ahead, also after the host's wait saw them
-// come: the source then has nothing to read and says so at once, so that the host goes back to its wait (where
-// it sees the signal) rather than block in the read until the next line is typed.
-TEST(CadhostLineSource, LinesTypedAheadAndThrownAwayLeaveTheSourceWaitingNotBlocked)
-{
-    using testsupport::kPatience;
-    testsupport::PtyPair terminal;
-    ASSERT_TRUE(terminal.Ok());
-    const int fd = ::open(terminal.SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    std::FILE* stream = fd >= 0 ? ::fdopen(fd, "r") : nullptr;
-    ASSERT_NE(stream, nullptr);
-    cadhost::StreamLineSource source(stream, true);
-    const auto ready = [&] {
-        pollfd request{source.WaitFd(), POLLIN, 0};
-        return ::poll(&request, 1, testsupport::kPatienceMs) == 1;
-    };
-
-    ASSERT_TRUE(terminal.Write("LINE\n1,1\n", kPatience));
-    ASSERT_TRUE(ready());
-    ASSERT_EQ(::tcflush(fd, TCIFLUSH), 0);
-    std::atomic<bool> returned{false};
-    std::optional<std::wstring> line;
-    std::thread reading([&] {
-        line = source.NextLine();
-        returned = true;
-    });
-    const bool prompt = testsupport::WaitUntil([&] { return returned.load(); });
-    if (!prompt)
-        terminal.Write("\n", kPatience); // ends a read that blocks
-    reading.join();
-    EXPECT_TRUE(prompt) << "the read blocked";
-    EXPECT_EQ(line, std::nullopt);
-    EXPECT_FALSE(source.Ended());
-    EXPECT_EQ(source.WaitFd(), fd);
-
-    // What is typed next comes as before, and Ctrl-D at the start of a line ends the source.
-    ASSERT_TRUE(terminal.Write("4,0\n", kPatience));
-    ASSERT_TRUE(ready());
-    EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"4,0"));
-    ASSERT_TRUE(terminal.Write("\x04", kPatience));
-    ASSERT_TRUE(ready());
-    EXPECT_EQ(source.NextLine(), std::nullopt);
-    EXPECT_TRUE(source.Ended());
-    std::fclose(stream);
-}
-
 // The host waits on a pipe or a terminal, watching its other descriptors meanwhile, whether or not a person
 // types; a file is read at once.
 TEST(CadhostLineSource, TheHostWaitsOnWhatMayBlockNeverOnAFile)
@@ -514,6 +468,58 @@ TEST(CadhostLineSource, TheHostWaitsOnWhatMayBlockNeverOnAFile)
     std::fclose(file);
     std::fclose(pipeEnd);
     ::close(fds[1]);
+}
+
+// A read after the host's wait never blocks: the host would not see its watches and signals again. A line may
+// come in parts, and a terminal discards its input when Ctrl-C or Ctrl-\ is typed, after the wait saw it.
+TEST(CadhostLineSource, AReadAfterTheWaitNeverBlocks)
+{
+    // Gives what NextLine gave, or fails and lets it go on by unblock where it blocked.
+    const auto nextLine = [](cadhost::LineSource& source, const std::function<void()>& unblock) {
+        auto line = std::async(std::launch::async, [&] { return source.NextLine(); });
+        if (line.wait_for(testsupport::kPatience) != std::future_status::ready) {
+            ADD_FAILURE() << "the read blocked";
+            unblock();
+        }
+        return line.get();
+    };
+
+    {
+        SCOPED_TRACE("a line in parts, through a pipe");
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        std::FILE* stream = ::fdopen(fds[0], "r");
+        ASSERT_NE(stream, nullptr);
+        cadhost::StreamLineSource source(stream, false);
+        ASSERT_EQ(::write(fds[1], "LI", 2), 2);
+        EXPECT_EQ(nextLine(source, [&] { (void)!::write(fds[1], "\n", 1); }), std::nullopt);
+        EXPECT_FALSE(source.Ended());
+        EXPECT_EQ(source.WaitFd(), fds[0]);
+        ASSERT_EQ(::write(fds[1], "NE\n", 3), 3);
+        EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"LINE"));
+        ::close(fds[1]);
+        EXPECT_EQ(source.NextLine(), std::nullopt);
+        EXPECT_TRUE(source.Ended());
+        std::fclose(stream);
+    }
+    {
+        SCOPED_TRACE("a terminal's input discarded after the wait");
+        testsupport::PtyPair pty;
+        ASSERT_TRUE(pty.Ok());
+        std::FILE* stream = ::fdopen(::open(pty.SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC), "r");
+        ASSERT_NE(stream, nullptr);
+        cadhost::StreamLineSource source(stream, true);
+        ASSERT_TRUE(pty.Write("LINE\n", testsupport::kPatience));
+        pollfd ready{source.WaitFd(), POLLIN, 0};
+        ASSERT_EQ(::poll(&ready, 1, testsupport::kPatienceMs), 1);
+        ASSERT_EQ(::tcflush(fileno(stream), TCIFLUSH), 0);
+        EXPECT_EQ(nextLine(source, [&] { pty.Write("\n", testsupport::kPatience); }), std::nullopt);
+        EXPECT_FALSE(source.Ended());
+        ASSERT_TRUE(pty.Write("1,1\n", testsupport::kPatience));
+        ASSERT_EQ(::poll(&ready, 1, testsupport::kPatienceMs), 1);
+        EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"1,1"));
+        std::fclose(stream);
+    }
 }
 
 } // namespace

@@ -50,7 +50,7 @@ void ReadCoordinates(StreamPointList& whole, StreamPointList& any, const std::ui
     if (MemoryFile input(data, size); input.file)
         any.ReadFile(input.file, table, &problems);
     for (const KaPointLineProblem& problem : problems)
-        problem.Text(L"fuzz.coo");
+        problem.ShownText();
 }
 
 } // namespace
@@ -79,8 +79,11 @@ KAVEMO_FUZZ_TARGET(coo2)
 KAVEMO_FUZZ_TARGET(gsi)
 {
     KaPointList fixed;
+    std::vector<KaPointLineProblem> problems;
     if (MemoryFile input(data, size); input.file)
-        fixed.ReadGsiFile(input.file, true, KaUnitMeter);
+        fixed.ReadGsiFile(input.file, true, KaUnitMeter, &problems);
+    for (const KaPointLineProblem& problem : problems)
+        problem.ShownText();
     KaPointList millimetres;
     if (MemoryFile input(data, size); input.file)
         millimetres.ReadGsiFile(input.file, false, KaUnitMillimeter);

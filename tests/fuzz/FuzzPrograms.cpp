@@ -140,7 +140,8 @@ KAVEMO_FUZZ_TARGET(sendtoleica)
         return 0;
     KaPointList project;
     project.Add(KaPoint(7, 1.0, 2.0, 3.0));
-    MakeSendToLeicaPoints(rows, project);
+    std::vector<KaPointLineProblem> refused;
+    MakeSendToLeicaPoints(rows, project, &refused);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/AsideFile.h"
 
+#include "tests/support/FailedFolderSync.h"
 #include "tests/support/KilledSave.h"
 #include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/ScopedGlobal.h"
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -91,19 +94,22 @@ TEST(AsideFile, TheNewFileKeepsTheTargetsModeAndANewTargetGetsTheModeAsked)
 
 TEST(AsideFile, AFailingStepLeavesTheOldFileAndSaysWhich)
 {
+    using Step = kaplat::AsideFile::Step;
     struct Case {
         const char* name;
         std::string target;
         std::size_t sizeLimit; // bytes a file may grow to; 0 for no limit
-        const char* step;      // the word that Error begins with
+        Step step;
+        int errorNumber;
+        const char* words; // what Error begins with
     };
     ScopedTempFolder folder;
     std::filesystem::create_directory(folder.Path("Ordner"));
     Put(folder.Path("voll"), "old", 0640);
     const Case cases[] = {
-        {"missing folder", folder.Path("fehlt/datei"), 0, "Anlegen"},
-        {"folder in the way", folder.Path("Ordner"), 0, "Umbenennen"},
-        {"disk full", folder.Path("voll"), 4, "Schreiben"},
+        {"missing folder", folder.Path("fehlt/datei"), 0, Step::Create, ENOENT, "create"},
+        {"folder in the way", folder.Path("Ordner"), 0, Step::Rename, EISDIR, "rename"},
+        {"disk full", folder.Path("voll"), 4, Step::Write, EFBIG, "write"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,14 +121,36 @@ TEST(AsideFile, AFailingStepLeavesTheOldFileAndSaysWhich)
             const std::string text(64, 'x');
             file.Write(text.data(), text.size());
             EXPECT_FALSE(file.Commit());
+            EXPECT_FALSE(file.Replaced());
+            EXPECT_EQ(file.FailedStep(), c.step);
+            EXPECT_EQ(file.ErrorNumber(), c.errorNumber);
             error = file.Error();
         }
-        EXPECT_EQ(error.rfind(c.step, 0), 0u) << error;
-        EXPECT_NE(error.find(':'), std::string::npos) << "with the system's reason: " << error;
+        EXPECT_EQ(error.rfind(c.words, 0), 0u) << error;
+        EXPECT_NE(error.find(std::strerror(c.errorNumber)), std::string::npos) << "with the system's reason: " << error;
         EXPECT_EQ(Names(folder), before) << "no new file is left";
     }
     EXPECT_EQ(Read(folder.Path("voll")), "old");
     EXPECT_EQ(ModeOf(folder.Path("voll")), 0640u);
+}
+
+// A folder sync that fails after the rename leaves the new file in place and says so.
+TEST(AsideFile, AFailedFolderSyncLeavesTheNewFileInPlaceAndSaysSo)
+{
+    ScopedTempFolder folder;
+    Put(folder.Path("ziel"), "old", 0644);
+    kaplat::AsideFile file(folder.Path("ziel"));
+    file.Write("new", 3);
+    {
+        FailedFolderSync failed("ziel");
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(failed.Refused(), 1);
+    }
+    EXPECT_TRUE(file.Replaced());
+    EXPECT_EQ(file.FailedStep(), kaplat::AsideFile::Step::SyncFolder);
+    EXPECT_EQ(file.ErrorNumber(), EMFILE);
+    EXPECT_EQ(Read(folder.Path("ziel")), "new");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"ziel"}));
 }
 
 TEST(AsideFile, KilledAtAnyStepTheTargetIsTheOldOrTheNewFileAndTheNextSaveClearsUp)

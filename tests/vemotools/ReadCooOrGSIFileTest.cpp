@@ -49,8 +49,6 @@ TEST(ReadCooOrGSIFile, TellsEachLineThatGivesNoPoint)
     EXPECT_EQ(problems[0].line.reason, KaPointLineProblem::NotANumber);
     EXPECT_EQ(problems[0].line.field, 3);
     EXPECT_EQ(problems[0].line.text, "abc");
-    EXPECT_EQ(problems[0].line.Text(problems[0].file),
-              L"\"" + folder.WidePath("p.coo") + L"\", Zeile 3: \"abc\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen.");
     EXPECT_EQ(problems[1].file, folder.WidePath("p.coo2"));
     EXPECT_EQ(problems[1].line.line, 2u);
     EXPECT_EQ(problems[1].line.reason, KaPointLineProblem::NoPointNumber);
@@ -63,11 +61,11 @@ TEST(ReadCooOrGSIFile, TellsEachLineThatGivesNoPoint)
     std::vector<unsigned int> ids;
     for (const KaPoint* point = garbage.First(); point; point = point->NextConst())
         ids.push_back(point->GetId());
-    EXPECT_EQ(ids, (std::vector<unsigned int>{1, 8, 10})) << "a short line gives its point as before";
+    EXPECT_EQ(ids, (std::vector<unsigned int>{1, 10})) << "a short line gives no point either";
     std::vector<std::size_t> lines;
     for (const KaPointFileLine& problem : problems)
         lines.push_back(problem.line.line);
-    EXPECT_EQ(lines, (std::vector<std::size_t>{2, 3, 4, 5, 6, 7, 9}));
+    EXPECT_EQ(lines, (std::vector<std::size_t>{2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 } // namespace

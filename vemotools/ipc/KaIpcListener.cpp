@@ -1,11 +1,11 @@
 #include "vemotools/ipc/KaIpcListener.h"
 
 #include "core/logging/KaDebugOutput.h"
+#include "platform/NamedFileLock.h"
 #include "vemotools/ipc/KaIpcSocketAddress.h"
 #include "vemotools/ipc/KaIpcSocketPath.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -24,19 +24,6 @@ KaIpcListener::~KaIpcListener()
     ::unlink((m_path + ".lock").c_str());
 }
 
-namespace {
-
-// The name still leads to the open file.
-bool StillNamedIpcLock(const std::string& path, int fd)
-{
-    struct stat named {};
-    struct stat open {};
-    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev
-           && named.st_ino == open.st_ino;
-}
-
-} // namespace
-
 KaIpcListener::Status KaIpcListener::Listen()
 {
     sockaddr_un address{};
@@ -47,20 +34,25 @@ KaIpcListener::Status KaIpcListener::Listen()
     // again on the one that is.
     const std::string lockPath = m_path + ".lock";
     for (int attempt = 0;; ++attempt) {
-        m_lock.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (!m_lock.IsOpen()) {
-            dbgprintf("IPC: cannot open %s, errno %d\n", lockPath.c_str(), errno);
+        kaplat::NamedFileLock lock(lockPath, O_RDWR | O_CREAT, 0600);
+        switch (lock.GetState()) {
+        case kaplat::NamedFileLock::State::Held:
+            m_lock.Reset(lock.Release());
+            break;
+        case kaplat::NamedFileLock::State::Busy:
+            dbgprintf("IPC: another program listens at %s\n", m_path.c_str());
+            return Status::InUse;
+        case kaplat::NamedFileLock::State::CannotOpen:
+            dbgprintf("IPC: cannot open %s, errno %d\n", lockPath.c_str(), lock.Error());
             return Status::Failed;
-        }
-        if (::flock(m_lock.Get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) {
-                dbgprintf("IPC: another program listens at %s\n", m_path.c_str());
-                return Status::InUse;
-            }
-            dbgprintf("IPC: cannot lock %s, errno %d\n", lockPath.c_str(), errno);
+        case kaplat::NamedFileLock::State::NoLocks:
+        case kaplat::NamedFileLock::State::None:
+            dbgprintf("IPC: cannot lock %s, errno %d\n", lockPath.c_str(), lock.Error());
             return Status::Failed;
+        case kaplat::NamedFileLock::State::Moved:
+            break;
         }
-        if (StillNamedIpcLock(lockPath, m_lock.Get()))
+        if (m_lock.IsOpen())
             break;
         if (attempt == 100) {
             dbgprintf("IPC: the lock file %s keeps changing\n", lockPath.c_str());

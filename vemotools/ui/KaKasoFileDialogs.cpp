@@ -14,8 +14,9 @@ int Run(QWidget* parent, int fileType, std::wstring& path, bool save)
     std::wstring description = StringPrintf(KaVemoToolsTexts::Get(kVtFilesOfType).c_str(), extension.c_str());
     if (fileType == KaFileCoo) {
         description = KaVemoToolsTexts::Get(save ? kVtCooFile : kVtCooOrGsiFile);
+        // What the import reads: GSI files, and any other text list as a coordinate file.
         if (!save)
-            patterns += L";*.gsi";
+            patterns += L";*.gsi;*.txt;*.csv";
     }
     KaFileDialog::Request request;
     request.save = save;

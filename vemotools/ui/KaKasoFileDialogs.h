@@ -1,6 +1,6 @@
 #pragma once
 // File dialogs for the system's file types (eKasoFiletype): the filter offers the type's extension (a
-// coordinate file also ".gsi" when opening) and every file.
+// coordinate file also ".gsi", ".txt" and ".csv" when opening) and every file.
 
 #include "vemotools/ui/VemoToolsUiExport.h"
 

@@ -24,7 +24,7 @@ constexpr KaUiTextEntry kVemoToolsGerman[] = {
     {kVtDefineSipName, L"&Name:"},
     {kVtFilesOfType, L"Dateien (*%ls)"},
     {kVtCooFile, L"Koordinatendatei (*.coo)"},
-    {kVtCooOrGsiFile, L"Koordinaten- oder GSI-Datei (*.coo;*.gsi)"},
+    {kVtCooOrGsiFile, L"Koordinaten-, GSI- oder Textdatei (*.coo;*.gsi;*.txt;*.csv)"},
     {kVtAllFiles, L"Alle Dateien (*.*)"},
 };
 

@@ -4,6 +4,7 @@
 #include "app/ui/instrument/CTerminalRichEdit.h"
 #include "app/ui/measure/CVemoMeasurementListCtrl.h"
 #include "app/ui/instrument/KaTerminalFeed.h"
+#include "app/ui/text/KaVemoProblemText.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "core/util/KaStringPrintf.h"
 #include "core/util/KaPath.h"
@@ -224,6 +225,6 @@ bool CDlgVemoTest::SaveTo(const std::wstring& path, std::string* problem) const
     if (file.Write(text.data(), text.size()) && file.Commit())
         return true;
     if (problem)
-        *problem = file.Error();
+        *problem = wstring2string(KaVemoWriteFailure(static_cast<int>(file.FailedStep()), file.ErrorNumber()));
     return false;
 }

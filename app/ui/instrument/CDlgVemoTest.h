@@ -46,8 +46,8 @@ public:
     void OnReset();
     void OnClear();
     void OnSave();
-    // Writes the terminal's text over the file (see kaplat::AsideFile); false, with the reason in problem,
-    // when it cannot be written.
+    // Writes the terminal's text over the file (see kaplat::AsideFile); false, with the reason in problem (in the
+    // program's language), when it cannot be written.
     bool SaveTo(const std::wstring& path, std::string* problem = nullptr) const;
 
 protected:

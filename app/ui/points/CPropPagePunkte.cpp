@@ -2,6 +2,7 @@
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/project/CVemoProject.h"
+#include "app/project/CVemoProjectPaths.h"
 #include "app/ui/sheet/CKaVemoApp.h"
 #include "app/ui/sheet/CPropSheetMain.h"
 #include "app/ui/points/KaPointsPageLogic.h"
@@ -166,22 +167,9 @@ void CPropPagePunkte::OnImportCoo()
     std::vector<KaPointFileLine> problems;
     if (!ReadCooOrGSIFile(path, read, &problems))
         return;
-    if (!problems.empty()) {
-        // The first lines by name, the rest counted.
-        constexpr std::size_t kNamed = 10;
-        std::wstring lines;
-        for (std::size_t i = 0; i < std::min(problems.size(), kNamed); ++i)
-            lines += L"\n" + KaVemoPointLineText(problems[i].file, problems[i].line);
-        if (problems.size() > kNamed) {
-            CVemoProjectProblem more;
-            more.kind = CVemoProjectProblem::MoreLines;
-            more.file = problems[kNamed].file;
-            more.count = problems.size() - kNamed;
-            lines += L"\n" + KaVemoProblemText(more);
-        }
-        const std::wstring text = StringPrintf(KaVemoString(kStrPointFileProblems).c_str(), lines.c_str());
-        kaplat::MessageBox::Show(wstring2string(text), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
-    }
+    if (!problems.empty())
+        kaplat::MessageBox::Show(wstring2string(KaVemoPointFileProblems(problems)), "",
+                                 kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
     if (CKaVemoApp* app = GetKaVemoApp())
         app->UpdateProjectPoints(read);
     else
@@ -195,7 +183,25 @@ void CPropPagePunkte::OnSaveAs()
     std::wstring path;
     if (!GetProject() || SaveAsKasoFileDlg(this, KaFileCoo, path) == 0)
         return;
-    GetProject()->SavePoints(path.c_str());
+    // The project's own files are written as the whole project: one save, one stamp for the set, so that
+    // the next open finds no files of different saves. The project tells its own result.
+    CKaVemoApp* app = GetKaVemoApp();
+    const std::wstring projectFile = app ? app->GetLastProject() : std::wstring();
+    if (!projectFile.empty()
+        && CVemoProjectPaths::ForPoints(path).SharesAFileWith(CVemoProjectPaths::ForProject(projectFile))) {
+        app->SaveProject(projectFile.c_str());
+        return;
+    }
+    CVemoProject& project = *GetProject();
+    const bool saved = project.SavePoints(path.c_str()) == CVemoProject::SaveOk;
+    if (saved && project.GetProblems().empty())
+        return;
+    const std::wstring lines = KaVemoProblemLines(project.GetProblems());
+    const std::wstring text = StringPrintf(KaVemoString(saved ? kStrPointsSavedNotes : kStrPointsNotSaved).c_str(),
+                                           lines.c_str());
+    kaplat::MessageBox::Show(wstring2string(text), "",
+                             kaplat::MessageBox::Ok
+                                 | (saved ? kaplat::MessageBox::IconInformation : kaplat::MessageBox::IconWarning));
 }
 
 void CPropPagePunkte::OnPositionInstrument()

@@ -48,7 +48,10 @@ public:
     // The options menu with its commands enabled for the current selection (the caller owns it).
     QMenu* CreateOptionsMenu();
     void OnClearList();
+    // Reads a coordinate or GSI file into the project's points; the lines that gave no point are told.
     void OnImportCoo();
+    // Writes the project's points to a point file and tells a failure, or notes of a save that worked; the
+    // project's own files are saved as the whole project.
     void OnSaveAs();
     // Turns the instrument towards the selected point while a station is oriented; else says so.
     void OnPositionInstrument();

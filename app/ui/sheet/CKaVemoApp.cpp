@@ -274,6 +274,9 @@ int CKaVemoApp::SaveProject(const wchar_t* path)
     }
     m_settings->lastProject = target;
     m_hold.Hold(target);
+    // Saved all the same: a copy kept of a file read incompletely, a file whose lasting is not confirmed.
+    if (!m_project->GetProblems().empty())
+        ShowProblems(kStrProjectSavedNotes);
     return 0;
 }
 
@@ -288,10 +291,7 @@ int CKaVemoApp::AutoSaveProject()
 
 std::wstring CKaVemoApp::ProblemLines() const
 {
-    std::wstring lines;
-    for (const CVemoProjectProblem& problem : m_project->GetProblems())
-        lines += L"\n" + KaVemoProblemText(problem);
-    return lines;
+    return KaVemoProblemLines(m_project->GetProblems());
 }
 
 void CKaVemoApp::ShowProblems(std::uint32_t header) const

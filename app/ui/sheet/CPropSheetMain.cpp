@@ -10,6 +10,7 @@
 #include "app/ui/sheet/KaPointTextFile.h"
 #include "app/ui/text/KaVemoMessages.h"
 #include "app/ui/text/KaVemoPictures.h"
+#include "app/ui/text/KaVemoProblemText.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "core/util/KaTextCodec.h"
 #include "drivers/common/VemoApi.h"
@@ -355,9 +356,18 @@ void CPropSheetMain::ShowIndicator()
 void CPropSheetMain::OnVemoOnlineSendPointFile()
 {
     std::vector<KaPointTextRow> rows;
-    if (!m_project || !ReadPointTextFile(SendToLeicaPath(), rows) || rows.empty())
+    const std::string path = SendToLeicaPath();
+    if (!m_project || !ReadPointTextFile(path, rows) || rows.empty())
         return;
-    const std::vector<KaPoint> points = MakeSendToLeicaPoints(rows, *m_project->GetPointList());
+    std::vector<KaPointLineProblem> refused;
+    const std::vector<KaPoint> points = MakeSendToLeicaPoints(rows, *m_project->GetPointList(), &refused);
+    if (!refused.empty()) {
+        std::vector<KaPointFileLine> lines;
+        for (const KaPointLineProblem& line : refused)
+            lines.push_back({string2wstring(path), line});
+        kaplat::MessageBox::Show(wstring2string(KaVemoPointFileProblems(lines)), "",
+                                 kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
+    }
     for (const KaPoint& point : points) {
         m_project->GetPointList()->Add(point);
         m_absteckung.AddPoint(point);

@@ -1,6 +1,7 @@
 #include "app/ui/sheet/KaPointTextFile.h"
 
 #include "core/points/KaPointList.h"
+#include "core/points/KaPointTextFields.h"
 #include "core/util/KaNumberText.h"
 #include "core/util/KaString.h"
 #include "core/util/KaTextCodec.h"
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -68,7 +71,9 @@ bool ReadPointTextFile(const std::string& path, std::vector<KaPointTextRow>& row
     if (!ReadOwnFile(path, content))
         return false;
     std::size_t start = 0;
+    std::size_t number = 0;
     while (start < content.size()) {
+        ++number;
         std::size_t end = content.find('\n', start);
         if (end == std::string::npos)
             end = content.size();
@@ -80,24 +85,42 @@ bool ReadPointTextFile(const std::string& path, std::vector<KaPointTextRow>& row
         if (pieces.size() < 4)
             continue;
         rows.push_back({KaAnsiToWide(pieces[0]), KaAtof(pieces[1].c_str()), KaAtof(pieces[2].c_str()),
-                        KaAtof(pieces[3].c_str())});
+                        KaAtof(pieces[3].c_str()), number});
     }
     return true;
 }
 
-std::vector<KaPoint> MakeSendToLeicaPoints(const std::vector<KaPointTextRow>& rows, const KaPointList& projectPoints)
+std::vector<KaPoint> MakeSendToLeicaPoints(const std::vector<KaPointTextRow>& rows, const KaPointList& projectPoints,
+                                           std::vector<KaPointLineProblem>* refused)
 {
-    const auto idOf = [](const std::wstring& name) {
-        const int id = KaAtoi(name.c_str());
-        return id > 0 ? static_cast<unsigned>(id) : 0u;
+    // The id the name gives; 0 for a name that is no positive number; none for one that no id holds.
+    const auto idOf = [](const std::wstring& name) -> std::optional<unsigned> {
+        const std::string text = wstring2string(name);
+        std::uint32_t id = 0;
+        const KaIdText read = KaReadPointId(text.c_str(), id);
+        if (read == KaIdText::DoesNotFit && text[0] != '-')
+            return std::nullopt;
+        return read == KaIdText::Fits ? id : 0u;
     };
     unsigned freeId = projectPoints.GetFreeId(0);
     for (const KaPointTextRow& row : rows)
-        freeId = std::max(freeId, idOf(row.name) + 1);
+        if (const std::optional<unsigned> id = idOf(row.name); id && *id != 0xFFFFFFFFu)
+            freeId = std::max(freeId, *id + 1);
 
     std::vector<KaPoint> points;
     for (const KaPointTextRow& row : rows) {
-        unsigned id = idOf(row.name);
+        const std::optional<unsigned> given = idOf(row.name);
+        if (!given) {
+            if (refused) {
+                KaPointLineProblem problem;
+                problem.line = row.line;
+                problem.reason = KaPointLineProblem::IdDoesNotFit;
+                problem.SetText(wstring2string(row.name));
+                refused->push_back(std::move(problem));
+            }
+            continue;
+        }
+        unsigned id = *given;
         if (id == 0)
             id = freeId++;
         KaPoint point(id, row.x, row.y, row.z, KaPoint::kControlX | KaPoint::kControlY | KaPoint::kControlZ);

@@ -4,6 +4,7 @@
 // tabs. Only a regular file that belongs to the user is read, never one behind a symbolic link.
 
 #include "core/points/KaPoint.h"
+#include "core/points/KaPointLineProblem.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct KaPointTextRow {
     double x = 0; // metres
     double y = 0;
     double z = 0;
+    std::size_t line = 0; // 1 for the file's first line
 };
 
 // $XDG_RUNTIME_DIR/SendtoLeica.txt, else the file of that name in the temporary folder.
@@ -26,6 +28,8 @@ std::string SendToLeicaPath();
 // regular file, is a symbolic link or belongs to another user.
 bool ReadPointTextFile(const std::string& path, std::vector<KaPointTextRow>& rows);
 
-// The points of the rows: the id is the name read as a number, control flags X, Y and Z. A name that is no
-// positive number gets a free id above every id of the project and of the rows.
-std::vector<KaPoint> MakeSendToLeicaPoints(const std::vector<KaPointTextRow>& rows, const KaPointList& projectPoints);
+// The points of the rows: the id is the number the name starts with, control flags X, Y and Z. A name that is
+// no positive number gets a free id above every id of the project and of the rows. A row whose name is a
+// number that no 32-bit id holds ("99999999999", "1e30") gives no point and goes to refused, when given.
+std::vector<KaPoint> MakeSendToLeicaPoints(const std::vector<KaPointTextRow>& rows, const KaPointList& projectPoints,
+                                           std::vector<KaPointLineProblem>* refused = nullptr);

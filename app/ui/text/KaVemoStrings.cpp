@@ -4,8 +4,10 @@
 #include "app/ui/text/KaVemoProblemText.h"
 
 #include "langres/KaLanguageModule.h"
+#include "platform/AsideFile.h"
 #include "langres/KaStringTable.h"
 
+#include <cerrno>
 #include <iterator>
 
 namespace {
@@ -28,6 +30,9 @@ constexpr KaStringEntry kGerman[] = {
     {kStrProjectNotSaved, "Das Projekt konnte nicht gespeichert werden.%ls"},
     {kStrProjectLoadProblems, "Das Projekt wurde nicht vollständig gelesen.%ls"},
     {kStrPointFileProblems, "Nicht jede Zeile der Punktdatei ergab einen Punkt.%ls"},
+    {kStrPointsNotSaved, "Die Punkte konnten nicht gespeichert werden.%ls"},
+    {kStrPointsSavedNotes, "Die Punkte wurden gespeichert.%ls"},
+    {kStrProjectSavedNotes, "Das Projekt wurde gespeichert.%ls"},
     {kStrSaveProjectAs, "Projekt speichern unter"},
     {kStrLanguageName, "Deutsch"},
     {kStrLanguageCode, "de"},
@@ -357,11 +362,41 @@ constexpr KaStringEntry kGerman[] = {
     {kStrProblemBase + CVemoProjectProblem::OtherSave, "\"%ls\" stammt nicht aus derselben Speicherung wie \"%ls\" (eine abgebrochene Speicherung oder eine abgeschnittene Datei); bitte die Daten prüfen."},
     {kStrProblemBase + CVemoProjectProblem::SetPartlyReplaced, "\"%ls\" wurde schon ersetzt; die Dateien des Projekts stammen nun aus verschiedenen Speicherungen."},
     {kStrProblemBase + CVemoProjectProblem::EmptyFile, "Die Projektdatei \"%ls\" ist leer."},
+    {kStrProblemBase + CVemoProjectProblem::NotConfirmed, "\"%ls\" wurde geschrieben, aber das System hat nicht bestätigt, dass die Datei dauerhaft gespeichert ist (%ls)."},
     // A line of a point file that gave no point (KaVemoPointLineText), by reason.
     {kStrPointLineBase + KaPointLineProblem::NoPointNumber, "\"%ls\", Zeile %zu: \"%ls\" hat keine Punktnummer; die Zeile wurde übergangen."},
     {kStrPointLineBase + KaPointLineProblem::NotANumber, "\"%ls\", Zeile %zu: \"%ls\" in Spalte %d ist keine Zahl; der Punkt wurde nicht übernommen."},
     {kStrPointLineBase + KaPointLineProblem::Incomplete, "\"%ls\", Zeile %zu ist unvollständig; der Punkt wurde nicht übernommen."},
     {kStrPointLineBase + KaPointLineProblem::ControlCharacters, "\"%ls\", Zeile %zu enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen."},
+    {kStrPointLineBase + KaPointLineProblem::IdDoesNotFit, "\"%ls\", Zeile %zu: \"%ls\" ist keine gültige Punktnummer (eine ganze Zahl von 0 bis 4294967295); der Punkt wurde nicht übernommen."},
+    {kStrPointLineBase + KaPointLineProblem::NumberOutOfRange, "\"%ls\", Zeile %zu: \"%ls\" in Spalte %d liegt außerhalb des Zahlenbereichs; der Punkt wurde nicht übernommen."},
+    {kStrPointLineBase + KaPointLineProblem::DecimalCommas, "\"%ls\", Zeile %zu: \"%ls\" enthält Dezimalkommas, die die Spalten verschieben würden (bitte Dezimalpunkte verwenden); der Punkt wurde nicht übernommen."},
+    {kStrPointLineBase + KaPointLineProblem::TwoDimensional, "\"%ls\" enthält 2D-Punkte: Jede Zeile hat nur Punktnummer, X und Y, eine Punktdatei aber %d Spalten; es wurde kein Punkt übernommen."},
+    {kStrPointLineBase + KaPointLineProblem::GsiWordNotANumber, "\"%ls\", Zeile %zu: Das GSI-Wort \"%ls\" enthält keine Zahl; der Punkt wurde nicht übernommen."},
+    // Why writing a file failed: the step, then the system's reason.
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Create), "Anlegen"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Write), "Schreiben"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Sync), "Sichern der Daten"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Close), "Schließen"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::Rename), "Umbenennen"},
+    {kStrWriteStepBase + static_cast<std::uint32_t>(kaplat::AsideFile::Step::SyncFolder), "Sichern des Ordners"},
+    {kStrSystemErrorOther, "Systemfehler %d"},
+    {kStrSystemErrorBase + EPERM, "Vorgang nicht erlaubt"},
+    {kStrSystemErrorBase + ENOENT, "Datei oder Ordner nicht vorhanden"},
+    {kStrSystemErrorBase + EIO, "Ein-/Ausgabefehler des Datenträgers"},
+    {kStrSystemErrorBase + EACCES, "keine Schreibberechtigung"},
+    {kStrSystemErrorBase + EEXIST, "die Datei besteht schon"},
+    {kStrSystemErrorBase + ENOTDIR, "ein Teil des Pfades ist kein Ordner"},
+    {kStrSystemErrorBase + EISDIR, "das Ziel ist ein Ordner"},
+    {kStrSystemErrorBase + EINVAL, "ungültige Angabe"},
+    {kStrSystemErrorBase + ENFILE, "zu viele offene Dateien im System"},
+    {kStrSystemErrorBase + EMFILE, "zu viele offene Dateien"},
+    {kStrSystemErrorBase + EFBIG, "Datei zu groß"},
+    {kStrSystemErrorBase + ENOSPC, "kein Platz mehr auf dem Datenträger"},
+    {kStrSystemErrorBase + EROFS, "der Datenträger ist schreibgeschützt"},
+    {kStrSystemErrorBase + ENAMETOOLONG, "Dateiname zu lang"},
+    {kStrSystemErrorBase + ELOOP, "zu viele symbolische Verknüpfungen"},
+    {kStrSystemErrorBase + EDQUOT, "Speicherkontingent überschritten"},
 };
 
 } // namespace

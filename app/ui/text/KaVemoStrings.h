@@ -40,6 +40,9 @@ enum KaVemoStringId : std::uint32_t {
     kStrSaveProjectAs = 60002,       // caption of the file dialog that asks for a project's name
     kStrProjectLoadProblems = 60003, // "%ls": what could not be read, each on a line of its own
     kStrPointFileProblems = 60004,   // "%ls": the lines of an imported point file that gave no point
+    kStrPointsNotSaved = 60005,      // "%ls": why the points page could not save the points
+    kStrPointsSavedNotes = 60006,    // "%ls": what the user should know about points saved all the same
+    kStrProjectSavedNotes = 60007,   // "%ls": what the user should know about a project saved all the same
     kStrPortPermission = 60100,         // "%ls" the port, then twice "%ls" the group to join
     kStrMenuManualMeasurement = 60101,  // offline page's options: the manual measurement dialog
     kStrMenuSelectControlPoints = 60102, // offline page's options: the control-point selection dialog

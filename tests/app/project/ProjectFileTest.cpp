@@ -1,5 +1,6 @@
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
+#include "app/ui/text/KaVemoProblemText.h"
 #include "core/util/KaCLocale.h"
 
 #include "tests/app/project/ProjectSamples.h"
@@ -196,7 +197,7 @@ TEST_F(ProjectFiles, APointFileCutShortLoadsWhatItHoldsAndSavingKeepsTheOldFiles
     EXPECT_EQ(loaded.GetProblems()[0].file, WidePath("Bau.COO"));
     EXPECT_EQ(loaded.GetProblems()[0].pointLine.reason, KaPointLineProblem::Incomplete);
     EXPECT_EQ(loaded.GetProblems()[1].count, 21u);
-    EXPECT_EQ(loaded.GetProblems()[1].Text(),
+    EXPECT_EQ(KaVemoProblemText(loaded.GetProblems()[1]),
               L"\"" + WidePath("Bau.coo2") + L"\": 21 Einträge ohne Koordinaten wurden nicht übernommen.");
     EXPECT_EQ(loaded.GetProblems()[2].file, WidePath("Bau.COO"));
     EXPECT_EQ(loaded.GetPointList()->Count(), 29);
@@ -232,7 +233,7 @@ TEST_F(ProjectFiles, UnknownRecordsAreReportedAndSavedAgain)
     EXPECT_EQ(loaded.GetProblems()[0].detail, L"ZUKUNFT");
     EXPECT_EQ(loaded.GetProblems()[0].line, 2u);
     EXPECT_EQ(loaded.GetProblems()[2].detail, L"LEER");
-    EXPECT_EQ(loaded.GetProblems()[2].Text(),
+    EXPECT_EQ(KaVemoProblemText(loaded.GetProblems()[2]),
               L"\"" + WidePath("Bau.vpx") + L"\", Zeile 5: Der unbekannte Eintrag \"LEER\" bleibt unverändert erhalten.");
     ExpectSameProject(loaded, sample);
 
@@ -258,7 +259,7 @@ TEST_F(ProjectFiles, APointFileThatCannotBeReadToItsEndIsReported)
     CVemoProject loaded(&settings);
     ASSERT_EQ(loaded.Load(WidePath("Bau.vpx").c_str(), true), CVemoProject::LoadOk);
     EXPECT_EQ(Kinds(loaded), std::vector<Kind>{Kind::PointFileUnreadable});
-    EXPECT_EQ(loaded.GetProblems()[0].Text(),
+    EXPECT_EQ(KaVemoProblemText(loaded.GetProblems()[0]),
               L"Die Punktdatei \"" + WidePath("Bau.coo2") + L"\" konnte nicht bis zum Ende gelesen werden.");
     EXPECT_EQ(loaded.GetPointList()->Count(), 5);
 }
@@ -270,7 +271,7 @@ TEST_F(ProjectFiles, AMissingPartnerFileGivesPointsWithoutNames)
     CVemoProject loaded(&settings);
     ASSERT_EQ(loaded.Load(WidePath("Bau.vpx").c_str(), true), CVemoProject::LoadOk);
     EXPECT_EQ(Kinds(loaded), std::vector<Kind>{Kind::MissingFile});
-    EXPECT_EQ(loaded.GetProblems()[0].Text(), L"Die Punktdatei \"" + WidePath("Bau.coo2") + L"\" fehlt.");
+    EXPECT_EQ(KaVemoProblemText(loaded.GetProblems()[0]), L"Die Punktdatei \"" + WidePath("Bau.coo2") + L"\" fehlt.");
     ASSERT_EQ(loaded.GetPointList()->Count(), 5);
     const KaPoint* point = loaded.GetPointList()->Last();
     EXPECT_EQ(point->GetName(), L"");
@@ -378,8 +379,8 @@ TEST_F(ProjectFiles, AFailedWriteIsReportedAndLeavesThePreviousFiles)
     // Both point files grow too large; the project file alone would have fitted.
     EXPECT_EQ(Kinds(sample), (std::vector<Kind>{Kind::CannotWrite, Kind::CannotWrite}));
     EXPECT_EQ(sample.GetProblems()[0].file, WidePath("Bau.COO"));
-    EXPECT_EQ(sample.GetProblems()[1].Text(), L"\"" + WidePath("Bau.coo2")
-                                                  + L"\" konnte nicht geschrieben werden (Schreiben: File too large); "
+    EXPECT_EQ(KaVemoProblemText(sample.GetProblems()[1]), L"\"" + WidePath("Bau.coo2")
+                                                  + L"\" konnte nicht geschrieben werden (Schreiben: Datei zu groß); "
                                                     L"die bisherigen Dateien bleiben erhalten.");
     EXPECT_EQ(sample.IsModified(), 1) << "closing must still ask";
     EXPECT_EQ(Entries(folder.Path()), before) << "nothing is left behind";
@@ -391,7 +392,7 @@ TEST_F(ProjectFiles, AFailedWriteIsReportedAndLeavesThePreviousFiles)
     std::filesystem::create_directory(Path("Neu.vpx"));
     EXPECT_EQ(sample.Save(WidePath("Neu.vpx").c_str(), true), CVemoProject::SaveFailed);
     EXPECT_EQ(Kinds(sample), (std::vector<Kind>{Kind::CannotWrite, Kind::SetPartlyReplaced, Kind::SetPartlyReplaced}));
-    EXPECT_EQ(sample.GetProblems()[1].Text(), L"\"" + WidePath("Neu.COO")
+    EXPECT_EQ(KaVemoProblemText(sample.GetProblems()[1]), L"\"" + WidePath("Neu.COO")
                                                   + L"\" wurde schon ersetzt; die Dateien des Projekts stammen nun aus "
                                                     L"verschiedenen Speicherungen.");
     EXPECT_TRUE(std::filesystem::is_directory(Path("Neu.vpx")));

@@ -1,5 +1,6 @@
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
+#include "app/ui/text/KaVemoProblemText.h"
 
 #include "tests/app/project/ProjectSamples.h"
 #include "tests/support/KilledSave.h"
@@ -108,7 +109,7 @@ TEST(CVemoProjectKilled, ASaveKilledAtAnyStepLeavesOneWholeSetOrAMixThatLoadingT
                 mixed = true;
                 for (const CVemoProjectProblem& problem : loaded.GetProblems()) {
                     EXPECT_TRUE(problem.kind == Kind::OtherSave || problem.kind == Kind::PartnerFromOtherSave)
-                        << wstring2string(problem.Text());
+                        << wstring2string(KaVemoProblemText(problem));
                 }
             }
             ASSERT_EQ(loaded.Save(path.c_str(), true), CVemoProject::SaveOk);

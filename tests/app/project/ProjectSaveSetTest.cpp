@@ -2,14 +2,17 @@
 // apart and joins no names across them; older readers pass over the stamps.
 #include "app/project/CVemoProject.h"
 #include "app/project/KaVemoAppSettings.h"
+#include "app/ui/text/KaVemoProblemText.h"
 #include "core/points/KaPointRWMask.h"
 #include "core/textio/KaReader.h"
 
 #include "tests/app/project/ProjectSamples.h"
+#include "tests/support/FailedFolderSync.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -133,7 +136,7 @@ TEST_F(ProjectSaveSet, FilesOfDifferentSavesAreToldAndNoNamesJoinAcrossThem)
     Put(cases[2].set);
     CVemoProject loaded(&settings);
     Load(loaded);
-    EXPECT_EQ(loaded.GetProblems()[0].Text(),
+    EXPECT_EQ(KaVemoProblemText(loaded.GetProblems()[0]),
               L"\"" + folder.WidePath("Bau.coo2") + L"\" stammt aus einer anderen Speicherung als \""
                   + folder.WidePath("Bau.COO")
                   + L"\"; Namen, Abweichungen, Flags und Farben daraus wurden nicht übernommen.");
@@ -141,6 +144,33 @@ TEST_F(ProjectSaveSet, FilesOfDifferentSavesAreToldAndNoNamesJoinAcrossThem)
     EXPECT_EQ(Content(folder.Path("Bau.coo2.bak")), oldSet.at("Bau.coo2"));
     CVemoProject again(&settings);
     EXPECT_EQ(Load(again), std::vector<Kind>{});
+}
+
+// A folder that cannot be synced after the point file replaced its target: the file is in place, the save
+// says that its lasting is not confirmed and goes on with the rest of the set, so the next load finds one save.
+TEST_F(ProjectSaveSet, AFailedFolderSyncIsToldAsSuchAndTheSetStaysOfOneSave)
+{
+    Put(oldSet);
+    for (KaPoint* point = newer.GetPointList()->First(); point; point = point->Next())
+        point->z += 1;
+    newer.SetModified(1);
+    {
+        FailedFolderSync failed("Bau.COO");
+        EXPECT_EQ(newer.Save(folder.WidePath("Bau.vpx").c_str(), true), CVemoProject::SaveOk);
+        EXPECT_EQ(failed.Refused(), 1);
+    }
+    ASSERT_EQ(newer.GetProblems().size(), 1u);
+    const CVemoProjectProblem& told = newer.GetProblems()[0];
+    EXPECT_EQ(told.kind, Kind::NotConfirmed);
+    EXPECT_EQ(told.file, folder.WidePath("Bau.COO"));
+    EXPECT_EQ(told.writeStep, static_cast<int>(kaplat::AsideFile::Step::SyncFolder));
+    EXPECT_EQ(told.systemError, EMFILE);
+    EXPECT_EQ(newer.IsModified(), 0) << "the files hold the project";
+
+    CVemoProject loaded(&settings);
+    EXPECT_EQ(Load(loaded), std::vector<Kind>{});
+    EXPECT_EQ(loaded.GetPointList()->First()->z, newer.GetPointList()->First()->z);
+    EXPECT_EQ(loaded.GetPointList()->First()->GetName(), L"neu 1");
 }
 
 TEST_F(ProjectSaveSet, ReadersThatDoNotKnowTheStampsPassOverThem)
@@ -194,10 +224,10 @@ TEST_F(ProjectSaveSet, LinesThatGiveNoPointAreToldOneByOneAndThenCounted)
     expected.push_back(Kind::MoreLines);
     EXPECT_EQ(Load(loaded), expected);
     EXPECT_EQ(loaded.GetProblems()[9].line, 10u);
-    EXPECT_EQ(loaded.GetProblems()[9].Text(),
+    EXPECT_EQ(KaVemoProblemText(loaded.GetProblems()[9]),
               L"\"" + folder.WidePath("Bau.COO")
                   + L"\", Zeile 10: \"x9\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen.");
-    EXPECT_EQ(loaded.GetProblems()[10].Text(),
+    EXPECT_EQ(KaVemoProblemText(loaded.GetProblems()[10]),
               L"\"" + folder.WidePath("Bau.COO") + L"\": 15 weitere Zeilen ergaben keinen Punkt.");
     ExpectSamePoints(*loaded.GetPointList(), *newer.GetPointList());
 }

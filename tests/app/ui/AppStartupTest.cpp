@@ -329,7 +329,8 @@ TEST_F(AppProject, GarbageInAPointFileGivesNoPointAndOneMessageTellsEachLine)
                       + "3: \"Punkt X Y Z\" hat keine Punktnummer; die Zeile wurde übergangen." + at
                       + "4 enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen." + at
                       + "5 enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen." + at
-                      + "6: \"1.5e400\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen." + at
+                      + "6: \"1.5e400\" in Spalte 3 liegt außerhalb des Zahlenbereichs; der Punkt wurde nicht übernommen."
+                      + at
                       + "7: \"nan\" in Spalte 4 ist keine Zahl; der Punkt wurde nicht übernommen." + at
                       + "8 ist unvollständig; der Punkt wurde nicht übernommen." + at
                       + "9: \"12abc\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen.\n\"" + coo
@@ -339,6 +340,12 @@ TEST_F(AppProject, GarbageInAPointFileGivesNoPointAndOneMessageTellsEachLine)
         for (const KaPoint* point = project.GetPointList()->First(); point; point = point->NextConst())
             ids.push_back(point->GetId());
         EXPECT_EQ(ids, (std::vector<unsigned int>{1, 10})) << "no point made up";
+
+        // Saved all the same: the copy kept of the file read incompletely is told.
+        rig.log.clear();
+        EXPECT_EQ(app.SaveProject(nullptr), 0);
+        EXPECT_EQ(rig.Entries("box"), Log{"box Das Projekt wurde gespeichert.\nDie unvollständig gelesene Datei \""
+                                          + coo + "\" wurde als \"" + coo + ".bak\" aufbewahrt."});
     });
 }
 

@@ -282,12 +282,22 @@ TEST_F(MainSheet, APointFileOfTheUsersOwnGoesIntoTheProjectAndTheStakeOutList)
         EXPECT_EQ(points.Count(), 3);
         EXPECT_EQ(stakeOut.Count(), 3);
 
+        // A number that no point id holds is told with its line, never cut to another id.
+        rig.log.clear();
+        std::ofstream(file) << "99999999999 1 1 1\n2147483648 2 2 2\n";
+        send();
+        EXPECT_EQ(points.Count(), 4);
+        EXPECT_NE(points.Find(2147483648u), nullptr);
+        EXPECT_EQ(rig.Entries("box"), Log{"box Nicht jede Zeile der Punktdatei ergab einen Punkt.\n\"" + file
+                                          + "\", Zeile 1: \"99999999999\" ist keine gültige Punktnummer (eine "
+                                            "ganze Zahl von 0 bis 4294967295); der Punkt wurde nicht übernommen."});
+
         std::filesystem::remove(file);
         const std::string elsewhere = rig.projects.Path("planted.txt");
         std::ofstream(elsewhere) << "9 9 9 9\n";
         std::filesystem::create_symlink(elsewhere, file);
         send();
-        EXPECT_EQ(points.Count(), 3) << "a link is not followed";
+        EXPECT_EQ(points.Count(), 4) << "a link is not followed";
         rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
         Close(sheet)->click();
     });

@@ -10,6 +10,7 @@
 #include "app/ui/measure/CDlgVws.h"
 #include "app/ui/station/CFSParameterListCtrl.h"
 #include "app/ui/sheet/CPropSheetMain.h"
+#include "app/ui/text/KaVemoProblemText.h"
 #include "core/geometry/KaPlane.h"
 #include "core/geometry/KaPlaneList.h"
 #include "platform/Registry.h"
@@ -18,6 +19,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/ScopedUnwritableFolder.h"
 #include "tests/support/ScopedUserLocale.h"
 #include "tests/support/WaitUntil.h"
 #include "uikit/CListCtrlEx.h"
@@ -503,7 +506,7 @@ TEST_F(PagesEndToEnd, PointsPageImportsListsAndSavesAHundredThousandPoints)
 }
 
 // Importing a coordinate file with garbage in it takes the good lines only and tells the others in one
-// message, the first ten by line and the rest counted.
+// message, the first ten by line and the rest counted; a file of 2D points is told once.
 TEST_F(PagesEndToEnd, PointsPageImportTellsTheLinesThatGiveNoPoint)
 {
     const std::wstring source = rig.projects.WidePath("teils.coo");
@@ -535,7 +538,105 @@ TEST_F(PagesEndToEnd, PointsPageImportTellsTheLinesThatGiveNoPoint)
         EXPECT_NE(box.find("Zeile 11: "), std::string::npos) << box;
         EXPECT_EQ(box.find("Zeile 12: "), std::string::npos) << box;
         EXPECT_EQ(box.substr(box.rfind('\n')), "\n\"" + wstring2string(source) + "\": 2 weitere Zeilen ergaben keinen Punkt.");
+        // A file of 2D points gives no point and one sentence on what the file holds, not one per line.
+        const std::wstring plan = rig.projects.WidePath("grundriss.txt");
+        std::ofstream(wstring2string(plan)) << "1 10.5 20.5\n2 11 21\n3 12.25 22\n";
+        rig.chosenFile = plan;
+        rig.log.clear();
+        page->OnImportCoo();
+        EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2);
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Nicht jede Zeile der Punktdatei ergab einen Punkt.\n\""
+                                                   + wstring2string(plan)
+                                                   + "\" enthält 2D-Punkte: Jede Zeile hat nur Punktnummer, X und Y, "
+                                                     "eine Punktdatei aber 5 Spalten; es wurde kein Punkt übernommen."});
     });
+}
+
+// "Punkte speichern unter..." into a folder where no file may be made shows why the points were not saved and
+// leaves the folder as it was. Root may write anywhere: the folder is then made immutable.
+TEST_F(PagesEndToEnd, PointsPageSaveAsIntoAFolderWithoutWritePermissionShowsTheMessage)
+{
+    const std::string folder = rig.projects.Path("Archiv");
+    std::filesystem::create_directory(folder);
+    const ScopedUnwritableFolder unwritable(folder);
+    if (!unwritable.IsUnwritable())
+        GTEST_SKIP() << "neither the permissions nor the immutable flag keep this process from writing in " << folder;
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        app.GetProject()->GetPointList()->Add(KaPoint(1, 1, 2, 3));
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        rig.chosenFile = string2wstring(folder + "/punkte.coo");
+        rig.log.clear();
+        page->OnSaveAs();
+        const apptest::Log boxes = rig.Entries("box");
+        ASSERT_EQ(boxes.size(), 1u) << "one message";
+        EXPECT_EQ(boxes[0].rfind("box Die Punkte konnten nicht gespeichert werden.\n\"" + folder
+                                     + "/punkte.coo\" konnte nicht geschrieben werden (Anlegen: ",
+                                 0),
+                  0u)
+            << boxes[0];
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    });
+}
+
+// A path under a file and a full disk are told the same way, each with its reason.
+TEST_F(PagesEndToEnd, PointsPageSaveAsTellsEachFailedSaveWithItsReason)
+{
+    const std::string file = rig.projects.Path("Liste.txt");
+    std::ofstream(file) << "kein Ordner\n";
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        for (unsigned int id = 1; id <= 50; ++id)
+            app.GetProject()->GetPointList()->Add(KaPoint(id, id * 1.5, 2, 3));
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        rig.log.clear();
+        rig.chosenFile = string2wstring(file + "/punkte.coo");
+        page->OnSaveAs();
+        rig.chosenFile = rig.projects.WidePath("voll.coo");
+        {
+            const ScopedFileSizeLimit limit(256);
+            ASSERT_TRUE(limit.IsSet());
+            page->OnSaveAs();
+        }
+        const std::string full = rig.projects.Path("voll.coo");
+        EXPECT_EQ(rig.Entries("box"),
+                  (apptest::Log{"box Die Punkte konnten nicht gespeichert werden.\n\"" + file
+                                    + "/punkte.coo\" konnte nicht geschrieben werden (Anlegen: ein Teil des Pfades ist "
+                                      "kein Ordner); die bisherigen Dateien bleiben erhalten.\n\""
+                                    + file
+                                    + "/punkte.coo2\" konnte nicht geschrieben werden (Anlegen: ein Teil des Pfades "
+                                      "ist kein Ordner); die bisherigen Dateien bleiben erhalten.",
+                                "box Die Punkte konnten nicht gespeichert werden.\n\"" + full
+                                    + "\" konnte nicht geschrieben werden (Schreiben: Datei zu groß); die bisherigen "
+                                      "Dateien bleiben erhalten.\n\""
+                                    + full + "2\" konnte nicht geschrieben werden (Schreiben: Datei zu groß); die "
+                                             "bisherigen Dateien bleiben erhalten."}));
+        EXPECT_FALSE(std::filesystem::exists(full));
+    });
+}
+
+// Saving the points over the project's own point file, in any letter case, saves the project: its files keep
+// one stamp, and opening the project again reports no files of different saves.
+TEST_F(PagesEndToEnd, PointsPageSavingOverTheProjectsPointFileSavesTheProject)
+{
+    const std::wstring project = rig.MakeProject("Bau.vpx", {KaPoint(1, 1, 2, 3), KaPoint(2, 4, 5, 6)});
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        ASSERT_EQ(app.OpenProject(project.c_str()), 0);
+        app.GetProject()->GetPointList()->Add(KaPoint(3, 7, 8, 9));
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        rig.log.clear();
+        rig.chosenFile = rig.projects.WidePath("bau.coo");
+        page->OnSaveAs();
+        EXPECT_TRUE(rig.Entries("box").empty());
+        EXPECT_FALSE(app.GetProject()->IsModified());
+        EXPECT_FALSE(std::filesystem::exists(rig.projects.Path("bau.coo"))) << "the project's own file, not another";
+    });
+    KaVemoAppSettings settings;
+    CVemoProject reopened(&settings);
+    ASSERT_EQ(reopened.Load(project.c_str(), true), CVemoProject::LoadOk);
+    EXPECT_TRUE(reopened.GetProblems().empty()) << wstring2string(KaVemoProblemLines(reopened.GetProblems()));
+    EXPECT_EQ(reopened.GetPointList()->Count(), 3);
 }
 
 // Turning the instrument towards a point needs an orientation; without one the page says so and sends

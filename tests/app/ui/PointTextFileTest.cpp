@@ -50,6 +50,10 @@ TEST(PointTextFile, ReadsLinesOfFourPiecesWholeWhateverTheirLength)
     EXPECT_EQ(rows[3].z, 6);
     EXPECT_EQ(rows[4].name.size(), 3000u);
     EXPECT_EQ(rows[4].z, 7);
+    std::vector<std::size_t> lines;
+    for (const KaPointTextRow& row : rows)
+        lines.push_back(row.line);
+    EXPECT_EQ(lines, (std::vector<std::size_t>{1, 2, 4, 5, 6})) << "the file's lines, the short one skipped";
     EXPECT_FALSE(ReadPointTextFile(folder.Path("missing.txt"), rows));
     EXPECT_TRUE(rows.empty());
 }
@@ -93,16 +97,28 @@ TEST(PointTextFile, PointsTakeTheirNumberOrAFreeOne)
     KaPointList project;
     project.Add(KaPoint(3, 0, 0, 0));
     project.Add(KaPoint(7, 0, 0, 0));
-    const std::vector<KaPointTextRow> rows = {{L"Ecke", 1, 2, 3}, {L"12", 4, 5, 6}, {L"-4", 0, 0, 0}, {L"5b", 0, 0, 0}};
-    const std::vector<KaPoint> points = MakeSendToLeicaPoints(rows, project);
-    ASSERT_EQ(points.size(), 4u);
-    EXPECT_EQ(points[0].GetId(), 13u) << "above the project's and the file's numbers";
+    const std::vector<KaPointTextRow> rows = {{L"Ecke", 1, 2, 3, 1},          {L"12", 4, 5, 6, 2},
+                                              {L"-4", 0, 0, 0, 3},            {L"5b", 0, 0, 0, 4},
+                                              {L"3000000000", 0, 0, 0, 5},    {L"99999999999", 0, 0, 0, 6},
+                                              {L"4294967296x", 0, 0, 0, 7},   {L"1e30", 0, 0, 0, 9}};
+    std::vector<KaPointLineProblem> refused;
+    const std::vector<KaPoint> points = MakeSendToLeicaPoints(rows, project, &refused);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(points[0].GetId(), 3000000001u) << "above the project's and the file's numbers";
     EXPECT_EQ(points[0].GetName(), L"Ecke");
     EXPECT_EQ(points[0].GetControlFlags(), 7);
     EXPECT_EQ(points[1].GetId(), 12u);
     EXPECT_EQ(points[1].y, 5);
-    EXPECT_EQ(points[2].GetId(), 14u);
+    EXPECT_EQ(points[2].GetId(), 3000000002u) << "a name that is no positive number";
     EXPECT_EQ(points[3].GetId(), 5u) << "the leading number counts";
+    EXPECT_EQ(points[4].GetId(), 3000000000u) << "ids use all 32 bits";
+    // Numbers that no id holds are never wrapped or cut to another id.
+    ASSERT_EQ(refused.size(), 3u);
+    EXPECT_EQ(refused[0].line, 6u);
+    EXPECT_EQ(refused[0].reason, KaPointLineProblem::IdDoesNotFit);
+    EXPECT_EQ(refused[0].text, "99999999999");
+    EXPECT_EQ(refused[1].line, 7u);
+    EXPECT_EQ(refused[2].text, "1e30");
 }
 
 TEST(AutoSaveCounter, SavesEveryIntervalAndHoldsTheCountWhileOff)

@@ -8,7 +8,11 @@
 #include "uikit/KaUiTexts.h"
 #include "vemotools/ui/KaVemoToolsTexts.h"
 
+#include "platform/AsideFile.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <map>
 #include <string>
@@ -94,7 +98,7 @@ TEST(KaVemoStrings, SharedTextsComeFromTheProgramsLookup)
 std::vector<CVemoProjectProblem> EveryProblem()
 {
     std::vector<CVemoProjectProblem> problems;
-    for (int kind = CVemoProjectProblem::CannotOpen; kind <= CVemoProjectProblem::EmptyFile; ++kind) {
+    for (int kind = CVemoProjectProblem::CannotOpen; kind <= CVemoProjectProblem::kLastKind; ++kind) {
         for (const wchar_t* detail : {L"WEIRD", L""}) {
             CVemoProjectProblem problem;
             problem.kind = static_cast<CVemoProjectProblem::Kind>(kind);
@@ -102,11 +106,13 @@ std::vector<CVemoProjectProblem> EveryProblem()
             problem.line = 17;
             problem.count = 3;
             problem.detail = detail;
+            problem.writeStep = *detail ? static_cast<int>(kaplat::AsideFile::Step::Write) : -1;
+            problem.systemError = *detail ? EFBIG : 0;
             if (problem.kind != CVemoProjectProblem::PointLine) {
                 problems.push_back(problem);
                 continue;
             }
-            for (int reason = KaPointLineProblem::NoPointNumber; reason <= KaPointLineProblem::ControlCharacters;
+            for (int reason = KaPointLineProblem::NoPointNumber; reason <= KaPointLineProblem::kLastReason;
                  ++reason) {
                 problem.pointLine.line = 9;
                 problem.pointLine.reason = static_cast<KaPointLineProblem::Reason>(reason);
@@ -119,19 +125,24 @@ std::vector<CVemoProjectProblem> EveryProblem()
     return problems;
 }
 
-// In German a project problem reads as the project words it; in English every kind is translated and names its
-// file and values.
+// Every kind of project problem has its German sentence in the program's table, and the English module
+// translates each; both name the file.
 TEST(KaVemoStrings, ProjectProblemsInTheProgramsLanguage)
 {
     kasotest::TempRegistry registry;
     ScopedLanguageState language;
     const std::vector<CVemoProjectProblem> problems = EveryProblem();
-    for (const CVemoProjectProblem& problem : problems)
-        EXPECT_EQ(KaVemoProblemText(problem), problem.Text()) << problem.kind << " " << problem.pointLine.reason;
-    ASSERT_TRUE(LoadLanguageModule(L"" KAVEMO_BIN_DIR "/KaVemo_English.so", true));
+    std::vector<std::wstring> german;
     for (const CVemoProjectProblem& problem : problems) {
+        german.push_back(KaVemoProblemText(problem));
+        EXPECT_GT(german.back().size(), problem.file.size() + 12) << problem.kind << " " << problem.pointLine.reason;
+        EXPECT_NE(german.back().find(L"/home/a/b.vpx"), std::wstring::npos) << problem.kind;
+    }
+    ASSERT_TRUE(LoadLanguageModule(L"" KAVEMO_BIN_DIR "/KaVemo_English.so", true));
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const CVemoProjectProblem& problem = problems[i];
         const std::wstring english = KaVemoProblemText(problem);
-        EXPECT_NE(english, problem.Text()) << problem.kind << " " << problem.pointLine.reason;
+        EXPECT_NE(english, german[i]) << problem.kind << " " << problem.pointLine.reason;
         EXPECT_NE(english.find(L"/home/a/b.vpx"), std::wstring::npos) << problem.kind;
     }
     CVemoProjectProblem unknown;
@@ -148,6 +159,33 @@ TEST(KaVemoStrings, ProjectProblemsInTheProgramsLanguage)
     number.pointLine.SetText("abc");
     EXPECT_EQ(KaVemoProblemText(number),
               L"\"/home/a/b.vpx\", line 9: \"abc\" in column 4 is no number; the point was not taken.");
+}
+
+// A write that failed says which step failed and why in the program's language, German or English alike; a
+// reason the table lacks is told by its number.
+TEST(KaVemoStrings, AFailedWriteIsToldInTheProgramsLanguage)
+{
+    kasotest::TempRegistry registry;
+    ScopedLanguageState language;
+    CVemoProjectProblem tooLarge;
+    tooLarge.kind = CVemoProjectProblem::CannotWrite;
+    tooLarge.file = L"/home/a/b.COO";
+    tooLarge.writeStep = static_cast<int>(kaplat::AsideFile::Step::Write);
+    tooLarge.systemError = EFBIG;
+    CVemoProjectProblem unconfirmed = tooLarge;
+    unconfirmed.kind = CVemoProjectProblem::NotConfirmed;
+    unconfirmed.writeStep = static_cast<int>(kaplat::AsideFile::Step::SyncFolder);
+    unconfirmed.systemError = 4711;
+    EXPECT_EQ(KaVemoProblemText(tooLarge), L"\"/home/a/b.COO\" konnte nicht geschrieben werden (Schreiben: Datei zu "
+                                           L"groß); die bisherigen Dateien bleiben erhalten.");
+    EXPECT_EQ(KaVemoProblemText(unconfirmed), L"\"/home/a/b.COO\" wurde geschrieben, aber das System hat nicht "
+                                              L"bestätigt, dass die Datei dauerhaft gespeichert ist (Sichern des "
+                                              L"Ordners: Systemfehler 4711).");
+    ASSERT_TRUE(LoadLanguageModule(L"" KAVEMO_BIN_DIR "/KaVemo_English.so", true));
+    EXPECT_EQ(KaVemoProblemText(tooLarge),
+              L"\"/home/a/b.COO\" could not be written (writing: file too large); the files so far are kept.");
+    EXPECT_EQ(KaVemoProblemText(unconfirmed), L"\"/home/a/b.COO\" was written, but the system did not confirm that "
+                                              L"the file lasts (syncing the folder: system error 4711).");
 }
 
 } // namespace

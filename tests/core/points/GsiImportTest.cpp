@@ -173,25 +173,47 @@ TEST(KaGsiDataItem, ReadsPointNamesAndNumbers)
         const char* word;
         const char* name;
         std::int32_t number;
+        bool fits; // the number is a 32-bit id
+        std::uint32_t id;
     };
     const Case cases[] = {
-        {"110001+00000A12", "A12", 12},
-        {"110002+GDEM5415", "GDEM5415", 5415},
-        {"*110003+00000000GDEM5415", "GDEM5415", 5415},
-        {"110004+0A0B0C10", "A0B0C10", 10},
-        {"110005+00000000", "", 0},
-        {"110006+0000ABCD", "ABCD", 0},
-        {"110007+99999999", "99999999", 99999999},
-        // Beyond the range of the number: held at its largest value, not wrapped.
-        {"*110008+9999999999999999", "9999999999999999", std::numeric_limits<std::int32_t>::max()},
-        {"*110009+0000004294967308", "4294967308", std::numeric_limits<std::int32_t>::max()},
+        {"110001+00000A12", "A12", 12, true, 12},
+        {"110002+GDEM5415", "GDEM5415", 5415, true, 5415},
+        {"*110003+00000000GDEM5415", "GDEM5415", 5415, true, 5415},
+        {"110004+0A0B0C10", "A0B0C10", 10, true, 10},
+        {"110005+00000000", "", 0, true, 0},
+        {"110006+0000ABCD", "ABCD", 0, true, 0},
+        {"110007+99999999", "99999999", 99999999, true, 99999999},
+        // Beyond the range of the number: held at its largest value, not wrapped; an id only up to 32 bits.
+        {"*110008+9999999999999999", "9999999999999999", std::numeric_limits<std::int32_t>::max(), false, 0},
+        {"*110009+0000004294967308", "4294967308", std::numeric_limits<std::int32_t>::max(), false, 0},
+        {"*110010+0000004294967295", "4294967295", std::numeric_limits<std::int32_t>::max(), true, 4294967295u},
     };
     for (const Case& c : cases) {
         const KaGsiDataItem item(c.word);
         EXPECT_EQ(item.MaskData(KaGsiDataItem::kPointNumber), KaGsiDataItem::kPointNumber) << c.word;
         EXPECT_EQ(item.GetPointName(), c.name) << c.word;
         EXPECT_EQ(item.GetPointNumber(), c.number) << c.word;
+        std::uint32_t id = 1;
+        EXPECT_EQ(item.GetPointId(id), c.fits) << c.word;
+        EXPECT_EQ(id, c.id) << c.word;
     }
+}
+
+// A value word whose data are not all digits is told by its bit and reads as its leading digits; a later word
+// of the same index that is a number takes its place.
+TEST(KaGsiDataItem, TellsValueWordsThatAreNoNumber)
+{
+    const KaGsiDataItem item("110001+00000001 81..00+000ab000 82..00+00002000 21.322+1234x678 83..00+");
+    EXPECT_EQ(item.NotANumber(), KaGsiDataItem::kEasting | KaGsiDataItem::kHeight | KaGsiDataItem::kHorizontal);
+    EXPECT_EQ(item.WordNotANumber(KaGsiDataItem::kEasting), "81..00+000ab000");
+    EXPECT_EQ(item.WordNotANumber(KaGsiDataItem::kHeight), "83..00+");
+    EXPECT_EQ(item.WordNotANumber(KaGsiDataItem::kNorthing), "");
+    EXPECT_EQ(item.GetData(KaGsiDataItem::kEasting, KaUnitMeter), 0.0);
+    EXPECT_EQ(item.GetData(KaGsiDataItem::kNorthing, KaUnitMeter), 2.0);
+    const KaGsiDataItem mended("81..00+000ab000 81..00+00001000");
+    EXPECT_EQ(mended.NotANumber(), 0);
+    EXPECT_EQ(mended.GetData(KaGsiDataItem::kEasting, KaUnitMeter), 1.0);
 }
 
 TEST(KaGsiDataItem, ReadsMessagesAndPassesOverOtherWords)
@@ -300,6 +322,28 @@ TEST_F(KaPointListGsi, ReadsALongLineWholeAndAppendsToTheList)
     EXPECT_EQ(read->GetControlFlags(), 7);
     EXPECT_EQ(list.Last()->GetName(), L"A12");
     list.RemoveObserver(&recorder);
+}
+
+// The import makes no point of a line whose number no id holds or whose coordinate is no number, and tells it.
+TEST_F(KaPointListGsi, ALineWithAnIdThatDoesNotFitOrACoordinateThatIsNoNumberGivesNoPoint)
+{
+    Store(folder.Path("a.gsi"), kGsi8Download[0] + "\n*110002+0000018446744073 81..00+0000000000001000\n"
+                                + "110003+00000003 81..00+00000000 82..00+0000x000\n" + kGsi8Download[4] + "\n");
+    KaPointList list;
+    std::vector<KaPointLineProblem> problems;
+    EXPECT_EQ(list.ReadGsiFile(folder.WidePath("a.gsi"), true, KaUnitMeter, problems), 2);
+    EXPECT_EQ(list.First()->GetId(), 12u);
+    EXPECT_EQ(list.Last()->GetId(), 104u);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].line, 2u);
+    EXPECT_EQ(problems[0].reason, KaPointLineProblem::IdDoesNotFit);
+    EXPECT_EQ(problems[0].text, "18446744073");
+    EXPECT_EQ(problems[1].line, 3u);
+    EXPECT_EQ(problems[1].reason, KaPointLineProblem::GsiWordNotANumber);
+    EXPECT_EQ(problems[1].text, "82..00+0000x000");
+
+    KaPointList silent;
+    EXPECT_EQ(silent.ReadGsiFile(folder.WidePath("a.gsi"), true, KaUnitMeter), 2) << "told or not, no point";
 }
 
 TEST_F(KaPointListGsi, AMissingFileOrNoFileGivesNothing)

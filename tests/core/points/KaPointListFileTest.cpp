@@ -172,6 +172,41 @@ TEST_F(KaPointListFile, KeepsPointsWithIdZeroButNotLinesWithoutAnId)
     EXPECT_EQ(named.First()->GetId(), 12u);
 }
 
+// An id that no 32-bit id holds is never wrapped into another, whichever reader takes the file; only the
+// reader of whole lines refuses decimal commas, which the columns of the file format part as any comma.
+TEST_F(KaPointListFile, IdsThatDoNotFitGiveNoPointInEveryReader)
+{
+    StoreList(folder.Path("ids.coo"), "1 0 5 5 5\n4294967296 0 1 2 3\n1e30 0 1 2 3\n-1 0 1 2 3\n"
+                                      "4294967295 0 1 2 3\n7 0 1,5 2,5 3,5\n");
+    KaPointList plain;
+    EXPECT_EQ(plain.ReadFile(folder.WidePath("ids.coo"), kKaCooColumns), 3);
+    std::vector<unsigned int> ids;
+    for (const KaPoint* point = plain.First(); point; point = point->NextConst())
+        ids.push_back(point->GetId());
+    EXPECT_EQ(ids, (std::vector<unsigned int>{1, 4294967295u, 7}));
+    EXPECT_EQ(plain.Last()->x, 1.0) << "the comma parts the fields";
+    EXPECT_EQ(plain.Last()->z, 2.0);
+
+    KaPointList told;
+    std::vector<KaPointLineProblem> problems;
+    EXPECT_EQ(told.ReadFile(folder.WidePath("ids.coo"), kKaCooColumns, problems), 3);
+    ASSERT_EQ(problems.size(), 3u);
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        EXPECT_EQ(problems[i].line, i + 2);
+        EXPECT_EQ(problems[i].reason, KaPointLineProblem::IdDoesNotFit);
+    }
+    EXPECT_EQ(problems[1].text, "1e30");
+
+    const eKaPointRWMask alphanumeric[] = {KaPointRWAlphaNumId, KaPointRWX, KaPointRWEnd};
+    StoreList(folder.Path("alpha.txt"), "99999999999 5\nA12 6\n4294967295 7\n");
+    KaPointList named;
+    problems.clear();
+    EXPECT_EQ(named.ReadFile(folder.WidePath("alpha.txt"), alphanumeric, problems), 2);
+    EXPECT_EQ(named.Last()->GetId(), 4294967295u);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].text, "99999999999");
+}
+
 TEST_F(KaPointListFile, LongLinesAreReadWhole)
 {
     const eKaPointRWMask columns[] = {KaPointRWId, KaPointRWName, KaPointRWX, KaPointRWY, KaPointRWZ, KaPointRWEnd};
@@ -397,21 +432,16 @@ TEST_F(KaPointListFile, GarbageLinesGiveNoPointAndEachIsTold)
         KaPointLineProblem::Reason reason;
         int field;
         const char* text;
-        const wchar_t* sentence;
     };
     const Expected expected[] = {
-        {2, KaPointLineProblem::NotANumber, 3, "abc",
-         L"\"garbage.coo\", Zeile 2: \"abc\" in Spalte 3 ist keine Zahl; der Punkt wurde nicht übernommen."},
-        {3, KaPointLineProblem::NoPointNumber, 0, "Punkt X Y Z",
-         L"\"garbage.coo\", Zeile 3: \"Punkt X Y Z\" hat keine Punktnummer; die Zeile wurde übergangen."},
-        {4, KaPointLineProblem::ControlCharacters, 0, "",
-         L"\"garbage.coo\", Zeile 4 enthält Steuerzeichen und ist keine Textzeile; sie wurde übergangen."},
-        {5, KaPointLineProblem::ControlCharacters, 0, "", nullptr},
-        {6, KaPointLineProblem::NotANumber, 3, "1.5e400", nullptr},
-        {7, KaPointLineProblem::NotANumber, 4, "nan", nullptr},
-        {8, KaPointLineProblem::Incomplete, 0, "",
-         L"\"garbage.coo\", Zeile 8 ist unvollständig; der Punkt wurde nicht übernommen."},
-        {9, KaPointLineProblem::NotANumber, 3, "12abc", nullptr},
+        {2, KaPointLineProblem::NotANumber, 3, "abc"},
+        {3, KaPointLineProblem::NoPointNumber, 0, "Punkt X Y Z"},
+        {4, KaPointLineProblem::ControlCharacters, 0, ""},
+        {5, KaPointLineProblem::ControlCharacters, 0, ""},
+        {6, KaPointLineProblem::NumberOutOfRange, 3, "1.5e400"},
+        {7, KaPointLineProblem::NotANumber, 4, "nan"},
+        {8, KaPointLineProblem::Incomplete, 0, ""},
+        {9, KaPointLineProblem::NotANumber, 3, "12abc"},
     };
     ASSERT_EQ(problems.size(), std::size(expected));
     for (std::size_t i = 0; i < problems.size(); ++i) {
@@ -420,9 +450,6 @@ TEST_F(KaPointListFile, GarbageLinesGiveNoPointAndEachIsTold)
         EXPECT_EQ(problems[i].reason, expected[i].reason);
         EXPECT_EQ(problems[i].field, expected[i].field);
         EXPECT_EQ(problems[i].text, expected[i].text);
-        if (expected[i].sentence) {
-            EXPECT_EQ(problems[i].Text(L"garbage.coo"), expected[i].sentence);
-        }
     }
 }
 
@@ -467,9 +494,9 @@ TEST_F(KaPointListFile, ATellingTextIsShortAndShowsNoControlCharacters)
     EXPECT_EQ(points.ReadFileWhole(folder.WidePath("long.coo"), kKaCooColumns, problems), 0);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_LE(problems[0].text.size(), KaPointLineProblem::kTextSize);
-    const std::wstring sentence = problems[0].Text(L"long.coo");
-    EXPECT_NE(sentence.find(L"\"Name www wwww"), std::wstring::npos) << "the tab shown as a blank: " << sentence.c_str();
-    EXPECT_NE(sentence.find(L"w\u2026\" hat keine"), std::wstring::npos) << "cut: " << sentence.c_str();
+    const std::wstring shown = problems[0].ShownText();
+    EXPECT_EQ(shown.rfind(L"Name www wwww", 0), 0u) << "the tab shown as a blank";
+    EXPECT_EQ(shown.substr(shown.size() - 2), L"w\u2026") << "cut";
 }
 
 TEST_F(KaPointListFile, PointsSharingAnIdJoinTheirPartnersInFileOrder)

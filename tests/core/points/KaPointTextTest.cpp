@@ -239,6 +239,10 @@ TEST(KaPointText, BlockFormEndsAtTheBraceAndReportsWrongTokens)
     EXPECT_EQ(mistyped.Read("POINTS {\n1 3 1.5 2 3\n2 \"3\" 1 2 3\n}\n"), 1);
     EXPECT_EQ(mistyped.list.Count(), 1);
 
+    PointBlock tooLarge(alphanumeric);
+    EXPECT_EQ(tooLarge.Read("POINTS {\n1 1 2 3\n99999999999 1 2 3\n}\n"), 1) << "digits beyond an id are refused";
+    EXPECT_EQ(tooLarge.list.Count(), 1);
+
     PointBlock truncated(alphanumeric);
     EXPECT_GE(truncated.Read("POINTS {\nA1 1 2 3\n"), 1);
     EXPECT_EQ(truncated.list.Count(), 1);

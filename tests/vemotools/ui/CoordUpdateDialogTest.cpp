@@ -74,7 +74,7 @@ TEST(KasoFileDialogs, OfferTheTypesFilesAndReturnTheChoice)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_FALSE(requests[0].save);
     EXPECT_EQ(requests[0].initialPath, L"/start");
-    EXPECT_EQ(KaFileDialog::QtFilter(requests[0].filter), "Koordinaten- oder GSI-Datei (*.coo *.gsi);;Alle Dateien (*)");
+    EXPECT_EQ(KaFileDialog::QtFilter(requests[0].filter), "Koordinaten-, GSI- oder Textdatei (*.coo *.gsi *.txt *.csv);;Alle Dateien (*)");
     EXPECT_TRUE(requests[1].save);
     EXPECT_EQ(requests[1].defaultExtension, L"coo");
 }
