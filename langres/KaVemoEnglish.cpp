@@ -228,6 +228,8 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrParityEven, "even"},
     {kStrParityOdd, "odd"},
     {kStrHandshakeNone, "None"},
+    {kStrCadNoAnswer, "The CAD program did not answer in time; the connection to it was closed. What KaVemo was "
+                      "sending it may not have arrived. The CAD program connects again with its next command."},
 
     // The instrument link, its port and the measured points' way to the drawing.
     {kStrLinkLateAnswer, "The total station at %ls answered a given-up measurement request late; the late answer "

@@ -2,6 +2,7 @@
 #include "AsideFile.h"
 #include "DebugOutput.h"
 #include "MessageBox.h"
+#include "RegistryCache.h"
 #include "RegistryText.h"
 #include "RegistryTree.h"
 #include "Utf16Text.h"
@@ -14,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <utility>
@@ -22,6 +22,7 @@
 namespace kaplat {
 namespace {
 
+using detail::RegistryCache;
 using detail::RegistryKey;
 
 // Holds the exclusive lock on the registry's lock file while it lives; the system drops it when the
@@ -63,38 +64,6 @@ std::string HomeFolder()
     return "/";
 }
 
-// Unreadable: the file could not be read (no descriptor left, I/O error); its contents are unknown.
-enum class LoadResult { Loaded, Missing, Malformed, Unreadable };
-
-// Reads the file into the empty root.
-LoadResult Load(const std::string& path, RegistryKey& root, std::string& problem)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return LoadResult::Missing;
-        problem = std::strerror(errno);
-        return LoadResult::Unreadable;
-    }
-    std::string text;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            problem = std::strerror(errno);
-            ::close(fd);
-            return LoadResult::Unreadable;
-        }
-        if (n == 0)
-            break;
-        text.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return detail::ReadRegistryText(text, root, problem) ? LoadResult::Loaded : LoadResult::Malformed;
-}
-
 // Moves a malformed file to the first free name "<file>.bad", "<file>.bad1", ... and tells the user.
 bool SetAside(const std::string& path, const std::string& problem)
 {
@@ -119,9 +88,8 @@ bool SetAside(const std::string& path, const std::string& problem)
 
 // Writes the whole registry beside the target and renames it over the target (see AsideFile); a new file
 // is for the user alone.
-bool Persist(const std::string& path, const RegistryKey& root)
+bool Persist(const std::string& path, const std::string& text)
 {
-    const std::string text = detail::WriteRegistryText(root);
     AsideFile file(path, 0600);
     if (file.Write(text.data(), text.size()) && file.Commit())
         return true;
@@ -129,8 +97,16 @@ bool Persist(const std::string& path, const RegistryKey& root)
     return false;
 }
 
-// Serialises the process's access; every access reads the file anew, so changes made by other
-// processes are seen at once, and every change is made on the file's latest state under the lock.
+// What a change does to the tree.
+enum class Edit {
+    Refused,   // it cannot be made (what it deletes is not there)
+    Unchanged, // the tree holds it already: nothing to write
+    Changed,
+};
+
+// Serialises the process's access. The tree is read from the file once and kept; it is read again only when
+// the file changed on the disk (another process wrote it), so changes made elsewhere are seen at the next
+// access. Every change is made under the writers' lock on the file's latest state and written at once.
 class Store {
 public:
     template <class Fn>
@@ -138,23 +114,22 @@ public:
     {
         std::lock_guard guard(m_mutex);
         const std::string path = Registry::FilePath();
-        RegistryKey root;
         std::string problem;
-        LoadResult loaded = Load(path, root, problem);
-        if (loaded == LoadResult::Malformed) {
+        bool reread = false;
+        RegistryCache::State state = m_cache.Refresh(path, problem, &reread);
+        // A malformed file is told once, when it is found; the lock keeps a writer from replacing it meanwhile.
+        if (state == RegistryCache::State::Malformed && reread) {
             FileLock lock(path + ".lock");
-            root = RegistryKey();
-            loaded = Load(path, root, problem);
-            if (loaded == LoadResult::Malformed) {
-                SetAside(path, problem);
-                root = RegistryKey();
-            }
+            m_cache.Forget();
+            state = m_cache.Refresh(path, problem);
+            if (state == RegistryCache::State::Malformed && SetAside(path, problem))
+                state = m_cache.Refresh(path, problem);
         }
-        Note(loaded, path, problem);
-        return fn(std::as_const(root));
+        Note(state, path, problem);
+        return fn(std::as_const(m_cache.Root()));
     }
 
-    // fn changes the tree and returns whether there is something to write.
+    // fn makes the change on the tree.
     template <class Fn>
     bool Write(Fn fn)
     {
@@ -167,26 +142,41 @@ public:
         FileLock lock(path + ".lock");
         if (!lock.Held())
             return false;
-        RegistryKey root;
         std::string problem;
-        const LoadResult loaded = Load(path, root, problem);
-        Note(loaded, path, problem);
+        RegistryCache::State state = m_cache.Refresh(path, problem);
+        Note(state, path, problem);
         // Writing now would replace settings that could not be read.
-        if (loaded == LoadResult::Unreadable)
+        if (state == RegistryCache::State::Unreadable)
             return false;
-        if (loaded == LoadResult::Malformed) {
+        if (state == RegistryCache::State::Malformed) {
             if (!SetAside(path, problem))
                 return false;
-            root = RegistryKey();
+            state = m_cache.Refresh(path, problem);
+            if (state != RegistryCache::State::Missing)
+                return false;
         }
-        return fn(root) && Persist(path, root);
+        switch (fn(m_cache.Root())) {
+        case Edit::Refused:
+            return false;
+        case Edit::Unchanged:
+            return true;
+        case Edit::Changed:
+            break;
+        }
+        const std::string text = detail::WriteRegistryText(m_cache.Root());
+        if (!Persist(path, text)) {
+            m_cache.Forget();
+            return false;
+        }
+        m_cache.Wrote(path, text);
+        return true;
     }
 
 private:
     // Reports a file that cannot be read once, not at every access, and again after it was read in between.
-    void Note(LoadResult loaded, const std::string& path, const std::string& problem)
+    void Note(RegistryCache::State state, const std::string& path, const std::string& problem)
     {
-        if (loaded != LoadResult::Unreadable) {
+        if (state != RegistryCache::State::Unreadable) {
             m_unreadable.clear();
             return;
         }
@@ -198,6 +188,7 @@ private:
     }
 
     std::mutex m_mutex;
+    RegistryCache m_cache;
     std::string m_unreadable; // the file last reported as unreadable
 };
 
@@ -270,8 +261,12 @@ bool Registry::SetValue(const std::string& path, const std::string& name, uint32
     if (!StorablePath(parts) || !detail::IsStorableName(name, false))
         return false;
     return TheStore().Write([&](RegistryKey& root) {
+        const RegistryKey* key = root.Find(parts);
+        const detail::RegistryEntry* stored = key ? key->FindValue(name) : nullptr;
+        if (stored && stored->type == type && stored->data == data)
+            return Edit::Unchanged;
         root.Create(parts).SetValue(name, type, std::move(data));
-        return true;
+        return Edit::Changed;
     });
 }
 
@@ -281,8 +276,10 @@ bool Registry::CreateKey(const std::string& path)
     if (!StorablePath(parts))
         return false;
     return TheStore().Write([&](RegistryKey& root) {
+        if (root.Find(parts))
+            return Edit::Unchanged;
         root.Create(parts);
-        return true;
+        return Edit::Changed;
     });
 }
 
@@ -291,14 +288,15 @@ bool Registry::DeleteValue(const std::string& path, const std::string& name)
     const auto parts = detail::SplitKeyPath(path);
     return TheStore().Write([&](RegistryKey& root) {
         RegistryKey* key = root.Find(parts);
-        return key && key->DeleteValue(name);
+        return key && key->DeleteValue(name) ? Edit::Changed : Edit::Refused;
     });
 }
 
 bool Registry::DeleteKey(const std::string& path)
 {
     const auto parts = detail::SplitKeyPath(path);
-    return !parts.empty() && TheStore().Write([&](RegistryKey& root) { return root.Remove(parts); });
+    return !parts.empty()
+           && TheStore().Write([&](RegistryKey& root) { return root.Remove(parts) ? Edit::Changed : Edit::Refused; });
 }
 
 std::optional<std::string> Registry::GetText(const std::string& path, const std::string& name)

@@ -1,6 +1,8 @@
 #pragma once
 // The current user's registry: typed values under backslash-separated keys, kept in one human-readable file
-// that every process of the user shares. Each change is written at once; a malformed file is set aside.
+// that every process of the user shares. The file is read once and kept, and read again only when it changed
+// on the disk; each change is written at once, under a lock that keeps processes from losing each other's
+// values. A malformed file is set aside.
 
 #include "PlatformExport.h"
 
@@ -47,7 +49,7 @@ public:
     // control characters cannot be stored.
     static std::optional<Key> ReadKey(const std::string& path);
     static std::optional<Value> GetValue(const std::string& path, const std::string& name);
-    // Creates the key and its missing parents.
+    // Creates the key and its missing parents. A value stored already as it is is not written again.
     static bool SetValue(const std::string& path, const std::string& name, uint32_t type, std::vector<uint8_t> data);
     static bool CreateKey(const std::string& path);
     static bool DeleteValue(const std::string& path, const std::string& name);

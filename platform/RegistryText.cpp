@@ -56,15 +56,16 @@ std::optional<std::string> PlainText(const std::vector<uint8_t>& data)
 
 void AppendHex(std::string& out, const std::vector<uint8_t>& data)
 {
-    char byte[4];
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    out.reserve(out.size() + 3 * data.size() + 4 * (data.size() / kHexBytesPerLine));
     for (std::size_t i = 0; i < data.size(); ++i) {
         if (i > 0) {
             out += ',';
             if (i % kHexBytesPerLine == 0)
                 out += "\\\n  ";
         }
-        std::snprintf(byte, sizeof byte, "%02x", data[i]);
-        out += byte;
+        out += kDigits[data[i] >> 4];
+        out += kDigits[data[i] & 0x0F];
     }
 }
 
@@ -271,6 +272,24 @@ private:
         return true;
     }
 
+    // The size of first with the lines that continue it, read ahead without moving on.
+    std::size_t ContinuedSize(std::string_view first) const
+    {
+        std::size_t size = first.size();
+        std::string_view line = first;
+        for (std::size_t at = m_pos; !line.empty() && line.back() == '\\' && at < m_text.size();) {
+            std::size_t end = m_text.find('\n', at);
+            if (end == std::string_view::npos)
+                end = m_text.size();
+            line = Trimmed(m_text.substr(at, end - at));
+            if (!line.empty() && line.back() == '\r')
+                line = Trimmed(line.substr(0, line.size() - 1));
+            size += line.size();
+            at = end + 1;
+        }
+        return size;
+    }
+
     bool ReadHexValue(std::string_view s, uint32_t& type, std::vector<uint8_t>& data)
     {
         type = Registry::Binary;
@@ -290,6 +309,7 @@ private:
             return false;
         }
         std::string list(Trimmed(s.substr(1)));
+        list.reserve(ContinuedSize(list));
         std::string_view next;
         while (!list.empty() && list.back() == '\\') {
             list.pop_back();
@@ -299,21 +319,30 @@ private:
             }
             list += Trimmed(next);
         }
-        std::string_view rest = list;
-        while (!rest.empty()) {
-            const auto comma = rest.find(',');
-            const auto item = Trimmed(rest.substr(0, comma));
-            uint8_t byte = 0;
-            auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), byte, 16);
-            if (item.empty() || item.size() > 2 || ec != std::errc() || end != item.data() + item.size()) {
+        // Items of one or two hex digits, blanks around them, separated by commas.
+        const auto blank = [&](std::size_t at) { return at < list.size() && (list[at] == ' ' || list[at] == '\t'); };
+        data.reserve(list.size() / 3 + 1);
+        for (std::size_t at = 0; at < list.size();) {
+            while (blank(at))
+                ++at;
+            unsigned value = 0;
+            std::size_t digits = 0;
+            for (; at < list.size() && digits < 3; ++at, ++digits) {
+                unsigned digit = 0;
+                if (std::from_chars(&list[at], &list[at] + 1, digit, 16).ec != std::errc())
+                    break;
+                value = value << 4 | digit;
+            }
+            while (blank(at))
+                ++at;
+            if (digits == 0 || digits > 2 || (at < list.size() && list[at] != ',')) {
                 m_problem = "hex-Daten mit einem Eintrag, der kein Byte ist";
                 return false;
             }
-            data.push_back(byte);
-            if (comma == std::string_view::npos)
+            data.push_back(static_cast<uint8_t>(value));
+            if (at == list.size())
                 break;
-            rest.remove_prefix(comma + 1);
-            if (rest.empty()) {
+            if (++at == list.size()) {
                 m_problem = "hex-Daten, die mit einem Komma enden";
                 return false;
             }

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -85,6 +89,77 @@ TEST(RegistryProcesses, TwoWritersAtOnceBothKeepTheirValues)
     EXPECT_EQ(WaitFor(b), 0);
     EXPECT_EQ(CheckWriterValues("a", 64), 60u);
     EXPECT_EQ(CheckWriterValues("b", 64), 60u);
+    EXPECT_TRUE(reg.Messages().empty());
+}
+
+// This process keeps what it read; a change made elsewhere, in whatever way the file is changed, is seen at the
+// next read, also one made in the very moment of the last read.
+TEST(RegistryProcesses, AChangeMadeElsewhereIsSeenAtTheNextRead)
+{
+    kasotest::TempRegistry reg;
+    const std::string header = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Seen]\n";
+    // Replaces the file by a new one, as a program that writes aside does.
+    const auto replace = [&](const std::string& text) {
+        const std::string aside = reg.Folder() + "/aside.reg";
+        std::ofstream(aside, std::ios::binary) << text;
+        std::filesystem::rename(aside, reg.File());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::optional<std::string> word; // what the file then holds
+        bool burst = false;               // and whether it holds the other process's value
+    };
+    const Case cases[] = {
+        {"another process writes a value", [] { ASSERT_EQ(WaitFor(StartWriter("w", 1, 8)), 0); }, "alt", true},
+        {"a person edits it in place, same size", [&] { reg.WriteFileText(header + "\"word\"=\"neu\"\n"); }, "neu"},
+        {"a person edits it in place again", [&] { reg.WriteFileText(header + "\"word\"=\"alt\"\n"); }, "alt"},
+        {"another program replaces it", [&] { replace(header + "\"word\"=\"ganz neu\"\n"); }, "ganz neu"},
+        {"an old copy is put back with its times",
+         [&] {
+             replace(header + "\"word\"=\"von gestern\"\n");
+             const timespec yesterday[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, reg.File().c_str(), yesterday, 0), 0);
+         },
+         "von gestern"},
+        {"it is removed", [&] { std::filesystem::remove(reg.File()); }, std::nullopt},
+        {"it is written anew", [&] { reg.WriteFileText(header + "\"word\"=\"alt\"\n"); }, "alt"},
+    };
+    ASSERT_TRUE(Registry::SetText("Software\\Seen", "word", "alt"));
+    std::optional<std::string> before = "alt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Registry::GetText("Software\\Seen", "word"), before);
+        c.change();
+        EXPECT_EQ(Registry::GetText("Software\\Seen", "word"), c.word);
+        EXPECT_EQ(Registry::GetBinary("Software\\Burst", "w0").has_value(), c.burst);
+        before = c.word;
+    }
+    EXPECT_TRUE(reg.Messages().empty());
+}
+
+// This process reads and writes while another one writes: each change is made on the other's latest values, so
+// neither loses any.
+TEST(RegistryProcesses, WhileAnotherProcessWritesNeitherLosesTheOthersValues)
+{
+    kasotest::TempRegistry reg;
+    constexpr int kCount = 60;
+    const pid_t other = StartWriter("b", kCount, 64);
+    ASSERT_GT(other, 0);
+    for (int i = 0; i < kCount; ++i) {
+        std::vector<uint8_t> data(64, uint8_t(i));
+        data[0] = uint8_t(i);
+        data[1] = 0;
+        ASSERT_TRUE(Registry::SetBinary("Software\\Burst", "a" + std::to_string(i), std::move(data)));
+        EXPECT_TRUE(Registry::GetBinary("Software\\Burst", "a" + std::to_string(i)));
+    }
+    EXPECT_EQ(WaitFor(other), 0);
+    EXPECT_EQ(CheckWriterValues("a", 64), std::size_t(kCount));
+    EXPECT_EQ(CheckWriterValues("b", 64), std::size_t(kCount));
+    // The file itself holds both, as a process that starts now reads it.
+    const std::string text = reg.FileText();
+    EXPECT_NE(text.find("\"a" + std::to_string(kCount - 1) + "\"="), std::string::npos);
+    EXPECT_NE(text.find("\"b" + std::to_string(kCount - 1) + "\"="), std::string::npos);
     EXPECT_TRUE(reg.Messages().empty());
 }
 

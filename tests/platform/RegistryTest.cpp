@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,6 +54,12 @@ private:
     rlimit m_saved{};
     std::vector<int> m_fds;
 };
+
+::ino_t FileInode(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 class RegistryFile : public ::testing::Test {
 protected:
@@ -149,6 +156,29 @@ TEST_F(RegistryFile, DeletesValuesAndWholeKeys)
     EXPECT_TRUE(key->subKeys.empty());
     ASSERT_EQ(key->values.size(), 1u);
     EXPECT_EQ(key->values[0].name, "keep");
+}
+
+// The file is written on a change only: a value or key stored already as it is leaves the file alone.
+TEST_F(RegistryFile, WhatIsStoredAlreadyIsNotWrittenAgain)
+{
+    ASSERT_TRUE(Registry::SetNumber("Software\\Same", "n", 5));
+    ASSERT_TRUE(Registry::SetText("Software\\Same", "t", "Text"));
+    const auto inode = [&] { return FileInode(reg.File()); };
+    const ::ino_t written = inode();
+    ASSERT_NE(written, 0u);
+
+    EXPECT_TRUE(Registry::SetNumber("Software\\Same", "n", 5));
+    EXPECT_TRUE(Registry::SetText("software\\same", "T", "Text"));
+    EXPECT_TRUE(Registry::CreateKey("Software\\Same"));
+    EXPECT_EQ(inode(), written) << "nothing changed";
+
+    EXPECT_TRUE(Registry::SetNumber("Software\\Same", "n", 6));
+    EXPECT_NE(inode(), written);
+    EXPECT_EQ(Registry::GetNumber("Software\\Same", "n"), 6u);
+    const ::ino_t rewritten = inode();
+    EXPECT_TRUE(Registry::SetBinary("Software\\Same", "n", {6, 0, 0, 0})) << "another type is a change";
+    EXPECT_NE(inode(), rewritten);
+    EXPECT_EQ(Registry::GetNumber("Software\\Same", "n"), std::nullopt);
 }
 
 TEST_F(RegistryFile, RefusesNamesTheFileCannotHold)

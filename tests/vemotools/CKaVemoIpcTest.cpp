@@ -3,6 +3,7 @@
 #include "core/objects/Link.h"
 #include "core/objects/LinkHdl.h"
 #include "tests/support/FakeKaVemoProcess.h"
+#include "tests/vemotools/IpcPluginReceiver.h"
 #include "tests/vemotools/IpcTestFrames.h"
 #include "tests/vemotools/IpcTestRuntime.h"
 #include "vemotools/CVemoStandpunkt.h"
@@ -10,6 +11,7 @@
 #include "vemotools/ipc/KaIpcCodec.h"
 #include "vemotools/ipc/KaIpcConnector.h"
 #include "vemotools/ipc/KaIpcMessageId.h"
+#include "vemotools/ipc/KasoIpcComm.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -313,6 +315,45 @@ TEST_F(CKaVemoIpcTest, WhatIsSentRightAfterAPlugInConnectedReachesIt)
             EXPECT_EQ(frame.kind, KaIpcFrame::Message);
             EXPECT_EQ(frame.id, c.id);
         }
+    }
+}
+
+// The plug-in's host is busy in a long command and reads nothing: the main program drops the plug-in once its
+// time-out has passed, whether the message waits in the socket or does not fit into it, and says so through the
+// drop hook. When the host comes back, what the main program gave up on is not handled late.
+TEST_F(CKaVemoIpcTest, APlugInThatDoesNotAnswerInTimeIsDroppedAndGetsNothingLate)
+{
+    KaPointList big;
+    for (unsigned int id = 1; id <= 20000; ++id)
+        big.Add(KaPoint(id, id, 2.0 * id, 3));
+    const struct {
+        const char* what;
+        std::function<bool(CKaVemoIpc&)> send;
+    } cases[] = {
+        {"a point, which waits in the socket", [](CKaVemoIpc& ipc) { return ipc.SendMessageW(KaPoint(5, 1, 2, 3)); }},
+        {"a point list larger than the socket holds", [&](CKaVemoIpc& ipc) { return ipc.SendMessageW(big); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKaVemoIpc ipc(nullptr);
+        ASSERT_EQ(ipc.GetListenStatus(), KaIpcListener::Status::Listening);
+        ipc.SetTimeout(std::chrono::milliseconds(300));
+        int drops = 0;
+        ipc.SetDropHook([&] { ++drops; });
+        KasoIpcComm plugin(KasoChannelClient);
+        PluginReceiver receiver(plugin);
+        ASSERT_TRUE(plugin.IsConnected());
+
+        EXPECT_FALSE(c.send(ipc));
+        EXPECT_EQ(ipc.GetLastSendResult(), KaIpcSendResult::TimedOut);
+        EXPECT_EQ(drops, 1);
+        EXPECT_FALSE(ipc.IsConnected());
+
+        // The host's event loop runs again.
+        plugin.DispatchReady();
+        EXPECT_TRUE(receiver.points.empty());
+        EXPECT_EQ(receiver.lists, 0);
+        EXPECT_FALSE(plugin.IsConnected());
     }
 }
 

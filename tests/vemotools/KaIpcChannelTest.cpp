@@ -206,4 +206,37 @@ TEST(KaIpcChannelThreads, AnOuterSendsAcknowledgementThatComesWhileAnInnerSendWa
     EXPECT_TRUE(ackOfPeerMessage.AcknowledgesHandled());
 }
 
+// Handling the peer's message takes this side longer than its time-out; the time is its own, not the peer's, so
+// the send that waits meanwhile still takes the acknowledgement that comes right after.
+TEST(KaIpcChannelThreads, TheTimeSpentHandlingThePeersMessagesIsNotCountedAgainstThePeer)
+{
+    constexpr auto kTimeout = std::chrono::milliseconds(300);
+    SocketPair pair;
+    KaIpcReadySet readySet;
+    const auto start = std::chrono::steady_clock::now();
+    KaIpcChannel channel(readySet, [&](std::uint32_t, std::span<const unsigned char>) {
+        // A long handler: it returns once twice the time-out has passed since the send began.
+        while (std::chrono::steady_clock::now() - start < 2 * kTimeout)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    });
+    channel.SetTimeout(kTimeout);
+    channel.Attach(KaUniqueFd(::dup(pair.near.Get())), 0);
+    pair.near.Reset();
+
+    std::thread peer([&] {
+        const KaIpcFrame sent = ReadFrame(pair.far.Get());
+        pair.Write(Message(1, 50));
+        const KaIpcFrame handled = ReadFrame(pair.far.Get());
+        EXPECT_EQ(handled.kind, KaIpcFrame::Acknowledge);
+        // A channel that gave up has closed the connection.
+        const Bytes ack = Ack(sent.sequence, sent.id);
+        ::send(pair.far.Get(), ack.data(), ack.size(), MSG_NOSIGNAL);
+    });
+    const KaIpcSendResult result = channel.Send(40, {});
+    peer.join();
+    EXPECT_EQ(result, KaIpcSendResult::Delivered);
+    EXPECT_TRUE(channel.IsConnected());
+}
+
 } // namespace

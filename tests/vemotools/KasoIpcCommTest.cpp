@@ -20,6 +20,8 @@
 
 #include <poll.h>
 
+#include <chrono>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -227,7 +229,9 @@ TEST_F(KasoIpcCommTest, AMainProgramThatDiesInTheMiddleOfASendEndsItAtOnce)
     EXPECT_EQ(started, std::vector<std::string>{"/opt/kaso/KaVemo"});
 }
 
-TEST_F(KasoIpcCommTest, AnAcknowledgementAfterTheTimeOutIsIgnoredAndStartsNoSecondMainProgram)
+// A main program that does not handle a message within the plug-in's wait is dropped, so that the host goes
+// on; it is running, so it is not started a second time, and the plug-in's next send connects to it again.
+TEST_F(KasoIpcCommTest, AMainProgramThatDoesNotAnswerInTimeIsDroppedAndStartsNoSecondOne)
 {
     SetProgramFolder("/opt/kaso/");
     FakeKaVemoProcess main({"--station", "1,2,3,1.5"});
@@ -239,15 +243,17 @@ TEST_F(KasoIpcCommTest, AnAcknowledgementAfterTheTimeOutIsIgnoredAndStartsNoSeco
     // The main program holds the measure request until it is released: the send times out.
     ASSERT_TRUE(main.Command("hold"));
     ASSERT_TRUE(main.WaitForLine("armed"));
-    ipc.SetTimeout(std::chrono::milliseconds(200));
+    const auto asked = std::chrono::steady_clock::now();
     EXPECT_FALSE(ipc.SendMessageMeasureALL());
+    std::cout << "the plug-in gave up after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count()
+              << " ms\n";
     EXPECT_EQ(ipc.GetLastSendResult(), KaIpcSendResult::TimedOut);
+    EXPECT_FALSE(ipc.IsConnected());
     EXPECT_TRUE(main.WaitForLine("received measure"));
     EXPECT_FALSE(ipc.StartKasoServerApplication());
     EXPECT_TRUE(started.empty());
 
-    // The late acknowledgement comes before the station's answer and must not end the station request.
-    ipc.SetTimeout(testsupport::kPatience);
     ASSERT_TRUE(main.Command("release"));
     EXPECT_TRUE(ipc.SendMessageRequestStationPoint());
     EXPECT_EQ(receiver.stations, 1);

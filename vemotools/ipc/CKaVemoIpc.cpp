@@ -45,14 +45,21 @@ bool CKaVemoIpc::Send(std::uint32_t id, std::span<const unsigned char> payload)
     // message is handled stays on the connection it answers.
     if (!m_delivery)
         TakeWaitingPlugIn();
-    return m_endpoint.Send(id, payload);
+    return Sent(m_endpoint.Send(id, payload));
 }
 
 bool CKaVemoIpc::Send(std::uint32_t id, const std::optional<std::vector<unsigned char>>& payload)
 {
     if (!m_delivery)
         TakeWaitingPlugIn();
-    return m_endpoint.Send(id, payload);
+    return Sent(m_endpoint.Send(id, payload));
+}
+
+bool CKaVemoIpc::Sent(bool delivered)
+{
+    if (m_endpoint.GetLastSendResult() == KaIpcSendResult::TimedOut && m_dropHook)
+        m_dropHook();
+    return delivered;
 }
 
 Link CKaVemoIpc::Replace(LinkIndex index, const Link& link) { return std::exchange(m_links[index], link); }

@@ -3,7 +3,8 @@
 // reflector heights to the bound Links, and sends points, point lists, planes, stations and reflector heights.
 // The user interface's event loop watches GetDescriptor and calls DispatchReady when it is readable. One thread
 // uses it; a send returns after the plug-in handled the message, and what the plug-in sent meanwhile has been
-// delivered by then.
+// delivered by then. A plug-in that does not handle a message within the time-out is dropped, so that the
+// window thread goes on; a plug-in that connects next is served as soon as the event loop turns.
 
 #include "core/objects/Link.h"
 #include "vemotools/VemoToolsExport.h"
@@ -12,6 +13,7 @@
 #include "vemotools/ipc/KaIpcListener.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class CVemoStandpunkt;
@@ -34,9 +36,13 @@ public:
     // waiting; a call when nothing has is harmless.
     void DispatchReady();
 
-    // How long a send waits for the plug-in to handle its message (60 s unless set).
+    // How long a send waits for the plug-in to handle its message (KaIpcChannel::kDefaultTimeout unless set).
     void SetTimeout(std::chrono::milliseconds timeout) { m_endpoint.Channel().SetTimeout(timeout); }
     KaIpcSendResult GetLastSendResult() const { return m_endpoint.GetLastSendResult(); }
+    // Called when a send dropped the plug-in because it did not take or handle the message in time; it runs on
+    // the sending thread, possibly while a message of that plug-in is being handled.
+    using DropHook = std::function<void()>;
+    void SetDropHook(DropHook hook) { m_dropHook = std::move(hook); }
 
     // Each binds the Link called (with the endpoint as argument) when that message arrives, and returns the
     // Link it replaces. A reflector height is acknowledged as handled only when its Link returns KaVemoDone.
@@ -70,6 +76,8 @@ private:
     void TakeWaitingPlugIn();
     bool Send(std::uint32_t id, std::span<const unsigned char> payload);
     bool Send(std::uint32_t id, const std::optional<std::vector<unsigned char>>& payload);
+    // Tells the drop hook when the last send dropped the plug-in; returns delivered.
+    bool Sent(bool delivered);
     Link Replace(LinkIndex index, const Link& link);
 
     KaIpcListener m_listener;
@@ -77,4 +85,5 @@ private:
     std::array<Link, LinkCount> m_links;
     KaIpcDelivery* m_delivery = nullptr;
     double m_reflHeight = 0;
+    DropHook m_dropHook;
 };

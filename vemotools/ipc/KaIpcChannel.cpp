@@ -13,6 +13,8 @@
 #include <exception>
 #include <utility>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace ka_ipc_channel {
 namespace {
 
 // Milliseconds until deadline, rounded up, 0 when it has passed.
@@ -41,7 +43,15 @@ bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
     }
 }
 
+// The extra time a peer gets to handle a payload of size bytes that it took whole.
+std::chrono::milliseconds Allowance(std::size_t size)
+{
+    const auto kib = static_cast<long long>(size >> 10);
+    return std::chrono::milliseconds(KaIpcChannel::kTimeoutPerMiB.count() * kib / 1024);
+}
+
 } // namespace
+} // namespace ka_ipc_channel
 
 KaIpcChannel::KaIpcChannel(KaIpcReadySet& readySet, Receiver receiver)
     : m_readySet(readySet)
@@ -123,11 +133,11 @@ KaIpcSendResult KaIpcChannel::Send(std::uint32_t id, std::span<const unsigned ch
     frame.id = id;
     frame.size = static_cast<std::uint32_t>(payload.size());
     const std::uint64_t generation = m_generation;
-    const Clock::time_point deadline = Clock::now() + m_timeout;
-    switch (Write(frame, payload, deadline)) {
+    switch (Write(frame, payload)) {
     case WriteResult::Written:
         break;
     case WriteResult::TimedOut:
+        dbgprintf("IPC: the peer did not take message %u in time and is dropped\n", unsigned{id});
         Close();
         return KaIpcSendResult::TimedOut;
     case WriteResult::Failed:
@@ -147,16 +157,22 @@ KaIpcSendResult KaIpcChannel::Send(std::uint32_t id, std::span<const unsigned ch
         }
     } done{*this, sequence};
 
+    // The time this side spends handling what arrives meanwhile is its own, not the peer's.
+    Clock::time_point deadline = Clock::now() + m_timeout + ka_ipc_channel::Allowance(payload.size());
     for (;;) {
         if (const auto answer = m_answered.find(sequence); answer != m_answered.end())
             return answer->second ? KaIpcSendResult::Delivered : KaIpcSendResult::Refused;
         if (!IsConnected() || generation != m_generation)
             return KaIpcSendResult::PeerLost;
+        const Clock::time_point before = Clock::now();
         const Step step = HandleNext();
         if (step == Step::Closed)
             return KaIpcSendResult::PeerLost;
-        if (step == Step::NothingYet && !WaitFor(m_socket.Get(), POLLIN, deadline)) {
-            dbgprintf("IPC: no acknowledgement of message %u\n", unsigned{id});
+        if (step == Step::Handled) {
+            deadline += Clock::now() - before;
+        } else if (!ka_ipc_channel::WaitFor(m_socket.Get(), POLLIN, deadline)) {
+            dbgprintf("IPC: no acknowledgement of message %u in time: the peer is dropped\n", unsigned{id});
+            Close();
             return KaIpcSendResult::TimedOut;
         }
     }
@@ -174,6 +190,11 @@ void KaIpcChannel::Handle(KaIpcFrame& frame)
         return;
     }
 
+    if (PeerHasGone()) {
+        dbgprintf("IPC: message %u of a peer that has gone is not handled\n", unsigned{frame.id});
+        Close();
+        return;
+    }
     const std::uint64_t generation = m_generation;
     bool handled = false;
     if (!frame.skipped) {
@@ -188,12 +209,17 @@ void KaIpcChannel::Handle(KaIpcFrame& frame)
     if (!IsConnected() || generation != m_generation)
         return;
     const KaIpcFrame ack = KaIpcFrame::MakeAcknowledge(frame, handled);
-    if (Write(ack, ack.payload, Clock::now() + m_timeout) != WriteResult::Written)
+    if (Write(ack, ack.payload) != WriteResult::Written)
         Close();
 }
 
-KaIpcChannel::WriteResult KaIpcChannel::Write(const KaIpcFrame& frame, std::span<const unsigned char> payload,
-                                              Clock::time_point deadline)
+bool KaIpcChannel::PeerHasGone() const
+{
+    pollfd state{m_socket.Get(), POLLRDHUP, 0};
+    return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP)) != 0;
+}
+
+KaIpcChannel::WriteResult KaIpcChannel::Write(const KaIpcFrame& frame, std::span<const unsigned char> payload)
 {
     const auto header = frame.EncodeHeader();
     iovec parts[2] = {
@@ -214,8 +240,8 @@ KaIpcChannel::WriteResult KaIpcChannel::Write(const KaIpcFrame& frame, std::span
                 dbgprintf("IPC: write failed, errno %d\n", errno);
                 return WriteResult::Failed;
             }
-            if (!WaitFor(m_socket.Get(), POLLOUT, deadline)) {
-                dbgprintf("IPC: no room to write within the time-out\n");
+            if (!ka_ipc_channel::WaitFor(m_socket.Get(), POLLOUT, Clock::now() + m_timeout)) {
+                dbgprintf("IPC: the peer takes nothing more within the time-out\n");
                 return WriteResult::TimedOut;
             }
             continue;

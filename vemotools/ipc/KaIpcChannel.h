@@ -2,6 +2,10 @@
 // One connection between the two programs and its protocol: a send writes a message and waits for its
 // acknowledgement, and handles each message that arrives meanwhile at once (a handler may send in turn), so an
 // answer sent while the peer handles a request is handled here before the request's send returns.
+// A send never waits long for the peer: a peer that does not take the message or does not acknowledge it within
+// the time-out is dropped (the connection is closed), so the sending thread, a window thread, goes on. A
+// message that arrives from a peer that has gone already (it gave up waiting for its acknowledgement) is not
+// handled: its sender was told that it was not delivered.
 // One thread uses a channel; nothing in it is locked.
 
 #include "vemotools/VemoToolsExport.h"
@@ -25,7 +29,9 @@ public:
     // Handles a message (id and payload; the payload lives for the call); true when handled, false refuses it.
     // Refused and handled messages alike are acknowledged, so the connection goes on.
     using Receiver = std::function<bool(std::uint32_t id, std::span<const unsigned char> payload)>;
-    static constexpr std::chrono::milliseconds kDefaultTimeout{60000};
+    static constexpr std::chrono::milliseconds kDefaultTimeout{2000};
+    // A peer that took a large payload whole gets this much more time per MiB of it to handle it.
+    static constexpr std::chrono::milliseconds kTimeoutPerMiB{1000};
 
     // The connected socket is added to readySet while it is open.
     KaIpcChannel(KaIpcReadySet& readySet, Receiver receiver);
@@ -42,14 +48,15 @@ public:
     // The peer's process id, 0 when not connected.
     pid_t Peer() const { return m_peer; }
 
-    // How long a send waits for its acknowledgement, and a write for room in the socket.
+    // How long a send waits for its acknowledgement (the time this side spends handling the peer's messages
+    // meanwhile not counted, a large payload's allowance added), and a write for the peer to take more of it.
     void SetTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds GetTimeout() const { return m_timeout; }
 
     // Handles the frames that have arrived, without waiting; false when the connection closed (or was not open).
     bool DispatchReady();
-    // Sends the message and waits for its acknowledgement. A connection that breaks meanwhile, or a write that
-    // times out half done, is closed.
+    // Sends the message and waits for its acknowledgement. A connection that breaks meanwhile is closed, and so
+    // is one whose peer does not take the message or acknowledge it in time (TimedOut).
     KaIpcSendResult Send(std::uint32_t id, std::span<const unsigned char> payload);
 
 private:
@@ -61,8 +68,10 @@ private:
         Closed,     // the connection ended and is closed
     };
 
-    // The frame's header with payload after it.
-    WriteResult Write(const KaIpcFrame& frame, std::span<const unsigned char> payload, Clock::time_point deadline);
+    // The frame's header with payload after it; times out when the peer takes nothing for m_timeout.
+    WriteResult Write(const KaIpcFrame& frame, std::span<const unsigned char> payload);
+    // The peer has closed its end (what it sent before may still wait to be read).
+    bool PeerHasGone() const;
     // Reads and handles the next frame, if one has arrived whole.
     Step HandleNext();
     // An acknowledgement is matched to the send waiting for it; a message is handed to the receiver and then

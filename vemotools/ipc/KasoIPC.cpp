@@ -11,6 +11,7 @@ KasoIPC::KasoIPC(const wchar_t* socketPath)
         return ReceiveData(m_endpoint.Channel().Peer(), payload.data(), payload.size(), id);
     })
 {
+    SetTimeout(kDefaultTimeout);
 }
 
 KasoIPC::~KasoIPC() = default;

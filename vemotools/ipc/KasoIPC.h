@@ -37,7 +37,10 @@ public:
     // Handles what has arrived, without waiting; a call when nothing has is harmless.
     void DispatchReady();
 
-    // How long a send waits for the main program to handle its message (60 s unless set).
+    // How long a send waits for the main program to handle its message, unless set: longer than the main program
+    // waits for a plug-in that does not answer, so that a plug-in that sends meanwhile is still served after that
+    // one was dropped, and short enough that the host does not hang on a main program that is busy or stuck.
+    static constexpr std::chrono::milliseconds kDefaultTimeout = 2 * KaIpcChannel::kDefaultTimeout;
     void SetTimeout(std::chrono::milliseconds timeout) { m_endpoint.Channel().SetTimeout(timeout); }
     KaIpcSendResult GetLastSendResult() const { return m_endpoint.GetLastSendResult(); }
 

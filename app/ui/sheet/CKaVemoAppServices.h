@@ -23,7 +23,8 @@ public:
     // to come to the front). A claim holds until ReleaseInstance; claiming again meanwhile is true.
     virtual bool ClaimInstance() = 0;
     virtual void ReleaseInstance() = 0;
-    // The endpoint for the CAD plug-in, handled in the event loop from now on.
+    // The endpoint for the CAD plug-in, handled in the event loop from now on; a plug-in it drops for not
+    // answering is told in the message window.
     virtual std::unique_ptr<CKaVemoIpc> CreateIpc() = 0;
     // The endpoint is about to go: its messages are no longer handled.
     virtual void ReleaseIpc(CKaVemoIpc& ipc) = 0;

@@ -71,6 +71,7 @@ std::wstring CKaVemoQtServices::ProgramFile()
 std::unique_ptr<CKaVemoIpc> CKaVemoQtServices::CreateIpc()
 {
     auto ipc = std::make_unique<CKaVemoIpc>(nullptr);
+    ipc->SetDropHook([] { CDlgTheodolitMessage::ShowMessage(KaVemoString(kStrCadNoAnswer)); });
     m_ipcNotifier = std::make_unique<QSocketNotifier>(ipc->GetDescriptor(), QSocketNotifier::Read);
     QObject::connect(m_ipcNotifier.get(), &QSocketNotifier::activated, [ipc = ipc.get()] { ipc->DispatchReady(); });
     return ipc;

@@ -1,7 +1,8 @@
 #pragma once
 // The application object's services in the program: the one main program of a user (a later start brings it
-// to the front), the main sheet as a Qt window that becomes the program's main window, the coordinate-update
-// dialog and the file dialog for a project's name.
+// to the front), the main sheet as a Qt window that becomes the program's main window, the IPC endpoint watched
+// by the event loop (a plug-in it drops goes to the message window), the coordinate-update dialog and the file
+// dialog for a project's name.
 
 #include "app/ui/sheet/CKaVemoAppServices.h"
 

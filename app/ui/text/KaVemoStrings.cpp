@@ -234,6 +234,9 @@ constexpr KaStringEntry kGerman[] = {
     {kStrParityEven, "gerade"},
     {kStrParityOdd, "ungerade"},
     {kStrHandshakeNone, "Kein"},
+    {kStrCadNoAnswer, "Das CAD-Programm hat nicht rechtzeitig geantwortet; die Verbindung zu ihm wurde getrennt. "
+                      "Was KaVemo ihm gerade sandte, ist womöglich nicht angekommen. Das CAD-Programm verbindet "
+                      "sich mit seinem nächsten Befehl wieder."},
 
     // The instrument link, its port and the measured points' way to the drawing.
     {kStrLinkLateAnswer, "Der Theodolit an %ls hat eine aufgegebene Messanfrage verspätet beantwortet; die "

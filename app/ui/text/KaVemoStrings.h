@@ -55,6 +55,7 @@ enum KaVemoStringId : std::uint32_t {
     kStrParityEven = 60121,
     kStrParityOdd = 60122,
     kStrHandshakeNone = 60123,    // the handshake list's "None"
+    kStrCadNoAnswer = 60130,      // the CAD plug-in did not answer in time and was dropped
     // The instrument link, its port and the measured points' way to the drawing.
     kStrLinkLateAnswer = 60600,     // "%ls" the port
     kStrLinkRefused = 60601,        // "%ls" the port, "%ls" the values refused

@@ -3,6 +3,7 @@
 // measurement that arrives while no station is active.
 #include "tests/app/ui/AppRig.h"
 #include "tests/app/ui/MessageWindowLines.h"
+#include "tests/app/ui/RunProgram.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/instrument/CDlgTheodolitMessage.h"
@@ -84,18 +85,7 @@ protected:
 
     void Run(const std::function<void(CKaVemoApp&, CPropSheetMain&)>& script)
     {
-        CKaVemoApp app(services);
-        bool ran = false;
-        services.SetSheetHook([&](CPropSheetMain& sheet) {
-            ran = true;
-            script(app, sheet);
-            if (sheet.isVisible()) {
-                ADD_FAILURE() << "the script left the sheet open";
-                sheet.EndDialog(ETSLayoutPropertySheet::IdCancel);
-            }
-        });
-        app.InitInstance();
-        EXPECT_TRUE(ran) << "the sheet did not run";
+        apptest::RunProgram(services, script);
     }
     static QAbstractButton* Button(CPropSheetMain& sheet, int id)
     {

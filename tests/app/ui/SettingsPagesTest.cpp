@@ -1,6 +1,7 @@
 // The settings, project and info pages in the running program: what they change reaches the registry file
 // and the project file when the program ends.
 #include "tests/app/ui/AppRig.h"
+#include "tests/app/ui/RunProgram.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/instrument/KaVemoOrientation.h"
@@ -87,18 +88,7 @@ protected:
 
     void Run(const std::function<void(CKaVemoApp&, CPropSheetMain&)>& script)
     {
-        CKaVemoApp app(services);
-        bool ran = false;
-        services.SetSheetHook([&](CPropSheetMain& sheet) {
-            ran = true;
-            script(app, sheet);
-            if (sheet.isVisible()) {
-                ADD_FAILURE() << "the script left the sheet open";
-                sheet.EndDialog(ETSLayoutPropertySheet::IdCancel);
-            }
-        });
-        app.InitInstance();
-        EXPECT_TRUE(ran);
+        apptest::RunProgram(services, script);
     }
 
     KaQtPlatform platform{"KaVemo"};
