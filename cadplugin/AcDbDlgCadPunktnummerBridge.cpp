@@ -2,7 +2,7 @@
 
 #include "cadhost/Form.h"
 #include "cadhost/Session.h"
-#include "core/util/KaStringPrintf.h"
+#include "core/util/KaNumberText.h"
 
 #include <charconv>
 #include <system_error>
@@ -59,7 +59,7 @@ bool AcDbDlgCadPunktnummerBridge::RunModal()
         [this](const std::wstring& text) { return SetTokenText(text); });
     form.AddProperty(
         L"height",
-        [this] { return SelectedElement() ? StringPrintf(L"%g", SelectedElement()->textHeight) : std::wstring(); },
+        [this] { return SelectedElement() ? StringPrintfShown(L"%g", SelectedElement()->textHeight) : std::wstring(); },
         [this](const std::wstring& text) {
             double height = 0;
             return ParseNumber(text, height) && SetTextHeight(height);

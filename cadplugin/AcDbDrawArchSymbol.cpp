@@ -6,7 +6,9 @@
 
 #include <string>
 
-namespace archsymbol {
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace draw_arch_symbol {
+namespace {
 
 // The opposite corner of the text's box, which keeps the box in place when the text turns by half a turn.
 AcDbMText::AttachmentPoint Opposite(AcDbMText::AttachmentPoint attachment)
@@ -14,7 +16,8 @@ AcDbMText::AttachmentPoint Opposite(AcDbMText::AttachmentPoint attachment)
     return static_cast<AcDbMText::AttachmentPoint>(AcDbMText::kTopLeft + AcDbMText::kBottomRight - attachment);
 }
 
-} // namespace archsymbol
+} // namespace
+} // namespace draw_arch_symbol
 
 bool AcDbDrawArchSymbol::AppendPlaced(AcDbEntity* entity, AcDbObjectId layer) const
 {
@@ -43,7 +46,7 @@ bool AcDbDrawArchSymbol::AppendLabel(AcDbObjectId layer, const AcGePoint3d& labe
     label->setLocation(placement * labelPoint);
     // Along the opening, in the drawing's plane: the placement's own plane is tilted by the measuring noise.
     if (formatter.Orient(*label, placement * AcGeVector3d::kXAxis))
-        label->setAttachment(archsymbol::Opposite(label->attachment()));
+        label->setAttachment(draw_arch_symbol::Opposite(label->attachment()));
     if (!layer.isNull())
         label->setLayer(layer);
     return connector.Append(label);

@@ -6,7 +6,7 @@
 #include "cadplugin/AcDbLayers.h"
 #include "cadplugin/AcDbUcs.h"
 #include "core/geometry/KaCenterPoint3d.h"
-#include "core/util/KaStringPrintf.h"
+#include "core/util/KaNumberText.h"
 
 #include <cmath>
 #include <string>
@@ -30,7 +30,7 @@ bool AcDbDrawRoom::AppendPolyline(AcDbConnector& connector, AcDbPolyline* polyli
     }
     double area = 0.0;
     polyline->getArea(area);
-    const std::wstring label = StringPrintf(L"%.2f", area);
+    const std::wstring label = StringPrintfShown(L"%.2f", area);
 
     AcDbObjectId layer;
     AcDbMakeAreaLayer(layer, connector.GetDatabase());

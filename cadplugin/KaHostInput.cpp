@@ -147,7 +147,7 @@ int KaInjectCommandLine(const std::wstring& text)
 
 bool KaGetRealPrompt(const std::wstring& prompt, double& value)
 {
-    const std::wstring text = StringPrintfC(L"%ls <%f> ", prompt.c_str(), value);
+    const std::wstring text = StringPrintfShown(L"%ls <%f> ", prompt.c_str(), value);
     ads_real answer = 0;
     if (acedGetReal(text.c_str(), &answer) != RTNORM)
         return false;

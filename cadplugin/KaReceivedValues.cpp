@@ -37,5 +37,5 @@ bool KaIsReflHeightInRange(double metres)
 
 std::wstring KaCoordinatesText(const AcGePoint3d& point)
 {
-    return StringPrintfC(L"%.10g, %.10g, %.10g", point.x, point.y, point.z);
+    return StringPrintfShown(L"%.10g, %.10g, %.10g", point.x, point.y, point.z);
 }

@@ -287,7 +287,7 @@ void KaRibbonBuilder::ShowHeight(double metres)
 {
     m_shownHeight = metres;
     if (AcRibbonItem* box = FindItem(m_textBoxId))
-        box->setValue(StringPrintfC(L"%.3f m", metres));
+        box->setValue(StringPrintfShown(L"%.3f m", metres));
 }
 
 void KaRibbonBuilder::OnItemExecuted(AcRibbonItem& item)

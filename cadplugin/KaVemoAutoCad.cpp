@@ -289,7 +289,7 @@ std::int32_t KaVemoAutoCad::OnReceivedReflHeight(void* endpoint)
 {
     const double metres = Ipc(endpoint).GetRecReflHeight();
     if (!KaIsReflHeightInRange(metres)) {
-        KaHostPrintf(L"%ls", KaVemoPluginMessage(kStrRefusedReflHeight, {StringPrintfC(L"%g", metres)}).c_str());
+        KaHostPrintf(L"%ls", KaVemoPluginMessage(kStrRefusedReflHeight, {StringPrintfShown(L"%g", metres)}).c_str());
         return KaVemoFailed;
     }
     const FlagScope showing(m_showingReflHeight);

@@ -17,6 +17,40 @@ set(CMAKE_UNITY_BUILD ${KAVEMO_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
 
 add_compile_options(-Wall -Wextra)
+
+# Float roundings whose results are stored as a pair of doubles: GCC 12.2 (Debian 12.2.0-14) drops them at -O2
+# and -O3 when it vectorises straight-line code, as cmake/FloatRoundings.cpp shows (the PLY reader lost two
+# of the three roundings of a point that way). Where the compiler at hand drops them, that vectoriser is
+# switched off for every target; a compiler that drops them even then stops the configuration.
+function(kaso_keep_float_roundings)
+  if(NOT DEFINED CACHE{KASO_FLOAT_ROUNDINGS_OPTION})
+    set(option "")
+    foreach(candidate "" "-fno-tree-slp-vectorize")
+      set(kept TRUE)
+      foreach(level -O2 -O3)
+        try_run(status built "${CMAKE_BINARY_DIR}/CMakeFiles/kaso-float-roundings"
+                "${CMAKE_SOURCE_DIR}/cmake/FloatRoundings.cpp" COMPILE_DEFINITIONS ${level} ${candidate})
+        if(NOT built OR NOT status EQUAL 0)
+          set(kept FALSE)
+        endif()
+      endforeach()
+      if(kept)
+        set(option "${candidate}")
+        break()
+      endif()
+      set(option "none")
+    endforeach()
+    if(option STREQUAL "none")
+      message(FATAL_ERROR "${CMAKE_CXX_COMPILER} drops float roundings (cmake/FloatRoundings.cpp)")
+    endif()
+    message(STATUS "Float roundings kept with the options: '${option}'")
+    set(KASO_FLOAT_ROUNDINGS_OPTION "${option}" CACHE INTERNAL "Option that keeps float roundings")
+  endif()
+  if(KASO_FLOAT_ROUNDINGS_OPTION)
+    add_compile_options(${KASO_FLOAT_ROUNDINGS_OPTION})
+  endif()
+endfunction()
+kaso_keep_float_roundings()
 if(KAVEMO_WERROR)
   # A precompiled header that does not fit a target's flags is only slower, not wrong: the compiler reads
   # the header itself then and warns.

@@ -38,7 +38,6 @@ public:
         const int column = index.column();
         switch (role) {
         case Qt::DisplayRole:
-            return QString::fromStdWString(CListCtrlEx::DisplayText(m_owner.GetItemText(item, column)));
         case Qt::EditRole:
             return QString::fromStdWString(m_owner.GetItemText(item, column));
         case Qt::TextAlignmentRole:
@@ -279,22 +278,6 @@ void CListCtrlEx::WidenColumnsToRows(int first, int last)
             setColumnWidth(column, needed);
         }
     }
-}
-
-std::wstring CListCtrlEx::DisplayText(const std::wstring& text)
-{
-    // "-", then zeros with at most one decimal separator, then the end or a blank.
-    if (text.size() < 2 || text[0] != L'-' || text[1] != L'0')
-        return text;
-    std::size_t i = 1;
-    bool separator = false;
-    for (; i < text.size() && text[i] != L' '; ++i) {
-        if ((text[i] == L'.' || text[i] == L',') && !separator)
-            separator = true;
-        else if (text[i] != L'0')
-            return text;
-    }
-    return text.substr(1);
 }
 
 int CListCtrlEx::AddUserData(void* item)

@@ -82,16 +82,13 @@ public:
     // Runs the delete of the selected rows as the Delete key does.
     void DeleteSelectedItems();
 
-    // A cell's text as shown: a number that rounds to zero shows without its minus ("-0.000" as "0.000",
-    // also before a unit: "-0.0000 gon").
-    static std::wstring DisplayText(const std::wstring& text);
-
 protected:
     // The rows' items in order; null ends the walk.
     virtual void* GetFirstItem() = 0;
     virtual void* GetNextItem(void* item) = 0;
     // False when the column does not exist; columns are asked from 0 upwards until the first false.
     virtual bool GetColumnInfo(int column, ColumnInfo& info) = 0;
+    // A cell's text, shown as it is: numbers written for the user (StringPrintfShown).
     virtual std::wstring GetItemText(void* item, int column) = 0;
     // 0 no check box, 1 an empty one, 2 a checked one.
     virtual int DisplayChecked(void* item, int column);

@@ -1,7 +1,6 @@
 #include "uikit/KaDataExchange.h"
 
-#include "core/util/KaCLocale.h"
-#include "core/util/KaStringPrintf.h"
+#include "core/util/KaNumberText.h"
 #include "core/util/KaTextCodec.h"
 #include "platform/MessageBox.h"
 #include "uikit/KaTypedNumber.h"
@@ -53,16 +52,14 @@ void Complain(KaDataExchange& dx, const std::wstring& text)
 template <class T>
 std::wstring Format(const wchar_t* format, T value)
 {
-    const KaCLocale numbers(LC_NUMERIC, "C");
-    return StringPrintf(format, value);
+    return StringPrintfShown(format, value);
 }
 
 // A range message: the text of id with the bounds (and the unit) put in, numbers with a decimal point.
 template <class... Args>
 std::wstring RangeText(KaUiKitTextId id, Args... args)
 {
-    const KaCLocale numbers(LC_NUMERIC, "C");
-    return StringPrintf(KaUiTexts::Get(id).c_str(), args...);
+    return StringPrintfShown(KaUiTexts::Get(id).c_str(), args...);
 }
 
 void Show(QLineEdit* edit, const std::wstring& text)

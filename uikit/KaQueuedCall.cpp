@@ -6,7 +6,9 @@
 #include <mutex>
 #include <utility>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
 namespace queued_call {
+namespace {
 
 // Held while a call is posted; taken before the call runs and before it ends. Recursive, because copies of the
 // call end on the posting thread while it holds the lock.
@@ -43,6 +45,7 @@ private:
     std::function<void()> m_call;
 };
 
+} // namespace
 } // namespace queued_call
 
 bool KaQueuedCall::Post(QObject* receiver, std::function<void()> call)

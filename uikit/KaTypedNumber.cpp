@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
 namespace typed_number {
+namespace {
 
 // One character of a locale's mark, or fallback when the locale's mark is not a single character.
 QChar SingleMark(const QString& mark, QChar fallback)
@@ -97,6 +99,7 @@ std::optional<std::string> Plain(const Mantissa& m, QChar decimal, QChar group)
     return (whole.empty() ? std::string("0") : whole) + (fraction.empty() ? std::string() : '.' + fraction);
 }
 
+} // namespace
 } // namespace typed_number
 
 std::optional<double> KaTypedNumber::Read(const QString& text, const QLocale& locale, const QString& unit)

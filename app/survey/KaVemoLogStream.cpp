@@ -1,5 +1,6 @@
 #include "app/survey/KaVemoLogStream.h"
 
+#include "core/geometry/KaUnit.h"
 #include "core/logging/KaDebugOutput.h"
 #include "core/util/KaNumberText.h"
 #include "core/util/KaPath.h"
@@ -8,17 +9,15 @@
 #include <locale.h>
 
 #include <locale>
-#include <numbers>
 
 namespace {
 
 // Longest text of one log field.
 constexpr std::size_t kMaxFieldChars = 527;
-constexpr int kReportColumn = 12;
+constexpr int kIdColumn = 8;
 constexpr int kPhiColumn = 8;
 constexpr int kReportMetreDecimals = 3;
 constexpr int kReportGonDecimals = 4;
-constexpr double kRadToGon = 200 / std::numbers::pi;
 
 std::string Field(bool present, std::string text)
 {
@@ -58,13 +57,13 @@ std::string KaVemoLogStream::FormatMeasurementLogLine(const MeasurementRecord& r
     const std::uint32_t f = record.flags;
     const std::string fields[] = {
         Field(f & vemo::kHasPointNumber, StringPrintfC("%-8d ", record.pointNumber)),
-        Field(f & vemo::kHasHz, StringPrintfC("%-3.4f ", 500 - record.hz * kRadToGon)),
-        Field(f & vemo::kHasV, StringPrintfC("%-3.4f ", record.v * kRadToGon)),
-        Field(f & vemo::kHasSlopeDistance, StringPrintfC("%-3.4f ", record.slopeDistance)),
+        Field(f & vemo::kHasHz, StringPrintfShown("%-3.4f ", 500 - record.hz * kGonPerRadian)),
+        Field(f & vemo::kHasV, StringPrintfShown("%-3.4f ", record.v * kGonPerRadian)),
+        Field(f & vemo::kHasSlopeDistance, StringPrintfShown("%-3.4f ", record.slopeDistance)),
         Field(f & vemo::kHasCode1, StringPrintfC("%-8d ", record.code1)),
         Field(f & vemo::kHasCode2, StringPrintfC("%-8d ", record.code2)),
-        Field(f & vemo::kHasReflectorHeight, StringPrintfC("%-3.4f ", record.reflectorHeight)),
-        Field(f & vemo::kHasInstrumentHeight, StringPrintfC("%-3.4f ", record.instrumentHeight)),
+        Field(f & vemo::kHasReflectorHeight, StringPrintfShown("%-3.4f ", record.reflectorHeight)),
+        Field(f & vemo::kHasInstrumentHeight, StringPrintfShown("%-3.4f ", record.instrumentHeight)),
     };
     std::string line;
     for (std::size_t i = 0; i < std::size(fields); ++i) {
@@ -96,10 +95,7 @@ void KaVemoLogStream::WriteFixed(double value, int width, int decimals)
 
 std::string KaVemoLogStream::FixedText(double value, int decimals)
 {
-    std::string text = StringPrintfC("%.*f", decimals, value);
-    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
-        text.erase(0, 1);
-    return text;
+    return StringPrintfShown("%.*f", decimals, value);
 }
 
 void KaVemoLogStream::WriteReportPosition(double x, double y, double z)
@@ -113,8 +109,24 @@ void KaVemoLogStream::WriteReportOrientation(double angleRadian)
 {
     *this << "Orientierung / Orientation:";
     WriteEndOfLine();
-    *this << " Phi:   " << std::setw(kPhiColumn) << FixedText(angleRadian * kRadToGon, kReportGonDecimals) << " gon";
+    *this << " Phi:   " << std::setw(kPhiColumn)
+          << FixedText(KaShownGon(angleRadian * kGonPerRadian, kReportGonDecimals), kReportGonDecimals) << " gon";
     WriteEndOfLine();
+}
+
+void KaVemoLogStream::WriteReportHead(std::initializer_list<const char*> titles)
+{
+    *this << std::setw(kIdColumn) << "Id";
+    for (const char* title : titles)
+        WriteField(title, kReportColumn);
+}
+
+void KaVemoLogStream::WriteReportRow(unsigned id, std::initializer_list<std::pair<double, int>> values)
+{
+    WriteEndOfLine();
+    *this << std::setw(kIdColumn) << id;
+    for (const auto& [value, decimals] : values)
+        WriteFixed(value, kReportColumn, decimals);
 }
 
 std::string GetListSeparator()

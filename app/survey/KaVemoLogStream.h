@@ -6,11 +6,16 @@
 #include "core/logging/KaLogfile.h"
 #include "drivers/common/VemoApi.h"
 
+#include <initializer_list>
 #include <iomanip>
 #include <string>
+#include <utility>
 
 class KaVemoLogStream : public KaLogfile {
 public:
+    // Characters of a report column.
+    static constexpr int kReportColumn = 12;
+
     KaVemoLogStream();
     ~KaVemoLogStream() override;
 
@@ -51,6 +56,11 @@ public:
     // "Orientierung / Orientation:" and the line " Phi:   " with the angle in gon (four decimals) and " gon",
     // each with its end of line.
     void WriteReportOrientation(double angleRadian);
+    // The head of a report's table: "Id" in the id column, then each title in a report column; no end of line.
+    void WriteReportHead(std::initializer_list<const char*> titles);
+    // A row of a report's table on a line of its own: the id in the id column, then each value (first) with its
+    // decimals (second) as WriteFixed writes it in a report column; no end of line.
+    void WriteReportRow(unsigned id, std::initializer_list<std::pair<double, int>> values);
 };
 
 // The user's list separator: ";" where the user's numeric locale (the environment's LC_ALL, LC_NUMERIC or

@@ -1,6 +1,7 @@
 #include "app/survey/KaVemoMathAngles.h"
 
 #include "core/geometry/KaNormAngle.h"
+#include "core/geometry/KaUnit.h"
 
 #include <cmath>
 #include <numbers>
@@ -12,7 +13,7 @@ double Azimuth(double dy, double dx) { return std::numbers::pi / 2 - std::atan2(
 double HzToReadingGon(double hz)
 {
     constexpr double kTurnGon = 400;
-    double gon = 500 - hz * 200 / std::numbers::pi;
+    double gon = 500 - hz * kGonPerRadian;
     if (!std::isfinite(gon))
         return gon;
     // Far away, whole turns no longer change the value: take the remainder first.

@@ -3,29 +3,30 @@
 #include "app/survey/KaVemoLogStream.h"
 #include "app/survey/KaVemoMathAngles.h"
 #include "app/survey/KaVemoMathPolarStation.h"
+#include "core/geometry/KaUnit.h"
 #include "core/points/KaPoint.h"
+#include "core/util/KaNumberText.h"
 
 #include <cmath>
 #include <numbers>
 #include <utility>
 #include <vector>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace vemo_math_free_station {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kRadToGonFree = 200 / kPi;
 // Below these the fit has no extent or no scale.
 constexpr double kMinSpread = 1e-9;
 constexpr double kMinScale = 1e-9;
-constexpr int kFreeIdColumn = 8;
-constexpr int kFreeColumn = 12;
 constexpr int kScaleColumn = 8;
 // Decimals of the report's numbers: metres to the millimetre, distances and gon as the instruments give them,
 // residuals in millimetres to the tenth, the scale to a part in a million.
-constexpr int kFreeMetreDecimals = 3;
-constexpr int kFreeDistanceDecimals = 4;
-constexpr int kFreeGonDecimals = 4;
-constexpr int kFreeResidualDecimals = 1;
+constexpr int kMetreDecimals = 3;
+constexpr int kDistanceDecimals = 4;
+constexpr int kGonDecimals = 4;
+constexpr int kResidualDecimals = 1;
 constexpr int kScaleDecimals = 6;
 
 // A usable measurement reduced to the instrument's horizontal system.
@@ -40,6 +41,7 @@ struct LocalPoint {
 };
 
 } // namespace
+} // namespace vemo_math_free_station
 
 KaVemoMathFreeStation::KaVemoMathFreeStation() = default;
 
@@ -63,6 +65,7 @@ KaVemoMathMeasurement* KaVemoMathFreeStation::FindMeasurement(unsigned int id) c
 
 int KaVemoMathFreeStation::Compute()
 {
+    using namespace vemo_math_free_station;
     std::vector<LocalPoint> points;
     for (const KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->NextConst()) {
         if (!m->IsUsable())
@@ -145,6 +148,7 @@ void KaVemoMathFreeStation::ComputeResiduals(const DeviceInfo& device)
 
 bool KaVemoMathFreeStation::WriteReport(const std::wstring& path, const std::string& comment) const
 {
+    using namespace vemo_math_free_station;
     KaVemoLogStream log;
     log.OpenMeasurementLog(path);
     if (!log.good())
@@ -162,33 +166,24 @@ bool KaVemoMathFreeStation::WriteReport(const std::wstring& path, const std::str
     log.WriteEndOfLine();
 
     log.WriteEndOfLine();
-    log << std::setw(kFreeIdColumn) << "Id";
-    for (const char* head : {"x [m]", "y [m]", "z [m]", "Dist", "V [gon]", "H [gon]", "H Refl [m]", "dx [mm]",
-                             "dy [mm]"})
-        log.WriteField(head, kFreeColumn);
+    log.WriteReportHead({"x [m]", "y [m]", "z [m]", "Dist", "V [gon]", "H [gon]", "H Refl [m]", "dx [mm]", "dy [mm]"});
     if (!m_twoD)
-        log.WriteField("dz [mm]", kFreeColumn);
+        log.WriteField("dz [mm]", KaVemoLogStream::kReportColumn);
 
     for (const KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->NextConst()) {
         if (!m->IsUsed())
             continue;
-        log.WriteEndOfLine();
-        log << std::setw(kFreeIdColumn) << m->GetId();
-        const std::pair<double, int> values[] = {
-            {m->GetX(), kFreeMetreDecimals},
-            {m->GetY(), kFreeMetreDecimals},
-            {m->GetZ(), kFreeMetreDecimals},
-            {m->GetSlopeDistance(), kFreeDistanceDecimals},
-            {m->GetV() * kRadToGonFree, kFreeGonDecimals},
-            {HzToReadingGon(m->GetHz()), kFreeGonDecimals},
-            {m->GetReflectorHeight(), kFreeMetreDecimals},
-            {m->GetDX() * 1000, kFreeResidualDecimals},
-            {m->GetDY() * 1000, kFreeResidualDecimals},
-        };
-        for (const auto& [value, decimals] : values)
-            log.WriteFixed(value, kFreeColumn, decimals);
+        log.WriteReportRow(m->GetId(), {{m->GetX(), kMetreDecimals},
+                                        {m->GetY(), kMetreDecimals},
+                                        {m->GetZ(), kMetreDecimals},
+                                        {m->GetSlopeDistance(), kDistanceDecimals},
+                                        {m->GetV() * kGonPerRadian, kGonDecimals},
+                                        {KaShownGon(HzToReadingGon(m->GetHz()), kGonDecimals), kGonDecimals},
+                                        {m->GetReflectorHeight(), kMetreDecimals},
+                                        {m->GetDX() * 1000, kResidualDecimals},
+                                        {m->GetDY() * 1000, kResidualDecimals}});
         if (!m_twoD)
-            log.WriteFixed(m->GetDZ() * 1000, kFreeColumn, kFreeResidualDecimals);
+            log.WriteFixed(m->GetDZ() * 1000, KaVemoLogStream::kReportColumn, kResidualDecimals);
     }
     log.WriteEndOfLine();
     log.WriteEndOfLine();

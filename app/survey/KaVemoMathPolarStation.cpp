@@ -5,14 +5,12 @@
 #include "core/geometry/KaArbAxis.h"
 #include "core/geometry/KaCad2LinesMatch.h"
 #include "core/geometry/KaPlane3d.h"
+#include "core/geometry/KaUnit.h"
 #include "core/points/KaPoint.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-constexpr double kGonToRad = std::numbers::pi / 200;
 
 bool Finite(const KaPoint3d& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
 
@@ -47,7 +45,7 @@ int KaVemoMathPolarStation::CalcPoint(double hz, double v, double d, double r, d
     const double s = slope * std::sin(v) - m_e * std::cos(v);
     point = KaPoint(0, m_station.GetX() + s * std::cos(alpha), m_station.GetY() + s * std::sin(alpha),
                     m_station.GetZ() + slope * std::cos(v) + m_e * std::sin(v) + m_station.GetInstrumentHeight() - r);
-    point.dx = std::hypot(d * m_angleErrorGon * kGonToRad, m_relErrorPpm * 1e-6 * d + m_absError);
+    point.dx = std::hypot(d * m_angleErrorGon / kGonPerRadian, m_relErrorPpm * 1e-6 * d + m_absError);
     return kPointFound;
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/survey/KaVemoLogStream.h"
 #include "app/survey/KaVemoMathAngles.h"
+#include "core/geometry/KaUnit.h"
+#include "core/util/KaNumberText.h"
 #include "core/util/KaTextCodec.h"
 
 #include <cmath>
@@ -9,19 +11,19 @@
 #include <utility>
 #include <vector>
 
+// This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace vemo_math_station_orientation {
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
-constexpr double kRadToGonOrientation = 200 / std::numbers::pi;
-constexpr int kIdColumn = 8;
-constexpr int kColumn = 12;
 // Decimals of the report's numbers: metres to the millimetre, gon as the instruments give them, the residual
 // in milligon to the tenth.
-constexpr int kOrientationMetreDecimals = 3;
-constexpr int kOrientationGonDecimals = 4;
-constexpr int kOrientationResidualDecimals = 1;
+constexpr int kMetreDecimals = 3;
+constexpr int kGonDecimals = 4;
+constexpr int kResidualDecimals = 1;
 
 } // namespace
+} // namespace vemo_math_station_orientation
 
 KaVemoMathStationOrientation::KaVemoMathStationOrientation(const CVemoStandpunkt& station) : m_station(station) {}
 
@@ -46,6 +48,7 @@ KaVemoMathMeasurement* KaVemoMathStationOrientation::FindMeasurement(unsigned in
 
 void KaVemoMathStationOrientation::Compute()
 {
+    using namespace vemo_math_station_orientation;
     std::vector<KaVemoMathMeasurement*> used;
     std::vector<double> angles;
     for (KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->Next()) {
@@ -69,7 +72,7 @@ void KaVemoMathStationOrientation::Compute()
     double sumSquares = 0;
     for (std::size_t i = 0; i < used.size(); ++i) {
         const double v = angles[i] - mean;
-        used[i]->SetResiduals(v * kRadToGonOrientation, 0, 0);
+        used[i]->SetResiduals(v * kGonPerRadian, 0, 0);
         sumSquares += v * v;
     }
     const double stdDev = used.size() >= 2 ? std::sqrt(sumSquares / ((n - 1) * n)) : 0;
@@ -78,6 +81,7 @@ void KaVemoMathStationOrientation::Compute()
 
 bool KaVemoMathStationOrientation::WriteReport(const std::wstring& path) const
 {
+    using namespace vemo_math_station_orientation;
     KaVemoLogStream log;
     log.OpenMeasurementLog(path);
     if (!log.good())
@@ -88,29 +92,20 @@ bool KaVemoMathStationOrientation::WriteReport(const std::wstring& path) const
     log.WriteEndOfLine();
     log.WriteEndOfLine();
     log.WriteReportPosition(m_station.GetX(), m_station.GetY(), m_station.GetZ());
-    log << " h: " << KaVemoLogStream::FixedText(m_station.GetInstrumentHeight(), kOrientationMetreDecimals);
+    log << " h: " << KaVemoLogStream::FixedText(m_station.GetInstrumentHeight(), kMetreDecimals);
     log.WriteEndOfLine();
     log.WriteEndOfLine();
     log.WriteReportOrientation(m_orientation.GetAngle());
 
     log.WriteEndOfLine();
-    log << std::setw(kIdColumn) << "Id";
-    for (const char* head : {"x [m]", "y [m]", "H [gon]", "H Refl [m]", "dx [mm]"})
-        log.WriteField(head, kColumn);
+    log.WriteReportHead({"x [m]", "y [m]", "H [gon]", "H Refl [m]", "dx [mm]"});
     for (const KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->NextConst()) {
-        if (!m->IsUsed())
-            continue;
-        log.WriteEndOfLine();
-        log << std::setw(kIdColumn) << m->GetId();
-        const std::pair<double, int> values[] = {
-            {m->GetX(), kOrientationMetreDecimals},
-            {m->GetY(), kOrientationMetreDecimals},
-            {HzToReadingGon(m->GetHz()), kOrientationGonDecimals},
-            {m->GetReflectorHeight(), kOrientationMetreDecimals},
-            {m->GetDX() * 1000, kOrientationResidualDecimals},
-        };
-        for (const auto& [value, decimals] : values)
-            log.WriteFixed(value, kColumn, decimals);
+        if (m->IsUsed())
+            log.WriteReportRow(m->GetId(), {{m->GetX(), kMetreDecimals},
+                                            {m->GetY(), kMetreDecimals},
+                                            {KaShownGon(HzToReadingGon(m->GetHz()), kGonDecimals), kGonDecimals},
+                                            {m->GetReflectorHeight(), kMetreDecimals},
+                                            {m->GetDX() * 1000, kResidualDecimals}});
     }
     log.WriteEndOfLine();
     log.WriteEndOfLine();

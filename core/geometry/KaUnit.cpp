@@ -33,7 +33,7 @@ double GetUnitFactor(eKaUnit unit)
     case KaUnitDegree:
         return kPi / 180;
     case KaUnitGon:
-        return kPi / 200;
+        return 1 / kGonPerRadian;
     default:
         return 1;
     }
@@ -61,12 +61,12 @@ double ConvertAngle(const double& value, eKaAngleUnit from, eKaAngleUnit to)
     if (from == KaAngleDegree)
         radians = value / 180 * kPi;
     else if (from == KaAngleGon)
-        radians = value / 200 * kPi;
+        radians = value / kGonPerRadian;
 
     if (to == KaAngleDegree)
         return radians / kPi * 180;
     if (to == KaAngleGon)
-        return radians / kPi * 200;
+        return radians * kGonPerRadian;
     return radians;
 }
 

@@ -4,8 +4,12 @@
 #include "core/KasoExport.h"
 
 #include <cstdint>
+#include <numbers>
 
 class KaPoint;
+
+// Gon in one radian (a turn is 400 gon): radian * kGonPerRadian gives gon, gon / kGonPerRadian radian.
+inline constexpr double kGonPerRadian = 200 / std::numbers::pi;
 
 // A length or angle unit; codes without an enumerator count like metres.
 enum eKaUnit : std::int32_t {

@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
 namespace file_buff_memory_map {
+namespace {
 
 // What the file type names, for a path that is no regular file.
 const char* Kind(mode_t mode)
@@ -29,8 +29,8 @@ const char* Kind(mode_t mode)
     return "no regular file";
 }
 
-} // namespace file_buff_memory_map
 } // namespace
+} // namespace file_buff_memory_map
 
 KaFileBuffMemoryMap::KaFileBuffMemoryMap(const std::wstring& path, bool map) : m_path(path)
 {

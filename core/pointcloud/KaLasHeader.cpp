@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
 namespace las_header {
+namespace {
 
 constexpr int kMaxFormat = 10;
 // Record size and colour offset of point formats 0 ... 10.
@@ -36,8 +36,8 @@ std::string Text(const char* what, long long value)
     return std::string(what) + " " + std::to_string(value);
 }
 
-} // namespace las_header
 } // namespace
+} // namespace las_header
 
 std::string KaLasHeader::Parse(const unsigned char* bytes, std::size_t size, std::uint64_t fileSize)
 {

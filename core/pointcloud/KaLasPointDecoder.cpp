@@ -6,8 +6,8 @@
 #include <omp.h>
 #endif
 
-namespace {
 namespace las_points {
+namespace {
 
 constexpr std::size_t kIntensityAt = 12;
 constexpr std::uint32_t kRgbBits = 0x00FFFFFFu;
@@ -34,8 +34,8 @@ int Threads(std::size_t points)
 }
 #endif
 
-} // namespace las_points
 } // namespace
+} // namespace las_points
 
 KaLasPointDecoder::KaLasPointDecoder(const KaLasHeader& header, bool keepLowBytes)
     : m_scale{header.scale[0], header.scale[1], header.scale[2]},

@@ -16,8 +16,8 @@
 #include <omp.h>
 #endif
 
-namespace {
 namespace las_reader {
+namespace {
 
 // Records decoded from the file per step when it is not mapped.
 constexpr std::size_t kStepBytes = 1 << 20;
@@ -44,8 +44,8 @@ std::string Count(std::uint64_t n)
     return std::to_string(n);
 }
 
-} // namespace las_reader
 } // namespace
+} // namespace las_reader
 
 KaLasReader::OpenResult KaLasReader::Open()
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-namespace {
 namespace laz_arithmetic {
+namespace {
 
 // Lengths below this are renormalised: shifted up by a byte while another byte is read.
 constexpr std::uint32_t kMinLength = 1u << 24;
@@ -18,8 +18,8 @@ constexpr std::uint32_t kBitMaxCycle = 64;
 // Models with more symbols than this find a symbol through a table.
 constexpr std::uint32_t kSymbolsWithoutTable = 16;
 
-} // namespace laz_arithmetic
 } // namespace
+} // namespace laz_arithmetic
 
 KaLazArithmeticDecoder::SymbolModel::SymbolModel(std::uint32_t symbols)
     : m_symbols(symbols), m_lastSymbol(symbols - 1), m_distribution(symbols), m_counts(symbols, 1),

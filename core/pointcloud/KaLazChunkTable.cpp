@@ -4,8 +4,8 @@
 #include "core/pointcloud/KaLazArithmeticDecoder.h"
 #include "core/pointcloud/KaLazIntegerDecoder.h"
 
-namespace {
 namespace laz_chunk_table {
+namespace {
 
 constexpr std::uint32_t kVersion = 0;
 constexpr std::size_t kHeaderSize = 8;
@@ -13,8 +13,8 @@ constexpr std::size_t kHeaderSize = 8;
 constexpr unsigned kPointsContext = 0;
 constexpr unsigned kBytesContext = 1;
 
-} // namespace laz_chunk_table
 } // namespace
+} // namespace laz_chunk_table
 
 std::string KaLazChunkTable::Read(const unsigned char* bytes, std::size_t size, bool withPoints,
                                   std::uint64_t maxChunks)

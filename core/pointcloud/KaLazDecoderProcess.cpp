@@ -19,8 +19,8 @@
 
 extern char** environ;
 
-namespace {
 namespace laz_process {
+namespace {
 
 constexpr std::size_t kMaxMessages = 16 * 1024;
 constexpr int kPipeSize = 1 << 20;
@@ -99,8 +99,8 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
-} // namespace laz_process
 } // namespace
+} // namespace laz_process
 
 KaLazDecoderProcess::~KaLazDecoderProcess()
 {

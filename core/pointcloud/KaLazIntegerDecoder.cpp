@@ -2,15 +2,15 @@
 
 #include <limits>
 
-namespace {
 namespace laz_integer {
+namespace {
 
 constexpr unsigned kBits = 32;
 // Corrections of more bits code only their high bits with a model, the rest raw.
 constexpr unsigned kModelledBits = 8;
 
-} // namespace laz_integer
 } // namespace
+} // namespace laz_integer
 
 KaLazIntegerDecoder::KaLazIntegerDecoder(unsigned contexts)
 {

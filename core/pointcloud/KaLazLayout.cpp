@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
 namespace laz_layout {
+namespace {
 
 // The point data start with the offset of the chunk table; -1 when the table's offset is in the file's last
 // bytes instead.
@@ -38,8 +38,8 @@ std::string OfChunks(std::size_t index, std::size_t count)
     return ChunkText(index) + (count > 0 ? " of " + std::to_string(count) : std::string());
 }
 
-} // namespace laz_layout
 } // namespace
+} // namespace laz_layout
 
 void KaLazLayout::Note(const std::string& damage)
 {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-namespace {
 namespace laz_point_reader {
+namespace {
 
 // Damaged chunks named one by one in a message, at most.
 constexpr std::size_t kNamed = 3;
@@ -36,8 +36,8 @@ bool Follows(const KaLazLayout::Chunk& chunk, const KaLazLayout::Chunk& next)
            && next.offset == chunk.offset + chunk.bytes && next.number == chunk.number + 1;
 }
 
-} // namespace laz_point_reader
 } // namespace
+} // namespace laz_point_reader
 
 KaLazDecoderProcess::Job KaLazPointReader::JobOf(const std::vector<KaLazLayout::Chunk>& tasks) const
 {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
 namespace laz_vlr {
+namespace {
 
 constexpr std::size_t kVlrHeaderSize = 54;
 constexpr std::size_t kUserIdAt = 2;
@@ -75,8 +75,8 @@ std::vector<Item> ExpectedItems(int format, std::uint16_t extraBytes)
     return items;
 }
 
-} // namespace laz_vlr
 } // namespace
+} // namespace laz_vlr
 
 std::string KaLazVlr::Read(const unsigned char* file, std::size_t size, const KaLasHeader& header)
 {

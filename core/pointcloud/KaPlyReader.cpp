@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-namespace {
 namespace ply_reader {
+namespace {
 
 constexpr std::size_t kMinProperties = 9;
 // The shortest line that gives a point: nine one-digit values and their blanks.
@@ -20,8 +20,8 @@ double SinglePrecision(std::string_view token)
     return static_cast<float>(KaTextTokens::ToDouble(token));
 }
 
-} // namespace ply_reader
 } // namespace
+} // namespace ply_reader
 
 void KaPlyReader::Read(KaTextLines& lines, KaPointCloud& cloud)
 {

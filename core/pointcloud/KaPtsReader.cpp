@@ -8,15 +8,15 @@
 #include <cmath>
 #include <vector>
 
-namespace {
 namespace pts_reader {
+namespace {
 
 // The shortest line that gives a point: "0 0 0" and its end.
 constexpr std::uint64_t kMinPointLine = 6;
 constexpr std::uint64_t kFirstLineMargin = 10;
 
-} // namespace pts_reader
 } // namespace
+} // namespace pts_reader
 
 int KaPtsReader::IntensityByte(std::string_view token)
 {

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-namespace {
 namespace xyz_reader {
+namespace {
 
 constexpr std::uint64_t kFirstLineMargin = 10;
 
-} // namespace xyz_reader
 } // namespace
+} // namespace xyz_reader
 
 void KaXyzReader::Read(KaTextLines& lines, KaPointCloud& cloud)
 {

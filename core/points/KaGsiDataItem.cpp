@@ -1,5 +1,6 @@
 #include "core/points/KaGsiDataItem.h"
 
+#include "core/geometry/KaUnit.h"
 #include "core/points/GsiLineItemizer.h"
 #include "core/points/KaGsiSexagesimal.h"
 
@@ -87,7 +88,7 @@ double Convert(double d, eGsiUnit unit)
     case GsiUnitFoot:
         return d / 1000 * kFoot;
     case GsiUnitGon:
-        return d / 100000 * std::numbers::pi / 200;
+        return d / 100000 / kGonPerRadian;
     case GsiUnitDegree:
         return d / 100000 * std::numbers::pi / 180;
     case GsiUnitSexagesimal:

@@ -30,7 +30,7 @@ template <>
 bool CDlgPropertyValueItemEdit<double>::ExchangeValue(CDlgPropertyValueEditor& editor, bool save, std::wstring& why)
 {
     if (!save) {
-        editor.SetText(StringPrintfC(L"%.15g", m_value));
+        editor.SetText(StringPrintfShown(L"%.15g", m_value));
         return true;
     }
     if (!ReadDecimal(editor.Text(), m_value)) {

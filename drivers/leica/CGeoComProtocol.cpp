@@ -1,13 +1,11 @@
 #include "drivers/leica/CGeoComProtocol.h"
+#include "core/geometry/KaUnit.h"
 #include "drivers/leica/CGeoComFormater.h"
 #include "drivers/leica/GeoComReply.h"
 #include "drivers/leica/GsiRecordParser.h"
 
-#include <numbers>
-
 namespace {
 
-constexpr double kGonToRadians = std::numbers::pi / 200;
 enum AutomationMode { kNormalPositioning = 0, kNoTargetRecognition = 0 };
 enum SearchDirection { kClockwise = 1 };
 
@@ -23,7 +21,7 @@ std::optional<std::string> CGeoComProtocol::ControlCommand(uint32_t type, void* 
         return formater.SetLaserpointer(ReadSwitch(param));
     case vemo::kPositionAbsolute: {
         const auto [hz, v] = ReadTwoDoubles(param);
-        return formater.MakePositioning(hz * kGonToRadians, v * kGonToRadians, kNormalPositioning,
+        return formater.MakePositioning(hz / kGonPerRadian, v / kGonPerRadian, kNormalPositioning,
                                         kNoTargetRecognition);
     }
     case vemo::kMoveRelative: {

@@ -1,4 +1,5 @@
 #include "drivers/leica/CGsiWord.h"
+#include "core/geometry/KaUnit.h"
 #include "core/points/KaGsiSexagesimal.h"
 #include "drivers/common/InstrumentField.h"
 
@@ -68,7 +69,7 @@ std::optional<double> CGsiWord::GetAngle() const
     };
     switch (GetUnit()) {
     case '2': // gon
-        return scaled(ReadNumber(3), pi / 200);
+        return scaled(ReadNumber(3), 1 / kGonPerRadian);
     case '3': // decimal degrees
         return scaled(ReadNumber(3), pi / 180);
     case '4': { // DDDMMSSs: degrees, minutes, seconds and tenths of a second

@@ -1,4 +1,5 @@
 #include "drivers/topcon/TopconReply.h"
+#include "core/geometry/KaUnit.h"
 #include "drivers/common/InstrumentField.h"
 
 #include <cmath>
@@ -118,7 +119,7 @@ std::optional<double> DecodeTopconAngle(std::string_view field, char unit)
         second = Group(field, 3, 4);
         if (!first || !second)
             return std::nullopt;
-        return (*first + *second * 1e-4) * M_PI / 200.0;
+        return (*first + *second * 1e-4) / kGonPerRadian;
     case 'm':
         first = Group(field, 0, 4);
         second = Group(field, 4, 3);

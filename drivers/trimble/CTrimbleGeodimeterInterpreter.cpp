@@ -1,8 +1,8 @@
 #include "drivers/trimble/CTrimbleGeodimeterInterpreter.h"
+#include "core/geometry/KaUnit.h"
 #include "drivers/common/InstrumentField.h"
 
 #include <algorithm>
-#include <numbers>
 #include <string_view>
 
 // This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
@@ -11,7 +11,6 @@ namespace {
 
 enum Label : int64_t { kPointId = 5, kHz = 7, kV = 8, kSlopeDistance = 9 };
 constexpr std::size_t kMaxLabelDigits = 3;
-constexpr double kGonToRadians = std::numbers::pi / 200;
 
 } // namespace
 } // namespace trimble_geodimeter_interpreter
@@ -54,11 +53,11 @@ CTrimbleGeodimeterInterpreter::CTrimbleGeodimeterInterpreter(const char* text, c
             break;
         case local::kHz:
             if (const auto value = ReadNumber(field))
-                m_horizontalAngle = *value * local::kGonToRadians;
+                m_horizontalAngle = *value / kGonPerRadian;
             break;
         case local::kV:
             if (const auto value = ReadNumber(field))
-                m_verticalAngle = *value * local::kGonToRadians;
+                m_verticalAngle = *value / kGonPerRadian;
             break;
         case local::kSlopeDistance:
             if (const auto value = ReadNumber(field))

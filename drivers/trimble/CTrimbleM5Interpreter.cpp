@@ -1,4 +1,5 @@
 #include "drivers/trimble/CTrimbleM5Interpreter.h"
+#include "core/geometry/KaUnit.h"
 #include "core/textio/KaTextPieces.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ namespace {
 std::optional<double> ToRadians(std::optional<double> value, const std::string& unit)
 {
     if (value && unit == "gon")
-        return *value / 200.0 * M_PI;
+        return *value / kGonPerRadian;
     if (value && unit == "DEG")
         return *value / 180.0 * M_PI;
     return value;

@@ -7,8 +7,8 @@
 #include "cadhost/AcGsManager.h"
 #include "cadhost/Session.h"
 #include "tests/cadhost/TestCommand.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include <functional>
 #include <future>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -444,6 +445,7 @@ TEST(CadhostLineSource, LinesThatArriveTogetherAreNotHeldBack)
     EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"1,2"));
     EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"Türe"));
     EXPECT_EQ(source.NextLine(), std::nullopt);
+    EXPECT_TRUE(source.Ended());
     std::fclose(stream);
 }
 
@@ -482,7 +484,7 @@ TEST(CadhostLineSource, AReadAfterTheWaitNeverBlocks)
     // Gives what NextLine gave, or fails and lets it go on by unblock where it blocked.
     const auto nextLine = [](cadhost::LineSource& source, const std::function<void()>& unblock) {
         auto line = std::async(std::launch::async, [&] { return source.NextLine(); });
-        if (line.wait_for(testsupport::ChildProcess::kPatience) != std::future_status::ready) {
+        if (line.wait_for(testsupport::kPatience) != std::future_status::ready) {
             ADD_FAILURE() << "the read blocked";
             unblock();
         }
@@ -514,14 +516,14 @@ TEST(CadhostLineSource, AReadAfterTheWaitNeverBlocks)
         std::FILE* stream = ::fdopen(::open(pty.SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC), "r");
         ASSERT_NE(stream, nullptr);
         cadhost::StreamLineSource source(stream, true);
-        ASSERT_TRUE(pty.Write("LINE\n", testsupport::ChildProcess::kPatience));
+        ASSERT_TRUE(pty.Write("LINE\n", testsupport::kPatience));
         pollfd ready{source.WaitFd(), POLLIN, 0};
-        ASSERT_EQ(::poll(&ready, 1, int(std::chrono::milliseconds(testsupport::ChildProcess::kPatience).count())), 1);
+        ASSERT_EQ(::poll(&ready, 1, testsupport::kPatienceMs), 1);
         ASSERT_EQ(::tcflush(fileno(stream), TCIFLUSH), 0);
-        EXPECT_EQ(nextLine(source, [&] { pty.Write("\n", testsupport::ChildProcess::kPatience); }), std::nullopt);
+        EXPECT_EQ(nextLine(source, [&] { pty.Write("\n", testsupport::kPatience); }), std::nullopt);
         EXPECT_FALSE(source.Ended());
-        ASSERT_TRUE(pty.Write("1,1\n", testsupport::ChildProcess::kPatience));
-        ASSERT_EQ(::poll(&ready, 1, int(std::chrono::milliseconds(testsupport::ChildProcess::kPatience).count())), 1);
+        ASSERT_TRUE(pty.Write("1,1\n", testsupport::kPatience));
+        ASSERT_EQ(::poll(&ready, 1, testsupport::kPatienceMs), 1);
         EXPECT_EQ(source.NextLine(), std::optional<std::wstring>(L"1,1"));
         std::fclose(stream);
     }

@@ -74,7 +74,8 @@ TEST(KavcadSessionEnd, EveryEndSavesTheDrawingAndTheStatusTellsASignal)
     enum Action { CloseTerminal, Type, Send };
     const std::string inCommand = "LINE\n0,0\n4,0\n\nLINE\n1,1\n";
     const std::string atPrompt = "LINE\n0,0\n4,0\n\n";
-    const std::string inCommandShown = "Specify next point: \nSpecify next point: ";
+    // The second LINE's prompts: the first LINE shows "Specify next point: " twice already.
+    const std::string inCommandShown = "Command: \nSpecify first point: \nSpecify next point: ";
     const std::string atPromptShown = "Specify next point: \nCommand: ";
     const struct {
         const char* name;
@@ -146,7 +147,7 @@ TEST(KavcadSessionEnd, ASignalWhileTheDrawingIsReadEndsKavcadAtOnce)
         int writer = -1;
         ASSERT_TRUE(testsupport::WaitUntil(
             [&] { return (writer = ::open(slow.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; },
-            ChildProcess::kPatience));
+            testsupport::kPatience));
         const std::string start = "  0\nSECTION\n  2\nENTITIES\n";
         EXPECT_EQ(::write(writer, start.data(), start.size()), static_cast<ssize_t>(start.size()));
 

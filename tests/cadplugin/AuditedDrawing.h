@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-// ezdxf (and matplotlib, which draws) may take long to start on a busy machine.
-inline constexpr std::chrono::minutes kEzdxfPatience{3};
+// ezdxf (and matplotlib, which draws) may take long to start on a busy machine: three times the patience.
+inline constexpr std::chrono::milliseconds kEzdxfPatience = 3 * testsupport::kPatience;
 
 // The entities of the drawing; a failure is recorded when the audit finds errors or the file cannot be read.
 // textDirections adds each multi-line text's direction and attachment point.

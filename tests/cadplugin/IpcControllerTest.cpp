@@ -47,7 +47,7 @@ protected:
     bool DispatchWhenReady()
     {
         pollfd ready{Controller().Endpoint().GetDescriptor(), POLLIN, 0};
-        if (::poll(&ready, 1, 20000) != 1)
+        if (::poll(&ready, 1, testsupport::kPatienceMs) != 1)
             return false;
         Controller().Endpoint().DispatchReady();
         return true;
@@ -118,7 +118,7 @@ TEST_F(IpcControllerTest, APointMeasuredWhileTheDoorCommandStartsIsKeptForItsReq
             atStart = [&] {
                 ::kill(main.Pid(), SIGCONT);
                 pollfd ready{Controller().Endpoint().GetDescriptor(), POLLIN, 0};
-                EXPECT_EQ(::poll(&ready, 1, 20000), 1);
+                EXPECT_EQ(::poll(&ready, 1, testsupport::kPatienceMs), 1);
             };
             break;
         case ArrivedBeforeTheFirstRequest:
@@ -126,7 +126,7 @@ TEST_F(IpcControllerTest, APointMeasuredWhileTheDoorCommandStartsIsKeptForItsReq
             atStart = [&] {
                 EXPECT_TRUE(main.Command(point));
                 pollfd ready{Controller().Endpoint().GetDescriptor(), POLLIN, 0};
-                EXPECT_EQ(::poll(&ready, 1, 20000), 1);
+                EXPECT_EQ(::poll(&ready, 1, testsupport::kPatienceMs), 1);
                 if (c.stage == HandledBeforeTheFirstRequest)
                     Controller().Endpoint().DispatchReady();
             };

@@ -70,7 +70,7 @@ TEST(PluginWithMainProgramTest, ProjectPointsStationAndMeasureTriggerCrossThePro
 
     const ScopedEnvironment offscreen("QT_QPA_PLATFORM", "offscreen");
     ChildProcess kavemo(KAVEMO_PROGRAM, {}, {false, true});
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return IsSocket(runtime.SocketPath()); }, ChildProcess::kPatience))
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return IsSocket(runtime.SocketPath()); }, testsupport::kPatience))
         << kavemo.Output();
 
     const std::string drawing = folder.Path("aufmass.dxf");
@@ -93,7 +93,7 @@ TEST(PluginWithMainProgramTest, ProjectPointsStationAndMeasureTriggerCrossThePro
     KaVemoAutoCad controller;
     controller.Reconnect();
     EXPECT_EQ(controller.MeasureAll(), 1);
-    EXPECT_TRUE(instrument.WaitForReceived("FMS\r", ChildProcess::kPatience)) << instrument.Received();
+    EXPECT_TRUE(instrument.WaitForReceived("FMS\r", testsupport::kPatience)) << instrument.Received();
     ::kill(kavemo.Pid(), SIGTERM);
     kavemo.WaitForExit();
 

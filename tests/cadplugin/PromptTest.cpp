@@ -5,6 +5,7 @@
 #include "cadplugin/AcUiKeyword.h"
 #include "cadplugin/AcUiPromptPoint.h"
 #include "cadplugin/KaHostInput.h"
+#include "cadplugin/KaHostPrintf.h"
 #include "core/util/KaCLocale.h"
 #include "tests/cadhost/TestCommand.h"
 
@@ -232,6 +233,15 @@ TEST_F(PromptTest, RealPromptShowsTheValueWithAPointUnderAGermanLocale)
     EXPECT_TRUE(got);
     EXPECT_DOUBLE_EQ(value, 2.25);
     EXPECT_THAT(session.Transcript(), HasSubstr(L"Höhe <1.500000> "));
+}
+
+TEST_F(PromptTest, NumbersOnTheCommandLineShowWithAPointAndNoMinusBeforeZeros)
+{
+    const KaCLocale german(LC_NUMERIC, "de_DE.UTF-8");
+    if (std::strtod("1,5", nullptr) != 1.5)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
+    KaHostPrintf(L"\nExport: %ls, %.3f %.3f %.3f", L"STEMPEL", 6.0, -0.0004, -1.25);
+    EXPECT_THAT(session.Transcript(), HasSubstr(L"\nExport: STEMPEL, 6.000 0.000 -1.250"));
 }
 
 TEST_F(PromptTest, LastKeywordIsReadWhole)

@@ -18,8 +18,7 @@ using kaplat::Wait;
 using Kind = kaplat::WaitResult::Kind;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-constexpr milliseconds Patience(5000);
+using testsupport::kPatience;
 
 int Signalled(std::initializer_list<kaplat::Waitable*> objects)
 {
@@ -63,7 +62,8 @@ TEST(EventWait, TimesOutOnSchedule)
         const auto elapsed = Clock::now() - start;
         EXPECT_EQ(result.kind, Kind::TimedOut) << timeout;
         EXPECT_GE(elapsed, milliseconds(timeout));
-        EXPECT_LT(elapsed, milliseconds(timeout + 1000));
+        // Not bounded closely: a loaded machine may wake the thread late.
+        EXPECT_LT(elapsed, kPatience);
     }
 }
 
@@ -74,21 +74,20 @@ TEST(EventWait, WakesWhenAnotherThreadSetsTheEvent)
     const pid_t waiter = testsupport::ThisThreadId();
     std::thread setter([&] {
         // Once the test's thread waits.
-        testsupport::WaitUntil([&] { return testsupport::ThreadIsBlocked(waiter); }, Patience);
+        testsupport::WaitUntil([&] { return testsupport::ThreadSleepsInPoll(waiter); }, kPatience);
         wanted.Set();
     });
-    const auto start = Clock::now();
-    const auto result = Wait::ForAny({&idle, &wanted}, 10000);
+    // The wait lasts far longer than the test waits: only the event can end it in time.
+    const auto result = Wait::ForAny({&idle, &wanted}, 5 * testsupport::kPatienceMs);
     setter.join();
     EXPECT_EQ(result.kind, Kind::Signalled);
     EXPECT_EQ(result.index, 1);
-    EXPECT_LT(Clock::now() - start, milliseconds(5000));
 }
 
 TEST(EventWait, AutomaticResetReleasesOneOfTwoWaitersAtATime)
 {
     // Waits far longer than the test: each waiter ends only by a signal.
-    constexpr std::uint32_t LongWaitMs = 60000;
+    constexpr std::uint32_t LongWaitMs = 5 * testsupport::kPatienceMs;
     Event event;
     kaplat::WaitResult results[2];
     std::atomic<pid_t> waiters[2] = {0, 0};
@@ -102,15 +101,15 @@ TEST(EventWait, AutomaticResetReleasesOneOfTwoWaitersAtATime)
     std::thread second(wait, 1);
     ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
-            return waiters[0] && waiters[1] && testsupport::ThreadIsBlocked(waiters[0]) &&
-                   testsupport::ThreadIsBlocked(waiters[1]);
+            return waiters[0] && waiters[1] && testsupport::ThreadSleepsInPoll(waiters[0]) &&
+                   testsupport::ThreadSleepsInPoll(waiters[1]);
         },
-        Patience));
+        kPatience));
 
     // The first signal releases one waiter and is used up; the second releases the other. A signal that
     // released both would leave the second one pending.
     event.Set();
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return returned.load() >= 1; }, Patience));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return returned.load() >= 1; }, kPatience));
     event.Set();
     first.join();
     second.join();

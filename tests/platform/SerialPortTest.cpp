@@ -2,14 +2,13 @@
 #include "platform/SerialPort.h"
 #include "platform/Wait.h"
 #include "tests/support/PtyPair.h"
-#include "tests/support/ThreadCpuTime.h"
+#include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -27,8 +26,8 @@ using kaplat::SerialPort;
 using kaplat::Wait;
 using Kind = kaplat::WaitResult::Kind;
 using std::chrono::milliseconds;
-
-constexpr milliseconds Patience(2000);
+using testsupport::kPatience;
+using testsupport::kPatienceMs;
 
 class SerialPortOnPty : public ::testing::Test {
 protected:
@@ -38,11 +37,11 @@ protected:
         ASSERT_EQ(port.Open(pty.SlavePath()), 0);
     }
 
-    // Reads from the port, waiting for it, until count bytes arrived or the port stays quiet.
+    // Reads from the port, waiting for it, until count bytes arrived or the port stays quiet for the patience.
     std::string ReadPort(std::size_t count)
     {
         std::string got;
-        while (got.size() < count && Wait::ForAny({&port}, 2000).kind == Kind::Signalled) {
+        while (got.size() < count && Wait::ForAny({&port}, kPatienceMs).kind == Kind::Signalled) {
             char buffer[256];
             const auto result = port.Read(buffer, sizeof buffer);
             if (result.status != PortStatus::Ok)
@@ -50,6 +49,14 @@ protected:
             got.append(buffer, result.bytes);
         }
         return got;
+    }
+
+    // Nothing came out of the port before the mark it sends now: an echo or a second copy would show first.
+    void ExpectNextWrittenIsTheMark()
+    {
+        Event done;
+        ASSERT_EQ(port.Write("#", 1, done).status, PortStatus::Ok);
+        EXPECT_EQ(pty.Read(1, kPatience), "#");
     }
 
     testsupport::PtyPair pty;
@@ -82,9 +89,9 @@ TEST_F(SerialPortOnPty, BytesPassBothWaysUnchanged)
 {
     // Line ends, NUL, 0xFF and the XON/XOFF characters must come through as they are, and nothing echoes.
     const std::string in("12.5\r\n\0\xff\x11\x13;", 11);
-    ASSERT_TRUE(pty.Write(in, Patience));
+    ASSERT_TRUE(pty.Write(in, kPatience));
     EXPECT_EQ(ReadPort(in.size()), in);
-    EXPECT_EQ(pty.Read(1, milliseconds(100)), "");
+    ExpectNextWrittenIsTheMark();
 
     Event done;
     const std::string out("ALL\r\n\x11\0\xff", 8);
@@ -92,8 +99,8 @@ TEST_F(SerialPortOnPty, BytesPassBothWaysUnchanged)
     EXPECT_EQ(result.status, PortStatus::Ok);
     EXPECT_EQ(result.bytes, out.size());
     EXPECT_TRUE(done.IsSet());
-    EXPECT_EQ(pty.Read(out.size(), Patience), out);
-    EXPECT_EQ(pty.Read(1, milliseconds(100)), "");
+    EXPECT_EQ(pty.Read(out.size(), kPatience), out);
+    ExpectNextWrittenIsTheMark();
 }
 
 TEST_F(SerialPortOnPty, QuietLineIsNeitherDataNorHangUp)
@@ -117,8 +124,8 @@ TEST_F(SerialPortOnPty, WriteLargerThanThePtyBufferCompletesThroughTheWait)
     EXPECT_EQ(port.Write("x", 1, other).status, PortStatus::Busy);
 
     std::string received;
-    std::thread reader([&] { received = pty.Read(out.size(), milliseconds(10000)); });
-    EXPECT_TRUE(WaitDone(done, port, milliseconds(5000)));
+    std::thread reader([&] { received = pty.Read(out.size(), kPatience); });
+    EXPECT_TRUE(WaitDone(done, port, kPatience));
     reader.join();
     const auto last = port.LastWrite();
     EXPECT_EQ(last.status, PortStatus::Ok);
@@ -127,14 +134,27 @@ TEST_F(SerialPortOnPty, WriteLargerThanThePtyBufferCompletesThroughTheWait)
     EXPECT_FALSE(other.IsSet());
 }
 
-// The kernel's name for where the thread sleeps, such as "poll_schedule_timeout"; empty when unknown.
-std::string WaitChannel(pid_t thread)
-{
-    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/wchan");
-    std::string channel;
-    std::getline(file, channel);
-    return channel;
-}
+// Hands the wait what the object it stands for asks, and counts the wait's passes: each pass watches it once.
+class CountedPasses : public kaplat::Waitable {
+public:
+    explicit CountedPasses(kaplat::Waitable& object) : m_object(object) {}
+
+    kaplat::PollRequest Watch() override
+    {
+        ++passes;
+        return m_object.Watch();
+    }
+    bool Ready(const kaplat::PollRequest& request, short revents) override
+    {
+        return m_object.Ready(request, revents);
+    }
+    bool Acquire() override { return m_object.Acquire(); }
+
+    std::atomic<int> passes{0};
+
+private:
+    kaplat::Waitable& m_object;
+};
 
 TEST_F(SerialPortOnPty, ClosedWhileAWaitWatchesItThePortOpensAgainAtOnce)
 {
@@ -142,11 +162,11 @@ TEST_F(SerialPortOnPty, ClosedWhileAWaitWatchesItThePortOpensAgainAtOnce)
     std::atomic<pid_t> waiter{0};
     std::thread waiting([&] {
         waiter = gettid();
-        Wait::ForAny({&stop, &port}, 10000);
+        Wait::ForAny({&stop, &port}, 5 * kPatienceMs);
     });
     // The wait sleeps in poll, which holds the port's file until it returns.
-    ASSERT_TRUE(testsupport::WaitUntil(
-        [&] { return waiter != 0 && WaitChannel(waiter).find("poll") != std::string::npos; }, Patience));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return waiter != 0 && testsupport::ThreadSleepsInPoll(waiter); },
+                                       kPatience));
     port.Close();
     EXPECT_EQ(port.Open(pty.SlavePath()), 0);
     stop.Set();
@@ -156,7 +176,7 @@ TEST_F(SerialPortOnPty, ClosedWhileAWaitWatchesItThePortOpensAgainAtOnce)
 TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
 {
     pty.CloseMaster();
-    const auto first = Wait::ForAny({&port}, 1000);
+    const auto first = Wait::ForAny({&port}, kPatienceMs);
     ASSERT_EQ(first.kind, Kind::Signalled);
     char buffer[16];
     EXPECT_EQ(port.Read(buffer, sizeof buffer).status, PortStatus::HungUp);
@@ -165,9 +185,25 @@ TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
     EXPECT_EQ(port.ClearErrors(), 0u);
 
     Event idle;
-    const double cpuBefore = testsupport::ThreadCpuMs();
-    EXPECT_EQ(Wait::ForAny({&idle, &port}, 300).kind, Kind::TimedOut);
-    EXPECT_LT(testsupport::ThreadCpuMs() - cpuBefore, 100.0);
+    EXPECT_EQ(Wait::ForAny({&idle, &port}, 200).kind, Kind::TimedOut);
+
+    // A wait on the hung-up port sleeps until another object ends it, in the one pass it began with: a port
+    // that stayed ready would turn the wait into a loop that never sleeps.
+    Event stop;
+    CountedPasses counted(port);
+    std::atomic<pid_t> waiter{0};
+    kaplat::WaitResult stopped;
+    std::thread waiting([&] {
+        waiter = testsupport::ThisThreadId();
+        stopped = Wait::ForAny({&stop, &counted}, 5 * kPatienceMs);
+    });
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return waiter != 0 && testsupport::ThreadSleepsInPoll(waiter); },
+                                       kPatience));
+    stop.Set();
+    waiting.join();
+    EXPECT_EQ(stopped.kind, Kind::Signalled);
+    EXPECT_EQ(stopped.index, 0);
+    EXPECT_EQ(counted.passes, 1);
 
     Event done;
     EXPECT_EQ(port.Write("x", 1, done).status, PortStatus::HungUp);
@@ -178,7 +214,7 @@ TEST_F(SerialPortOnPty, HangUpIsReportedOnceAndTheWaitDoesNotSpin)
     ASSERT_EQ(port.Open(other.SlavePath()), 0);
     EXPECT_FALSE(port.IsHungUp());
     EXPECT_EQ(port.Write("ok", 2, done).status, PortStatus::Ok);
-    EXPECT_EQ(other.Read(2, Patience), "ok");
+    EXPECT_EQ(other.Read(2, kPatience), "ok");
 }
 
 TEST_F(SerialPortOnPty, HangUpNoticedWhileAnotherObjectWinsIsSignalledByTheNextWait)
@@ -226,7 +262,7 @@ TEST_F(SerialPortOnPty, PendingWriteEndsWithTheWayTheLineEnds)
         ASSERT_EQ(writer.Write(out.data(), out.size(), done).status, PortStatus::Pending);
         c.end(line, writer);
         // Long enough for the completion that must come, short enough for the one that must not.
-        EXPECT_EQ(WaitDone(done, writer, c.signalled ? Patience : milliseconds(300)), c.signalled);
+        EXPECT_EQ(WaitDone(done, writer, c.signalled ? kPatience : milliseconds(300)), c.signalled);
         EXPECT_EQ(writer.LastWrite().status, c.status);
         EXPECT_LT(writer.LastWrite().bytes, out.size());
     }

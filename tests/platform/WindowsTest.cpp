@@ -1,6 +1,7 @@
 #include "platform/RegisteredMessages.h"
 #include "platform/Windows.h"
 #include "tests/support/RecordingDispatcher.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(Windows, PayloadIsACopyThatLivesUntilDelivery)
         text.assign(L"overwritten");
     });
     poster.join();
-    ASSERT_TRUE(dispatcher.WaitFor(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(dispatcher.WaitFor(1, testsupport::kPatience));
     dispatcher.DeliverAll();
     EXPECT_EQ(seen, L"RC 1285: Zeit\u00FCberschreitung");
     kaplat::Windows::Destroy(window);

@@ -89,7 +89,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 ChildProcess::~ChildProcess()
 {
     CloseInput();
-    if (m_pid > 0 && !m_ended && !WaitForExit(std::chrono::seconds(5))) {
+    if (m_pid > 0 && !m_ended && !WaitForExit(kPatience)) {
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
     }

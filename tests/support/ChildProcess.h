@@ -4,6 +4,8 @@
 // when asked), by lines or by any text. It ends with the object: the end of its input, and a kill when it
 // does not end soon after.
 
+#include "tests/support/WaitUntil.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -15,8 +17,6 @@ namespace testsupport {
 
 class ChildProcess {
 public:
-    static constexpr std::chrono::seconds kPatience{20};
-
     struct Options {
         bool terminalInput = false; // stdin is a terminal without echo, not a pipe
         bool captureErrors = false; // stderr joins stdout

@@ -15,8 +15,6 @@ namespace testsupport {
 
 class FakeKaVemoProcess {
 public:
-    static constexpr std::chrono::seconds kPatience = ChildProcess::kPatience;
-
     // Starts the program; it inherits the test's environment (XDG_RUNTIME_DIR names its socket's folder).
     explicit FakeKaVemoProcess(const std::vector<std::string>& arguments = {});
 

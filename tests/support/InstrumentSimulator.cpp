@@ -1,5 +1,7 @@
 #include "InstrumentSimulator.h"
 
+#include "tests/support/WaitUntil.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +14,6 @@ namespace {
 constexpr char kEtx = '\x03';
 constexpr double kGonToRadians = M_PI / 200;
 constexpr std::chrono::milliseconds kPoll(10);
-constexpr std::chrono::milliseconds kWritePatience(2000);
 
 // The line without the blanks, line ends and ETX around it.
 std::string Trimmed(const std::string& line)
@@ -160,7 +161,7 @@ bool InstrumentSimulator::Send(std::string_view bytes)
 
 bool InstrumentSimulator::Write(std::string_view bytes)
 {
-    const bool written = m_pty.Write(bytes, kWritePatience);
+    const bool written = m_pty.Write(bytes, kPatience);
     if (written)
         m_bytesSent += bytes.size() - static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
     return written;

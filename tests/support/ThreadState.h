@@ -1,6 +1,6 @@
 #pragma once
 // What the kernel says a thread of this process is doing: for tests that must act while a thread blocks in a
-// wait.
+// wait, and for tests that a waiting thread does not spin.
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -28,11 +28,23 @@ inline char KernelState(const std::string& statPath)
     return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '\0';
 }
 
-// True while the thread of this process sleeps in the kernel: it blocks in a system call such as a wait.
-inline bool ThreadIsBlocked(pid_t thread)
+// The kernel's name for where the thread of this process sleeps, such as "poll_schedule_timeout"; "0" while it
+// runs, empty when unknown.
+inline std::string WaitChannel(pid_t thread)
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/wchan");
+    std::string channel;
+    std::getline(file, channel);
+    return channel;
+}
+
+// True while the thread of this process sleeps in poll: a wait whose objects are all quiet. A thread whose wait
+// returns at once, again and again, because an object stays ready, never does, however the machine is loaded.
+// A thread blocked on a lock or in another call does not count.
+inline bool ThreadSleepsInPoll(pid_t thread)
 {
     const char state = KernelState("/proc/self/task/" + std::to_string(thread) + "/stat");
-    return state == 'S' || state == 'D';
+    return (state == 'S' || state == 'D') && WaitChannel(thread).find("poll") != std::string::npos;
 }
 
 } // namespace testsupport

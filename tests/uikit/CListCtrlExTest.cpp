@@ -1,6 +1,5 @@
 #include "uikit/CListCtrlEx.h"
 
-#include "core/util/KaTextCodec.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
 #include <QHeaderView>
@@ -13,6 +12,8 @@
 #include <list>
 #include <string>
 
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace list_ctrl_ex_test {
 namespace {
 
 struct Row {
@@ -118,6 +119,10 @@ TEST_F(ListCtrl, ShowsTheRowsTheCallbacksGive)
     EXPECT_EQ(list.Numbers(), (std::vector<int>{3, 1, 2}));
     EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), "Nr.");
     EXPECT_EQ(list.model()->index(1, 1).data().toString(), "eins");
+    // A cell shows its text as it is: a name such as "-0" keeps its minus.
+    list.rows.front().name = L"-0";
+    list.ChangeUserData(&list.rows.front());
+    EXPECT_EQ(list.model()->index(0, 1).data().toString(), "-0");
     EXPECT_EQ(list.model()->index(1, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
 }
 
@@ -211,11 +216,6 @@ TEST_F(ListCtrl, KeepsTheSelectionThroughARebuildWhenAsked)
     EXPECT_EQ(list.GetColumnWidthInCharUnits(0, 6, 15), std::clamp(list.columnWidth(0) / list.fontMetrics().averageCharWidth(), 6, 15));
 }
 
-} // namespace
-
-namespace {
-namespace listwidth {
-
 // True when every cell of the column fits into its width.
 bool CellsFit(RowList& list, int column)
 {
@@ -225,8 +225,6 @@ bool CellsFit(RowList& list, int column)
     }
     return true;
 }
-
-} // namespace listwidth
 
 // Rows that come after the columns were fitted widen a column their cells do not fit into, however they
 // come; a narrower cell leaves the width as it is.
@@ -255,7 +253,7 @@ TEST_F(ListCtrl, ColumnsWidenToRowsThatComeLater)
             break;
         }
         EXPECT_GT(fresh.columnWidth(1), before) << int(way);
-        EXPECT_TRUE(listwidth::CellsFit(fresh, 1)) << int(way);
+        EXPECT_TRUE(CellsFit(fresh, 1)) << int(way);
         const int widened = fresh.columnWidth(1);
         fresh.rows.front().name = L"b";
         fresh.ChangeUserData(&fresh.rows.front());
@@ -263,15 +261,5 @@ TEST_F(ListCtrl, ColumnsWidenToRowsThatComeLater)
     }
 }
 
-TEST(CListCtrlExText, NumbersThatRoundToZeroShowWithoutMinus)
-{
-    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"-0.000", L"0.000"},   {L"-0", L"0"},           {L"-0,00", L"0,00"},       {L"-0.0000 gon", L"0.0000 gon"},
-        {L"-0.001", L"-0.001"},  {L"-10.000", L"-10.000"}, {L"-0.000.0", L"-0.000.0"}, {L"-", L"-"},
-        {L"0.000", L"0.000"},    {L"-0x", L"-0x"},        {L"", L""},
-    };
-    for (const auto& [text, shown] : cases)
-        EXPECT_EQ(CListCtrlEx::DisplayText(text), shown) << wstring2string(text);
-}
-
 } // namespace
+} // namespace list_ctrl_ex_test

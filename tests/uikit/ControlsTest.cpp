@@ -73,7 +73,7 @@ TEST(HistoryCombo, ChoosesOnlyWhatTheUserPicksOrConfirms)
     EXPECT_EQ(combo->currentIndex(), 0);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kPatienceMs));
 
     // Typed to the other entry's name and left: nothing chosen.
     QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include "tests/support/ScopedUserLocale.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -179,9 +180,13 @@ TEST(DataExchange, ReadsWholeNumbersAsTheUsersLocaleWritesThem)
 
 TEST(DataExchange, WriteBackShowsTheValueReadInTheFormat)
 {
-    Exchange e;
-    ASSERT_TRUE(e.Read("2,5", L"%.3f m", true));
-    EXPECT_EQ(e.edit.text(), "2.500 m");
+    const std::pair<const char*, const char*> cases[] = {
+        {"2,5", "2.500 m"}, {"-0,0", "0.000 m"}, {"-0,0004", "0.000 m"}, {"-0,0005", "-0.001 m"}};
+    for (const auto& [typed, shown] : cases) {
+        Exchange e;
+        ASSERT_TRUE(e.Read(typed, L"%.3f m", true)) << typed;
+        EXPECT_EQ(e.edit.text(), shown) << typed;
+    }
 }
 
 // Two number fields in a window the user types into.
@@ -194,7 +199,7 @@ protected:
         layout->addWidget(&other);
         window.show();
         window.activateWindow();
-        focused = QTest::qWaitForWindowActive(&window);
+        focused = QTest::qWaitForWindowActive(&window, testsupport::kPatienceMs);
         KaDataExchange dx(false);
         DDX_Text(dx, &typed, value, L"%.3f m", true);
         DDX_Text(dx, &other, otherValue, L"%.3f m", true);
@@ -270,6 +275,9 @@ TEST_F(TypedFields, TheFormattedValueComesWhenTheTypingIsDone)
     Type("0,25");
     QTest::keyClick(&typed, Qt::Key_Return);
     EXPECT_EQ(typed.text(), "0.250 m") << "Return";
+    Type("-0,0");
+    QTest::keyClick(&typed, Qt::Key_Return);
+    EXPECT_EQ(typed.text(), "0.000 m") << "zero without a minus";
     Type("abc");
     other.setFocus();
     EXPECT_EQ(typed.text(), "abc") << "no number: left for the message when the values are taken";

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace filedialogtest {
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace file_dialog_test {
+namespace {
 
 // A dialog starts in the project's folder, else in the home folder; an absolute path of its own stays.
 TEST(KaFileDialogStart, ProjectFolderElseHome)
@@ -31,4 +33,5 @@ TEST(KaFileDialogStart, ProjectFolderElseHome)
         EXPECT_EQ(KaFileDialog::StartPath(c.initial, c.folder, home), c.start) << wstring2string(c.initial);
 }
 
-} // namespace filedialogtest
+} // namespace
+} // namespace file_dialog_test

@@ -184,7 +184,7 @@ TEST_F(CKaVemoIpcTest, AConnectionOfAnotherUserIsClosedUnheard)
         if (child == 0)
             ConnectAs(c.uid, path);
         int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
         while (::waitpid(child, &status, WNOHANG) == 0) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "uid " << c.uid;
             pollfd ready{ipc.GetDescriptor(), POLLIN, 0};

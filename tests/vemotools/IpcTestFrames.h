@@ -1,6 +1,7 @@
 #pragma once
 // Frames as raw bytes, and a raw end of a connection, for tests that play a peer byte by byte.
 
+#include "tests/support/WaitUntil.h"
 #include "vemotools/ipc/KaIpcFrame.h"
 #include "vemotools/ipc/KaIpcFrameReader.h"
 #include "vemotools/ipc/KaUniqueFd.h"
@@ -55,19 +56,20 @@ inline void WriteAll(int fd, const Bytes& bytes)
         } else {
             ASSERT_TRUE(n < 0 && (errno == EAGAIN || errno == EINTR)) << "write failed, errno " << errno;
             pollfd room{fd, POLLOUT, 0};
-            ::poll(&room, 1, 10000);
+            ::poll(&room, 1, testsupport::kPatienceMs);
         }
     }
 }
 
-// Reads one frame; status tells how the reading ended (Frame, Closed or Broken; Pending after 20 s of silence).
+// Reads one frame; status tells how the reading ended (Frame, Closed or Broken; Pending after the patience in
+// silence).
 inline KaIpcFrameReader::Status ReadFrame(int fd, KaIpcFrame& frame)
 {
     KaIpcFrameReader reader;
     KaIpcFrameReader::Status status;
     while ((status = reader.Read(fd, frame)) == KaIpcFrameReader::Status::Pending) {
         pollfd ready{fd, POLLIN, 0};
-        if (::poll(&ready, 1, 20000) == 0)
+        if (::poll(&ready, 1, testsupport::kPatienceMs) == 0)
             break;
     }
     return status;

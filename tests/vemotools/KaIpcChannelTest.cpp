@@ -1,6 +1,7 @@
 #include "vemotools/ipc/KaIpcChannel.h"
 #include "vemotools/ipc/KaIpcFrameReader.h"
 #include "vemotools/ipc/KaIpcReadySet.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/vemotools/IpcTestFrames.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ TEST(KaIpcChannelThreads, AnOuterSendsAcknowledgementThatComesWhileAnInnerSendWa
         return true;
     });
     self = &channel;
-    channel.SetTimeout(std::chrono::seconds(20));
+    channel.SetTimeout(testsupport::kPatience);
     channel.Attach(KaUniqueFd(::dup(pair.near.Get())), 0);
     pair.near.Reset();
 

@@ -36,7 +36,7 @@ using testsupport::FakeKaVemoProcess;
 bool DispatchWhenReady(KasoIpcComm& ipc)
 {
     pollfd ready{ipc.GetDescriptor(), POLLIN, 0};
-    if (::poll(&ready, 1, 20000) != 1)
+    if (::poll(&ready, 1, testsupport::kPatienceMs) != 1)
         return false;
     ipc.DispatchReady();
     return true;

@@ -16,7 +16,7 @@ bool ReadOption(const char* value)
 
 std::wstring Number(double value, int decimals)
 {
-    return StringPrintfC(L"%.*f", decimals, value);
+    return StringPrintfShown(L"%.*f", decimals, value);
 }
 
 } // namespace

@@ -213,7 +213,7 @@ std::wstring CCoordListCtrlBase::GetItemText(void* item, int column)
         return {};
     double value = 0;
     if (Value(*p, *c, value))
-        return StringPrintfC(L"%.*f", Decimals(c->to != 0 ? c->to : KaUnitMeter), value);
+        return StringPrintfShown(L"%.*f", Decimals(c->to != 0 ? c->to : KaUnitMeter), value);
     switch (c->code) {
     case KaPointRWId:
         return StringPrintfC(L"%u", p->GetId());

@@ -21,7 +21,7 @@ enum Column { ColId, ColName, ColOld, ColNew, ColDifference, ColChoice, ColumnCo
 
 QString Coordinates(const KaPoint* p)
 {
-    return p ? QString::fromStdWString(StringPrintfC(L"%.3f  %.3f  %.3f", p->x, p->y, p->z)) : QString();
+    return p ? QString::fromStdWString(StringPrintfShown(L"%.3f  %.3f  %.3f", p->x, p->y, p->z)) : QString();
 }
 
 // The texts of the choices, by KaCoordUpdateDecisions::Choice.
@@ -67,7 +67,7 @@ bool CDlgCoordUpdate::OnInitDialog()
         m_table->setItem(row, ColName, new QTableWidgetItem(QString::fromStdWString(received->GetName())));
         m_table->setItem(row, ColOld, new QTableWidgetItem(Coordinates(m_decisions.Stored(i))));
         m_table->setItem(row, ColNew, new QTableWidgetItem(Coordinates(received)));
-        m_table->setItem(row, ColDifference, new QTableWidgetItem(QString::fromStdWString(StringPrintfC(L"%.1f", difference))));
+        m_table->setItem(row, ColDifference, new QTableWidgetItem(QString::fromStdWString(StringPrintfShown(L"%.1f", difference))));
         auto* choice = new QComboBox(m_table);
         for (int c = KaCoordUpdateDecisions::KeepOld; c <= KaCoordUpdateDecisions::TakeMean; ++c)
             choice->addItem(ChoiceText(c));

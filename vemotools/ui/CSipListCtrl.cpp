@@ -98,9 +98,9 @@ std::wstring CSipListCtrl::GetItemText(void* item, int column)
     case CodeName:
         return plane->GetName();
     case CodeNormal:
-        return StringPrintfC(L"%.4f  %.4f  %.4f", plane->A(), plane->B(), plane->C());
+        return StringPrintfShown(L"%.4f  %.4f  %.4f", plane->A(), plane->B(), plane->C());
     case CodeDistance:
-        return StringPrintfC(L"%.3f", plane->D());
+        return StringPrintfShown(L"%.3f", plane->D());
     default:
         return {};
     }

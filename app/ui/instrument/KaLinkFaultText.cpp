@@ -1,10 +1,9 @@
 #include "app/ui/instrument/KaLinkFaultText.h"
 
 #include "app/ui/text/KaVemoStrings.h"
+#include "core/geometry/KaUnit.h"
 #include "core/util/KaNumberText.h"
 #include "drivers/common/VemoApi.h"
-
-#include <numbers>
 
 std::wstring KaLinkFaultText::CommandName(std::uint32_t command)
 {
@@ -22,17 +21,16 @@ std::wstring KaLinkFaultText::CommandName(std::uint32_t command)
 
 std::wstring KaLinkFaultText::RefusedValues(const MeasurementRecord& record)
 {
-    constexpr double kRadianToGon = 200 / std::numbers::pi;
     std::wstring values;
     const auto add = [&values](std::uint32_t text, double value) {
         if (!values.empty())
             values += L", ";
-        values += StringPrintfC(KaVemoString(text).c_str(), StringPrintfC(L"%g", value).c_str());
+        values += StringPrintfC(KaVemoString(text).c_str(), StringPrintfShown(L"%g", value).c_str());
     };
     if (record.refusedFields & vemo::kHasHz)
-        add(kStrValueHz, 500 - record.hz * kRadianToGon);
+        add(kStrValueHz, 500 - record.hz * kGonPerRadian);
     if (record.refusedFields & vemo::kHasV)
-        add(kStrValueV, record.v * kRadianToGon);
+        add(kStrValueV, record.v * kGonPerRadian);
     if (record.refusedFields & vemo::kHasSlopeDistance)
         add(kStrValueSlopeDistance, record.slopeDistance);
     return values;

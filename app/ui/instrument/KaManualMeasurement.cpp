@@ -1,14 +1,13 @@
 #include "app/ui/instrument/KaManualMeasurement.h"
 
 #include "app/ui/sheet/KaHeightBounds.h"
+#include "core/geometry/KaUnit.h"
 
 #include <limits>
-#include <numbers>
 
 namespace manual_measurement {
 namespace {
 
-constexpr double kGonToRadian = std::numbers::pi / 200;
 constexpr int kUnitMetre = 3;
 constexpr int kUnitGon = 11;
 // The longest slope distance a total station measures, metres; a distance must be more than nothing.
@@ -48,7 +47,6 @@ const KaManualMeasurement::Field* KaManualMeasurement::FieldOf(Value value)
 
 MeasurementRecord KaManualMeasurement::BuildRecord() const
 {
-    using manual_measurement::kGonToRadian;
     MeasurementRecord record{};
     std::uint32_t flags = 0;
     for (std::size_t value = 0; value < ValueCount; ++value) {
@@ -58,9 +56,9 @@ MeasurementRecord KaManualMeasurement::BuildRecord() const
     if (ticked[Id])
         record.pointNumber = pointNumber;
     if (ticked[Hz])
-        record.hz = (500 - numbers[Hz]) * kGonToRadian;
+        record.hz = (500 - numbers[Hz]) / kGonPerRadian;
     if (ticked[V])
-        record.v = numbers[V] * kGonToRadian;
+        record.v = numbers[V] / kGonPerRadian;
     if (ticked[Distance])
         record.slopeDistance = numbers[Distance];
     if (ticked[Code1])

@@ -4,10 +4,9 @@
 #include "app/survey/KaVemoMathAngles.h"
 #include "app/survey/KaVemoMathPolarStation.h"
 #include "core/geometry/KaPoint3d.h"
+#include "core/geometry/KaUnit.h"
 #include "core/points/KaPoint.h"
 #include "drivers/common/VemoApi.h"
-
-#include <numbers>
 
 bool CalcPointingValues(const KaTheodolit& instrument, const KaPoint& target, KaPointingValues& values)
 {
@@ -20,7 +19,7 @@ bool CalcPointingValues(const KaTheodolit& instrument, const KaPoint& target, Ka
                         instrument.GetOrientation().GetAngle(), device.parallelOffset) != 0)
         return false;
     values.hzGon = HzToReadingGon(hz);
-    values.vGon = 200 - v * 200 / std::numbers::pi;
+    values.vGon = 200 - v * kGonPerRadian;
     values.distance = distance;
     return true;
 }

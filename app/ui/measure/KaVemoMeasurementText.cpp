@@ -1,16 +1,14 @@
 #include "app/ui/measure/KaVemoMeasurementText.h"
 
+#include "core/geometry/KaUnit.h"
 #include "core/util/KaNumberText.h"
 #include "core/util/KaTextCodec.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <numbers>
 
 namespace {
-
-constexpr double kRadianToGon = 200 / std::numbers::pi;
 
 constexpr std::array<std::uint32_t, KaVemoMeasurementText::ColumnCount> kFlags = {
     vemo::kHasPointNumber, vemo::kHasHz,   vemo::kHasV,   vemo::kHasSlopeDistance,     vemo::kHasCode1,
@@ -30,19 +28,19 @@ std::wstring KaVemoMeasurementText::Cell(const MeasurementRecord& record, int co
     case Id:
         return StringPrintfC(L"%d", int(record.pointNumber));
     case Hz: // the instrument's own reading, not brought into [0, 400)
-        return StringPrintfC(L"%.*f", precision, 500 - double(record.hz) * kRadianToGon);
+        return StringPrintfShown(L"%.*f", precision, 500 - double(record.hz) * kGonPerRadian);
     case V:
-        return StringPrintfC(L"%.*f", precision, double(record.v) * kRadianToGon);
+        return StringPrintfShown(L"%.*f", precision, double(record.v) * kGonPerRadian);
     case Distance:
-        return StringPrintfC(L"%.*f", precision, double(record.slopeDistance));
+        return StringPrintfShown(L"%.*f", precision, double(record.slopeDistance));
     case Code1:
         return CodeName(record.code1);
     case Code2:
         return CodeName(record.code2);
     case ReflectorHeight:
-        return StringPrintfC(L"%.*f", precision, double(record.reflectorHeight));
+        return StringPrintfShown(L"%.*f", precision, double(record.reflectorHeight));
     case InstrumentHeight:
-        return StringPrintfC(L"%.*f", precision, double(record.instrumentHeight));
+        return StringPrintfShown(L"%.*f", precision, double(record.instrumentHeight));
     default:
         return StringPrintfC(L"%d", int(record.instrumentError));
     }

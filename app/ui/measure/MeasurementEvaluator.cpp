@@ -10,6 +10,7 @@
 #include "core/geometry/KaPlane.h"
 #include "core/geometry/KaPoint3d.h"
 #include "core/points/KaPoint.h"
+#include "core/util/KaNumberText.h"
 #include "core/util/KaStringPrintf.h"
 #include "core/util/KaTextCodec.h"
 #include "drivers/common/VemoApi.h"
@@ -154,7 +155,7 @@ bool MeasurementEvaluator::HandleMeasuredPoint(const KaPoint& point)
             if (distance > m_fields.maxError) {
                 const double signedDistance = SignedProjectionDistance(measured, output, *plane);
                 std::wstring text = KaVemoString(kStrPageProjectionTooFar);
-                const std::wstring value = StringPrintf(L"%.3f", signedDistance);
+                const std::wstring value = StringPrintfShown(L"%.3f", signedDistance);
                 if (const auto at = text.find(L"%1"); at != std::wstring::npos)
                     text.replace(at, 2, value);
                 const bool keep = m_hooks.askKeepFarPoint ? m_hooks.askKeepFarPoint(text) : AskKeepFarPointBox(text);

@@ -5,6 +5,7 @@
 #include "app/project/CVemoProject.h"
 #include "app/ui/text/KaVemoPageStrings.h"
 #include "core/points/KaPoint.h"
+#include "core/util/KaNumberText.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
 #include "vemotools/ui/CCooOpenGLCtrl.h"
 #include "vemotools/ui/CCoordListCtrl.h"
@@ -153,6 +154,7 @@ void CPropPageAbsteckung::DoDataExchange(KaDataExchange& dx)
     // The computed values are shown, never read back; the differences in millimetres, as in the list.
     if (!dx.m_bSaveAndValidate) {
         KaPointingValues values = m_logic.GetTargetValues();
+        values.hzGon = KaShownGon(values.hzGon, 4);
         DDX_Text(dx, m_fields[0], values.hzGon, L"%.4f [gon]", false);
         DDX_Text(dx, m_fields[1], values.vGon, L"%.4f [gon]", false);
         DDX_Text(dx, m_fields[2], values.distance, L"%.4f [m]", false);

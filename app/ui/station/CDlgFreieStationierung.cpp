@@ -7,6 +7,7 @@
 #include "app/ui/station/KaControlPointRows.h"
 #include "app/ui/text/KaVemoStationStrings.h"
 #include "core/points/KaPoint.h"
+#include "core/util/KaNumberText.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>
@@ -111,7 +112,7 @@ void CDlgFreieStationierung::DoDataExchange(KaDataExchange& dx)
     int twoD = m_twoD ? 1 : 0;
     DDX_Check(dx, m_2d, twoD);
     m_twoD = twoD != 0;
-    double results[5] = {m_logic.GetX(), m_logic.GetY(), m_logic.GetZ(), m_logic.GetOrientationGon(),
+    double results[5] = {m_logic.GetX(), m_logic.GetY(), m_logic.GetZ(), KaShownGon(m_logic.GetOrientationGon(), 3),
                          m_logic.GetScale()};
     const wchar_t* formats[5] = {L"%4.5f [m]", L"%4.5f [m]", L"%4.5f [m]", L"%4.3f [gon]", L"%4.3f"};
     if (!dx.m_bSaveAndValidate) {

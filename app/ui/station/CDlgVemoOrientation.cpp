@@ -5,6 +5,7 @@
 #include "app/ui/sheet/CKaVemoApp.h"
 #include "app/ui/text/KaVemoStationStrings.h"
 #include "core/points/KaPoint.h"
+#include "core/util/KaNumberText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -101,7 +102,7 @@ void CDlgVemoOrientation::DoDataExchange(KaDataExchange& dx)
 
 void CDlgVemoOrientation::ExchangeResults(KaDataExchange& dx)
 {
-    double orientation = m_logic.GetOrientationGon();
+    double orientation = KaShownGon(m_logic.GetOrientationGon(), 5);
     double stdDev = m_logic.GetStdDev();
     DDX_Text(dx, m_orientationEdit, orientation, L"%.5f [gon]", false);
     DDX_Text(dx, m_stdDevEdit, stdDev, L"%.5f", false);

@@ -79,10 +79,10 @@ std::wstring CStandpunktListCtrl::GetItemText(void* item, int column)
         return {};
     switch (column) {
     case 0: return station->GetName();
-    case 1: return StringPrintfC(L"%.3f", station->GetX());
-    case 2: return StringPrintfC(L"%.3f", station->GetY());
-    case 3: return StringPrintfC(L"%.3f", station->GetZ());
-    case 4: return StringPrintfC(L"%.3f", station->GetInstrumentHeight());
+    case 1: return StringPrintfShown(L"%.3f", station->GetX());
+    case 2: return StringPrintfShown(L"%.3f", station->GetY());
+    case 3: return StringPrintfShown(L"%.3f", station->GetZ());
+    case 4: return StringPrintfShown(L"%.3f", station->GetInstrumentHeight());
     default: return {};
     }
 }

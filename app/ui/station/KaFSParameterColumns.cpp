@@ -2,14 +2,13 @@
 
 #include "app/survey/KaVemoMathMeasurement.h"
 #include "app/ui/text/KaVemoStationStrings.h"
+#include "core/geometry/KaUnit.h"
 #include "core/util/KaNumberText.h"
 #include "vemotools/KaUnitLabel.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double kRadToGon = 200.0 / M_PI;
 
 std::uint32_t TitleId(KaFSParameterColumns::eFormat code)
 {
@@ -102,8 +101,8 @@ bool KaFSParameterColumns::Value(const KaVemoMathMeasurement& row, int column, b
     case FormatZ: value = row.GetZ(); break;
     case FormatReflectorHeight: value = row.GetReflectorHeight(); break;
     case FormatDistance: value = row.GetSlopeDistance(); break;
-    case FormatVertical: value = row.GetV() * kRadToGon; return true;
-    case FormatHorizontal: value = 500.0 - row.GetHz() * kRadToGon; return true;
+    case FormatVertical: value = row.GetV() * kGonPerRadian; return true;
+    case FormatHorizontal: value = 500.0 - row.GetHz() * kGonPerRadian; return true;
     case FormatDeltaX: value = row.GetDX(); break;
     case FormatDeltaY: value = row.GetDY(); break;
     case FormatDeltaZ: value = row.GetDZ(); break;
@@ -125,7 +124,7 @@ std::wstring KaFSParameterColumns::CellText(const KaVemoMathMeasurement& row, in
     double value = 0;
     if (!Value(row, column, twoD, value))
         return {};
-    return StringPrintfC(code == FormatOrientationError ? L"%.4f gon" : L"%.4f", value);
+    return StringPrintfShown(code == FormatOrientationError ? L"%.4f gon" : L"%.4f", value);
 }
 
 int KaFSParameterColumns::Compare(const KaVemoMathMeasurement& a, const KaVemoMathMeasurement& b, int column,

@@ -3,6 +3,7 @@
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/station/KaControlPointRows.h"
 #include "app/ui/text/KaVemoStationStrings.h"
+#include "core/geometry/KaUnit.h"
 #include "core/points/KaPointList.h"
 #include "core/util/KaTextCodec.h"
 #include "core/logging/KaDebugOutput.h"
@@ -12,7 +13,6 @@
 namespace free_stationing_logic {
 namespace {
 
-constexpr double kRadToGon = 63.66197723675813;
 constexpr unsigned kFirstPickedNumber = 10000;
 
 } // namespace
@@ -64,7 +64,7 @@ int KaFreeStationingLogic::Compute(double instrumentHeight, bool twoD, const Dev
         m_y = station.GetY();
         m_z = station.GetZ();
         m_scale = m_computation.GetOrientation().GetScale();
-        m_orientationGon = m_computation.GetOrientation().GetAngle() * free_stationing_logic::kRadToGon;
+        m_orientationGon = m_computation.GetOrientation().GetAngle() * kGonPerRadian;
         m_computation.ComputeResiduals(device);
     }
     return status;

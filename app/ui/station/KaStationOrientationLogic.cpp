@@ -3,12 +3,11 @@
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/station/KaControlPointRows.h"
 #include "app/ui/text/KaVemoStationStrings.h"
+#include "core/geometry/KaUnit.h"
 #include "core/logging/KaDebugOutput.h"
 #include "core/points/KaPointList.h"
 #include "core/util/KaTextCodec.h"
 #include "vemotools/CVemoStandpunktList.h"
-
-#include <numbers>
 
 namespace {
 
@@ -63,7 +62,7 @@ int KaStationOrientationLogic::Compute()
     const KaVemoOrientation& orientation = m_computation.GetOrientation();
     if (!orientation.IsValid())
         return kTooFew;
-    m_orientationGon = orientation.GetAngle() * 200 / std::numbers::pi;
+    m_orientationGon = orientation.GetAngle() * kGonPerRadian;
     m_stdDev = orientation.GetStdDev();
     return kComputed;
 }

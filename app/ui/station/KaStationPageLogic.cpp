@@ -29,7 +29,7 @@ StationText CurrentStationText(const KaTheodolit& instrument)
     if (!instrument.IsOriented())
         return {KaVemoString(kStrNoStationActive), 0xD00000, false};
     const CVemoStandpunkt& station = instrument.GetStation();
-    return {StringPrintfC(L"%ls  [X=%.3f  Y=%.3f  Z=%.3f]", station.GetName().c_str(), station.GetX(), station.GetY(),
+    return {StringPrintfShown(L"%ls  [X=%.3f  Y=%.3f  Z=%.3f]", station.GetName().c_str(), station.GetX(), station.GetY(),
                          station.GetZ()),
             0x000000, true};
 }

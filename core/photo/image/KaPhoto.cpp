@@ -1,5 +1,6 @@
 #include "core/photo/image/KaPhoto.h"
 
+#include "core/geometry/KaUnit.h"
 #include "core/util/KaFileAccess.h"
 #include "core/util/KaPath.h"
 #include "core/util/KaString.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace {
 
@@ -283,7 +283,6 @@ void KaPhoto::GetAOR(KaPoint* point, bool inGon) const
     GetPosAOR(&point->x, &point->y, &point->z);
     GetRotAOR(&point->dx, &point->dy, &point->dz);
     if (inGon) {
-        constexpr double kGonPerRadian = 200.0 / std::numbers::pi;
         point->dx *= kGonPerRadian;
         point->dy *= kGonPerRadian;
         point->dz *= kGonPerRadian;

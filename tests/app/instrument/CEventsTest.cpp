@@ -72,7 +72,7 @@ TEST(CEvents, TableIsFullAtSixAndKeepsItsHandlers)
 
     events.endOn = 5;
     EXPECT_EQ(events.SignalEvent(5), 1);
-    EXPECT_EQ(events.WaitAll(1000), CEvents::WaitEndedByEvent);
+    EXPECT_EQ(events.WaitAll(testsupport::kPatienceMs), CEvents::WaitEndedByEvent);
     EXPECT_EQ(events.calls, std::vector<int>{5});
 }
 
@@ -109,7 +109,7 @@ TEST(CEvents, TimeOutsAreWaitedThroughUnlessTheHandlerEndsTheLoop)
     events.endOn = 0;
     bool timedOutTwice = false;
     std::thread setter([&] {
-        timedOutTwice = testsupport::WaitUntil([&] { return events.timeouts >= 2; }, std::chrono::seconds(5));
+        timedOutTwice = testsupport::WaitUntil([&] { return events.timeouts >= 2; });
         events.SignalEvent(0);
     });
     EXPECT_EQ(events.WaitAll(5), CEvents::WaitEndedByEvent);

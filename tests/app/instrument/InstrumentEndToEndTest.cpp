@@ -5,7 +5,6 @@
 
 #include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/InstrumentSimulator.h"
-#include "tests/support/ThreadCpuTime.h"
 #include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 
@@ -122,11 +121,11 @@ public:
             [&] {
                 const std::size_t sent = sim.BytesSent();
                 return received.Taken() >= sent &&
-                       (sent == 0 || testsupport::ThreadIsBlocked(received.TakingThreadId()));
+                       (sent == 0 || testsupport::ThreadSleepsInPoll(received.TakingThreadId()));
             },
-            Patience);
+            kPatience);
         instrument.WriteComm(sim.UnknownRequest().c_str());
-        return handled && sim.WaitForReceived(sim.UnknownRequest(), Patience);
+        return handled && sim.WaitForReceived(sim.UnknownRequest(), kPatience);
     }
     std::string Settled() const { return sim.UnknownRequest(); }
 
@@ -157,8 +156,8 @@ TEST_P(InstrumentTrigger, CommandReplyMeasurementMessageAndAcknowledge)
         if (action.flags == 0) {
             // Nothing is sent, or the reply carries no measurement: no message and no acknowledge.
             if (!action.command.empty()) {
-                EXPECT_TRUE(rig.sim.WaitForReceived(action.command, Patience));
-                EXPECT_TRUE(testsupport::WaitUntil([&] { return rig.sim.Answered() > answered; }, Patience));
+                EXPECT_TRUE(rig.sim.WaitForReceived(action.command, kPatience));
+                EXPECT_TRUE(testsupport::WaitUntil([&] { return rig.sim.Answered() > answered; }, kPatience));
             }
             ASSERT_TRUE(rig.Settle());
             EXPECT_EQ(rig.sim.Received(), action.command + rig.Settled());
@@ -183,7 +182,7 @@ TEST_P(InstrumentTrigger, CommandReplyMeasurementMessageAndAcknowledge)
         }
 
         // The command, then the acknowledge, each once.
-        EXPECT_TRUE(rig.sim.WaitForReceived(action.command + c.acknowledge, Patience));
+        EXPECT_TRUE(rig.sim.WaitForReceived(action.command + c.acknowledge, kPatience));
         ASSERT_TRUE(rig.Settle());
         EXPECT_EQ(rig.sim.Received(), action.command + c.acknowledge + rig.Settled());
         EXPECT_EQ(rig.Posted(), 0u);
@@ -223,7 +222,7 @@ TEST(InstrumentLink, RecordsInPiecesOrSeveralToAWriteEachBecomeOneMeasurement)
     ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
     ASSERT_TRUE(rig.Deliver(1));
     received.Sent(M5Rig::Record(1));
-    ASSERT_TRUE(received.WaitUntilTaken(Patience));
+    ASSERT_TRUE(received.WaitUntilTaken(kPatience));
 
     // Each piece goes out once the link has taken the one before, so it comes in a read of its own.
     const std::string record = M5Rig::Record(2);
@@ -232,14 +231,14 @@ TEST(InstrumentLink, RecordsInPiecesOrSeveralToAWriteEachBecomeOneMeasurement)
         const std::string piece = record.substr(at, Piece);
         received.Sent(piece);
         ASSERT_TRUE(rig.sim.Send(piece));
-        ASSERT_TRUE(received.WaitUntilTaken(Patience)) << "piece at " << at;
+        ASSERT_TRUE(received.WaitUntilTaken(kPatience)) << "piece at " << at;
     }
     ASSERT_TRUE(rig.Deliver(1));
 
     ASSERT_TRUE(rig.sim.Send(M5Rig::Record(3) + M5Rig::Record(4)));
     ASSERT_TRUE(rig.Deliver(2));
     EXPECT_EQ(rig.TakenPoints(), (std::vector<std::int32_t>{1, 2, 3, 4}));
-    EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rOK\rOK\rOK\rOK\r", Patience));
+    EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rOK\rOK\rOK\rOK\r", kPatience));
     ASSERT_TRUE(rig.Settle());
     EXPECT_EQ(rig.Posted(), 0u);
     EXPECT_EQ(rig.sim.Received(), "FMS\rOK\rOK\rOK\rOK\r" + rig.Settled());
@@ -261,7 +260,7 @@ TEST(InstrumentLink, GarbageAndRecordsLongerThanTheRingAreDroppedAndTheLinkGoesO
     rig.sim.ClearReceived();
     ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
     ASSERT_TRUE(rig.Deliver(1));
-    EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rOK\r", Patience));
+    EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rOK\r", kPatience));
     EXPECT_EQ(rig.window.taken.size(), 2u);
 }
 
@@ -277,17 +276,15 @@ TEST(InstrumentLink, InstrumentThatHangsUpIsReportedWithoutSpinningAndCanBeConne
     rig.sim.HangUp();
 
     EXPECT_TRUE(testsupport::WaitUntil(
-        [&] { return rig.instrument.GetLineErrorCount(SerialComm::LineError::Io) > 0; }, Patience));
+        [&] { return rig.instrument.GetLineErrorCount(SerialComm::LineError::Io) > 0; }, kPatience));
     EXPECT_NE(output.Text().find("hung up"), std::string::npos) << output.Text();
 
-    // The link's thread waits quietly; triggers on the lost line are dropped.
-    const pthread_t linkThread = received.TakingThread();
-    ASSERT_NE(linkThread, pthread_t{});
-    const double cpu = testsupport::ThreadCpuMs(linkThread);
-    ASSERT_GE(cpu, 0.0);
+    // The link's thread sleeps in its wait, which a port that stayed ready would never let it do; triggers on
+    // the lost line are dropped.
+    const pid_t linkThread = received.TakingThreadId();
+    ASSERT_NE(linkThread, 0);
     EXPECT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
-    std::this_thread::sleep_for(milliseconds(300));
-    EXPECT_LT(testsupport::ThreadCpuMs(linkThread) - cpu, 100.0);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return testsupport::ThreadSleepsInPoll(linkThread); }, kPatience));
     EXPECT_EQ(rig.Posted(), 0u);
 
     InstrumentSimulator other(Protocol::TrimbleM5);
@@ -295,7 +292,7 @@ TEST(InstrumentLink, InstrumentThatHangsUpIsReportedWithoutSpinningAndCanBeConne
     ASSERT_TRUE(rig.Connect(other.PortPath()));
     ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
     ASSERT_TRUE(rig.Deliver(1));
-    EXPECT_TRUE(other.WaitForReceived("FMS\rOK\r", Patience));
+    EXPECT_TRUE(other.WaitForReceived("FMS\rOK\r", kPatience));
     EXPECT_EQ(rig.window.taken.size(), 2u);
     EXPECT_EQ(rig.observer.codes, (std::vector<std::int32_t>{KaTheodolit::NotifyConnected,
                                                             KaTheodolit::NotifyDisconnected,
@@ -320,7 +317,7 @@ TEST(InstrumentLink, LeicaGsiRecordsAreAcknowledgedAndReportsGoToTheMainWindow)
     ASSERT_EQ(rig.window.taken.size(), 1u);
     EXPECT_EQ(rig.window.taken[0]->Record().flags, 0x0Fu);
     EXPECT_EQ(rig.window.taken[0]->Record().pointNumber, 123);
-    EXPECT_TRUE(rig.sim.WaitForReceived("?\n\r", Patience));
+    EXPECT_TRUE(rig.sim.WaitForReceived("?\n\r", kPatience));
 
     ASSERT_TRUE(rig.sim.Send("%R1P,0,0:4711\r\n"));
     ASSERT_TRUE(rig.Deliver(1));
@@ -382,13 +379,13 @@ bool AnswerLateBehindANewMeasurement(SimulatedRig& rig, const LinkReports& repor
     rig.sim.SetReading({100, 100, 12.345, 1});
     if (rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll) != 0 ||
         !testsupport::WaitUntil([&] { return rig.instrument.GetLinkState() == KaLinkWatch::State::NoAnswer; },
-                                Patience) ||
+                                kPatience) ||
         !rig.Deliver(1) || reports.Count(KaLinkWatch::State::NoAnswer) != 1 || !rig.window.taken.empty())
         return false;
-    rig.instrument.SetAnswerTimeout(Patience);
+    rig.instrument.SetAnswerTimeout(kPatience);
     rig.sim.SetReading({150, 100, 20.5, 2});
     return rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll) == 0 &&
-           testsupport::WaitUntil([&] { return rig.sim.HeldAnswers() == 2; }, Patience) &&
+           testsupport::WaitUntil([&] { return rig.sim.HeldAnswers() == 2; }, kPatience) &&
            rig.sim.ReleaseAnswers() == 2;
 }
 
@@ -431,7 +428,7 @@ TEST(InstrumentLink, M5RecordAfterAGivenUpRequestIsKeptAndMarkedLate)
     ASSERT_EQ(rig.window.taken.size(), 2u);
     EXPECT_TRUE(rig.window.taken[0]->IsLate());
     EXPECT_FALSE(rig.window.taken[1]->IsLate());
-    EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rFMS\rOK\rOK\r", Patience)) << "both are acknowledged";
+    EXPECT_TRUE(rig.sim.WaitForReceived("FMS\rFMS\rOK\rOK\r", kPatience)) << "both are acknowledged";
 }
 
 // Replies that the instrument declares failed, or whose values cannot be, give no measurement: an error is
@@ -449,7 +446,7 @@ TEST(InstrumentLink, GeoComErrorsAndImpossibleValuesGiveNoMeasurementButAnswerTh
         rig.sim.SetGeoComCodes(communication, rpc);
         const int answered = rig.sim.Answered();
         ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return rig.sim.Answered() > answered; }, Patience));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return rig.sim.Answered() > answered; }, kPatience));
         ASSERT_TRUE(rig.Settle());
         rig.dispatcher.DeliverAll();
     };
@@ -482,7 +479,7 @@ TEST(InstrumentLink, ARefusedRecordIsAcknowledgedAndTold)
     LinkReports reports(rig.instrument);
     ASSERT_TRUE(rig.sim.Send("For M5|IP 9|Hz 100 gon|V1 100 gon|SD -5|\r\n"));
     ASSERT_TRUE(rig.Deliver(1));
-    EXPECT_TRUE(rig.sim.WaitForReceived("OK\r", Patience));
+    EXPECT_TRUE(rig.sim.WaitForReceived("OK\r", kPatience));
     ASSERT_TRUE(rig.Settle());
     rig.dispatcher.DeliverAll();
     EXPECT_TRUE(rig.window.taken.empty());

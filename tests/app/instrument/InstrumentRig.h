@@ -10,6 +10,7 @@
 #include "platform/Windows.h"
 #include "tests/support/RecordingDispatcher.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/WaitUntil.h"
 
 #include <chrono>
 #include <memory>
@@ -20,9 +21,7 @@ namespace instrumenttest {
 
 using std::chrono::milliseconds;
 
-// Long enough for anything that is to happen, short enough for what must not.
-constexpr milliseconds Patience(3000);
-constexpr milliseconds Quiet(200);
+using testsupport::kPatience;
 
 inline const std::string kDriversKey = "Software\\Dravenko\\KaVemoV9\\Drivers\\";
 
@@ -82,7 +81,7 @@ public:
     // Waits for count posted messages and delivers them to the window.
     bool Deliver(std::size_t count)
     {
-        const bool arrived = dispatcher.WaitFor(count, Patience);
+        const bool arrived = dispatcher.WaitFor(count, kPatience);
         dispatcher.DeliverAll();
         return arrived;
     }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace linkwatchtest {
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace link_watch_test {
+namespace {
 
 using State = KaLinkWatch::State;
 using namespace std::chrono_literals;
@@ -146,4 +148,5 @@ TEST(KaLinkWatch, ARecordAfterAGivenUpRequestIsLate)
     }
 }
 
-} // namespace linkwatchtest
+} // namespace
+} // namespace link_watch_test

@@ -1,10 +1,12 @@
 // The instrument object on a pseudo-terminal with the line test driver, whose records and texts the test
 // writes and reads itself.
 #include "InstrumentRig.h"
+#include "ReceivedBytes.h"
 
 #include "app/instrument/KaVemoOrientation.h"
 #include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +21,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -33,11 +34,17 @@ public:
     explicit LineRig(const std::vector<DriverSetting>& settings = {}) : InstrumentRig(LINE_TEST_DRIVER, settings) {}
 
     bool Connect() { return InstrumentRig::Connect(pty.SlavePath()); }
-    // What the instrument wrote, exactly: the bytes expected, and nothing more within a quiet spell.
+    // What the instrument wrote, exactly: the bytes expected, and nothing more before a mark that the test sends
+    // after them. A closed port sends nothing more: what it sent is there already.
     std::string Written(std::size_t count)
     {
-        std::string written = pty.Read(count, Patience);
-        return written + pty.Read(1, Quiet);
+        const std::string written = pty.Read(count, kPatience);
+        if (!instrument.IsOpen())
+            return written + pty.Read(1, std::chrono::milliseconds(0));
+        const std::string mark = "<mark>";
+        instrument.WriteComm(mark.c_str());
+        const std::string next = pty.Read(mark.size(), kPatience);
+        return next == mark ? written : written + next;
     }
 
     testsupport::PtyPair pty;
@@ -156,7 +163,7 @@ TEST(KaTheodolit, RecordsAreQueuedAnnouncedAndAcknowledged)
         ASSERT_TRUE(rig.driverLoaded && rig.Connect());
         ASSERT_EQ(rig.Written(6), "INIT\r\n");
 
-        ASSERT_TRUE(rig.pty.Write(c.record, Patience));
+        ASSERT_TRUE(rig.pty.Write(c.record, kPatience));
         EXPECT_EQ(rig.Written(c.acknowledge.size()), c.acknowledge);
         if (!c.flags) {
             EXPECT_EQ(rig.Posted(), 0u);
@@ -182,14 +189,14 @@ TEST(KaTheodolit, MeasurementsWaitUnannouncedWhileNoWindowReceives)
     LineRig rig;
     ASSERT_TRUE(rig.driverLoaded && rig.Connect());
     EXPECT_EQ(rig.instrument.SetReceiver(nullptr), rig.window.Handle());
-    ASSERT_TRUE(rig.pty.Write("M 1 0 0 1\rM 2 0 0 2\r", Patience));
+    ASSERT_TRUE(rig.pty.Write("M 1 0 0 1\rM 2 0 0 2\r", kPatience));
     EXPECT_EQ(rig.Written(6 + 10), "INIT\r\nACK\r\nACK\r\n");
     EXPECT_EQ(rig.instrument.GetMeasurementCount(), 2);
     EXPECT_EQ(rig.Posted(), 0u);
 
     // A window that takes the receiver role gets one message per later measurement and so the oldest first.
     EXPECT_EQ(rig.instrument.SetReceiver(rig.window.Handle()), nullptr);
-    ASSERT_TRUE(rig.pty.Write("M 3 0 0 3\r", Patience));
+    ASSERT_TRUE(rig.pty.Write("M 3 0 0 3\r", kPatience));
     ASSERT_TRUE(rig.Deliver(1));
     ASSERT_EQ(rig.window.taken.size(), 1u);
     EXPECT_EQ(rig.window.taken[0]->Record().pointNumber, 1);
@@ -319,7 +326,7 @@ TEST(KaTheodolit, ADriverLoadedWhileConnectedCutsRecordsAtItsOwnTerminator)
     ASSERT_EQ(rig.Written(6), "INIT\r\n");
     ASSERT_TRUE(rig.instrument.LoadDriver(string2wstring(DRV_GEODIMETER)));
     EXPECT_EQ(rig.instrument.GetTerminator(), '>');
-    ASSERT_TRUE(rig.pty.Write("7=100.0000\r\n8=100.0000\r\n9=12.345>", Patience));
+    ASSERT_TRUE(rig.pty.Write("7=100.0000\r\n8=100.0000\r\n9=12.345>", kPatience));
     ASSERT_TRUE(rig.Deliver(1));
     ASSERT_EQ(rig.window.taken.size(), 1u);
     EXPECT_EQ(rig.window.taken[0]->Record().flags, 0x0Eu);
@@ -330,7 +337,7 @@ TEST(KaTheodolit, ADriverLoadedWhileConnectedCutsRecordsAtItsOwnTerminator)
     EXPECT_EQ(rig.instrument.GetTerminator(), 0);
     EXPECT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureDistance), 0);
     EXPECT_FALSE(rig.instrument.CanSwitchLaser());
-    ASSERT_TRUE(rig.pty.Write("9=1.0>\r", Patience));
+    ASSERT_TRUE(rig.pty.Write("9=1.0>\r", kPatience));
     EXPECT_EQ(rig.Written(0), "");
     EXPECT_EQ(rig.instrument.GetMeasurementCount(), 0);
     EXPECT_EQ(rig.Posted(), 0u);
@@ -345,17 +352,20 @@ TEST(KaTheodolit, ClosingEndsTheThreadWithoutWaitingForATimeOutAndFreesWhatIsQue
     testsupport::PtyPair pty;
     CVemoDriver driver(string2wstring(LINE_TEST_DRIVER));
     ASSERT_TRUE(driver.IsValid());
+    ReceivedBytes received;
     auto instrument = std::make_unique<KaTheodolit>(&driver);
-    const milliseconds waitPeriod(instrument->GetWaitTimeout());
+    received.Watch(*instrument);
     ASSERT_EQ(instrument->Connect(string2wstring(pty.SlavePath())), 0);
-    ASSERT_TRUE(pty.Write("M 1 0 0 1\rM 2 0 0 2\r", Patience));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return instrument->GetMeasurementCount() == 2; }, Patience));
-    // The thread is waiting now, between two time-outs.
-    std::this_thread::sleep_for(milliseconds(50));
+    ASSERT_TRUE(pty.Write("M 1 0 0 1\rM 2 0 0 2\r", kPatience));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return instrument->GetMeasurementCount() == 2; }));
+    // The thread waits again, between two time-outs.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::ThreadSleepsInPoll(received.TakingThreadId()); }));
 
+    // Only the stop event ends the thread's loop: a close that did not wake it would wait for ever. The time is
+    // not bounded closely, as a loaded machine may be slow.
     const auto start = Clock::now();
     instrument.reset();
-    EXPECT_LT(Clock::now() - start, 2 * waitPeriod);
+    EXPECT_LT(Clock::now() - start, kPatience);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 
 #include <vector>
 
-namespace linkfaultreport {
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace link_fault_report_test {
+namespace {
 
 using namespace instrumenttest;
 
@@ -26,7 +28,7 @@ TEST(InstrumentLinkFaults, AreToldToTheMainWindowAndAVanishedLineIsClosed)
     // No main window yet: the failure waits.
     ASSERT_EQ(rig.instrument.TriggerMeasurement(KaTheodolit::MeasureAll), 0);
     ASSERT_TRUE(testsupport::WaitUntil(
-        [&] { return rig.instrument.GetLinkState() == KaLinkWatch::State::NoAnswer; }, Patience));
+        [&] { return rig.instrument.GetLinkState() == KaLinkWatch::State::NoAnswer; }, kPatience));
     EXPECT_EQ(rig.Posted(), 0u);
 
     std::vector<KaLinkWatch::Fault> told;
@@ -57,4 +59,5 @@ TEST(InstrumentLinkFaults, AreToldToTheMainWindowAndAVanishedLineIsClosed)
     kaplat::Windows::Destroy(sheet);
 }
 
-} // namespace linkfaultreport
+} // namespace
+} // namespace link_fault_report_test

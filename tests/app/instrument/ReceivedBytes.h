@@ -9,8 +9,6 @@
 #include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -33,9 +31,7 @@ public:
     {
         m_sent += bytes.size() - static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
     }
-    // The thread that took the latest byte: the link's own; 0 before the first.
-    pthread_t TakingThread() const { return m_thread.load(); }
-    // The same thread as the kernel numbers it; 0 before the first byte.
+    // The thread that took the latest byte, the link's own, as the kernel numbers it; 0 before the first.
     pid_t TakingThreadId() const { return m_threadId.load(); }
     // Bytes taken so far.
     std::size_t Taken() const { return m_taken.load(); }
@@ -48,7 +44,6 @@ public:
 private:
     std::int32_t OnByte(void*)
     {
-        m_thread = pthread_self();
         m_threadId = testsupport::ThisThreadId();
         ++m_taken;
         return 0;
@@ -56,7 +51,6 @@ private:
 
     std::size_t m_sent = 0;
     std::atomic<std::size_t> m_taken{0};
-    std::atomic<pthread_t> m_thread{0};
     std::atomic<pid_t> m_threadId{0};
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/util/KaTextCodec.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,9 @@ using kaplat::Dcb;
 using kaplat::DcbFlag;
 using kaplat::SerialPort;
 using std::chrono::milliseconds;
+using testsupport::kPatience;
 using CommLineError = SerialComm::LineError;
 
-constexpr milliseconds Patience(2000);
 constexpr milliseconds Quiet(200);
 
 std::wstring PathOf(const testsupport::PtyPair& pty)
@@ -96,11 +97,11 @@ TEST(SerialComm, SecondTextGoesOutOnlyAfterTheFirstCompleted)
     link.WriteComm(nullptr);
     link.WriteCommChar(0);
     EXPECT_TRUE(link.IsWritePending());
-    EXPECT_EQ(pty.Read(4, Patience), "one\r");
+    EXPECT_EQ(pty.Read(4, kPatience), "one\r");
     EXPECT_EQ(pty.Read(1, Quiet), "") << "nothing follows until the completion is handled";
 
-    EXPECT_EQ(link.WaitFirstN(link.GetReadEventIndex(), 1000), CEvents::WaitEndedByEvent);
-    EXPECT_EQ(pty.Read(4, Patience), "two\r");
+    EXPECT_EQ(link.WaitFirstN(link.GetReadEventIndex(), testsupport::kPatienceMs), CEvents::WaitEndedByEvent);
+    EXPECT_EQ(pty.Read(4, kPatience), "two\r");
     EXPECT_FALSE(link.IsWritePending());
 }
 
@@ -115,8 +116,8 @@ TEST(SerialComm, TextsWrittenWhileClosedAreDropped)
 
     ASSERT_TRUE(link.OpenComm(PathOf(pty)));
     link.WriteComm("kept\r");
-    EXPECT_EQ(link.WaitFirstN(link.GetReadEventIndex(), 1000), CEvents::WaitEndedByEvent);
-    EXPECT_EQ(pty.Read(5, Patience), "kept\r");
+    EXPECT_EQ(link.WaitFirstN(link.GetReadEventIndex(), testsupport::kPatienceMs), CEvents::WaitEndedByEvent);
+    EXPECT_EQ(pty.Read(5, kPatience), "kept\r");
     EXPECT_EQ(pty.Read(1, Quiet), "");
 
     // Closing drops a text that has not gone out yet.

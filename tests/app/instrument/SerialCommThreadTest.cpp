@@ -8,7 +8,7 @@
 #include "platform/Wait.h"
 #include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/PtyPair.h"
-#include "tests/support/ThreadCpuTime.h"
+#include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +28,8 @@ namespace {
 using namespace std::string_literals;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using testsupport::kPatience;
 using testsupport::WaitUntil;
-
-constexpr milliseconds Patience(2000);
-constexpr milliseconds Quiet(150);
 
 // Cuts what arrives into lines at the terminator and hands them to the test through a locked queue.
 class LineLink : public SerialComm {
@@ -119,13 +117,11 @@ public:
         thread.join();
     }
 
-    double ThreadCpuMs() { return testsupport::ThreadCpuMs(thread.native_handle()); }
-
     // Sends bytes to the link, which takes them before anything else is sent.
     bool SendTaken(const std::string& bytes)
     {
         received.Sent(bytes);
-        return pty.Write(bytes, Patience) && received.WaitUntilTaken(Patience);
+        return pty.Write(bytes, kPatience) && received.WaitUntilTaken(kPatience);
     }
 
     testsupport::PtyPair pty;
@@ -145,12 +141,14 @@ TEST(SerialCommThread, TextsGoOutInOrderEachOnce)
     t.link.WriteComm(longText.c_str());
     t.link.WriteCommChar('x');
     t.link.WriteComm("ALL\r\n");
-    ASSERT_TRUE(WaitUntil([&] { return t.link.WriteIsSplit(); }, Patience));
+    ASSERT_TRUE(WaitUntil([&] { return t.link.WriteIsSplit(); }, kPatience));
 
     const std::string expected = "INIT\r\n" + longText + "x" + "ALL\r\n";
-    EXPECT_TRUE(t.pty.Read(expected.size(), Patience) == expected);
-    EXPECT_EQ(t.pty.Read(1, Quiet), "");
-    EXPECT_TRUE(WaitUntil([&] { return !t.link.IsWritePending(); }, Patience));
+    EXPECT_TRUE(t.pty.Read(expected.size(), kPatience) == expected);
+    // Nothing goes out twice: a copy would come before the next text.
+    t.link.WriteComm("END\r\n");
+    EXPECT_EQ(t.pty.Read(5, kPatience), "END\r\n");
+    EXPECT_TRUE(WaitUntil([&] { return !t.link.IsWritePending(); }, kPatience));
     EXPECT_GE(t.link.queueEmptied.load(), 1);
 }
 
@@ -177,13 +175,15 @@ TEST(SerialCommThread, ReceivedBytesAreCutIntoRecordsAtTheTerminator)
         ASSERT_TRUE(t.Start());
         for (const std::string& chunk : c.chunks)
             ASSERT_TRUE(t.SendTaken(chunk));
-        EXPECT_EQ(t.link.TakeLines(c.lines.size(), Patience), c.lines);
-        EXPECT_TRUE(t.link.TakeLines(1, Quiet).empty());
+        EXPECT_EQ(t.link.TakeLines(c.lines.size(), kPatience), c.lines);
+        // No other record: one would come before the next.
+        ASSERT_TRUE(t.SendTaken("M;end\r"));
+        EXPECT_EQ(t.link.TakeLines(1, kPatience), std::vector<std::string>{"M;end\r"});
         EXPECT_EQ(t.link.GetCount(), 0);
 
         // The link still answers.
         t.link.WriteComm("ACK\r");
-        EXPECT_EQ(t.pty.Read(4, Patience), "ACK\r");
+        EXPECT_EQ(t.pty.Read(4, kPatience), "ACK\r");
     }
 }
 
@@ -192,20 +192,19 @@ TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
     const testsupport::CapturedDebugOutput output;
     LinkOnThread t;
     ASSERT_TRUE(t.Start());
-    ASSERT_TRUE(t.pty.Write("M;1\rM;", Patience));
-    EXPECT_EQ(t.link.TakeLines(1, Patience), std::vector<std::string>{"M;1\r"});
+    ASSERT_TRUE(t.pty.Write("M;1\rM;", kPatience));
+    EXPECT_EQ(t.link.TakeLines(1, kPatience), std::vector<std::string>{"M;1\r"});
     t.pty.CloseMaster();
 
     using LineError = SerialComm::LineError;
-    EXPECT_TRUE(WaitUntil([&] { return t.link.GetLineErrorCount(LineError::Io) > 0; }, Patience));
+    EXPECT_TRUE(WaitUntil([&] { return t.link.GetLineErrorCount(LineError::Io) > 0; }, kPatience));
     EXPECT_NE(output.Text().find("hung up"), std::string::npos) << output.Text();
 
-    // The thread goes on waiting, without burning time, and texts for the lost line do not pile up.
-    const double cpuBefore = t.ThreadCpuMs();
+    // The thread goes on waiting: it sleeps in its wait, which a port that stayed ready would never let it do.
+    // Texts for the lost line do not pile up.
     t.link.WriteComm("lost 1\r");
     t.link.WriteComm("lost 2\r");
-    std::this_thread::sleep_for(milliseconds(300));
-    EXPECT_LT(t.ThreadCpuMs() - cpuBefore, 100.0);
+    EXPECT_TRUE(WaitUntil([&] { return testsupport::ThreadSleepsInPoll(t.received.TakingThreadId()); }, kPatience));
     EXPECT_FALSE(t.link.IsWritePending());
     EXPECT_TRUE(t.link.TakeLines(1, milliseconds(0)).empty());
 
@@ -217,25 +216,24 @@ TEST(SerialCommThread, HangUpIsReportedWithoutSpinningAndTheLinkCanReconnect)
     t.link.DoReadComm();
     t.link.WriteComm("INIT\r");
     t.link.WriteComm("ALL\r");
-    EXPECT_EQ(other.Read(9, Patience), "INIT\rALL\r");
-    ASSERT_TRUE(other.Write("M;2\r", Patience));
-    EXPECT_EQ(t.link.TakeLines(1, Patience), std::vector<std::string>{"M;2\r"});
+    EXPECT_EQ(other.Read(9, kPatience), "INIT\rALL\r");
+    ASSERT_TRUE(other.Write("M;2\r", kPatience));
+    EXPECT_EQ(t.link.TakeLines(1, kPatience), std::vector<std::string>{"M;2\r"});
 }
 
 TEST(SerialCommThread, StopEventEndsTheLoopWithoutWaitingForATimeOut)
 {
     // Each wait of the loop may last far longer than the test waits for the loop to end.
-    constexpr milliseconds LongTimeOut(60000);
-    static_assert(LongTimeOut > 10 * Patience);
+    constexpr milliseconds LongTimeOut = 10 * kPatience;
     LinkOnThread t;
     ASSERT_TRUE(t.Start(static_cast<std::uint32_t>(LongTimeOut.count())));
     t.link.WriteComm("ALL\r");
-    EXPECT_EQ(t.pty.Read(4, Patience), "ALL\r");
+    EXPECT_EQ(t.pty.Read(4, kPatience), "ALL\r");
     // The loop has handled the write and waits again.
-    ASSERT_TRUE(WaitUntil([&] { return t.link.queueEmptied.load() > 0; }, Patience));
+    ASSERT_TRUE(WaitUntil([&] { return t.link.queueEmptied.load() > 0; }, kPatience));
 
     t.link.SignalEvent(t.link.stopIndex);
-    EXPECT_TRUE(WaitUntil([&] { return t.ended.load() >= 0; }, Patience));
+    EXPECT_TRUE(WaitUntil([&] { return t.ended.load() >= 0; }, kPatience));
     EXPECT_EQ(t.ended.load(), CEvents::WaitEndedByEvent);
 }
 

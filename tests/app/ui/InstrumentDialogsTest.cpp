@@ -16,6 +16,7 @@
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/WaitUntil.h"
 #include "uikit/KaFileDialog.h"
 #include "uikit/KaQtPlatform.h"
 
@@ -43,7 +44,8 @@ using Kind = KaTerminalFormatter::Kind;
 using TermRun = KaTerminalFormatter::Run;
 using testsupport::InstrumentSimulator;
 
-constexpr int kPatienceMs = 5000;
+using testsupport::kPatience;
+using testsupport::kPatienceMs;
 
 QComboBox* Combo(QDialog& dialog, int id)
 {
@@ -275,14 +277,23 @@ TEST(InstrumentTest, TheTerminalShowsWhatTheInstrumentAnswered)
         dialog.OnAll(false);
         EXPECT_TRUE(terminal->toPlainText().startsWith("%R1Q,")) << terminal->toPlainText().toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetMeasurementList().Count() == 1; }, kPatienceMs));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return terminal->toPlainText().contains(" LF "); }, kPatienceMs));
-        EXPECT_TRUE(terminal->toPlainText().contains("%R1P,0,")) << terminal->toPlainText().toStdString();
+        // The answer's bytes reach the terminal by a way of their own, up to its line end.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QString shown = terminal->toPlainText();
+                const qsizetype answer = shown.indexOf("%R1P,0,");
+                return answer >= 0 && shown.indexOf(" LF ", answer) >= 0;
+            },
+            kPatienceMs))
+            << terminal->toPlainText().toStdString();
 
         // A GSI record is acknowledged, and the acknowledgement shows as sent.
         ASSERT_TRUE(rig.simulator.Send("110042+00000042 21.322+10000000 22.322+10000000 31..00+00010000 \r"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetMeasurementList().Count() == 2; }, kPatienceMs));
-        EXPECT_TRUE(rig.simulator.WaitForReceived("?\n\r", std::chrono::milliseconds(kPatienceMs)));
-        EXPECT_TRUE(terminal->toPlainText().endsWith("? LF  CR ")) << terminal->toPlainText().toStdString();
+        EXPECT_TRUE(rig.simulator.WaitForReceived("?\n\r", kPatience));
+        // The communication thread sent it; the terminal shows it once the main thread has handled its message.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return terminal->toPlainText().endsWith("? LF  CR "); }, kPatienceMs))
+            << terminal->toPlainText().toStdString();
         auto* list = dialog.findChild<CVemoMeasurementListCtrl*>(QString::number(CDlgVemoTest::IdList));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->GetItemCount(), 2);
@@ -338,7 +349,7 @@ TEST(InstrumentTest, TheTerminalShowsTheBytesThatWereSent)
 
     rig.simulator.ClearReceived();
     dialog.OnAll(false);
-    ASSERT_TRUE(rig.simulator.WaitForReceived("\r\n", std::chrono::milliseconds(kPatienceMs)));
+    ASSERT_TRUE(rig.simulator.WaitForReceived("\r\n", kPatience));
     const std::string request = rig.simulator.Received();
     EXPECT_TRUE(request.starts_with("%R1Q,17017,")) << request;
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetMeasurementList().Count() == 1; }, kPatienceMs));
@@ -351,7 +362,7 @@ TEST(InstrumentTest, TheTerminalShowsTheBytesThatWereSent)
     ASSERT_NE(laser, nullptr);
     laser->setChecked(true);
     dialog.OnLaser();
-    ASSERT_TRUE(rig.simulator.WaitForReceived("\r\n", std::chrono::milliseconds(kPatienceMs)));
+    ASSERT_TRUE(rig.simulator.WaitForReceived("\r\n", kPatience));
     const std::string laserOn = rig.simulator.Received();
     EXPECT_TRUE(laserOn.starts_with("%R1Q,1004,")) << laserOn;
     EXPECT_TRUE(QTest::qWaitFor([&] { return terminal->toPlainText().startsWith(shownAsSent(laserOn)); }, kPatienceMs))

@@ -8,6 +8,7 @@
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/text/KaVemoStrings.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/vemotools/IpcPluginReceiver.h"
 #include "tests/vemotools/IpcTestFrames.h"
 #include "uikit/KaQtPlatform.h"
@@ -49,7 +50,7 @@ protected:
             script(comm, receiver);
             done = true;
         });
-        const auto end = std::chrono::steady_clock::now() + 30s;
+        const auto end = std::chrono::steady_clock::now() + testsupport::kPatience;
         while (!done && std::chrono::steady_clock::now() < end) {
             pollfd ready{ipc->GetDescriptor(), POLLIN, 0};
             if (::poll(&ready, 1, 20) == 1)
@@ -102,7 +103,7 @@ TEST_F(IpcHandlers, AnswerWithThePointsTheStationAndNoPlane)
         });
         // The instrument's thread sends the command while the program runs; ending the program first would
         // drop it.
-        const auto end = std::chrono::steady_clock::now() + 30s;
+        const auto end = std::chrono::steady_clock::now() + testsupport::kPatience;
         while (seen.find("ALL\r\n") == std::string::npos && std::chrono::steady_clock::now() < end)
             seen += rig.port.ReadSome(100ms);
         return int(ETSLayoutPropertySheet::IdCancel);

@@ -12,6 +12,7 @@
 #include "app/ui/sheet/CPropSheetMain.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ReplugPort.h"
+#include "tests/support/WaitUntil.h"
 #include "uikit/KaQtPlatform.h"
 #include "uikit/KaSystemSound.h"
 
@@ -27,7 +28,9 @@
 #include <filesystem>
 #include <iostream>
 
-namespace linkfaulttest {
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace link_fault_test {
+namespace {
 
 using apptest::AppRig;
 using apptest::MessageLines;
@@ -35,9 +38,9 @@ using apptest::WaitForLine;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// How long the program waits for an answer in these tests, and how long the test waits for anything.
+// How long the program waits for an answer in these tests.
 constexpr std::chrono::milliseconds kAnswerWait = 400ms;
-constexpr int kPatienceMs = 10000;
+using testsupport::kPatienceMs;
 
 bool Contains(const std::string& text, const std::string& part)
 {
@@ -48,7 +51,7 @@ bool Contains(const std::string& text, const std::string& part)
 bool ReadUntil(testsupport::PtyPair& line, const std::string& text)
 {
     std::string seen;
-    const auto end = Clock::now() + std::chrono::milliseconds(kPatienceMs);
+    const auto end = Clock::now() + testsupport::kPatience;
     while (!Contains(seen, text) && Clock::now() < end)
         seen += line.ReadSome(100ms);
     return Contains(seen, text);
@@ -128,7 +131,7 @@ TEST_F(LinkFaults, NoAnswerAndAVanishedDeviceAreToldAndThePortOpensAgainOnceTheD
         EXPECT_TRUE(instrument.IsOpen()) << "an instrument that does not answer keeps its port";
 
         // The answer comes late after all: the indicator is back to normal.
-        ASSERT_TRUE(port.Line().Write("M 1 100 100 12.5\r", 1s));
+        ASSERT_TRUE(port.Line().Write("M 1 100 100 12.5\r", testsupport::kPatience));
         ASSERT_TRUE(QTest::qWaitFor([&] { return IndicatorColour(sheet) == normal; }, kPatienceMs));
         EXPECT_TRUE(Indicator(sheet)->toolTip().isEmpty());
 
@@ -189,7 +192,7 @@ TEST_F(LinkFaults, AMeasurementWithoutAStationWaitsForOneAndSaysSo)
         ASSERT_FALSE(instrument.IsOriented());
         Button(sheet, CPropSheetMain::IdAll)->click();
         ASSERT_TRUE(ReadUntil(port.Line(), "ALL\r\n"));
-        ASSERT_TRUE(port.Line().Write("M 1 100 100 12.5\r", 1s));
+        ASSERT_TRUE(port.Line().Write("M 1 100 100 12.5\r", testsupport::kPatience));
         ASSERT_TRUE(QTest::qWaitFor([&] { return MessageLines().size() == 1; }, kPatienceMs));
         std::cout << "waiting: " << MessageLines().value(0).toStdString() << '\n';
         EXPECT_EQ(instrument.GetMeasurementCount(), 1) << "the measurement stays queued";
@@ -198,4 +201,5 @@ TEST_F(LinkFaults, AMeasurementWithoutAStationWaitsForOneAndSaysSo)
     });
 }
 
-} // namespace linkfaulttest
+} // namespace
+} // namespace link_fault_test

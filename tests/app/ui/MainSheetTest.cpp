@@ -2,6 +2,7 @@
 // reports, the point file of other programs and the auto-save.
 
 #include "tests/app/ui/AppRig.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/vemotools/IpcPluginReceiver.h"
 
 #include "app/instrument/CVemoDriver.h"
@@ -54,7 +55,7 @@ using namespace std::chrono_literals;
 // What arrived at the instrument's end of the line until text did, or the patience ran out.
 std::string ReadUntil(testsupport::PtyPair& port, const std::string& text, std::string& seen)
 {
-    const auto end = std::chrono::steady_clock::now() + 10s;
+    const auto end = std::chrono::steady_clock::now() + testsupport::kPatience;
     while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < end)
         seen += port.ReadSome(100ms);
     return seen;
@@ -367,7 +368,7 @@ TEST_F(MainSheet, AProjectSavedWhileOrientedReopensWithItsStationToBeOrientedAga
         ASSERT_FALSE(orientation.isNull());
         EXPECT_EQ(instrument->GetStation().GetName(), L"S1");
         static_cast<QAbstractButton*>(orientation->GetControl(ETSLayoutDialog::IdCancel))->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return orientation.isNull(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return orientation.isNull(); }, testsupport::kPatienceMs));
         rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
         Close(sheet)->click();
     });
@@ -398,7 +399,7 @@ TEST_F(MainSheet, ASecondStartSaysThatTheProgramRunsAndBringsTheFirstForward)
         EXPECT_FALSE(secondSheet);
         EXPECT_EQ(rig.Entries("box"), Log{"box KaVemo läuft bereits und kann nicht ein zweites Mal gestartet werden."});
         EXPECT_EQ(GetKaVemoApp(), &app) << "the running program is still the one";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isMinimized(); })) << "brought to the front";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isMinimized(); }, testsupport::kPatienceMs)) << "brought to the front";
         EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 2) << "its work untouched";
         rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
         Close(sheet)->click();
@@ -471,7 +472,7 @@ TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
                 EXPECT_FALSE(comm.SendMessageReflektorHeight(height)) << height;
             done = true;
         });
-        const auto end = std::chrono::steady_clock::now() + 30s;
+        const auto end = std::chrono::steady_clock::now() + testsupport::kPatience;
         while (!done && std::chrono::steady_clock::now() < end)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         plugin.join();

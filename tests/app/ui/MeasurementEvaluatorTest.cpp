@@ -14,6 +14,7 @@
 #include "drivers/common/VemoApi.h"
 #include "platform/Beeper.h"
 #include "tests/app/survey/SurveyTestSupport.h"
+#include "tests/support/ScopedProcessLocale.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
@@ -329,9 +330,12 @@ TEST_F(Evaluator, MeasurementWaitsInTheQueueWhileNoStationIsOriented)
 }
 
 // Projection onto a plane with the limit: the question shows the distance signed by the side of the point,
-// judged with the unit normal, so a plane written with a long normal gives the same sign.
+// judged with the unit normal, so a plane written with a long normal gives the same sign. The number is written
+// as the fields write theirs, also where the program runs in a German locale.
 TEST_F(Evaluator, AsksBeforeKeepingAPointFarFromItsProjectionPlane)
 {
+    const ScopedProcessLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.IsActive());
     const KaPlane unit = Plane(1, 0, 0, -10);
     const KaPlane longNormal = Plane(10, 0, 0, -100);
     struct Case {

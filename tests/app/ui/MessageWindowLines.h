@@ -2,6 +2,7 @@
 // The lines of the instrument's message window as the tests read them.
 
 #include "app/ui/instrument/CDlgTheodolitMessage.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QListWidget>
 #include <QStringList>
@@ -19,9 +20,9 @@ inline QStringList MessageLines()
     return lines;
 }
 
-// The first message line from index from on that holds part, once it is there within patienceMs; empty when
-// none comes.
-inline QString WaitForLine(const QString& part, int from = 0, int patienceMs = 10000)
+// The first message line from index from on that holds part, once it is there; empty when none comes within
+// the patience.
+inline QString WaitForLine(const QString& part, int from = 0)
 {
     QString found;
     (void)QTest::qWaitFor(
@@ -33,7 +34,7 @@ inline QString WaitForLine(const QString& part, int from = 0, int patienceMs = 1
             }
             return !found.isEmpty();
         },
-        patienceMs);
+        testsupport::kPatienceMs);
     return found;
 }
 

@@ -22,6 +22,7 @@
 #include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/ScopedUnwritableFolder.h"
 #include "tests/support/ScopedUserLocale.h"
+#include "tests/support/WaitUntil.h"
 #include "uikit/CListCtrlEx.h"
 #include "uikit/KaQtPlatform.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -62,7 +63,7 @@ using apptest::AppRig;
 using testsupport::InstrumentSimulator;
 using namespace survey_test;
 
-constexpr int kPatienceMs = 10000;
+using testsupport::kPatienceMs;
 
 double ReadingGon(double hz)
 {
@@ -912,12 +913,10 @@ TEST_F(PagesEndToEnd, RoomMeasuredThroughTheProjectionPlaneBecomesAClosedPolygon
             }
 
             testsupport::ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-o", drawing}, {true, true});
-            // Waits for kavcad's text while the program goes on handling its events (the plug-in's requests);
-            // kavcad, a program of its own, may be slow to start on a busy machine.
-            constexpr int kKavcadPatienceMs = 60000;
+            // Waits for kavcad's text while the program goes on handling its events (the plug-in's requests).
             const auto shows = [&](const std::string& text) {
                 return QTest::qWaitFor([&] { return kavcad.WaitForText(text, std::chrono::milliseconds(5)); },
-                                       kKavcadPatienceMs);
+                                       kPatienceMs);
             };
             ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
             ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
@@ -960,7 +959,7 @@ TEST_F(PagesEndToEnd, RoomMeasuredThroughTheProjectionPlaneBecomesAClosedPolygon
             ASSERT_TRUE(shows("Command: ")) << kavcad.Output();
             kavcad.Write("QUIT\n");
             EXPECT_TRUE(QTest::qWaitFor([&] { return kavcad.WaitForExit(std::chrono::milliseconds(5)) == 0; },
-                                        kKavcadPatienceMs))
+                                        kPatienceMs))
                 << kavcad.Output();
             transcript = kavcad.Output();
         });

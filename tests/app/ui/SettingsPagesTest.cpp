@@ -12,6 +12,7 @@
 #include "app/ui/sheet/CPropSheetMain.h"
 #include "langres/KaLanguageModule.h"
 #include "platform/Registry.h"
+#include "tests/support/WaitUntil.h"
 #include "uikit/CGroupCheck.h"
 #include "uikit/CHistoryCombo.h"
 #include "uikit/KaQtPlatform.h"
@@ -285,7 +286,7 @@ TEST_F(SettingsPages, TheNameFieldChoosesAProjectOnlyWhenTheUserDoes)
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(sheet.SetActivePage(page));
         sheet.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet, testsupport::kPatienceMs));
         auto* history = Child<CHistoryCombo>(*page, CPropPageProjekt::IdHistory);
         auto* save = Child<QPushButton>(*page, CPropPageProjekt::IdSaveProject);
         // Somewhere else to click: the count of points.

@@ -379,6 +379,10 @@ TEST(KaStationPageLogic, StationTextNamesOnlyAnOrientedStation)
     text = KaStationPageLogic::CurrentStationText(instrument);
     EXPECT_EQ(text.text, L"S1  [X=1.000  Y=2.500  Z=3.250]");
     EXPECT_EQ(text.color, 0u);
+    // Typed as "-0,0", or computed a hair below zero: zero shows without a minus.
+    instrument.SetStation(CVemoStandpunkt(L"-0", -0.0, -0.0004, 2, 1.5));
+    instrument.SetOrientation(KaVemoOrientation(1, 1, 0, true));
+    EXPECT_EQ(KaStationPageLogic::CurrentStationText(instrument).text, L"-0  [X=0.000  Y=0.000  Z=2.000]");
 }
 
 TEST(KaStationPageLogic, StationsBecomeControlPointsWithFreeNumbers)

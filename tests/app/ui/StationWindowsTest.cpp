@@ -29,6 +29,7 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedUserLocale.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/WaitUntil.h"
 #include "uikit/CStaticEx.h"
 #include "uikit/KaQtPlatform.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -66,7 +67,7 @@ namespace {
 using namespace survey_test;
 using testsupport::InstrumentSimulator;
 
-constexpr int kPatienceMs = 10000;
+using testsupport::kPatienceMs;
 
 double ReadingGon(double hz)
 {
@@ -140,17 +141,29 @@ QString FieldText(QWidget* dialog, int id)
     return edit ? edit->text() : QString();
 }
 
-class FreeStationingEndToEnd : public StationRig {};
+class FreeStationingEndToEnd : public StationRig {
+protected:
+    // The station page with its free stationing dialog opened (null when it did not open).
+    struct OpenedPage {
+        std::unique_ptr<CPropPageStandpunkt> page;
+        CDlgFreieStationierung* dialog;
+    };
+    OpenedPage OpenFreeStationing()
+    {
+        OpenedPage opened{MakePage(), nullptr};
+        opened.page->OnFreeStationing();
+        opened.dialog = opened.page->GetFreeStationingDialog();
+        return opened;
+    }
+};
 
 TEST_F(FreeStationingEndToEnd, ThreeControlPointsMeasuredOneAfterAnother)
 {
     ASSERT_TRUE(driverLoaded);
     ASSERT_TRUE(connected);
     kasotest::ScriptedMessageBoxes boxes;
-    auto pagePtr = MakePage();
+    auto [pagePtr, dialog] = OpenFreeStationing();
     CPropPageStandpunkt& page = *pagePtr;
-    page.OnFreeStationing();
-    CDlgFreieStationierung* dialog = page.GetFreeStationingDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(page.IsFreeStationingOpen());
     EXPECT_FALSE(page.GetControl(CPropPageStandpunkt::IdStationWizard)->isEnabled());
@@ -208,6 +221,26 @@ TEST_F(FreeStationingEndToEnd, ThreeControlPointsMeasuredOneAfterAnother)
     EXPECT_EQ(page.GetList()->GetItemCount(), 2);
 }
 
+// An orientation a hair under a full turn is no rotation: it shows as 0 gon, not as 400.
+TEST_F(FreeStationingEndToEnd, AnOrientationOfAFullTurnShowsAsZero)
+{
+    ASSERT_TRUE(connected);
+    kasotest::ScriptedMessageBoxes boxes;
+    const auto [page, dialog] = OpenFreeStationing();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>(QString::number(CDlgFreieStationierung::IdReflectorHeight))->setText("1,3");
+    dialog->findChild<QLineEdit*>(QString::number(CDlgFreieStationierung::IdInstrumentHeight))->setText("1,6");
+    const double phi = -0.0002 * kGon;
+    for (const ControlPoint& p : kControlPoints) {
+        const KaVemoMathMeasurement* row = dialog->Logic().Rows().Find(p.id);
+        const Observation o = Observe(kTrueX, kTrueY, kTrueZ, kIh, phi, p.x, p.y, p.z, kReflector);
+        ASSERT_TRUE(Measure(ToWindowReading(o), KaTheodolit::MeasureAll, [row] { return row->IsUsed(); })) << p.id;
+    }
+    EXPECT_NEAR(dialog->Logic().GetOrientationGon(), 400 - 0.0002, 2e-4);
+    EXPECT_EQ(FieldText(dialog, CDlgFreieStationierung::IdOrientation), "0.000 [gon]");
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
 TEST_F(FreeStationingEndToEnd, AMeasurementWithoutDistanceIsRefusedAndNegativeHeightStopsTheComputation)
 {
     ASSERT_TRUE(connected);
@@ -262,7 +295,7 @@ TEST_F(FreeStationingEndToEnd, PointsPickedInTheDrawingBecomeRowsFrom10000)
         sent = comm.SendMessageW(KaPoint(0, 5, 6, 7)) && comm.SendMessageW(KaPoint(0, 8, 9, 10));
         done = true;
     });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto end = std::chrono::steady_clock::now() + testsupport::kPatience;
     while (!done && std::chrono::steady_clock::now() < end) {
         pollfd ready{ipc.GetDescriptor(), POLLIN, 0};
         if (::poll(&ready, 1, 20) == 1)
@@ -380,7 +413,7 @@ TEST_F(OrientationEndToEnd, TheInstrumentHeightIsTakenAsItIsTyped)
     ASSERT_TRUE(Measure(ToWindowReading(ObserveControlPoint(kControlPoints[0])), KaTheodolit::MeasureAngles,
                         [row] { return row->IsUsed(); }));
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, testsupport::kPatienceMs));
     auto* height = dialog->findChild<QLineEdit*>(QString::number(CDlgVemoOrientation::IdInstrumentHeight));
     const auto type = [height](const char* text) {
         height->setFocus();

@@ -17,7 +17,9 @@
 #include <map>
 #include <string>
 
-namespace stringstest {
+// This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
+namespace strings_test {
+namespace {
 
 // Every German text of the program by id: its own table and those of the shared libraries it shows.
 std::map<std::uint32_t, std::string> GermanTexts()
@@ -186,4 +188,5 @@ TEST(KaVemoStrings, AFailedWriteIsToldInTheProgramsLanguage)
                                               L"the file lasts (syncing the folder: system error 4711).");
 }
 
-} // namespace stringstest
+} // namespace
+} // namespace strings_test

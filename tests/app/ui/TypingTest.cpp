@@ -21,6 +21,7 @@
 #include "core/util/KaStringPrintf.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedUserLocale.h"
+#include "tests/support/WaitUntil.h"
 #include "uikit/KaQtPlatform.h"
 
 #include <QAbstractButton>
@@ -119,7 +120,7 @@ protected:
 
             QWidget* window = f.edit->window();
             window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << name;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::kPatienceMs)) << name;
             f.edit->setFocus();
             f.edit->clear();
             QTest::keyClicks(f.edit, QString::fromUtf8(t.text));
@@ -280,7 +281,7 @@ TEST_P(Typing, IntoTheFreeStationingDialog)
         for (const Field& f : fields)
             TypeInto(f);
         static_cast<QAbstractButton*>(dialog->GetControl(ETSLayoutDialog::IdCancel))->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, testsupport::kPatienceMs));
     });
 }
 

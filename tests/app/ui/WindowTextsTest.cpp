@@ -31,6 +31,7 @@
 #include "langres/KaLanguageModule.h"
 #include "platform/Registry.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/WaitUntil.h"
 #include "uikit/KaQtPlatform.h"
 #include "uikit/KaUiTexts.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -222,7 +223,7 @@ protected:
         const char* pages[] = {"measurement", "project", "planes", "stations", "points", "stakeout", "settings", "info"};
         for (int i = 0; i < sheet.GetPageCount(); ++i) {
             sheet.SetActivePage(sheet.GetPage(i));
-            QTest::qWait(1);
+            QCoreApplication::processEvents();
             Keep(sheet, std::string("sheet-") + pages[std::min<int>(i, std::size(pages) - 1)], shown);
         }
         {
@@ -268,7 +269,7 @@ protected:
         if (QPointer<CDlgFreieStationierung> free = stations->GetFreeStationingDialog()) {
             Keep(*free, "free-stationing", shown);
             free->close();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return free.isNull(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return free.isNull(); }, testsupport::kPatienceMs));
         }
         stations->GetList()->SelectLine(0, true);
         stations->UpdateButtons();
@@ -276,7 +277,7 @@ protected:
         if (QPointer<CDlgVemoOrientation> orientation = stations->GetOrientationDialog()) {
             Keep(*orientation, "orientation", shown);
             orientation->close();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return orientation.isNull(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return orientation.isNull(); }, testsupport::kPatienceMs));
         }
         kasotest::WithModalDialog([&] { stations->OnStationWizard(); }, [&](QDialog& dialog) {
             auto& wizard = static_cast<CDlgStpWizard&>(dialog);

@@ -261,7 +261,7 @@ TEST(KaPointCloudImport, OnlyRegularFilesAreOpened)
             read = (container.*c.import)(string2wstring(c.path), result);
             done = true;
         });
-        const bool prompt = testsupport::WaitUntil([&] { return done.load(); }, std::chrono::seconds(10));
+        const bool prompt = testsupport::WaitUntil([&] { return done.load(); });
         if (!prompt) {
             // Blocked in open: a writer that goes at once lets it go on.
             const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);

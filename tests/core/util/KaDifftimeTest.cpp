@@ -92,7 +92,7 @@ TEST(KaDifftime, RealClockIsTheMonotonicClockAndMovesForward)
     double last = 0;
     for (const auto pause : {20ms, 30ms}) {
         const auto from = steady_clock::now();
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return steady_clock::now() - from >= pause; }, 5s));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return steady_clock::now() - from >= pause; }));
         const auto beforeReading = steady_clock::now();
         const double reading = watch.CurrentValue();
         const auto afterReading = steady_clock::now();

@@ -3,6 +3,7 @@
 #include "drivers/common/DriverStrings.h"
 #include "tests/drivers/dialog/DialogDriving.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QLabel>
 
@@ -50,7 +51,7 @@ protected:
     void SetUp() override
     {
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kPatienceMs));
     }
 
     kasotest::TempRegistry reg;
