@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of tools/packages.txt that are missing, and those named as arguments (for a
 # script that needs more than the build and the tests), the German locale the tests use, and the LAZ decoder
-# laz-perf from the npm registry into build/node_modules.
+# laz-perf from the npm registry into build/node_modules (tools/lazperf.sh; KAVEMO_SETUP_LAZPERF=0 leaves it out).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-top=$(cd "$here/.." && pwd)
 
 sudo_cmd=()
 if [ "$(id -u)" != 0 ]; then
@@ -40,12 +39,7 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
 
-# laz-perf decodes LAZ files for the point-cloud import; the core library looks for it in build/node_modules.
-lazperf_version=0.0.7
-lazperf="$top/build/node_modules/laz-perf/package.json"
-if ! grep -q "\"version\": *\"$lazperf_version\"" "$lazperf" 2>/dev/null; then
-  echo "setup: installing laz-perf $lazperf_version"
-  mkdir -p "$top/build"
-  npm install --prefix "$top/build" --no-save --no-package-lock --no-audit --no-fund --ignore-scripts \
-    "laz-perf@$lazperf_version" >/dev/null
+# laz-perf, unless the caller installs it itself (tools/test.sh does so while it builds).
+if [ "${KAVEMO_SETUP_LAZPERF:-1}" != 0 ]; then
+  bash "$here/lazperf.sh"
 fi

@@ -43,7 +43,11 @@ report_phases() {
 }
 trap report_phases EXIT
 
-bash "$top/tools/setup.sh"
+# laz-perf comes from the npm registry while the release tree builds: its download waits mostly on the network.
+KAVEMO_SETUP_LAZPERF=0 bash "$top/tools/setup.sh"
+mkdir -p "$top/build"
+bash "$top/tools/lazperf.sh" >"$top/build/lazperf.log" 2>&1 &
+lazperf_pid=$!
 phase "setup"
 
 # The release build, in the tree and with the options of tools/run.sh, the tests added: what ships is what is
@@ -54,6 +58,12 @@ cmake -S "$top" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVEMO_TESTS
 phase "release configure"
 cmake --build "$release" --parallel "$(nproc)"
 phase "release build"
+if ! wait "$lazperf_pid"; then
+  cat "$top/build/lazperf.log" >&2
+  exit 1
+fi
+cat "$top/build/lazperf.log"
+phase "laz-perf wait"
 (cd "$release" && ctest --output-on-failure --timeout 600 --parallel "$(nproc)")
 phase "release tests"
 
