@@ -81,8 +81,9 @@ extern "C" int32_t vemo_convert(const char* text, MeasurementRecord* record, int
         position = begin;
         return result;
     }
-    // A reply with an impossible value gives no measurement; the records after it in the text still count.
-    if (VemoRecordCheck::Refuse(*record))
+    // A reply keeps its possible values; one left without a measured value gives no measurement. The records
+    // after it in the text still count.
+    if (VemoRecordCheck::Refuse(*record) && !VemoRecordCheck::HasMeasuredValue(*record))
         return result & ~vemo::kConverted;
     return result;
 }
