@@ -31,12 +31,7 @@ extern "C" int32_t vemo_get_device_info(DeviceInfo* info)
     if (!info)
         return -1;
     return kaplat::CatchAtBorder("vemo_get_device_info", int32_t{-1}, [info] {
-        CDriverSettings& settings = KaVemoModuleProtocol().Settings();
-        DeviceInfo delivered = settings.Device();
-        delivered.parallelOffset /= 1000.0;
-        delivered.absDistanceError /= 1000.0;
-        delivered.angleError /= 1000.0;
-        delivered.capabilities |= settings.Capabilities();
+        const DeviceInfo delivered = KaVemoModuleProtocol().Settings().DeliveredDevice();
         std::memcpy(info, &delivered, sizeof delivered);
         return int32_t{0};
     });
