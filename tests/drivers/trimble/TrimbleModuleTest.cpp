@@ -182,6 +182,12 @@ TEST(TrimbleModules, KeepOnlyValuesATotalStationCanMeasure)
          "Hz 123.4520 DMS"},
         {"M5 in mil, nothing measured left", DRV_TRIMBLE, "For M5|IP 7|Hz 1600.000 mil", 0, 0x02, "Hz 1600.000 mil"},
         {"M5 in an unknown unit", DRV_TRIMBLE, "For M5|IP 7|Hz 1.5 rad|V1 1.5 rad", 0, 0x06, "Hz 1.5 rad"},
+        {"M5 data line in feet and DMS", DRV_TRIMBLE,
+         "For M5|Adr 00176|TI  DDKS S402 4201          |SD        40.503 ft  |Hz      123.4520 DMS |V1       "
+         "90.0000 DMS | ", 0x08, 0x06, "Hz 123.4520 DMS"},
+        {"M5 data line in gon and metres", DRV_TRIMBLE,
+         "For M5|Adr 00177|TI  DDKS S402 4202          |SD        12.345 m   |Hz      123.4567 gon |V1       "
+         "98.7654 gon | ", 0x0E, 0, ""},
         {"Geodimeter all good", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=100\r\n9=12.345>", 0x0E, 0, ""},
         {"Geodimeter the id last", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=100\r\n9=12.345\r\n5=17>", 0x0F, 0, ""},
         {"Geodimeter a distance of -5 m", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=100\r\n9=-5>", 0x06, 0x08, ""},
