@@ -259,6 +259,14 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrOfflineRefusedLine, "line %zu: impossible values (%ls), no measurement"},
     {kStrOfflineStuckLine, "line %zu: the driver reads no further here; the rest of the file was not read"},
     {kStrOfflineMoreProblems, "... and %zu more"},
+    {kStrLinkRefusedKept, "The total station at %ls sent values that cannot be used (%ls); they were dropped. A point "
+                          "is stored only when the others suffice for the measuring mode."},
+    {kStrOfflineRefusedKeptLine, "line %zu: values that cannot be used (%ls) dropped, the others kept"},
+    {kStrValueUnreadable, "\"%ls\" unreadable"},
+    {kStrMissingValues, "The computation cannot be done with the given measurement (missing: %ls); no point was "
+                        "stored."},
+    {kStrValueNameSlopeDistance, "slope distance"},
+    {kStrValueNamePlane, "intersection plane"},
 
     {DialogTextId(kDlgPageOffline, 1118), "Where should the data for offline processing be loaded from?"},
     {DialogTextId(kDlgPageOffline, 1097), "File"},

@@ -313,40 +313,58 @@ std::int32_t KaTheodolit::OnLineReceived()
     for (std::int32_t c = GetChar(); c >= 0; c = GetChar())
         m_line += static_cast<char>(c);
 
-    auto measurement = std::make_unique<KaTheodolitMeasurement>();
-    MeasurementRecord& record = measurement->Record();
+    // A line may hold more than one record (labels of two points in one block): each is taken, and the line is
+    // acknowledged once.
+    bool acknowledge = false;
     std::int32_t cursor = 0;
-    if (m_driver)
-        m_driver->Convert(m_line.c_str(), &record, -1, &cursor);
-    // The driver has refused impossible values already; a driver that did not is refused here.
+    for (;;) {
+        auto measurement = std::make_unique<KaTheodolitMeasurement>();
+        const std::int32_t before = cursor;
+        const std::int32_t result = m_driver ? m_driver->Convert(m_line.c_str(), &measurement->Record(), -1, &cursor) : 0;
+        acknowledge = TakeRecord(std::move(measurement)) || acknowledge;
+        const bool more = result >= 0 && (result & vemo::kMoreRecords);
+        if (!more || cursor <= before || cursor >= static_cast<std::int32_t>(m_line.size()))
+            break;
+    }
+    if (acknowledge)
+        SendCommand(vemo::kAcknowledge, nullptr);
+    return 0;
+}
+
+bool KaTheodolit::TakeRecord(std::unique_ptr<KaTheodolitMeasurement> measurement)
+{
+    MeasurementRecord& record = measurement->Record();
+    // The driver has dropped impossible values already; what a driver let through is dropped here.
     VemoRecordCheck::Refuse(record);
     const std::uint32_t flags = record.flags;
     if (flags == 0)
-        return 0;
+        return false;
     // Every record the driver read is acknowledged, also one whose values are not taken, so that the
     // instrument does not wait for it; a record that reports the instrument's error is not.
-    if (!(flags & vemo::kInstrumentError))
-        SendCommand(vemo::kAcknowledge, nullptr);
+    const bool acknowledge = !(flags & vemo::kInstrumentError);
     if (flags & vemo::kLateAnswer) {
         m_watch.LateAnswerArrived();
         m_watch.Tell(KaLinkWatch::Notice::LateAnswerIgnored, record);
         PostLinkFault();
-        return 0;
+        return acknowledge;
     }
     // A record answers a request, also one that reports the instrument's error or holds no value.
     const KaLinkWatch::Arrival arrival = m_watch.RecordArrived((flags & vemo::kAnswersRequest) != 0);
     if (arrival.endsNoAnswer)
         PostLinkFault();
+    // The values not taken are told; what is left of the record is a measurement when it holds a measured
+    // value.
     if (flags & vemo::kRefused) {
         m_watch.Tell(KaLinkWatch::Notice::ValuesRefused, record);
         PostLinkFault();
-        return 0;
+        if (!VemoRecordCheck::HasMeasuredValue(record))
+            return acknowledge;
     }
     // What tells the link only; a matched answer without any value is no measurement.
-    record.flags &= ~std::uint32_t(vemo::kAnswersRequest);
+    record.flags &= ~std::uint32_t(vemo::kAnswersRequest | vemo::kRefused);
     if (record.flags == 0)
-        return 0;
+        return acknowledge;
     measurement->SetLate(arrival.late);
     QueueMeasurement(std::move(measurement));
-    return 0;
+    return acknowledge;
 }

@@ -138,8 +138,8 @@ public:
     // port closed here (observers hear 1), so that the device is free when it comes back.
     std::vector<KaLinkWatch::Fault> HandleLinkFaults();
 
-    // Converts the record that just arrived, acknowledges it and queues it; a refused reply and a late answer
-    // are acknowledged and told instead, and a reply that holds no value is dropped.
+    // Converts the records of the line that just arrived, acknowledges the line and queues the measurements;
+    // values not taken and a late answer are told, and a reply that holds no measured value is dropped.
     std::int32_t OnLineReceived() override;
     std::int32_t OnLineLost() override;
     // The communication thread looks at the wait for an answer whenever it wakes.
@@ -148,6 +148,8 @@ public:
     std::int32_t OnWriteQueueEmpty() override;
 
 private:
+    // Checks, tells and queues one record of a line; true when the line is to be acknowledged for it.
+    bool TakeRecord(std::unique_ptr<KaTheodolitMeasurement> measurement);
     std::int32_t OnStopEvent(void*);
     void Notify(std::int32_t code);
     // Queues the driver's text for the command type when there is one; false when the port is closed.

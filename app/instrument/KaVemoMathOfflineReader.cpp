@@ -114,11 +114,14 @@ bool KaVemoMathOfflineReader::ConvertRecord(const std::string& text, std::size_t
         if (result == -1)
             return false;
         const std::size_t at = start + static_cast<std::size_t>(before);
-        // The driver refuses impossible values; a driver that did not is refused here.
+        // The driver drops impossible values; what a driver let through is dropped here. A record keeps its
+        // other values and is a measurement while it holds a measured value.
         VemoRecordCheck::Refuse(record);
         if (record.flags & vemo::kRefused) {
             m_problems.push_back({Problem::Refused, vemo_math_offline_reader::LineAt(file, at), record});
-        } else if ((result & vemo::kConverted) && (record.flags & vemo::kMeasuredValues)) {
+            record.flags &= ~std::uint32_t(vemo::kRefused);
+        }
+        if ((result & vemo::kConverted) && VemoRecordCheck::HasMeasuredValue(record)) {
             auto* measurement = new KaTheodolitMeasurement;
             measurement->Record() = record;
             m_target.Add(measurement);

@@ -15,8 +15,8 @@ class CVemoDriver;
 
 class KaVemoMathOfflineReader {
 public:
-    // What could not be read: a record the driver refused for its impossible values (the record as the driver
-    // left it), or the place from which on the driver did not move on.
+    // What could not be read: a record with values that were not taken, impossible or unreadable (the record
+    // as the driver left it; its other values are kept), or the place from which on the driver did not move on.
     struct Problem {
         enum Kind { Refused, DriverStuck };
         Kind kind = Refused;
@@ -35,7 +35,7 @@ public:
     // them), and each record goes to the driver as if it had come over the serial line; the driver may read
     // several from one. One measurement for each record that holds an angle or a distance (a station line
     // with heights alone, a comment, a code alone are no measurement), a damaged record losing no other.
-    // Records refused for impossible values are no measurement and become problems. False when the file is
+    // Values not taken (impossible or unreadable) become problems; their records keep their other values. False when the file is
     // missing or cannot be read: the target list is then unchanged. Without a valid driver the list ends up
     // empty. Reading stops, with a problem, when the driver's cursor does not move forward, so a damaged file
     // cannot keep it going for ever.

@@ -2,23 +2,18 @@
 
 #include "core/geometry/KaUnit.h"
 #include "core/points/GsiLineItemizer.h"
-#include "core/points/KaGsiSexagesimal.h"
 
 #include <algorithm>
 #include <iterator>
 #include <limits>
-#include <numbers>
+#include <optional>
 
 namespace {
 
 // Character positions in a word, counted from 0.
-constexpr std::size_t kUnitPosition = 5;
-constexpr std::size_t kSignPosition = 6;
 constexpr std::size_t kDataPosition = 7;
 constexpr std::size_t kMessageCodePosition = 2;
 constexpr std::size_t kMessageCodeLength = 3;
-
-constexpr double kFoot = 0.3048;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -64,46 +59,6 @@ double LeadingDigits(std::string_view text)
     for (std::size_t i = 0; i < text.size() && IsDigit(text[i]); ++i)
         number = number * 10 + (text[i] - '0');
     return number;
-}
-
-// The sign and the data digits of a word as one number.
-double DataNumber(std::string_view word)
-{
-    const double magnitude = LeadingDigits(Part(word, kDataPosition));
-    return Part(word, kSignPosition, 1) == "-" ? -magnitude : magnitude;
-}
-
-eGsiUnit UnitOf(std::string_view word)
-{
-    const std::string_view unit = Part(word, kUnitPosition, 1);
-    return unit.size() == 1 && IsDigit(unit[0]) ? static_cast<eGsiUnit>(unit[0] - '0') : GsiUnitNotSet;
-}
-
-// The data number in metres or radian.
-double Convert(double d, eGsiUnit unit)
-{
-    switch (unit) {
-    case GsiUnitMeter:
-        return d / 1000;
-    case GsiUnitFoot:
-        return d / 1000 * kFoot;
-    case GsiUnitGon:
-        return d / 100000 / kGonPerRadian;
-    case GsiUnitDegree:
-        return d / 100000 * std::numbers::pi / 180;
-    case GsiUnitSexagesimal:
-        return KaGsiSexagesimalToRadian(d);
-    case GsiUnitMil:
-        return d / 10000 * std::numbers::pi / 3200;
-    case GsiUnitMeterTenthMm:
-        return d / 10000;
-    case GsiUnitFootTenThousand:
-        return d / 10000 * kFoot;
-    case GsiUnitMeterHundredthMm:
-        return d / 100000;
-    default:
-        return d;
-    }
 }
 
 } // namespace
@@ -163,9 +118,11 @@ void KaGsiDataItem::InterpretWord(std::string_view word)
     if (bit == 0)
         return;
     Slot& slot = m_slots[SlotOf(bit)];
-    slot.value = DataNumber(word);
-    slot.unit = UnitOf(word);
-    const std::string_view data = Part(word, kDataPosition);
+    const KaGsiWord value(word);
+    const std::optional<std::int64_t> number = value.Number();
+    slot.value = number ? static_cast<double>(*number) : value.LeadingNumber();
+    slot.unit = value.Unit();
+    const std::string_view data = value.Data();
     if (!data.empty() && std::all_of(data.begin(), data.end(), IsDigit)) {
         slot.notANumber.clear();
         m_notNumbers &= ~bit;
@@ -204,7 +161,7 @@ double KaGsiDataItem::BaseValue(int bit) const
 {
     double value = 0;
     eGsiUnit unit = GsiUnitNotSet;
-    return GetDataAndUnit(value, unit, bit) ? Convert(value, unit) : 0;
+    return GetDataAndUnit(value, unit, bit) ? KaGsiWord::ToBase(value, unit) : 0;
 }
 
 double KaGsiDataItem::GetData(int bit, eKaUnit unit) const

@@ -4,24 +4,12 @@
 
 #include "core/KasoExport.h"
 #include "core/geometry/KaUnit.h"
+#include "core/points/KaGsiWord.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// The unit digit of a GSI word (its 6th character) and what the data number d then means.
-enum eGsiUnit : std::int32_t {
-    GsiUnitMeter = 0,           // d / 1000 m
-    GsiUnitFoot = 1,            // d / 1000 ft
-    GsiUnitGon = 2,             // d / 100000 gon
-    GsiUnitDegree = 3,          // d / 100000 degrees
-    GsiUnitSexagesimal = 4,     // DDDMMSSs: degrees, minutes, seconds, tenths of a second
-    GsiUnitMil = 5,             // d / 10000 mil (6400 to the circle)
-    GsiUnitMeterTenthMm = 6,    // d / 10000 m
-    GsiUnitFootTenThousand = 7, // d / 10000 ft
-    GsiUnitMeterHundredthMm = 8, // d / 100000 m
-    GsiUnitNotSet = 100,        // d as it is; also for a unit character that is no digit
-};
 
 class KASO_API KaGsiDataItem {
 public:

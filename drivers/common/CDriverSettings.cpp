@@ -113,6 +113,16 @@ uint32_t CDriverSettings::Capabilities() const
     return bits;
 }
 
+DeviceInfo CDriverSettings::DeliveredDevice() const
+{
+    DeviceInfo delivered = m_device;
+    delivered.parallelOffset /= 1000.0;
+    delivered.absDistanceError /= 1000.0;
+    delivered.angleError /= 1000.0;
+    delivered.capabilities |= Capabilities();
+    return delivered;
+}
+
 std::wstring CDriverSettings::KeyPath() const
 {
     return kDriversKey + string2wstring(m_layout.driverKey);

@@ -63,6 +63,9 @@ public:
     const DeviceInfo& DefaultDevice() const { return m_layout.defaultDevice; }
     // The fixed bits and the bits of the configured texts.
     uint32_t Capabilities() const;
+    // The device record as vemo_get_device_info hands it out: lengths in metres, the angle error in gon, the
+    // capability bits ORed in.
+    DeviceInfo DeliveredDevice() const;
     std::wstring KeyPath() const;
 
 private:

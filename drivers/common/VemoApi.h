@@ -31,9 +31,10 @@ struct MeasurementRecord {
     double reflectorHeight;
     double instrumentHeight;
     int32_t instrumentError; // with flag 0x100
-    uint32_t refusedFields;  // with flag 0x1000: the value flags whose values were impossible (left in their fields)
+    uint32_t refusedFields;  // with flag 0x1000: the value flags whose values were not taken (left in their fields)
     char pointName[32];      // with flag 0x200: the instrument's point id when it is no number, NUL-ended
-    uint8_t reserved[988];
+    char refusedText[32];    // with flag 0x1000: a value the driver could not read, as sent ("Hz 12.3 DMS"), NUL-ended
+    uint8_t reserved[956];
 };
 
 #pragma pack(pop)
@@ -58,7 +59,8 @@ static_assert(offsetof(MeasurementRecord, instrumentHeight) == 48);
 static_assert(offsetof(MeasurementRecord, instrumentError) == 56);
 static_assert(offsetof(MeasurementRecord, refusedFields) == 60);
 static_assert(offsetof(MeasurementRecord, pointName) == 64);
-static_assert(offsetof(MeasurementRecord, reserved) == 96);
+static_assert(offsetof(MeasurementRecord, refusedText) == 96);
+static_assert(offsetof(MeasurementRecord, reserved) == 128);
 
 namespace vemo {
 
@@ -110,7 +112,9 @@ enum RecordFlag : uint32_t {
     // may hold no value when the instrument reported an error instead.
     kAnswersRequest = 0x400,
     kLateAnswer = 0x800, // the record answers a request that was given up (kGiveUpRequests); it holds no value
-    kRefused = 0x1000,   // the reply held impossible values (refusedFields); the record holds no value
+    // The reply held values that were not taken, impossible or unreadable (refusedFields, refusedText); the
+    // record keeps its other values, and holds none when no measured value was left.
+    kRefused = 0x1000,
 };
 
 // The flags of the measured values; a record without any of them is no measurement of a point.
@@ -142,9 +146,9 @@ using VemoConfigureFn = int32_t (*)();
 
 // The entry points every driver module exports under these names. vemo_get_device_info returns 0 (-1 for a
 // null record); vemo_get_control_cmd returns null for types 1, 2 and 3 without a param; vemo_convert returns 0
-// for a null text or record and for an offset outside the text, and gives a record with impossible values as
-// refused (kRefused, without kConverted; see VemoRecordCheck.h). No exception leaves them: a driver that fails
-// inside gives -1 (device info, configure), null (control command) or kConvertFailed (convert).
+// for a null text or record and for an offset outside the text, and drops the impossible values of a record,
+// marking it kRefused (without kConverted when no measured value is left; see VemoRecordCheck.h). No
+// exception leaves them: a driver that fails inside gives -1 (device info, configure), null (control command) or kConvertFailed (convert).
 extern "C" {
 __attribute__((visibility("default"))) int32_t vemo_get_device_info(DeviceInfo* info);
 __attribute__((visibility("default"))) const char* vemo_get_control_cmd(uint32_t type, void* param);

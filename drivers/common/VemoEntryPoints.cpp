@@ -31,12 +31,7 @@ extern "C" int32_t vemo_get_device_info(DeviceInfo* info)
     if (!info)
         return -1;
     return kaplat::CatchAtBorder("vemo_get_device_info", int32_t{-1}, [info] {
-        CDriverSettings& settings = KaVemoModuleProtocol().Settings();
-        DeviceInfo delivered = settings.Device();
-        delivered.parallelOffset /= 1000.0;
-        delivered.absDistanceError /= 1000.0;
-        delivered.angleError /= 1000.0;
-        delivered.capabilities |= settings.Capabilities();
+        const DeviceInfo delivered = KaVemoModuleProtocol().Settings().DeliveredDevice();
         std::memcpy(info, &delivered, sizeof delivered);
         return int32_t{0};
     });
@@ -81,8 +76,9 @@ extern "C" int32_t vemo_convert(const char* text, MeasurementRecord* record, int
         position = begin;
         return result;
     }
-    // A reply with an impossible value gives no measurement; the records after it in the text still count.
-    if (VemoRecordCheck::Refuse(*record))
+    // A reply keeps its possible values; one left without a measured value gives no measurement. The records
+    // after it in the text still count.
+    if (VemoRecordCheck::Refuse(*record) && !VemoRecordCheck::HasMeasuredValue(*record))
         return result & ~vemo::kConverted;
     return result;
 }

@@ -29,10 +29,10 @@ public:
     int GetWordIndex() const;
     char GetUnit() const { return IsValid() ? m_text[5] : '\0'; }
 
-    // Radians, signed; nothing for a unit that is no angle unit, or when the data are not all digits.
+    // Radians, with the word's sign and all of its data digits; nothing for a unit that is no angle unit, or
+    // when the sign or the data are no number.
     std::optional<double> GetAngle() const;
-    // Metres, the sign ignored; nothing for a unit that is no distance unit, or when the data are not all
-    // digits.
+    // Metres, the same way; nothing for a unit that is no length unit.
     std::optional<double> GetDistance() const;
     // The data without its leading zeros.
     std::string GetCodeText() const;
@@ -43,11 +43,6 @@ public:
     std::string GetPointName() const;
 
 private:
-    // The data characters the values are read from.
-    std::string_view LastEightData() const;
-    // The last eight data characters as integerDigits whole and the rest fraction digits.
-    std::optional<double> ReadNumber(int integerDigits) const;
-
     std::string m_text;
     Kind m_kind = kInvalid;
 };

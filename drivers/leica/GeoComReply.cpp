@@ -1,5 +1,6 @@
 #include "drivers/leica/GeoComReply.h"
 #include "drivers/common/InstrumentField.h"
+#include "drivers/common/VemoRecordCheck.h"
 #include "drivers/leica/CGeoComFormater.h"
 #include "drivers/leica/CGeoComInterpreter.h"
 #include "drivers/leica/CGeoComReporter.h"
@@ -7,6 +8,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace geo_com_reply {
 namespace {
@@ -67,8 +69,7 @@ int32_t ParseGeoComReply(const char* text, MeasurementRecord& record, CGeoComRPC
 {
     record.flags = 0;
     CGeoComInterpreter reply;
-    if (!reply.Parse(text) || reply.CommunicationCode() == geo_com_reply::kUndefined ||
-        reply.RpcCode() == geo_com_reply::kUndefined)
+    if (!reply.Parse(text))
         return 0;
     const int32_t id = reply.TransactionId();
     if (id != 0 && pending.IsGivenUp(id)) {
@@ -77,6 +78,7 @@ int32_t ParseGeoComReply(const char* text, MeasurementRecord& record, CGeoComRPC
             record.flags = vemo::kLateAnswer;
         return 0;
     }
+    // A reply answers its request whatever its return codes say; they are told as they are.
     const int32_t awaited = id != 0 ? pending.Pop(id) : 0;
     reporter.Report(reply.CommunicationCode());
     reporter.Report(reply.RpcCode());
@@ -85,26 +87,43 @@ int32_t ParseGeoComReply(const char* text, MeasurementRecord& record, CGeoComRPC
         return 0;
     record.flags = vemo::kAnswersRequest;
     const geo_com_reply::Kept kept = geo_com_reply::KeptByReturnCode(reply.RpcCode());
-    const auto& values = reply.Values();
-    // After a communication error nothing of the reply is valid.
-    if (reply.CommunicationCode() != 0 || kept == geo_com_reply::Kept::Nothing || values.size() < 4)
+    // After a communication error nothing of the reply is valid; the return codes were told.
+    if (reply.CommunicationCode() != 0 || reply.RpcCode() == geo_com_reply::kUndefined ||
+        kept == geo_com_reply::Kept::Nothing)
         return 0;
-    const std::optional<int32_t> mode = ReadInstrumentInteger(values[3]);
+    const auto& values = reply.Values();
+    const std::optional<int32_t> mode = values.size() >= 4 ? ReadInstrumentInteger(values[3]) : std::nullopt;
     uint32_t flags = mode ? geo_com_reply::FlagsOfDistanceMode(*mode) : 0;
+    if (!flags) {
+        // A successful reply without a measurement: told with what it held.
+        std::string sent;
+        for (const std::string& value : values)
+            sent += (sent.empty() ? "" : ",") + value;
+        while (!sent.empty() && (sent.back() == '\r' || sent.back() == '\n'))
+            sent.pop_back();
+        VemoRecordCheck::RefuseUnreadable(record, 0, sent.empty() ? std::string_view("-") : std::string_view(sent));
+        return 0;
+    }
     if (kept == geo_com_reply::Kept::AnglesOnly)
         flags &= ~vemo::kHasSlopeDistance;
-    // A field that is no number gives no value: the record keeps the others.
+    // A field that is no number gives no value and is told; the record keeps the others.
     const std::optional<double> hz = ReadInstrumentNumber(values[0]);
     const std::optional<double> v = ReadInstrumentNumber(values[1]);
     const std::optional<double> distance = ReadInstrumentNumber(values[2]);
-    if (!hz)
-        flags &= ~vemo::kHasHz;
-    if (!v)
-        flags &= ~vemo::kHasV;
-    if (!distance)
-        flags &= ~vemo::kHasSlopeDistance;
-    if (!flags)
-        return 0;
+    const struct {
+        uint32_t flag;
+        const std::optional<double>& value;
+        const std::string& sent;
+        const char* name;
+    } fields[] = {{vemo::kHasHz, hz, values[0], "Hz "},
+                  {vemo::kHasV, v, values[1], "V "},
+                  {vemo::kHasSlopeDistance, distance, values[2], "SD "}};
+    for (const auto& field : fields) {
+        if ((flags & field.flag) && !field.value) {
+            flags &= ~field.flag;
+            VemoRecordCheck::RefuseUnreadable(record, field.flag, field.name + field.sent);
+        }
+    }
     if (flags & vemo::kHasHz)
         record.hz = vemo::HzFromReading(*hz);
     if (flags & vemo::kHasV)
@@ -112,5 +131,5 @@ int32_t ParseGeoComReply(const char* text, MeasurementRecord& record, CGeoComRPC
     if (flags & vemo::kHasSlopeDistance)
         record.slopeDistance = *distance;
     record.flags |= flags;
-    return vemo::kConverted;
+    return flags ? vemo::kConverted : 0;
 }

@@ -1,6 +1,7 @@
 #include "drivers/topcon/TopconReply.h"
 #include "core/geometry/KaUnit.h"
 #include "drivers/common/InstrumentField.h"
+#include "drivers/common/VemoRecordCheck.h"
 
 #include <cmath>
 #include <cstring>
@@ -56,19 +57,34 @@ struct FrameValues {
     double slopeDistance = 0;
     uint32_t flags = 0;
     std::size_t last = 0;
+    uint32_t unreadable = 0; // the value flags of the fields that could not be read
+    std::string unreadableText;
+
+    void Unreadable(uint32_t flag, std::string text)
+    {
+        unreadable |= flag;
+        if (unreadableText.empty())
+            unreadableText = std::move(text);
+    }
 };
 
 // Angles of a frame: vertical field, sign character, horizontal field, unit letter. Each angle that decodes
-// sets its flag.
+// sets its flag; one that does not is told with its field and unit letter.
 void ReadAngles(std::string_view frame, std::size_t vertical, std::size_t unit, FrameValues& values)
 {
-    if (const auto v = DecodeTopconAngle(frame.substr(vertical, kAngleField), frame[unit])) {
+    const std::string_view vField = frame.substr(vertical, kAngleField);
+    const std::string_view hzField = frame.substr(vertical + kAngleField + 1, kAngleField);
+    if (const auto v = DecodeTopconAngle(vField, frame[unit])) {
         values.v = *v;
         values.flags |= vemo::kHasV;
+    } else {
+        values.Unreadable(vemo::kHasV, "V " + std::string(vField) + " " + frame[unit]);
     }
-    if (const auto hz = DecodeTopconAngle(frame.substr(vertical + kAngleField + 1, kAngleField), frame[unit])) {
+    if (const auto hz = DecodeTopconAngle(hzField, frame[unit])) {
         values.hz = frame[vertical + kAngleField] == '-' ? -*hz : *hz;
         values.flags |= vemo::kHasHz;
+    } else {
+        values.Unreadable(vemo::kHasHz, "Hz " + std::string(hzField) + " " + frame[unit]);
     }
 }
 
@@ -94,6 +110,8 @@ std::optional<FrameValues> ReadFrame(std::string_view frame)
     if (distance) {
         values.slopeDistance = *distance;
         values.flags |= vemo::kHasSlopeDistance;
+    } else {
+        values.Unreadable(vemo::kHasSlopeDistance, "SD " + std::string(frame.substr(1, 10)));
     }
     values.last = LastPosition(frame, kDistanceFrameEtx);
     return values;
@@ -137,7 +155,7 @@ int32_t ConvertTopconReply(const char* text, MeasurementRecord& record, int32_t&
     const std::string_view all(text ? text : "");
     const std::size_t start = all.find_first_of("?R<");
     const auto values = start == std::string_view::npos ? std::nullopt : ReadFrame(all.substr(start));
-    if (!values || values->flags == 0) {
+    if (!values || (values->flags == 0 && values->unreadable == 0)) {
         offset = 0;
         return 0;
     }
@@ -146,6 +164,8 @@ int32_t ConvertTopconReply(const char* text, MeasurementRecord& record, int32_t&
     record.v = values->v;
     record.slopeDistance = values->slopeDistance;
     record.flags = values->flags;
+    if (values->unreadable)
+        VemoRecordCheck::RefuseUnreadable(record, values->unreadable, values->unreadableText);
     offset = static_cast<int32_t>(int64_t(offset) + int64_t(start) + int64_t(values->last));
-    return vemo::kConverted;
+    return values->flags ? vemo::kConverted : 0;
 }

@@ -14,8 +14,8 @@
 std::optional<double> DecodeTopconAngle(std::string_view field, char unit);
 
 // Zeroes the record and reads the first frame of the text. Each field that is a number in full gives its
-// value and flag (the distance metres by the frame's unit letter); the others are left out. offset counts on
-// from its value by the characters before the frame and the position of the frame's last character (ETX, or
-// CR or LF after it); without a complete frame, or when no field was good, it is set to 0. Returns 1 when a
-// frame gave a value, else 0.
+// value and flag (the distance metres by the frame's unit letter); the others are refused with their text as
+// sent (kRefused, refusedText). offset counts on from its value by the characters before the frame and the
+// position of the frame's last character (ETX, or CR or LF after it); without a complete frame it is set to 0.
+// Returns 1 when a frame gave a value, else 0.
 int32_t ConvertTopconReply(const char* text, MeasurementRecord& record, int32_t& offset);

@@ -1,6 +1,7 @@
 #include "drivers/trimble/CTrimbleGeodimeterInterpreter.h"
 #include "core/geometry/KaUnit.h"
 #include "drivers/common/InstrumentField.h"
+#include "drivers/common/VemoApi.h"
 
 #include <algorithm>
 #include <string_view>
@@ -9,62 +10,104 @@
 namespace trimble_geodimeter_interpreter {
 namespace {
 
-enum Label : int64_t { kPointId = 5, kHz = 7, kV = 8, kSlopeDistance = 9 };
 constexpr std::size_t kMaxLabelDigits = 3;
+
+// The record flag of a label read: 5 the point id, 7 Hz and 8 V in gon, 9 the slope distance in metres; 0
+// for the labels passed over.
+uint32_t FlagOfLabel(int64_t label)
+{
+    switch (label) {
+    case 5:
+        return vemo::kHasPointNumber;
+    case 7:
+        return vemo::kHasHz;
+    case 8:
+        return vemo::kHasV;
+    case 9:
+        return vemo::kHasSlopeDistance;
+    default:
+        return 0;
+    }
+}
+
+struct Line {
+    uint32_t flag;          // the record flag of its label, 0 for a line passed over
+    std::string_view field; // the value, without the terminator
+    std::size_t next;       // where the next line begins
+};
+
+// The line at position: its label's flag and its value.
+Line ReadLine(std::string_view all, std::size_t position, char terminator)
+{
+    const std::size_t lineEnd = std::min(all.find_first_of("\r\n", position), all.size());
+    const std::size_t next = lineEnd < all.size() ? lineEnd + 1 : lineEnd;
+    std::string_view line = all.substr(position, lineEnd - position);
+    if (terminator != '\0' && line.ends_with(terminator))
+        line.remove_suffix(1);
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || equals > kMaxLabelDigits)
+        return {0, {}, next};
+    const std::optional<int64_t> label = ReadInstrumentDigits(line.substr(0, equals));
+    return {label ? FlagOfLabel(*label) : 0, line.substr(equals + 1), next};
+}
+
+// True when a line of label 5 follows from position on: the text holds more points.
+bool PointFollows(std::string_view all, std::size_t position, char terminator)
+{
+    while (position < all.size()) {
+        const Line line = ReadLine(all, position, terminator);
+        if (line.flag == vemo::kHasPointNumber)
+            return true;
+        position = line.next;
+    }
+    return false;
+}
 
 } // namespace
 } // namespace trimble_geodimeter_interpreter
 
 // A label is the whole number before the equals sign, so "74=" (another label) is no Hz; a line whose value
-// is not a number in full sets nothing.
+// is not a number in full is told with the line as sent.
 CTrimbleGeodimeterInterpreter::CTrimbleGeodimeterInterpreter(const char* text, char terminator, std::size_t offset)
 {
     namespace local = trimble_geodimeter_interpreter;
     const std::string_view all = text ? text : "";
     std::size_t position = std::min(offset, all.size());
-    bool begun = false;
-    bool ownPoint = false; // the reading began at a line of label 5
+    uint32_t met = 0; // the labels of this point so far, by their record flags
     while (position < all.size()) {
         const std::size_t lineStart = position;
-        const std::size_t lineEnd = std::min(all.find_first_of("\r\n", position), all.size());
-        position = lineEnd < all.size() ? lineEnd + 1 : lineEnd;
-        const std::string_view line = all.substr(lineStart, lineEnd - lineStart);
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || equals > local::kMaxLabelDigits)
+        const auto [flag, field, next] = local::ReadLine(all, position, terminator);
+        position = next;
+        if (flag == 0)
             continue;
-        const std::optional<int64_t> label = ReadInstrumentDigits(line.substr(0, equals));
-        if (!label)
-            continue;
-        if (*label == local::kPointId && begun) {
-            // The lines before a job's first point (its head and station) are no point.
-            if (!ownPoint)
+        if (flag == vemo::kHasPointNumber && (met & vemo::kMeasuredValues)) {
+            // The measured values so far are another point's, or, before the first point of a job file, its
+            // head's; else this id is theirs.
+            if (met & vemo::kHasPointNumber) {
+                m_next = lineStart;
+                return;
+            }
+            if (local::PointFollows(all, position, terminator)) {
                 ClearValues();
-            m_next = lineStart;
-            return;
+                met = 0;
+            }
         }
-        ownPoint = ownPoint || (!begun && *label == local::kPointId);
-        begun = true;
-        std::string_view field = line.substr(equals + 1);
-        if (terminator != '\0' && field.ends_with(terminator))
-            field.remove_suffix(1);
-        switch (*label) {
-        case local::kPointId:
+        met |= flag;
+        if (flag == vemo::kHasPointNumber) {
             m_pointId = std::string(field);
-            break;
-        case local::kHz:
-            if (const auto value = ReadNumber(field))
-                m_horizontalAngle = *value / kGonPerRadian;
-            break;
-        case local::kV:
-            if (const auto value = ReadNumber(field))
-                m_verticalAngle = *value / kGonPerRadian;
-            break;
-        case local::kSlopeDistance:
-            if (const auto value = ReadNumber(field))
-                m_slopeDistance = *value;
-            break;
-        default:
-            break;
+            continue;
         }
+        const std::optional<double> value = ReadNumber(field);
+        if (!value) {
+            const std::size_t fieldEnd = static_cast<std::size_t>(field.data() - all.data()) + field.size();
+            Unreadable(flag, std::string(all.substr(lineStart, fieldEnd - lineStart)));
+            continue;
+        }
+        if (flag == vemo::kHasHz)
+            m_horizontalAngle = *value / kGonPerRadian;
+        else if (flag == vemo::kHasV)
+            m_verticalAngle = *value / kGonPerRadian;
+        else
+            m_slopeDistance = *value;
     }
 }

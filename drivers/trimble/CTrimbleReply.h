@@ -22,6 +22,13 @@ public:
 protected:
     // Forgets every value read so far.
     void ClearValues() { *this = CTrimbleReply(); }
+    // A value the reply holds that cannot be read (its unit unknown, its text no number): told with the text.
+    void Unreadable(uint32_t field, std::string text)
+    {
+        m_unreadable |= field;
+        if (m_unreadableText.empty())
+            m_unreadableText = std::move(text);
+    }
     // The field as a whole number of its kind (see InstrumentField.h); nothing for garbage.
     static std::optional<double> ReadNumber(std::string_view field);
     static std::optional<int32_t> ReadInteger(std::string_view field);
@@ -34,4 +41,6 @@ protected:
     std::optional<double> m_reflectorHeight;
     std::optional<double> m_instrumentHeight;
     std::optional<std::size_t> m_next;
+    uint32_t m_unreadable = 0; // the value flags of the values that could not be read
+    std::string m_unreadableText;
 };

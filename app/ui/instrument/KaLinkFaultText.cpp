@@ -3,7 +3,12 @@
 #include "app/ui/text/KaVemoStrings.h"
 #include "core/geometry/KaUnit.h"
 #include "core/util/KaNumberText.h"
+#include "core/util/KaTextCodec.h"
 #include "drivers/common/VemoApi.h"
+#include "drivers/common/VemoRecordCheck.h"
+
+#include <cstring>
+#include <string>
 
 std::wstring KaLinkFaultText::CommandName(std::uint32_t command)
 {
@@ -33,6 +38,13 @@ std::wstring KaLinkFaultText::RefusedValues(const MeasurementRecord& record)
         add(kStrValueV, record.v * kGonPerRadian);
     if (record.refusedFields & vemo::kHasSlopeDistance)
         add(kStrValueSlopeDistance, record.slopeDistance);
+    const std::size_t length = strnlen(record.refusedText, sizeof record.refusedText);
+    if (length > 0) {
+        if (!values.empty())
+            values += L", ";
+        const std::wstring sent = string2wstring(std::string(record.refusedText, length));
+        values += StringPrintfC(KaVemoString(kStrValueUnreadable).c_str(), sent.c_str());
+    }
     return values;
 }
 
@@ -41,8 +53,10 @@ std::wstring KaLinkFaultText::Text(const KaLinkWatch::Fault& fault, const std::w
     switch (fault.notice) {
     case KaLinkWatch::Notice::LateAnswerIgnored:
         return StringPrintfC(KaVemoString(kStrLinkLateAnswer).c_str(), port.c_str());
-    case KaLinkWatch::Notice::ValuesRefused:
-        return StringPrintfC(KaVemoString(kStrLinkRefused).c_str(), port.c_str(), RefusedValues(fault.record).c_str());
+    case KaLinkWatch::Notice::ValuesRefused: {
+        const std::uint32_t text = VemoRecordCheck::HasMeasuredValue(fault.record) ? kStrLinkRefusedKept : kStrLinkRefused;
+        return StringPrintfC(KaVemoString(text).c_str(), port.c_str(), RefusedValues(fault.record).c_str());
+    }
     case KaLinkWatch::Notice::None:
         break;
     }

@@ -5,6 +5,7 @@
 #include "app/survey/KaVemoLogStream.h"
 #include "app/survey/KaVemoMathPolarStation.h"
 #include "app/ui/text/KaVemoPageStrings.h"
+#include "app/ui/text/KaVemoStrings.h"
 #include "core/geometry/KaAffinMap3d.h"
 #include "core/geometry/KaArbAxis.h"
 #include "core/geometry/KaPlane.h"
@@ -78,7 +79,7 @@ bool MeasurementEvaluator::EvaluateMeasurement(KaPoint& point)
         return false;
     }
     if (result == ResultMissingValues) {
-        ShowEvaluatorMessage(kStrCannotCompute);
+        TellMissingValues(record);
         return false;
     }
     computed.x += m_fields.offsetX;
@@ -179,6 +180,35 @@ bool MeasurementEvaluator::HandleMeasuredPoint(const KaPoint& point)
     if (const std::optional<std::wstring> line = m_delivery.Sent(delivered))
         Tell(*line);
     return true;
+}
+
+void MeasurementEvaluator::TellMissingValues(const MeasurementRecord& record) const
+{
+    std::uint32_t needed = 0;
+    if (m_fields.mode == ModePolar)
+        needed = vemo::kHasHz | vemo::kHasV | vemo::kHasSlopeDistance;
+    else if (m_fields.mode == ModePlane)
+        needed = vemo::kHasHz | vemo::kHasV;
+    const std::uint32_t missing = needed & ~record.flags;
+    // Values the instrument sent and the link did not take were told with their values already.
+    if (missing != 0 && (missing & ~record.refusedFields) == 0)
+        return;
+    if (!m_hooks.tell) {
+        ShowEvaluatorMessage(kStrCannotCompute);
+        return;
+    }
+    std::wstring names;
+    const auto add = [&names](const std::wstring& name) { names += (names.empty() ? L"" : L", ") + name; };
+    if (missing & vemo::kHasHz)
+        add(L"Hz");
+    if (missing & vemo::kHasV)
+        add(L"V");
+    if (missing & vemo::kHasSlopeDistance)
+        add(KaVemoString(kStrValueNameSlopeDistance));
+    if (missing == 0 && m_fields.mode == ModePlane)
+        add(KaVemoString(kStrValueNamePlane));
+    Tell(names.empty() ? KaVemoString(kStrCannotCompute)
+                       : StringPrintf(KaVemoString(kStrMissingValues).c_str(), names.c_str()));
 }
 
 void MeasurementEvaluator::Tell(const std::wstring& line) const

@@ -15,6 +15,7 @@ class KaPoint;
 class KaTheodolit;
 class KaTheodolitMeasurement;
 class KaVemoAppSettings;
+struct MeasurementRecord;
 
 class MeasurementEvaluator {
 public:
@@ -92,6 +93,9 @@ private:
     void WriteLog(const KaTheodolitMeasurement& measurement) const;
 
     void Tell(const std::wstring& line) const;
+    // A measurement without the values its mode needs: the message window names them (message 123 in a box
+    // without one), unless they were values the link did not take, which it told already.
+    void TellMissingValues(const MeasurementRecord& record) const;
 
     KaTheodolit* m_instrument;
     const KaVemoAppSettings* m_settings;

@@ -3,6 +3,7 @@
 #include "app/ui/instrument/KaLinkFaultText.h"
 #include "app/ui/text/KaVemoStrings.h"
 #include "core/util/KaStringPrintf.h"
+#include "drivers/common/VemoRecordCheck.h"
 
 std::wstring KaOfflineProblemText::Text(const std::wstring& path,
                                         const std::vector<KaVemoMathOfflineReader::Problem>& problems)
@@ -14,9 +15,11 @@ std::wstring KaOfflineProblemText::Text(const std::wstring& path,
         const KaVemoMathOfflineReader::Problem& problem = problems[i];
         if (!lines.empty())
             lines += L"\n";
-        if (problem.kind == KaVemoMathOfflineReader::Problem::Refused)
-            lines += StringPrintf(KaVemoString(kStrOfflineRefusedLine).c_str(), problem.line,
-                                  KaLinkFaultText::RefusedValues(problem.record).c_str());
+        if (problem.kind == KaVemoMathOfflineReader::Problem::Refused) {
+            const bool kept = VemoRecordCheck::HasMeasuredValue(problem.record);
+            lines += StringPrintf(KaVemoString(kept ? kStrOfflineRefusedKeptLine : kStrOfflineRefusedLine).c_str(),
+                                  problem.line, KaLinkFaultText::RefusedValues(problem.record).c_str());
+        }
         else
             lines += StringPrintf(KaVemoString(kStrOfflineStuckLine).c_str(), problem.line);
     }

@@ -267,6 +267,14 @@ constexpr KaStringEntry kGerman[] = {
     {kStrOfflineRefusedLine, "Zeile %zu: unmögliche Messwerte (%ls), keine Messung"},
     {kStrOfflineStuckLine, "Zeile %zu: Der Treiber liest hier nicht weiter; der Rest der Datei wurde nicht gelesen"},
     {kStrOfflineMoreProblems, "... und %zu weitere"},
+    {kStrLinkRefusedKept, "Der Theodolit an %ls hat nicht verwendbare Messwerte gesendet (%ls); diese Werte wurden "
+                          "verworfen. Ein Punkt entsteht nur, wenn die übrigen für die Messart genügen."},
+    {kStrOfflineRefusedKeptLine, "Zeile %zu: nicht verwendbare Messwerte (%ls) verworfen, die übrigen übernommen"},
+    {kStrValueUnreadable, "„%ls“ nicht lesbar"},
+    {kStrMissingValues, "Mit den gegebenen Messwerten kann die Berechnung nicht durchgeführt werden (es fehlt: %ls); "
+                        "es wurde kein Punkt gespeichert."},
+    {kStrValueNameSlopeDistance, "Schrägstrecke"},
+    {kStrValueNamePlane, "Schnittebene"},
 
     {DialogTextId(kDlgPageOffline, 1118), "Von wo sollen die Daten für die Offline-Bearbeitung geladen werden ?"},
     {DialogTextId(kDlgPageOffline, 1097), "Datei"},

@@ -78,6 +78,12 @@ enum KaVemoStringId : std::uint32_t {
     kStrOfflineRefusedLine = 60618, // "%zu" the line, "%ls" the values refused
     kStrOfflineStuckLine = 60619,   // "%zu" the line
     kStrOfflineMoreProblems = 60620, // "%zu" the problems not listed
+    kStrLinkRefusedKept = 60660,    // "%ls" the port, "%ls" the values not taken
+    kStrOfflineRefusedKeptLine = 60661, // "%zu" the line, "%ls" the values not taken
+    kStrValueUnreadable = 60662,    // "%ls" a value as the instrument sent it
+    kStrMissingValues = 60663,      // "%ls" the values a measurement lacks
+    kStrValueNameSlopeDistance = 60664,
+    kStrValueNamePlane = 60665,     // the plane to intersect with
     // One program per user, projects held by another program, the points page, the settings page's language
     // and the remote control's fields.
     kStrAlreadyRunning = 60700,

@@ -5,6 +5,7 @@
 
 #include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/InstrumentSimulator.h"
+#include "tests/support/PtyPair.h"
 #include "tests/support/ThreadState.h"
 #include "tests/support/WaitUntil.h"
 
@@ -454,30 +455,61 @@ TEST(InstrumentLink, GeoComErrorsAndImpossibleValuesGiveNoMeasurementButAnswerTh
     measure({100, 100, 12.345, 1}, 3, 0); // a communication error
     measure({100, 100, -5, 1}, 0, 0);
     measure({100, 1e300, 12.345, 1}, 0, 0);
+    measure({1e300, 100, 12.345, 1}, 0, 0);
 
-    EXPECT_TRUE(rig.window.taken.empty());
+    // What was possible of the last three replies is kept: the angles, then Hz and the distance, then V and the
+    // distance.
+    ASSERT_EQ(rig.window.taken.size(), 3u);
+    EXPECT_EQ(rig.window.taken[0]->Record().flags, 0x06u);
+    EXPECT_EQ(rig.window.taken[1]->Record().flags, 0x0Au);
+    EXPECT_EQ(rig.window.taken[2]->Record().flags, 0x0Cu);
     EXPECT_EQ(reports.driverReports, (std::vector<std::wstring>{
                                  L"TMC_DIST_ERROR - Error  : distance measurement not done (no aim, etc.)",
                                  L"RC_IVRESULT - Invalid result."}));
-    ASSERT_EQ(reports.Count(KaLinkWatch::Notice::ValuesRefused), 2u);
+    ASSERT_EQ(reports.Count(KaLinkWatch::Notice::ValuesRefused), 3u);
     EXPECT_EQ(reports.told[0].record.refusedFields, vemo::kHasSlopeDistance);
     EXPECT_DOUBLE_EQ(double(reports.told[0].record.slopeDistance), -5);
     EXPECT_EQ(reports.told[1].record.refusedFields, vemo::kHasV);
+    EXPECT_EQ(reports.told[2].record.refusedFields, vemo::kHasHz);
     EXPECT_FALSE(rig.instrument.IsWaitingForAnswer()) << "every request had its answer";
 
     measure({100, 100, 12.345, 1}, 0, 0);
-    ASSERT_EQ(rig.window.taken.size(), 1u);
-    EXPECT_EQ(rig.window.taken[0]->Record().flags, 0x0Eu);
+    ASSERT_EQ(rig.window.taken.size(), 4u);
+    EXPECT_EQ(rig.window.taken[3]->Record().flags, 0x0Eu);
 }
 
-// A record with an impossible value is told and gives no measurement, but the instrument hears that it arrived,
-// so that it does not wait for the acknowledgement.
+// A driver that lets impossible values through (one without the common check of its records): the program
+// drops them itself and tells them, keeps what is possible, and a record left without a measured value gives
+// no measurement. Only the program's own check stands here.
+TEST(InstrumentLink, TheProgramDropsImpossibleValuesADriverLetThrough)
+{
+    InstrumentRig rig(UNCHECKED_LINE_TEST_DRIVER);
+    testsupport::PtyPair pty;
+    ASSERT_TRUE(rig.driverLoaded && pty.Ok() && rig.Connect(pty.SlavePath()));
+    LinkReports reports(rig.instrument);
+    ASSERT_TRUE(pty.Write("M 7 100 100 -5\r", kPatience));
+    ASSERT_TRUE(rig.Deliver(2)) << "the values told, the measurement queued";
+    ASSERT_TRUE(pty.Write("M 8 1e300 -1 0\r", kPatience));
+    ASSERT_TRUE(rig.Deliver(1)) << "the values told";
+    ASSERT_TRUE(pty.Write("M 9 100 100 5\r", kPatience));
+    ASSERT_TRUE(rig.Deliver(1));
+    ASSERT_EQ(rig.window.taken.size(), 2u);
+    EXPECT_EQ(rig.window.taken[0]->Record().pointNumber, 7);
+    EXPECT_EQ(rig.window.taken[0]->Record().flags, 0x07u);
+    EXPECT_EQ(rig.window.taken[1]->Record().pointNumber, 9);
+    ASSERT_EQ(reports.Count(KaLinkWatch::Notice::ValuesRefused), 2u);
+    EXPECT_EQ(reports.told[0].record.refusedFields, vemo::kHasSlopeDistance);
+    EXPECT_EQ(reports.told[1].record.refusedFields, vemo::kHasHz | vemo::kHasV | vemo::kHasSlopeDistance);
+}
+
+// A record left without a possible measured value is told and gives no measurement, but the instrument hears
+// that it arrived, so that it does not wait for the acknowledgement.
 TEST(InstrumentLink, ARefusedRecordIsAcknowledgedAndTold)
 {
     M5Rig rig;
     ASSERT_TRUE(rig.driverLoaded && rig.Connect());
     LinkReports reports(rig.instrument);
-    ASSERT_TRUE(rig.sim.Send("For M5|IP 9|Hz 100 gon|V1 100 gon|SD -5|\r\n"));
+    ASSERT_TRUE(rig.sim.Send("For M5|IP 9|V1 1e300 gon|SD -5|\r\n"));
     ASSERT_TRUE(rig.Deliver(1));
     EXPECT_TRUE(rig.sim.WaitForReceived("OK\r", kPatience));
     ASSERT_TRUE(rig.Settle());

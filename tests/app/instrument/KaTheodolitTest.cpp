@@ -184,6 +184,22 @@ TEST(KaTheodolit, RecordsAreQueuedAnnouncedAndAcknowledged)
     }
 }
 
+// A line that holds more than one record (the labels of two points in one block): each record is a
+// measurement, in order, and the line is acknowledged once.
+TEST(KaTheodolit, EveryRecordOfALineIsTakenAndTheLineAcknowledgedOnce)
+{
+    LineRig rig;
+    ASSERT_TRUE(rig.driverLoaded && rig.Connect());
+    ASSERT_EQ(rig.Written(6), "INIT\r\n");
+    ASSERT_TRUE(rig.pty.Write("M 1 100 100 5 M 2 100 100 6\r", kPatience));
+    EXPECT_EQ(rig.Written(5), "ACK\r\n");
+    ASSERT_TRUE(rig.Deliver(2));
+    ASSERT_EQ(rig.window.taken.size(), 2u);
+    EXPECT_EQ(rig.window.taken[0]->Record().pointNumber, 1);
+    EXPECT_EQ(rig.window.taken[1]->Record().pointNumber, 2);
+    EXPECT_DOUBLE_EQ(double(rig.window.taken[1]->Record().slopeDistance), 6);
+}
+
 TEST(KaTheodolit, MeasurementsWaitUnannouncedWhileNoWindowReceives)
 {
     LineRig rig;

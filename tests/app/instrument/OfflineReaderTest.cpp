@@ -308,7 +308,8 @@ TEST_F(OfflineReader, Gsi16IdsWithLettersAreKept)
     EXPECT_TRUE(reader.GetProblems().empty());
 }
 
-// A record with impossible values gives no measurement and is a problem at its line; the others stay.
+// An impossible value is a problem at its line; its record keeps its other values and is a measurement while
+// one of them is measured, and the records after it stay.
 TEST_F(OfflineReader, RecordsWithImpossibleValuesAreProblemsAtTheirLines)
 {
     CVemoDriver m5(string2wstring(DRV_TRIMBLE));
@@ -317,7 +318,9 @@ TEST_F(OfflineReader, RecordsWithImpossibleValuesAreProblemsAtTheirLines)
                              M5Record({3, 100, 100, 7}, "\r\n") + "For M5|IP 4|V1 1e300\r\n";
     KaVemoMathOfflineReader reader(list);
     ASSERT_TRUE(reader.LoadRawFile(WriteFile("odd.m5", file), m5));
-    EXPECT_EQ(PointNumbers(list), (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(PointNumbers(list), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(static_cast<const KaTheodolitMeasurement*>(list.First()->NextConst())->Record().flags, 0x07u)
+        << "point 2 keeps its angles";
     ASSERT_EQ(reader.GetProblems().size(), 2u);
     EXPECT_EQ(reader.GetProblems()[0].kind, KaVemoMathOfflineReader::Problem::Refused);
     EXPECT_EQ(reader.GetProblems()[0].line, 2u);
@@ -325,6 +328,25 @@ TEST_F(OfflineReader, RecordsWithImpossibleValuesAreProblemsAtTheirLines)
     EXPECT_DOUBLE_EQ(reader.GetProblems()[0].record.slopeDistance, -5);
     EXPECT_EQ(reader.GetProblems()[1].line, 4u);
     EXPECT_EQ(reader.GetProblems()[1].record.refusedFields, vemo::kHasV);
+}
+
+// A driver that lets impossible values through: the reader drops them itself, as problems at their lines; a
+// record keeps its possible values, and one left without a measured value is no measurement. Only the reader's
+// own check stands here.
+TEST_F(OfflineReader, TheReaderDropsImpossibleValuesADriverLetThrough)
+{
+    CVemoDriver driver(string2wstring(UNCHECKED_LINE_TEST_DRIVER));
+    ASSERT_TRUE(driver.IsValid()) << driver.GetError();
+    KaVemoMathOfflineReader reader(list);
+    ASSERT_TRUE(reader.LoadRawFile(WriteFile("unchecked.txt", "M 1 100 100 5\r\nM 2 100 100 -5\r\nM 3 1e300 -1 0\r\n"),
+                                   driver));
+    EXPECT_EQ(PointNumbers(list), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(static_cast<const KaTheodolitMeasurement*>(list.First()->NextConst())->Record().flags, 0x07u);
+    ASSERT_EQ(reader.GetProblems().size(), 2u);
+    EXPECT_EQ(reader.GetProblems()[0].line, 2u);
+    EXPECT_EQ(reader.GetProblems()[0].record.refusedFields, vemo::kHasSlopeDistance);
+    EXPECT_EQ(reader.GetProblems()[1].line, 3u);
+    EXPECT_EQ(reader.GetProblems()[1].record.refusedFields, vemo::kHasHz | vemo::kHasV | vemo::kHasSlopeDistance);
 }
 
 TEST_F(OfflineReader, MissingEmptyAndDriverlessReads)

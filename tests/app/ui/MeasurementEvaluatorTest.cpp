@@ -83,7 +83,7 @@ protected:
         instrument.SetOrientation(KaVemoOrientation(phi, 1, 0, true));
     }
     void Queue(std::uint32_t flags, double hz, double v, double d, std::int32_t number = 0, bool late = false,
-               const char* name = "")
+               const char* name = "", std::uint32_t refused = 0)
     {
         auto* m = new KaTheodolitMeasurement;
         m->SetLate(late);
@@ -93,6 +93,7 @@ protected:
         m->Record().v = v;
         m->Record().slopeDistance = d;
         m->Record().pointNumber = number;
+        m->Record().refusedFields = refused;
         instrument.QueueMeasurement(m);
     }
     // Queues, evaluates and, when a point came out, handles it.
@@ -178,12 +179,17 @@ TEST_F(Evaluator, NumbersTheMeasurements)
     }
 }
 
-// The three modes against the worked examples; the messages of the cases that give no point.
+// The three modes against the worked examples; the messages of the cases that give no point: a value missing
+// for the mode is named in the message window, a computation that fails comes in a box.
 TEST_F(Evaluator, ComputesByTheSelectedMode)
 {
     const KaPlane wallX10 = Plane(1, 0, 0, -10);
     const KaPlane wallX10Long = Plane(2, 0, 0, -20);
     const KaPlane floorZ5 = Plane(0, 0, 1, -5);
+    const auto missing = [](const std::string& names) {
+        return "Mit den gegebenen Messwerten kann die Berechnung nicht durchgeführt werden (es fehlt: " + names +
+               "); es wurde kein Punkt gespeichert.";
+    };
     const std::string cannot = "Mit den gegebenen Messwerten kann die Berechnung nicht durchgeführt werden.";
     const std::string error = "Bei der Berechnung ist ein Fehler aufgetreten.";
     struct Case {
@@ -193,19 +199,28 @@ TEST_F(Evaluator, ComputesByTheSelectedMode)
         bool plane2D;
         std::uint32_t flags;
         std::optional<KaPoint3d> expected;
-        std::string message; // empty: none
+        std::string box;  // empty: none
+        std::string told; // the line in the message window, empty: none
+        std::uint32_t refused = 0; // values the link did not take and told already
     };
     const Case cases[] = {
-        {"polar", 0, nullptr, false, kAll, KaPoint3d(10, 0, 1.5), ""},
-        {"polar without distance", 0, nullptr, false, kAll & ~vemo::kHasSlopeDistance, std::nullopt, cannot},
-        {"plane", 1, &wallX10, false, vemo::kHasHz | vemo::kHasV, KaPoint3d(10, 0, 1.5), ""},
-        {"plane, any normal length", 1, &wallX10Long, false, vemo::kHasHz | vemo::kHasV, KaPoint3d(10, 0, 1.5), ""},
-        {"plane, 2D", 1, &wallX10, true, kAll, KaPoint3d(0, 1.5, 0), ""},
-        {"plane parallel to the ray", 1, &floorZ5, false, kAll, std::nullopt, error},
-        {"no plane selected", 1, nullptr, false, kAll, std::nullopt, cannot},
-        {"plane without V", 1, &wallX10, false, vemo::kHasHz, std::nullopt, cannot},
-        {"forward intersection", 2, nullptr, false, kAll, std::nullopt, ""},
-        {"no mode", 7, nullptr, false, kAll, std::nullopt, cannot},
+        {"polar", 0, nullptr, false, kAll, KaPoint3d(10, 0, 1.5), "", ""},
+        {"polar without distance", 0, nullptr, false, kAll & ~vemo::kHasSlopeDistance, std::nullopt, "",
+         missing("Schrägstrecke")},
+        {"polar without Hz and distance", 0, nullptr, false, vemo::kHasV, std::nullopt, "",
+         missing("Hz, Schrägstrecke")},
+        {"polar, the distance told by the link", 0, nullptr, false, kAll & ~vemo::kHasSlopeDistance, std::nullopt, "",
+         "", vemo::kHasSlopeDistance},
+        {"polar, the distance told, Hz not sent", 0, nullptr, false, vemo::kHasV, std::nullopt, "",
+         missing("Hz, Schrägstrecke"), vemo::kHasSlopeDistance},
+        {"plane", 1, &wallX10, false, vemo::kHasHz | vemo::kHasV, KaPoint3d(10, 0, 1.5), "", ""},
+        {"plane, any normal length", 1, &wallX10Long, false, vemo::kHasHz | vemo::kHasV, KaPoint3d(10, 0, 1.5), "", ""},
+        {"plane, 2D", 1, &wallX10, true, kAll, KaPoint3d(0, 1.5, 0), "", ""},
+        {"plane parallel to the ray", 1, &floorZ5, false, kAll, std::nullopt, error, ""},
+        {"no plane selected", 1, nullptr, false, kAll, std::nullopt, "", missing("Schnittebene")},
+        {"plane without V", 1, &wallX10, false, vemo::kHasHz, std::nullopt, "", missing("V")},
+        {"forward intersection", 2, nullptr, false, kAll, std::nullopt, "", ""},
+        {"no mode", 7, nullptr, false, kAll, std::nullopt, "", cannot},
     };
     // Worked example F: a horizontal sight along the x axis from (0, 0, 0) with ih 1.5.
     Orient(CVemoStandpunkt(L"F", 0, 0, 0, 1.5), 0);
@@ -215,8 +230,9 @@ TEST_F(Evaluator, ComputesByTheSelectedMode)
         fields.intersectionPlane = c.plane;
         fields.intersection2D = c.plane2D;
         const std::size_t boxesBefore = boxes.Boxes().size();
+        const std::size_t toldBefore = told.size();
         const std::size_t beepsBefore = beeps.size();
-        Queue(c.flags, 0, kPi / 2, 10, 4);
+        Queue(c.flags, 0, kPi / 2, 10, 4, false, "", c.refused);
         KaPoint point;
         const bool computed = evaluator.EvaluateMeasurement(point);
         EXPECT_EQ(computed, c.expected.has_value()) << c.name;
@@ -227,11 +243,17 @@ TEST_F(Evaluator, ComputesByTheSelectedMode)
             EXPECT_EQ(point.GetId(), 4u) << c.name;
         }
         EXPECT_EQ(beeps.size(), beepsBefore + 1) << c.name << ": every evaluated measurement beeps";
-        if (c.message.empty()) {
+        if (c.box.empty()) {
             EXPECT_EQ(boxes.Boxes().size(), boxesBefore) << c.name;
         } else {
             ASSERT_EQ(boxes.Boxes().size(), boxesBefore + 1) << c.name;
-            EXPECT_EQ(boxes.Boxes().back().text, c.message) << c.name;
+            EXPECT_EQ(boxes.Boxes().back().text, c.box) << c.name;
+        }
+        if (c.told.empty()) {
+            EXPECT_EQ(told.size(), toldBefore) << c.name;
+        } else {
+            ASSERT_EQ(told.size(), toldBefore + 1) << c.name;
+            EXPECT_EQ(wstring2string(told.back()), c.told) << c.name;
         }
         EXPECT_EQ(instrument.GetMeasurementCount(), 0) << c.name << ": the measurement is used up";
     }
@@ -249,7 +271,8 @@ TEST_F(Evaluator, MissingValuesStillNumberAndLogTheMeasurement)
     EXPECT_FALSE(evaluator.EvaluateMeasurement(point));
     EXPECT_EQ(fields.nextId, 31u);
     EXPECT_EQ(Lines(ReadFile(folder.Path("log.csv"))).size(), 1u);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(told.size(), 1u) << "the missing distance is told";
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 // A field of the page that cannot be read refuses the measurement: it is not evaluated with the values read

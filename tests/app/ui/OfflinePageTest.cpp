@@ -196,7 +196,8 @@ TEST(OfflinePage, AFileWithoutRecordsOrOneThatCannotBeReadIsTold)
     kasotest::TempRegistry reg;
     ScopedTempFolder folder;
     const std::string record = "110001+00000001 21.322+10000000 22.322+10000000 31..00+00010000 \r\n";
-    const std::string odd = record + "110002+00000002 21.322+10000000 22.322+10000000 31..00+00000000 \r\n";
+    const std::string odd = record + "110002+00000002 21.322+10000000 22.322+10000000 31..00+00000000 \r\n" +
+                            "110003+00000003 31..00-00005000 \r\n";
     struct Case {
         const char* file;
         const char* content; // null: the file is missing
@@ -209,7 +210,7 @@ TEST(OfflinePage, AFileWithoutRecordsOrOneThatCannotBeReadIsTold)
         {"words.gsi", "no measurement here\r\n", "In der Datei \"", 0},
         {"raw.gsi", record.c_str(), "", 1},
         {"missing.gsi", nullptr, "Die Datei \"", 1},
-        {"odd.gsi", odd.c_str(), "Aus der Datei \"", 1},
+        {"odd.gsi", odd.c_str(), "Aus der Datei \"", 2},
     };
     CVemoDriver driver(string2wstring(DRV_LEICA));
     ASSERT_TRUE(driver.IsValid());
@@ -232,7 +233,9 @@ TEST(OfflinePage, AFileWithoutRecordsOrOneThatCannotBeReadIsTold)
         EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
         EXPECT_NE(text.find(folder.Path(c.file)), std::string::npos) << text;
     }
-    EXPECT_NE(reg.Messages().back().find("\nZeile 2: unmögliche Messwerte (Schrägstrecke 0 m), keine Messung"),
+    EXPECT_NE(reg.Messages().back().find("\nZeile 2: nicht verwendbare Messwerte (Schrägstrecke 0 m) verworfen, die "
+                                         "übrigen übernommen\nZeile 3: unmögliche Messwerte (Schrägstrecke -5 m), keine "
+                                         "Messung"),
               std::string::npos)
         << reg.Messages().back();
     instrument.Shutdown();

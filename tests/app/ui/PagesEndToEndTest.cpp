@@ -272,7 +272,8 @@ TEST_F(PagesEndToEnd, ALateGeoComAnswerIsToldAndOnlyTheNewAimBecomesAPoint)
 }
 
 // Replies that cannot be a measurement give no point: the instrument's error is reported by its return code, an
-// impossible value is named in the message window; the next good reply is a point.
+// impossible value is named in the message window, once (the measurement page adds no line of its own); the
+// next good reply is a point.
 TEST_F(PagesEndToEnd, RepliesWithErrorsOrImpossibleValuesGiveNoPointAndAreTold)
 {
     ASSERT_TRUE(sim.Ok());
@@ -282,16 +283,19 @@ TEST_F(PagesEndToEnd, RepliesWithErrorsOrImpossibleValuesGiveNoPointAndAreTold)
         const int before = int(apptest::MessageLines().size());
         const ControlPoint& p = kControlPoints[0];
         const InstrumentSimulator::Reading good = ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, 0));
-        InstrumentSimulator::Reading reading = good;
         const struct {
+            double hz; // gon, 0 for the good reading's
             double distance;
             int rpc;
             const char* told;
-        } replies[] = {{18, 1292, "TMC_DIST_ERROR"},
-                       {-5, 0, "unmögliche Messwerte gesendet (Schrägstrecke -5 m)"},
-                       {1e300, 0, "unmögliche Messwerte gesendet (Schrägstrecke 1e+300 m)"}};
+        } replies[] = {{0, 18, 1292, "TMC_DIST_ERROR"},
+                       {0, -5, 0, "nicht verwendbare Messwerte gesendet (Schrägstrecke -5 m)"},
+                       {0, 1e300, 0, "nicht verwendbare Messwerte gesendet (Schrägstrecke 1e+300 m)"},
+                       {1e300, good.distance, 0, "nicht verwendbare Messwerte gesendet (Hz 1e+300 gon)"}};
         int lines = before;
         for (const auto& r : replies) {
+            InstrumentSimulator::Reading reading = good;
+            reading.hz = r.hz != 0 ? r.hz : good.hz;
             reading.distance = r.distance;
             sim.SetReading(reading);
             sim.SetGeoComCodes(0, r.rpc);
@@ -305,8 +309,34 @@ TEST_F(PagesEndToEnd, RepliesWithErrorsOrImpossibleValuesGiveNoPointAndAreTold)
         sim.SetReading(good);
         all->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 1; }, kPatienceMs)) << "only the good reply";
-        // The three replies told, and that no drawing took the point: no plug-in runs here.
-        EXPECT_EQ(apptest::MessageLines().size(), before + 4) << apptest::MessageLines().join("\n").toStdString();
+        // The four replies told once each, and that no drawing took the point: no plug-in runs here.
+        EXPECT_EQ(apptest::MessageLines().size(), before + 5) << apptest::MessageLines().join("\n").toStdString();
+    });
+}
+
+// GSI records the instrument sends on its own arrive with every digit and their sign: a GSI-16 slope distance
+// of 12 345.6789 m (in 1/10 mm) and a reflector height of -1.5 m, GSI-16 and GSI-8, as the measurement log
+// shows them; the points are stored.
+TEST_F(PagesEndToEnd, GsiValuesArriveWithTheirSignAndEveryDigit)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain&) {
+        KaPointList* points = app.GetProject()->GetPointList();
+        const int before = int(apptest::MessageLines().size());
+        ASSERT_TRUE(sim.Send("*110001+0000000000000017 21.322+0000000010000000 22.322+0000000010000000 "
+                             "31..06+0000000123456789 87..10-0000000000001500 \r\n"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 1; }, kPatienceMs));
+        ASSERT_TRUE(sim.Send("110002+00000018 21.322+20000000 22.322+10000000 31..00+00012345 87..10-00001500 \r\n"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 2; }, kPatienceMs));
+        const std::vector<std::string> log = Lines(ReadFile(rig.projects.Path("measurements.csv")));
+        ASSERT_EQ(log.size(), 2u);
+        std::cout << log[0] << '\n' << log[1] << '\n';
+        EXPECT_NE(log[0].find("12345.6789"), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find("-1.5000"), std::string::npos) << log[0];
+        EXPECT_NE(log[1].find("12.3450"), std::string::npos) << log[1];
+        EXPECT_NE(log[1].find("-1.5000"), std::string::npos) << log[1];
+        // Nothing refused or missing: the one line says that no drawing took the points (no plug-in runs here).
+        EXPECT_EQ(int(apptest::MessageLines().size()), before + 1) << apptest::MessageLines().join("\n").toStdString();
     });
 }
 

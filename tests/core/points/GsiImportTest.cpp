@@ -1,5 +1,6 @@
 #include "core/points/GsiLineItemizer.h"
 #include "core/points/KaGsiDataItem.h"
+#include "core/points/KaGsiWord.h"
 #include "core/points/KaPointList.h"
 
 #include "tests/core/objects/EventLog.h"
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,32 @@ TEST(KaGsiDataItem, DecodesTheValueOfEachUnit)
         EXPECT_NEAR(item.GetData(c.bit, KaUnitMeter), c.metresOrRadian, 1e-12) << c.word;
         EXPECT_NEAR(item.GetData(c.bit, KaAngleRadian), c.metresOrRadian, 1e-12) << c.word;
     }
+}
+
+// The word reader the import shares with the Leica driver: sign and all digits, or no number at all.
+TEST(KaGsiWord, ReadsTheSignAndEveryDataDigitOrNoNumber)
+{
+    struct Case {
+        const char* word;
+        std::optional<std::int64_t> number;
+    };
+    const Case cases[] = {
+        {"31..06+0000000123456789", 123456789},
+        {"87..10-00001500", -1500},
+        {"81..00-9999999999999999", -9999999999999999},
+        {"31..00+1234567", std::nullopt},          // seven digits
+        {"31..00+123456789", std::nullopt},        // nine
+        {"31..00 00001500", std::nullopt},         // no sign
+        {"31..00+0000150x", std::nullopt},
+        {"31..0", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KaGsiWord(c.word).Number(), c.number) << c.word;
+    EXPECT_DOUBLE_EQ(*KaGsiWord("31..06+0000000123456789").Length(), 12345.6789);
+    EXPECT_DOUBLE_EQ(*KaGsiWord("87..10-00001500").Length(), -1.5);
+    EXPECT_FALSE(KaGsiWord("21.322+10000000").Length()) << "gon is no length";
+    EXPECT_FALSE(KaGsiWord("31..00+00001500").Angle()) << "metres are no angle";
+    EXPECT_EQ(KaGsiWord("31..00+0000150x").LeadingNumber(), 150);
 }
 
 TEST(KaGsiDataItem, ConvertsToTheUnitAskedForAndGivesZeroForWhatItLacks)

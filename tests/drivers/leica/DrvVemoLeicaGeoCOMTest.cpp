@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,8 +141,9 @@ TEST_F(LeicaDriver, MeasurementReplyBecomesARecordAndReturnCodesGoToTheReportWin
 }
 
 // A measurement reply keeps only the values its codes and its values vouch for: warnings keep them all,
-// three codes the angles alone, every error and every communication error none; an impossible value refuses
-// the whole reply.
+// three codes the angles alone, every error and every communication error none (their codes are reported).
+// An impossible or unreadable value is dropped and told, the others are kept; a reply that holds no
+// measurement is told with what it held.
 TEST_F(LeicaDriver, AMeasurementReplyKeepsWhatItsCodesAndValuesVouchFor)
 {
     const std::string good = "0.5,1.5,12.345,2";
@@ -151,46 +153,62 @@ TEST_F(LeicaDriver, AMeasurementReplyKeepsWhatItsCodesAndValuesVouchFor)
         int rpc;
         std::string values; // Hz, V, slope distance, distance mode
         uint32_t kept;      // value flags
-        uint32_t refused;   // refusedFields; the record is refused when not 0
+        uint32_t refused;   // refusedFields
+        const char* told;   // refusedText; the record is refused when this or refused is not empty
     } cases[] = {
-        {"RC_OK", 0, 0, good, 0x0E, 0},
-        {"TMC_NO_FULL_CORRECTION, a warning", 0, 1283, good, 0x0E, 0},
-        {"TMC_ACCURACY_GUARANTEE, an information", 0, 1284, good, 0x0E, 0},
-        {"TMC_ANGLE_OK", 0, 1285, good, 0x06, 0},
-        {"TMC_ANGLE_NO_FULL_CORRECTION", 0, 1288, good, 0x06, 0},
-        {"TMC_ANGLE_ACCURACY_GUARANTEE", 0, 1289, good, 0x06, 0},
-        {"TMC_ANGLE_ERROR", 0, 1290, good, 0, 0},
-        {"TMC_DIST_PPM", 0, 1291, good, 0, 0},
-        {"TMC_DIST_ERROR with a distance of 18 m", 0, 1292, "0.5,1.5,18,2", 0, 0},
-        {"TMC_BUSY", 0, 1293, good, 0, 0},
-        {"TMC_SIGNAL_ERROR", 0, 1294, good, 0, 0},
-        {"AUT_RC_NO_TARGET", 0, 8710, good, 0, 0},
-        {"RC_ABORT", 0, 8, good, 0, 0},
-        {"communication code 3", 3, 0, good, 0, 0},
-        {"RC_COM_TIMEDOUT", 3077, 0, good, 0, 0},
-        {"a distance of -5 m", 0, 0, "0.5,1.5,-5,2", 0, vemo::kHasSlopeDistance},
-        {"a distance of 0", 0, 0, "0.5,1.5,0,2", 0, vemo::kHasSlopeDistance},
-        {"a distance of 1e300 m", 0, 0, "0.5,1.5,1e300,2", 0, vemo::kHasSlopeDistance},
-        {"a distance beyond any total station", 0, 0, "0.5,1.5,20000.001,2", 0, vemo::kHasSlopeDistance},
-        {"the longest distance", 0, 0, "0.5,1.5,20000,2", 0x0E, 0},
-        {"V of 1e300 rad", 0, 0, "0.5,1e300,12.345,2", 0, vemo::kHasV},
-        {"V below 0", 0, 0, "0.5,-0.001,12.345,2", 0, vemo::kHasV},
-        {"V of a full turn", 0, 0, "0.5,6.283185307179586,12.345,2", 0x0E, 0},
-        {"V beyond a full turn, angles only", 0, 1285, "0.5,6.3,0,2", 0, vemo::kHasV},
-        {"a distance of -5 m with angles only", 0, 1285, "0.5,1.5,-5,2", 0x06, 0},
-        {"angles only asked for, distance 0", 0, 0, "0.5,1.5,0,1", 0x06, 0},
+        {"RC_OK", 0, 0, good, 0x0E, 0, ""},
+        {"TMC_NO_FULL_CORRECTION, a warning", 0, 1283, good, 0x0E, 0, ""},
+        {"TMC_ACCURACY_GUARANTEE, an information", 0, 1284, good, 0x0E, 0, ""},
+        {"TMC_ANGLE_OK", 0, 1285, good, 0x06, 0, ""},
+        {"TMC_ANGLE_NO_FULL_CORRECTION", 0, 1288, good, 0x06, 0, ""},
+        {"TMC_ANGLE_ACCURACY_GUARANTEE", 0, 1289, good, 0x06, 0, ""},
+        {"TMC_ANGLE_ERROR", 0, 1290, good, 0, 0, ""},
+        {"TMC_DIST_PPM", 0, 1291, good, 0, 0, ""},
+        {"TMC_DIST_ERROR with a distance of 18 m", 0, 1292, "0.5,1.5,18,2", 0, 0, ""},
+        {"TMC_BUSY", 0, 1293, good, 0, 0, ""},
+        {"TMC_SIGNAL_ERROR", 0, 1294, good, 0, 0, ""},
+        {"AUT_RC_NO_TARGET", 0, 8710, good, 0, 0, ""},
+        {"RC_ABORT", 0, 8, good, 0, 0, ""},
+        {"communication code 3", 3, 0, good, 0, 0, ""},
+        {"RC_COM_TIMEDOUT", 3077, 0, good, 0, 0, ""},
+        {"RC_UNDEFINED as communication code", 1, 0, good, 0, 0, ""},
+        {"RC_UNDEFINED as return code", 0, 1, good, 0, 0, ""},
+        {"a distance of -5 m", 0, 0, "0.5,1.5,-5,2", 0x06, vemo::kHasSlopeDistance, ""},
+        {"a distance of 0", 0, 0, "0.5,1.5,0,2", 0x06, vemo::kHasSlopeDistance, ""},
+        {"a distance of 1e300 m", 0, 0, "0.5,1.5,1e300,2", 0x06, vemo::kHasSlopeDistance, ""},
+        {"a distance beyond any total station", 0, 0, "0.5,1.5,20000.001,2", 0x06, vemo::kHasSlopeDistance, ""},
+        {"the longest distance", 0, 0, "0.5,1.5,20000,2", 0x0E, 0, ""},
+        {"a distance that is no number", 0, 0, "0.5,1.5,inf,2", 0x06, vemo::kHasSlopeDistance, "SD inf"},
+        {"V of 1e300 rad", 0, 0, "0.5,1e300,12.345,2", 0x0A, vemo::kHasV, ""},
+        {"V below 0", 0, 0, "0.5,-0.001,12.345,2", 0x0A, vemo::kHasV, ""},
+        {"V of a full turn", 0, 0, "0.5,6.283185307179586,12.345,2", 0x0E, 0, ""},
+        {"V beyond a full turn, angles only", 0, 1285, "0.5,6.3,0,2", 0x02, vemo::kHasV, ""},
+        {"Hz of 1e300 rad", 0, 0, "1e300,1.5,12.345,2", 0x0C, vemo::kHasHz, ""},
+        {"Hz beyond a full turn", 0, 0, "6.3,1.5,12.345,2", 0x0C, vemo::kHasHz, ""},
+        {"Hz of a full turn", 0, 0, "6.283185307179586,1.5,12.345,2", 0x0E, 0, ""},
+        {"Hz of inf", 0, 0, "inf,1.5,12.345,2", 0x0C, vemo::kHasHz, "Hz inf"},
+        {"Hz of nan", 0, 0, "nan,1.5,12.345,2", 0x0C, vemo::kHasHz, "Hz nan"},
+        {"Hz of 1e300 rad, angles only", 0, 0, "1e300,1.5,0,1", 0x04, vemo::kHasHz, ""},
+        {"a distance of -5 m with angles only", 0, 1285, "0.5,1.5,-5,2", 0x06, 0, ""},
+        {"angles only asked for, distance 0", 0, 0, "0.5,1.5,0,1", 0x06, 0, ""},
+        {"distance mode 0", 0, 0, "0.5,1.5,12.345,0", 0, 0, "0.5,1.5,12.345,0"},
+        {"fewer than four values", 0, 0, "0.5,1.5,12.345", 0, 0, "0.5,1.5,12.345"},
+        {"no value", 0, 0, "", 0, 0, "-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string request = Command(vemo::kMeasureAll).value_or("");
         ASSERT_EQ(request.rfind("%R1Q,17017,1:", 0), 0u) << "every reply frees the one slot: " << request;
+        const std::string values = c.values.empty() ? "" : "," + c.values;
         const int32_t result = Convert("%R1P," + std::to_string(c.communication) + ",1:" + std::to_string(c.rpc) +
-                                       "," + c.values + "\r\n");
+                                       values + "\r\n");
         EXPECT_EQ(result, c.kept ? vemo::kConverted : 0);
-        const uint32_t answered = vemo::kAnswersRequest | (c.refused ? vemo::kRefused : 0u);
+        const bool refused = c.refused != 0 || *c.told != '\0';
+        const uint32_t answered = vemo::kAnswersRequest | (refused ? vemo::kRefused : 0u);
         EXPECT_EQ(record.flags, c.kept | answered);
         EXPECT_EQ(record.refusedFields, c.refused);
-        if (c.kept & vemo::kHasHz) {
+        EXPECT_STREQ(record.refusedText, c.told);
+        if ((c.kept & vemo::kHasHz) && c.values.starts_with("0.5,")) {
             EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - 0.5);
         }
         if (c.kept & vemo::kHasSlopeDistance) {
@@ -226,6 +244,23 @@ TEST_F(LeicaDriver, TheReplyToAGivenUpRequestIsLateAndTheNextRequestIsAnswered)
     EXPECT_TRUE(reports.empty()) << "the late reply's error is not reported";
 }
 
+// Six measurements given up, one after the other: the seventh request shares the first one's identifier,
+// and the first one's late answer (another target, 18 m) is known as late, not taken as the new answer.
+TEST_F(LeicaDriver, ALateAnswerIsNotTakenForANewRequestOfTheSameIdentifier)
+{
+    for (int id = 1; id <= 6; ++id) {
+        EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017," + std::to_string(id) + ":2\r\n");
+        EXPECT_EQ(Command(vemo::kGiveUpRequests), "");
+    }
+    EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n");
+    EXPECT_EQ(Convert("%R1P,0,1:0,0.7,1.5,18,2\r\n"), 0);
+    EXPECT_EQ(record.flags, uint32_t(vemo::kLateAnswer));
+    EXPECT_EQ(Convert("%R1P,0,1:0,0.5,1.5,12.345,2\r\n"), vemo::kConverted);
+    EXPECT_EQ(record.flags, 0x0Eu | vemo::kAnswersRequest);
+    EXPECT_DOUBLE_EQ(double(record.slopeDistance), 12.345);
+    EXPECT_EQ(Command(vemo::kMeasureAll), "%R1Q,17017,1:2\r\n") << "the old requests it overtook are done";
+}
+
 TEST_F(LeicaDriver, AReportStillQueuedWhenTheDriverIsUnloadedIsDelivered)
 {
     ReportWindow window(driver);
@@ -247,6 +282,75 @@ TEST_F(LeicaDriver, GsiRecordsFromTheInstrumentAreAcknowledged)
     EXPECT_EQ(record.pointNumber, 124);
     EXPECT_EQ(Convert("%R1P,0,0:0\r\n"), 0);
     EXPECT_EQ(Command(vemo::kAcknowledge), "");
+}
+
+// GSI records as Leica instruments send them (GSI-8 and GSI-16, word 11 the point, 21 Hz, 22 V, 31 the slope
+// distance, 87 the reflector height): every digit and the sign count in every unit; an impossible value is
+// dropped and named, the possible ones are kept, and a record left without a measured value gives no point.
+TEST_F(LeicaDriver, GsiRecordsKeepEveryDigitAndSignAndDropOnlyImpossibleValues)
+{
+    constexpr double kPi = std::numbers::pi;
+    const double gon = kPi / 200;
+    const struct {
+        const char* what;
+        const char* text;
+        int32_t result;
+        uint32_t kept;    // value flags
+        uint32_t refused; // refusedFields
+        double hzReading, v, distance, reflector; // radians and metres, where kept
+    } cases[] = {
+        {"GSI-8 in gon and mm", "110001+00000017 21.322+12345678 22.322+09000000 31..00+00012345 87..10+00001500 ",
+         vemo::kConverted, 0x4F, 0, 123.45678 * gon, 90 * gon, 12.345, 1.5},
+        {"a reflector height of -1.5 m, GSI-8", "110002+00000018 21.322+10000000 22.322+10000000 31..00+00012345 "
+         "87..10-00001500 ", vemo::kConverted, 0x4F, 0, 100 * gon, 100 * gon, 12.345, -1.5},
+        {"a reflector height of -1.5 m, GSI-16", "*110003+0000000000000019 21.322+0000000010000000 "
+         "22.322+0000000010000000 31..06+0000000000123450 87..10-0000000000001500 ", vemo::kConverted, 0x4F, 0,
+         100 * gon, 100 * gon, 12.345, -1.5},
+        {"GSI-16 distance of 12 345.6789 m in 1/10 mm", "*110004+0000000000000020 21.322+0000000010000000 "
+         "22.322+0000000010000000 31..06+0000000123456789 ", vemo::kConverted, 0x0F, 0, 100 * gon, 100 * gon,
+         12345.6789, 0},
+        {"GSI-16 distance of 10 005 m in mm", "*110005+0000000000000021 21.322+0000000010000000 "
+         "22.322+0000000010000000 31..00+0000000010005000 ", vemo::kConverted, 0x0F, 0, 100 * gon, 100 * gon,
+         10005.0, 0},
+        {"degrees and feet", "110006+00000022 21.323+09000000 22.323+09000000 31..01+00010000 ",
+         vemo::kConverted, 0x0F, 0, kPi / 2, kPi / 2, 3.048, 0},
+        {"DMS and 1/10000 ft", "110007+00000023 21.324+04500000 22.324+09000000 31..07+00100000 ",
+         vemo::kConverted, 0x0F, 0, kPi / 4, kPi / 2, 3.048, 0},
+        {"mil and 1/100 mm", "110008+00000024 21.325+16000000 22.325+16000000 31..08+01234567 ",
+         vemo::kConverted, 0x0F, 0, kPi / 2, kPi / 2, 12.34567, 0},
+        {"a negative Hz within one turn", "110009+00000025 21.322-10000000 22.322+10000000 31..00+00012345 ",
+         vemo::kConverted, 0x0F, 0, -100 * gon, 100 * gon, 12.345, 0},
+        {"a distance of 0 keeps the angles", "110010+00000026 21.322+10000000 22.322+10000000 31..00+00000000 ",
+         vemo::kConverted, 0x07, 0x08, 100 * gon, 100 * gon, 0, 0},
+        {"a distance of -5 m keeps the angles", "110011+00000027 21.322+10000000 22.322+10000000 31..00-00005000 ",
+         vemo::kConverted, 0x07, 0x08, 100 * gon, 100 * gon, 0, 0},
+        {"a GSI-16 distance beyond reach", "*110012+0000000000000028 21.322+0000000010000000 "
+         "31..00+0000000100005000 ", vemo::kConverted, 0x03, 0x08, 100 * gon, 0, 0, 0},
+        {"Hz beyond one turn", "110013+00000029 21.322+0000040000001000 22.322+10000000 31..00+00012345 ",
+         vemo::kConverted, 0x0D, 0x02, 0, 100 * gon, 12.345, 0},
+        {"V below 0", "110014+00000030 21.322+10000000 22.322-10000000 ",
+         vemo::kConverted, 0x03, 0x04, 100 * gon, 0, 0, 0},
+        {"nothing measured left", "110015+00000031 31..00-00005000 87..10+00001500 ", 0, 0, 0x08, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Convert(c.text), c.result);
+        const uint32_t refusedFlag = c.refused ? uint32_t(vemo::kRefused) : 0u;
+        EXPECT_EQ(record.flags, c.kept | refusedFlag);
+        EXPECT_EQ(record.refusedFields, c.refused);
+        if (c.kept & vemo::kHasHz) {
+            EXPECT_NEAR(double(record.hz), testsupport::kHzOfReadingZero - c.hzReading, 1e-12);
+        }
+        if (c.kept & vemo::kHasV) {
+            EXPECT_NEAR(double(record.v), c.v, 1e-12);
+        }
+        if (c.kept & vemo::kHasSlopeDistance) {
+            EXPECT_NEAR(double(record.slopeDistance), c.distance, 1e-9);
+        }
+        if (c.kept & vemo::kHasReflectorHeight) {
+            EXPECT_DOUBLE_EQ(double(record.reflectorHeight), c.reflector);
+        }
+    }
 }
 
 TEST_F(LeicaDriver, RawDataFileIsReadRecordByRecordThroughTheOffset)

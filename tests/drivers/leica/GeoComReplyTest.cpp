@@ -113,10 +113,12 @@ TEST_F(ReplyToRecord, MeasurementReplyGivesTheRecordOfItsDistanceMode)
         const int32_t id = AwaitMeasurement();
         const std::string reply = "%R1P,0," + std::to_string(id) + ":0,0.5,1.5,12.345," + std::to_string(mode) + "\r\n";
         EXPECT_EQ(Convert(reply), flags ? vemo::kConverted : 0) << mode;
-        EXPECT_EQ(record.flags, flags | vemo::kAnswersRequest) << mode;
+        EXPECT_EQ(record.flags, flags | vemo::kAnswersRequest | (flags ? 0u : uint32_t(vemo::kRefused))) << mode;
         EXPECT_EQ(pending.Peek(id), 0) << mode;
-        if (!flags)
+        if (!flags) {
+            EXPECT_EQ(record.refusedText, "0.5,1.5,12.345," + std::to_string(mode)) << "told with what it held";
             continue;
+        }
         EXPECT_DOUBLE_EQ(double(record.hz), testsupport::kHzOfReadingZero - 0.5) << mode;
         EXPECT_DOUBLE_EQ(double(record.v), 1.5) << mode;
         EXPECT_DOUBLE_EQ(double(record.slopeDistance), flags & vemo::kHasSlopeDistance ? 12.345 : 0) << mode;
@@ -125,8 +127,8 @@ TEST_F(ReplyToRecord, MeasurementReplyGivesTheRecordOfItsDistanceMode)
 }
 
 // Each number field is taken only when the whole field is a finite number: a field that is not gives no
-// value and no flag, and the record keeps what was good. The distance mode decides which fields count, so
-// garbage there gives no record.
+// value and no flag, and is told as sent; the record keeps what was good. The distance mode decides which
+// fields count, so garbage there gives no record and the reply is told.
 TEST_F(ReplyToRecord, GarbageFieldsGiveNoValue)
 {
     const std::string overlong(40, '1');
@@ -134,29 +136,31 @@ TEST_F(ReplyToRecord, GarbageFieldsGiveNoValue)
         const char* what;
         std::string values; // Hz, V, distance, distance mode
         uint32_t flags;
+        std::string told; // refusedText
     } cases[] = {
-        {"non-numbers", "xx,yy,zz,2", 0},
-        {"nan and infinities", "nan,inf,-inf,2", 0},
-        {"empty fields", ",,,2", 0},
-        {"blank fields", " , , ,2", 0},
-        {"overlong fields", overlong + "," + overlong + "," + overlong + ",2", 0},
-        {"numbers with trailing garbage", "0.5x,1.5e,12.345abc,2", 0},
-        {"hexadecimal numbers", "0x1p-1,0x1,0x10,2", 0},
-        {"a number too large for a double", "1e999,1.5,12.345,2", vemo::kHasV | vemo::kHasSlopeDistance},
-        {"a bad horizontal angle", "nan,1.5,12.345,2", vemo::kHasV | vemo::kHasSlopeDistance},
-        {"a bad vertical angle", "0.5,1.5.0,12.345,2", vemo::kHasHz | vemo::kHasSlopeDistance},
-        {"a bad distance", "0.5,1.5,inf,2", vemo::kHasHz | vemo::kHasV},
-        {"an overlong distance", "0.5,1.5," + overlong + ",2", vemo::kHasHz | vemo::kHasV},
-        {"a bad distance mode", "0.5,1.5,12.345,2x", 0},
-        {"a distance mode with a fraction", "0.5,1.5,12.345,2.5", 0},
-        {"an empty distance mode", "0.5,1.5,12.345, ", 0},
-        {"blanks around good numbers", " 0.5 , 1.5 , 12.345 , 2 ", 0x0E},
+        {"non-numbers", "xx,yy,zz,2", 0, "Hz xx"},
+        {"nan and infinities", "nan,inf,-inf,2", 0, "Hz nan"},
+        {"empty fields", ",,,2", 0, "2"}, // empty values are no values
+        {"blank fields", " , , ,2", 0, "Hz  "},
+        {"overlong fields", overlong + "," + overlong + "," + overlong + ",2", 0, ("Hz " + overlong).substr(0, 31)},
+        {"numbers with trailing garbage", "0.5x,1.5e,12.345abc,2", 0, "Hz 0.5x"},
+        {"hexadecimal numbers", "0x1p-1,0x1,0x10,2", 0, "Hz 0x1p-1"},
+        {"a number too large for a double", "1e999,1.5,12.345,2", vemo::kHasV | vemo::kHasSlopeDistance, "Hz 1e999"},
+        {"a bad horizontal angle", "nan,1.5,12.345,2", vemo::kHasV | vemo::kHasSlopeDistance, "Hz nan"},
+        {"a bad vertical angle", "0.5,1.5.0,12.345,2", vemo::kHasHz | vemo::kHasSlopeDistance, "V 1.5.0"},
+        {"a bad distance", "0.5,1.5,inf,2", vemo::kHasHz | vemo::kHasV, "SD inf"},
+        {"an overlong distance", "0.5,1.5," + overlong + ",2", vemo::kHasHz | vemo::kHasV, ("SD " + overlong).substr(0, 31)},
+        {"a bad distance mode", "0.5,1.5,12.345,2x", 0, "0.5,1.5,12.345,2x"},
+        {"a distance mode with a fraction", "0.5,1.5,12.345,2.5", 0, "0.5,1.5,12.345,2.5"},
+        {"an empty distance mode", "0.5,1.5,12.345, ", 0, "0.5,1.5,12.345, "},
+        {"blanks around good numbers", " 0.5 , 1.5 , 12.345 , 2 ", 0x0E, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int32_t id = AwaitMeasurement();
         EXPECT_EQ(Convert("%R1P,0," + std::to_string(id) + ":0," + c.values + "\r\n"), c.flags ? vemo::kConverted : 0);
-        EXPECT_EQ(record.flags, c.flags | vemo::kAnswersRequest);
+        EXPECT_EQ(record.flags, c.flags | vemo::kAnswersRequest | (c.told.empty() ? 0u : uint32_t(vemo::kRefused)));
+        EXPECT_EQ(record.refusedText, c.told);
         EXPECT_DOUBLE_EQ(double(record.hz), c.flags & vemo::kHasHz ? testsupport::kHzOfReadingZero - 0.5 : 0);
         EXPECT_DOUBLE_EQ(double(record.v), c.flags & vemo::kHasV ? 1.5 : 0);
         EXPECT_DOUBLE_EQ(double(record.slopeDistance), c.flags & vemo::kHasSlopeDistance ? 12.345 : 0);
@@ -185,18 +189,26 @@ TEST_F(ReplyToRecord, OnlyTheAnswerToAnAwaitedMeasurementGivesARecord)
     EXPECT_EQ(Convert("%R1P,0,1:0,0.5,1.5,12.345,2\r\n"), 0); // slot 1 awaits the laser pointer
     EXPECT_EQ(Convert("%R1P,0,5:0,0.5,1.5,12.345,2\r\n"), 0); // slot 5 is free
     EXPECT_EQ(Convert("%R1P,0,3:0,0.5,1.5\r\n"), 0);           // too few values
-    EXPECT_EQ(record.flags, vemo::kAnswersRequest) << "answered, but with no value";
+    EXPECT_EQ(record.flags, vemo::kAnswersRequest | vemo::kRefused) << "answered, but with no value: told";
+    EXPECT_EQ(record.refusedText, std::string("0.5,1.5"));
     EXPECT_EQ(pending.Peek(3), 0);
 }
 
-TEST_F(ReplyToRecord, ReturnCodeOneChangesNothingAndKeepsTheSlot)
+// A reply with RC_UNDEFINED answers its request all the same: the slot is free, the code is reported, and
+// the program does not wait for another answer.
+TEST_F(ReplyToRecord, ReturnCodeOneAnswersItsRequestAndIsReported)
 {
-    AwaitMeasurement();
-    EXPECT_EQ(Convert("%R1P,1,3:0,0.5,1.5,12.345,2\r\n"), 0);
-    EXPECT_EQ(Convert("%R1P,0,3:1,0.5,1.5,12.345,2\r\n"), 0);
-    EXPECT_EQ(record.flags, 0u);
-    EXPECT_EQ(pending.Peek(3), CGeoComFormater::kMeasDistanceAngle);
-    EXPECT_TRUE(reports.empty());
+    for (const char* reply : {"%R1P,1,3:0,0.5,1.5,12.345,2\r\n", "%R1P,0,3:1,0.5,1.5,12.345,2\r\n"}) {
+        SCOPED_TRACE(reply);
+        CGeoComRPCStack fresh;
+        pending = fresh;
+        ASSERT_EQ(AwaitMeasurement(), 3);
+        EXPECT_EQ(Convert(reply), 0);
+        EXPECT_EQ(record.flags, uint32_t(vemo::kAnswersRequest));
+        EXPECT_EQ(pending.Peek(3), 0);
+    }
+    EXPECT_EQ(reports, (std::vector<std::wstring>{L"RC_UNDEFINED - Unknown error, result unspecified.",
+                                                  L"RC_UNDEFINED - Unknown error, result unspecified."}));
 }
 
 TEST_F(ReplyToRecord, OnlyAnglesValidDropsTheDistanceAndIsReported)

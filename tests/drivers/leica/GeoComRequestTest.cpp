@@ -64,4 +64,39 @@ TEST(GeoComRPCStack, PopFreesTheSlotAndIgnoresIdentifiersOutsideTheTable)
     EXPECT_EQ(pending.Peek(2), 9013);
 }
 
+// A given-up request may still answer: its identifier is not handed out again while another is free, and
+// when all six are given up the one used again is that of the oldest, whose reply comes first and is taken
+// as its own.
+TEST(GeoComRPCStack, GivenUpRequestsKeepTheirIdentifiersAndAnswerBeforeANewOneOfTheSame)
+{
+    CGeoComRPCStack pending;
+    for (int32_t id = 1; id <= 6; ++id) {
+        EXPECT_EQ(pending.Register(17017), id);
+        pending.GiveUp(17017);
+    }
+    EXPECT_EQ(pending.Register(17017), 1);
+    EXPECT_TRUE(pending.IsGivenUp(1)) << "the reply with identifier 1 is the old request's";
+    EXPECT_EQ(pending.Pop(1), 17017);
+    EXPECT_FALSE(pending.IsGivenUp(1)) << "the next one is the new request's";
+    EXPECT_EQ(pending.Pop(1), 17017);
+    EXPECT_EQ(pending.Pop(1), 0);
+    for (int32_t id = 2; id <= 6; ++id)
+        EXPECT_EQ(pending.Peek(id), 0) << "overtaken by the answered one: " << id;
+}
+
+// The instrument answers in the order of the requests: a given-up request that a later answered one overtook
+// will not answer any more, and its identifier is free again; one still awaited is not dropped.
+TEST(GeoComRPCStack, AnAnswerFreesTheGivenUpRequestsItOvertook)
+{
+    CGeoComRPCStack pending;
+    EXPECT_EQ(pending.Register(17017), 1);
+    pending.GiveUp(17017);
+    EXPECT_EQ(pending.Register(1004), 2);
+    EXPECT_EQ(pending.Register(17017), 3);
+    EXPECT_EQ(pending.Pop(3), 17017);
+    EXPECT_EQ(pending.Peek(1), 0);
+    EXPECT_EQ(pending.Peek(2), 1004);
+    EXPECT_EQ(pending.Register(6001), 1);
+}
+
 } // namespace

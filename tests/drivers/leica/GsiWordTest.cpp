@@ -32,22 +32,34 @@ struct ValueCase {
     std::optional<double> distance;
 };
 
-TEST(GsiWord, DecodesAnglesAndDistancesByUnitFromTheLastEightDataCharacters)
+// Every data digit counts (8 in GSI-8, 16 in GSI-16), and the sign counts for lengths as for angles.
+TEST(GsiWord, DecodesEveryUnitWithItsSignAndAllOfItsDigits)
 {
     const ValueCase cases[] = {
         {"21.322+12345678", 123.45678 * kPi / 200, std::nullopt},
         {"21.322-12345678", -123.45678 * kPi / 200, std::nullopt},
         {"21.323+18000000", kPi, std::nullopt},
+        {"21.323-0000000018000000", -kPi, std::nullopt},
         {"21.324+09030150", (90 + 30 / 60.0 + 15.0 / 3600) * kPi / 180, std::nullopt},
+        {"21.324+0000000035959599", (359 + 59 / 60.0 + 59.9 / 3600) * kPi / 180, std::nullopt},
         {"21.325+32000000", kPi, std::nullopt},
-        {"21.322+9999999912345678", 123.45678 * kPi / 200, std::nullopt},
+        {"21.325-0000000032000000", -kPi, std::nullopt},
+        {"21.322+0000000012345678", 123.45678 * kPi / 200, std::nullopt},
+        {"21.322+0000000112345678", 1123.45678 * kPi / 200, std::nullopt},
         {"31..00+00012345", std::nullopt, 12.345},
-        {"31..00-00012345", std::nullopt, 12.345},
+        {"31..00-00005000", std::nullopt, -5.0},
+        {"31..00+0000000100005000", std::nullopt, 100005.0},
         {"31..01+00010000", std::nullopt, 10 * 0.3048},
+        {"31..01-0000000012345000", std::nullopt, -12345 * 0.3048},
         {"31..06+00123456", std::nullopt, 12.3456},
+        {"31..06+0000000123456789", std::nullopt, 12345.6789},
         {"31..07+00010000", std::nullopt, 0.3048},
+        {"31..07+0000001234567890", std::nullopt, 123456.789 * 0.3048},
         {"31..08+00123456", std::nullopt, 1.23456},
         {"31..08+0000000000123456", std::nullopt, 1.23456},
+        {"31..08+0000001234567891", std::nullopt, 12345.67891},
+        {"87..10-00001500", std::nullopt, -1.5},
+        {"87..10-0000000000001500", std::nullopt, -1.5},
         {"31..09+00123456", std::nullopt, std::nullopt},
         {"21.320+12345678", std::nullopt, 12345.678},
     };
@@ -96,7 +108,8 @@ TEST(GsiWord, ReadsIndexPointNumberAndCodeText)
 TEST(GsiWord, GarbageDataGivesNoValue)
 {
     for (const char* text : {"21.322+1234567x", "21.322+12 45678", "21.322+-2345678", "21.322+nan00000",
-                             "21.324+0903015.", "21.322+0000000000000inf", "31..00+0001234x", "31..08+ 0123456"}) {
+                             "21.324+0903015.", "21.322+0000000000000inf", "31..00+0001234x", "31..08+ 0123456",
+                             "31..00 00012345", "21.322x12345678"}) {
         const CGsiWord word(text);
         ASSERT_TRUE(word.IsValid()) << text;
         EXPECT_FALSE(word.GetAngle()) << text;

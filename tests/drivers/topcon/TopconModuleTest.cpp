@@ -144,8 +144,8 @@ TEST_F(TopconModule, ConvertCountsTheOffsetOnFromTheFramesStart)
     EXPECT_EQ(driver.Command(vemo::kMeasureAll), kAll);
 }
 
-// What the driver keeps of a frame: its values when a total station can measure them at all; a frame with an
-// impossible value is refused whole, naming the values it refused.
+// What the driver keeps of a frame: its values when a total station can measure them at all; an impossible
+// value or one that cannot be read is dropped and named, and the frame keeps its other values.
 TEST_F(TopconModule, KeepsOnlyValuesATotalStationCanMeasure)
 {
     // A "?" frame: distance field and its unit letter, vertical field, sign, horizontal field, angle unit.
@@ -159,22 +159,33 @@ TEST_F(TopconModule, KeepsOnlyValuesATotalStationCanMeasure)
         std::string frame;
         uint32_t kept;    // value flags
         uint32_t refused; // refusedFields
+        const char* told; // refusedText
     } cases[] = {
-        {"all good", distanceFrame("000012345", 'm', "0900000", "0450000", 'd'), 0x0E, 0},
-        {"a distance of 0", distanceFrame("000000000", 'm', "0900000", "0450000", 'd'), 0, 0x08},
-        {"a negative distance", distanceFrame("-00005000", 'm', "0900000", "0450000", 'd'), 0, 0x08},
-        {"a distance beyond any total station", distanceFrame("999999999", 'm', "0900000", "0450000", 'd'), 0, 0x08},
-        {"V beyond a full turn in degrees", distanceFrame("000012345", 'm', "3700000", "0450000", 'd'), 0, 0x04},
-        {"V beyond a full turn in gon", distanceFrame("000012345", 'm', "4500000", "0450000", 'g'), 0, 0x04},
-        {"V of a full turn in gon", distanceFrame("000012345", 'm', "4000000", "0450000", 'g'), 0x0E, 0},
-        {"angles only", "<0900000+045000000000d000\x03\r\n", 0x06, 0},
+        {"all good", distanceFrame("000012345", 'm', "0900000", "0450000", 'd'), 0x0E, 0, ""},
+        {"a distance of 0", distanceFrame("000000000", 'm', "0900000", "0450000", 'd'), 0x06, 0x08, ""},
+        {"a negative distance", distanceFrame("-00005000", 'm', "0900000", "0450000", 'd'), 0x06, 0x08, ""},
+        {"a distance beyond any total station", distanceFrame("999999999", 'm', "0900000", "0450000", 'd'), 0x06,
+         0x08, ""},
+        {"a distance that is no number", distanceFrame("00001x345", 'm', "0900000", "0450000", 'd'), 0x06, 0x08,
+         "SD 00001x345m"},
+        {"V beyond a full turn in degrees", distanceFrame("000012345", 'm', "3700000", "0450000", 'd'), 0x0A, 0x04, ""},
+        {"V beyond a full turn in gon", distanceFrame("000012345", 'm', "4500000", "0450000", 'g'), 0x0A, 0x04, ""},
+        {"V of a full turn in gon", distanceFrame("000012345", 'm', "4000000", "0450000", 'g'), 0x0E, 0, ""},
+        {"Hz beyond a full turn in degrees", distanceFrame("000012345", 'm', "0900000", "3700000", 'd'), 0x0C, 0x02,
+         ""},
+        {"Hz beyond a full turn in mil", distanceFrame("000012345", 'm', "0900000", "6500000", 'm'), 0x0C, 0x02,
+         ""},
+        {"an angle unit not known", distanceFrame("000012345", 'm', "0900000", "0450000", 'x'), 0x08, 0x06,
+         "V 0900000 x"},
+        {"angles only", "<0900000+045000000000d000\x03\r\n", 0x06, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MeasurementRecord record;
         EXPECT_EQ(driver.Convert(c.frame.c_str(), record), c.kept ? vemo::kConverted : 0);
-        EXPECT_EQ(record.flags, c.refused ? uint32_t(vemo::kRefused) : c.kept);
+        EXPECT_EQ(record.flags, c.kept | (c.refused ? uint32_t(vemo::kRefused) : 0u));
         EXPECT_EQ(record.refusedFields, c.refused);
+        EXPECT_STREQ(record.refusedText, c.told);
     }
 }
 

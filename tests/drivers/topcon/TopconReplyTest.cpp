@@ -35,6 +35,7 @@ struct Case {
     double hzReading = 0; // signed, radians
     double v = 0;
     double slopeDistance = 0;
+    uint32_t refused = 0; // refusedFields: fields that could not be read
 };
 
 TEST(TopconReply, ReadsFramesByTheirUnitLetters)
@@ -59,8 +60,8 @@ TEST(TopconReply, ReadsFramesByTheirUnitLetters)
         {"angles only", AngleFrame("0900000", '-', "0450000", 'd'), 0x06, -M_PI / 4, M_PI / 2, 0},
         {"angles only in gon", AngleFrame("1000000", '+', "2000000", 'g'), 0x06, M_PI, M_PI / 2, 0},
         {"unknown angle unit: the distance alone", DistanceFrame('?', "000012345", 'm', "0900000", '+', "0450000", 'x'),
-         0x08, 0, 0, 12.345},
-        {"unknown angle unit, angles only", AngleFrame("0900000", '+', "0450000", 'q'), 0},
+         0x08, 0, 0, 12.345, 0x06},
+        {"unknown angle unit, angles only", AngleFrame("0900000", '+', "0450000", 'q'), 0, 0, 0, 0, 0x06},
         {"48 characters", kFrame.substr(0, 48), 0},
         {"another character than ETX at 48", kFrame.substr(0, 48) + "\r\n", 0},
         {"angles only, 25 characters", AngleFrame("0900000", '+', "0450000", 'd').substr(0, 25), 0},
@@ -73,51 +74,52 @@ TEST(TopconReply, ReadsFramesByTheirUnitLetters)
         std::memset(&record, 0xFF, sizeof record);
         int32_t offset = 5;
         EXPECT_EQ(ConvertTopconReply(c.text.c_str(), record, offset), c.flags ? 1 : 0);
-        EXPECT_EQ(record.flags, c.flags);
+        EXPECT_EQ(record.flags, c.flags | (c.refused ? uint32_t(vemo::kRefused) : 0u));
+        EXPECT_EQ(record.refusedFields, c.refused);
         EXPECT_DOUBLE_EQ(double(record.hz), c.flags & vemo::kHasHz ? testsupport::kHzOfReadingZero - c.hzReading : 0);
         EXPECT_DOUBLE_EQ(double(record.v), c.v);
         EXPECT_NEAR(double(record.slopeDistance), c.slopeDistance, 1e-12);
         EXPECT_EQ(record.pointNumber, 0);
         EXPECT_EQ(record.reserved[0] | record.reserved[sizeof record.reserved - 1], 0);
-        if (!c.flags) {
+        if (!c.flags && !c.refused) {
             EXPECT_EQ(offset, 0);
         }
     }
 }
 
 // Every field is taken only when the whole field is a number (the angle groups digits alone): a field that
-// is not gives no value and no flag, and the record keeps what was good. The columns are fixed, so a field
+// is not gives no value and no flag and is told as refused, and the record keeps what was good. The columns are fixed, so a field
 // cannot be longer than its columns; a frame with more characters than its layout is read as usual.
 TEST(TopconReply, GarbageFieldsGiveNoValue)
 {
     constexpr uint32_t kAngles = vemo::kHasHz | vemo::kHasV;
     const Case cases[] = {
         {"distance not a number", DistanceFrame('?', "xxxxxxxxx", 'm', "0900000", '+', "0450000", 'd'), kAngles,
-         M_PI / 4, M_PI / 2},
+         M_PI / 4, M_PI / 2, 0, 0x08},
         {"distance nan", DistanceFrame('?', "      nan", 'm', "0900000", '+', "0450000", 'd'), kAngles, M_PI / 4,
-         M_PI / 2},
+         M_PI / 2, 0, 0x08},
         {"distance inf", DistanceFrame('?', "     -inf", 'm', "0900000", '+', "0450000", 'd'), kAngles, M_PI / 4,
-         M_PI / 2},
+         M_PI / 2, 0, 0x08},
         {"distance empty", DistanceFrame('?', "         ", 'm', "0900000", '+', "0450000", 'd'), kAngles, M_PI / 4,
-         M_PI / 2},
+         M_PI / 2, 0, 0x08},
         {"distance with trailing garbage", DistanceFrame('?', "00012345x", 'm', "0900000", '+', "0450000", 'd'),
-         kAngles, M_PI / 4, M_PI / 2},
+         kAngles, M_PI / 4, M_PI / 2, 0, 0x08},
         {"distance in hexadecimal", DistanceFrame('?', "0x0001234", 'm', "0900000", '+', "0450000", 'd'), kAngles,
-         M_PI / 4, M_PI / 2},
+         M_PI / 4, M_PI / 2, 0, 0x08},
         {"second distance not a number",
          DistanceFrame('R', "000003000", 'm', "0900000", '+', "0450000", 'd', "00000abcd"), kAngles, M_PI / 4,
-         M_PI / 2},
+         M_PI / 2, 0, 0x08},
         {"vertical angle not digits", DistanceFrame('?', "000012345", 'm', "09x0000", '+', "0450000", 'd'),
-         vemo::kHasHz | vemo::kHasSlopeDistance, M_PI / 4, 0, 12.345},
+         vemo::kHasHz | vemo::kHasSlopeDistance, M_PI / 4, 0, 12.345, 0x04},
         {"vertical angle empty", DistanceFrame('?', "000012345", 'm', "       ", '+', "0450000", 'd'),
-         vemo::kHasHz | vemo::kHasSlopeDistance, M_PI / 4, 0, 12.345},
+         vemo::kHasHz | vemo::kHasSlopeDistance, M_PI / 4, 0, 12.345, 0x04},
         {"vertical angle signed", DistanceFrame('?', "000012345", 'm', "-900000", '+', "0450000", 'd'),
-         vemo::kHasHz | vemo::kHasSlopeDistance, M_PI / 4, 0, 12.345},
+         vemo::kHasHz | vemo::kHasSlopeDistance, M_PI / 4, 0, 12.345, 0x04},
         {"horizontal angle nan", DistanceFrame('?', "000012345", 'm', "0900000", '+', "nan0000", 'g'),
-         vemo::kHasV | vemo::kHasSlopeDistance, 0, 90 * M_PI / 200, 12.345},
-        {"every field garbage", DistanceFrame('?', "    inf  ", 'm', "abcdefg", '+', "  nan  ", 'd'), 0},
-        {"angles only, vertical garbage", AngleFrame("0x00000", '+', "0450000", 'd'), vemo::kHasHz, M_PI / 4},
-        {"angles only, both garbage", AngleFrame("inf    ", '+', "       ", 'd'), 0},
+         vemo::kHasV | vemo::kHasSlopeDistance, 0, 90 * M_PI / 200, 12.345, 0x02},
+        {"every field garbage", DistanceFrame('?', "    inf  ", 'm', "abcdefg", '+', "  nan  ", 'd'), 0, 0, 0, 0, 0x0E},
+        {"angles only, vertical garbage", AngleFrame("0x00000", '+', "0450000", 'd'), vemo::kHasHz, M_PI / 4, 0, 0, 0x04},
+        {"angles only, both garbage", AngleFrame("inf    ", '+', "       ", 'd'), 0, 0, 0, 0, 0x06},
         {"more characters than the layout", kFrame + "trailing text\r\n", 0x0E, M_PI / 4, M_PI / 2, 12.345},
     };
     for (const Case& c : cases) {
@@ -126,7 +128,8 @@ TEST(TopconReply, GarbageFieldsGiveNoValue)
         std::memset(&record, 0xFF, sizeof record);
         int32_t offset = 0;
         EXPECT_EQ(ConvertTopconReply(c.text.c_str(), record, offset), c.flags ? 1 : 0);
-        EXPECT_EQ(record.flags, c.flags);
+        EXPECT_EQ(record.flags, c.flags | (c.refused ? uint32_t(vemo::kRefused) : 0u));
+        EXPECT_EQ(record.refusedFields, c.refused);
         EXPECT_DOUBLE_EQ(double(record.hz), c.flags & vemo::kHasHz ? testsupport::kHzOfReadingZero - c.hzReading : 0);
         EXPECT_DOUBLE_EQ(double(record.v), c.v);
         EXPECT_NEAR(double(record.slopeDistance), c.slopeDistance, 1e-12);

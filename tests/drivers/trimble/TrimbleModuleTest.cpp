@@ -152,8 +152,9 @@ TEST_P(TrimbleModule, ConvertsTheRepliesOfItsBuildAndLeavesTheOffset)
     EXPECT_EQ(driver.Command(vemo::kMeasureDistance), build.dist);
 }
 
-// What each build keeps of a reply: its values when they can be measured at all; a reply with an impossible
-// value is refused whole, naming the values it refused.
+// What each build keeps of a reply: its values when they can be measured at all; an impossible value or one
+// that cannot be read is dropped and named, the others are kept, and a reply left without a measured value
+// gives no measurement.
 TEST(TrimbleModules, KeepOnlyValuesATotalStationCanMeasure)
 {
     const kasotest::TempRegistry reg;
@@ -163,38 +164,57 @@ TEST(TrimbleModules, KeepOnlyValuesATotalStationCanMeasure)
         std::string reply;
         uint32_t kept;    // value flags
         uint32_t refused; // refusedFields
+        const char* told; // refusedText
     } cases[] = {
-        {"M5 all good", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD 12.345", 0x0F, 0},
-        {"M5 a distance of -5 m", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD -5", 0, 0x08},
-        {"M5 a distance of 0", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD 0", 0, 0x08},
-        {"M5 a distance of 1e300 m", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD 1e300", 0, 0x08},
-        {"M5 V of 1e300 rad", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 1e300|SD 12.345", 0, 0x04},
-        {"M5 V beyond a full turn", DRV_TRIMBLE, "For M5|IP 7|V1 400.001 gon", 0, 0x04},
-        {"M5 V of a full turn", DRV_TRIMBLE, "For M5|IP 7|V1 400 gon", 0x05, 0},
-        {"M5 a negative V and a distance of 0", DRV_TRIMBLE, "For M5|IP 7|V1 -1 gon|SD 0", 0, 0x0C},
-        {"M5 heights alone", DRV_TRIMBLE, "For M5|ih 1.6|th 1.3", 0xC0, 0},
-        {"Geodimeter all good", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=100\r\n9=12.345>", 0x0E, 0},
-        {"Geodimeter a distance of -5 m", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=100\r\n9=-5>", 0, 0x08},
-        {"Geodimeter a distance beyond reach", DRV_TRIMBLE_GEODIMETER, "7=100\r\n9=25000>", 0, 0x08},
-        {"Geodimeter V of 1e300 gon", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=1e300\r\n9=5>", 0, 0x04},
+        {"M5 all good", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD 12.345", 0x0F, 0, ""},
+        {"M5 a distance of -5 m", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD -5", 0x07, 0x08, ""},
+        {"M5 a distance of 0", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD 0.000 m", 0x07, 0x08, ""},
+        {"M5 a distance of 1e300 m", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 100 gon|SD 1e300", 0x07, 0x08, ""},
+        {"M5 V of 1e300 rad", DRV_TRIMBLE, "For M5|IP 7|Hz 100 gon|V1 1e300|SD 12.345", 0x0B, 0x04, "V1 1e300"},
+        {"M5 V beyond a full turn", DRV_TRIMBLE, "For M5|IP 7|V1 400.001 gon", 0, 0x04, ""},
+        {"M5 V of a full turn", DRV_TRIMBLE, "For M5|IP 7|V1 400 gon", 0x05, 0, ""},
+        {"M5 a negative V and a distance of 0", DRV_TRIMBLE, "For M5|IP 7|V1 -1 gon|SD 0", 0, 0x0C, ""},
+        {"M5 heights alone", DRV_TRIMBLE, "For M5|ih 1.6|th 1.3", 0xC0, 0, ""},
+        {"M5 Hz of 1e300 gon", DRV_TRIMBLE, "For M5|IP 7|Hz 1e300 gon|V1 100 gon|SD 12.345", 0x0D, 0x02, ""},
+        {"M5 Hz of a full turn", DRV_TRIMBLE, "For M5|IP 7|Hz 400 gon|SD 12.345", 0x0B, 0, ""},
+        {"M5 Hz beyond a full turn", DRV_TRIMBLE, "For M5|IP 7|Hz 400.001 gon|SD 12.345", 0x09, 0x02, ""},
+        {"M5 in DMS", DRV_TRIMBLE, "For M5|IP 7|Hz 123.4520 DMS|V1 90.0000 DMS|SD 12.345", 0x09, 0x06,
+         "Hz 123.4520 DMS"},
+        {"M5 in mil, nothing measured left", DRV_TRIMBLE, "For M5|IP 7|Hz 1600.000 mil", 0, 0x02, "Hz 1600.000 mil"},
+        {"M5 in an unknown unit", DRV_TRIMBLE, "For M5|IP 7|Hz 1.5 rad|V1 1.5 rad", 0, 0x06, "Hz 1.5 rad"},
+        {"M5 data line in feet and DMS", DRV_TRIMBLE,
+         "For M5|Adr 00176|TI  DDKS S402 4201          |SD        40.503 ft  |Hz      123.4520 DMS |V1       "
+         "90.0000 DMS | ", 0x08, 0x06, "Hz 123.4520 DMS"},
+        {"M5 data line in gon and metres", DRV_TRIMBLE,
+         "For M5|Adr 00177|TI  DDKS S402 4202          |SD        12.345 m   |Hz      123.4567 gon |V1       "
+         "98.7654 gon | ", 0x0E, 0, ""},
+        {"Geodimeter all good", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=100\r\n9=12.345>", 0x0E, 0, ""},
+        {"Geodimeter the id last", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=100\r\n9=12.345\r\n5=17>", 0x0F, 0, ""},
+        {"Geodimeter a distance of -5 m", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=100\r\n9=-5>", 0x06, 0x08, ""},
+        {"Geodimeter a distance beyond reach", DRV_TRIMBLE_GEODIMETER, "7=100\r\n9=25000>", 0x02, 0x08, ""},
+        {"Geodimeter V of 1e300 gon", DRV_TRIMBLE_GEODIMETER, "7=100\r\n8=1e300\r\n9=5>", 0x0A, 0x04, ""},
+        {"Geodimeter Hz of 1e300 gon", DRV_TRIMBLE_GEODIMETER, "5=17\r\n7=1e300\r\n8=100\r\n9=5>", 0x0D, 0x02, ""},
+        {"Geodimeter Hz alone of 1e300 gon", DRV_TRIMBLE_GEODIMETER, "7=1e300>", 0, 0x02, ""},
+        {"Geodimeter Hz that is no number", DRV_TRIMBLE_GEODIMETER, "7=1e300e\r\n8=100>", 0x04, 0x02, "7=1e300e"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const kasotest::LoadedDriver driver(c.path);
         MeasurementRecord record;
-        EXPECT_EQ(driver.Convert(c.reply.c_str(), record), c.kept ? vemo::kConverted : 0);
-        EXPECT_EQ(record.flags, c.refused ? uint32_t(vemo::kRefused) : c.kept);
+        EXPECT_EQ(driver.Convert(c.reply.c_str(), record), c.kept != 0 ? vemo::kConverted : 0);
+        EXPECT_EQ(record.flags, c.kept | (c.refused ? uint32_t(vemo::kRefused) : 0u));
         EXPECT_EQ(record.refusedFields, c.refused);
+        EXPECT_STREQ(record.refusedText, c.told);
     }
 }
 
 // A job file exported from a Geodimeter instrument gives its points one by one through the offset; a point
-// with an impossible value is refused and the points after it still come.
+// with an impossible value keeps its other values and the points after it still come.
 TEST(TrimbleModules, GeodimeterJobFileGivesOnePointAtATime)
 {
     const kasotest::TempRegistry reg;
     const kasotest::LoadedDriver driver(DRV_TRIMBLE_GEODIMETER);
-    const std::string job = "50=NORD\r\n2=S1\r\n3=1.6\r\n5=1\r\n7=10\r\n8=100\r\n9=5\r\n"
+    const std::string job = "50=NORD\r\n2=S1\r\n3=1.6\r\n7=0.0000\r\n9=25.000\r\n5=1\r\n7=10\r\n8=100\r\n"
                             "5=2\r\n7=20\r\n8=100\r\n9=-5\r\n5=3\r\n7=30\r\n8=100\r\n9=7\r\n";
     std::vector<std::pair<int32_t, uint32_t>> read; // result and flags of each call
     std::vector<int32_t> points;
@@ -208,11 +228,11 @@ TEST(TrimbleModules, GeodimeterJobFileGivesOnePointAtATime)
             points.push_back(record.pointNumber);
     } while (result & vemo::kMoreRecords);
     EXPECT_EQ(read, (std::vector<std::pair<int32_t, uint32_t>>{
-                        {vemo::kMoreRecords, 0},
-                        {vemo::kConverted | vemo::kMoreRecords, 0x0F},
-                        {vemo::kMoreRecords, vemo::kRefused},
-                        {vemo::kConverted, 0x0F}}));
-    EXPECT_EQ(points, (std::vector<int32_t>{1, 3}));
+                        {vemo::kConverted | vemo::kMoreRecords, 0x07},
+                        {vemo::kConverted | vemo::kMoreRecords, 0x07 | vemo::kRefused},
+                        {vemo::kConverted, 0x0F}}))
+        << "the head's backsight (7=0, 9=25) is no point and goes into none";
+    EXPECT_EQ(points, (std::vector<int32_t>{1, 2, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, TrimbleModule, ::testing::ValuesIn(kBuilds),
