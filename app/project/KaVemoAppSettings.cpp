@@ -141,6 +141,23 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
+// The field holds the same value in both records.
+bool SameField(const S& a, const S& b, const Entry& entry)
+{
+    return std::visit(Overloaded{
+                          [&](SerialConfig S::*field) {
+                              return DcbRecord::ToBytes((a.*field).GetDCB()) == DcbRecord::ToBytes((b.*field).GetDCB());
+                          },
+                          [&](auto field) { return a.*field == b.*field; },
+                      },
+                      entry.field);
+}
+
+void CopyField(S& to, const S& from, const Entry& entry)
+{
+    std::visit([&](auto field) { to.*field = from.*field; }, entry.field);
+}
+
 } // namespace
 
 KaVemoAppSettings::KaVemoAppSettings() = default;
@@ -159,6 +176,9 @@ int KaVemoAppSettings::Load()
                    },
                    entry.field);
     }
+    auto stored = std::make_shared<KaVemoAppSettings>(*this);
+    stored->m_stored.reset();
+    m_stored = std::move(stored);
     return 0;
 }
 
@@ -166,7 +186,10 @@ int KaVemoAppSettings::Save() const
 {
     const CRegistry reg(HKEY_CURRENT_USER);
     int failed = 0;
+    auto stored = std::make_shared<KaVemoAppSettings>(m_stored ? *m_stored : *this);
     for (const Entry& entry : kEntries) {
+        if (m_stored && SameField(*this, *m_stored, entry))
+            continue;
         const wchar_t* name = entry.name;
         const bool saved = std::visit(
             Overloaded{
@@ -177,10 +200,16 @@ int KaVemoAppSettings::Save() const
                 [&](SerialConfig S::*field) { return SaveSerialConfig(reg, name, this->*field); },
             },
             entry.field);
-        if (!saved) {
+        if (saved) {
+            CopyField(*stored, *this, entry);
+        } else {
             KaApplicationLogger::Log(2, L"Einstellung \"%ls\" konnte nicht gespeichert werden.", name);
             ++failed;
         }
     }
+    stored->m_stored.reset();
+    // A record never loaded does not know what the registry holds for the values that failed.
+    if (m_stored || failed == 0)
+        m_stored = std::move(stored);
     return failed;
 }
