@@ -10,8 +10,9 @@
 //   nested  asks for the station, never acknowledges the answer, and asks again every 1.6 s, acknowledging each
 //           nested answer just before it asks again
 //   list    asks for the point list, reads all of it and never acknowledges it
-// Prints the longest wait for the window thread before the attack (one second of knocks), during it, when the
-// main program dropped the connection, and how many bytes the answers held.
+// After SECONDS the peer stops attacking and only reads until it is dropped. Prints the longest wait for the
+// window thread before the attack (one second of knocks) and from its start until the main program dropped the
+// connection, when that was, and how many bytes the answers held.
 
 #include "app/project/CVemoProject.h"
 #include "core/util/KaTextCodec.h"
@@ -148,9 +149,12 @@ int Attack(const std::string& attack, double seconds)
         std::printf("unknown attack %s\n", attack.c_str());
         return 2;
     }
-    while (Clock::now() < end && peer.Drain())
+    // The attack is over; the peer goes on reading without answering until it is dropped.
+    while (Clock::now() < end + std::chrono::seconds(60) && peer.Drain())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const double dropped = Seconds(Clock::now() - start);
+    // The knock that waited while the window thread was held is answered by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::printf("%s: %s after %.1f s, longest wait %.3f s, answers %zu bytes\n", attack.c_str(),
                 peer.Closed() ? "dropped" : "still connected", dropped, knocker.TakeLongest(), answerBytes);
     return 0;

@@ -240,6 +240,19 @@ TEST(KaIpcChannelThreads, ASendEndsAtItsDeadlineWhateverThePeerSendsMeanwhile)
                      return;
              }
          }},
+        {"asks again before it acknowledges the answer to its last question, and never the first message",
+         [&](testsupport::IpcBusyPeer& peer) {
+             KaIpcFrame previous;
+             for (std::uint32_t sequence = 1; std::chrono::steady_clock::now() < patience; ++sequence) {
+                 KaIpcFrame answer;
+                 if (!peer.Write(Message(sequence, kAsk)) || !peer.NextMessage(answer))
+                     return;
+                 if (sequence > 1 && !peer.Write(Ack(previous.sequence, previous.id)))
+                     return;
+                 previous = answer;
+                 std::this_thread::sleep_for(kTimeout * 2 / 3);
+             }
+         }},
     };
     for (const Case& c : cases) {
         SocketPair pair;
