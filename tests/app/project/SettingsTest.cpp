@@ -280,7 +280,8 @@ TEST(KaVemoAppSettings, ASaveWritesOnlyWhatThisProgramChangedSinceItRead)
     EXPECT_EQ(Registry::GetBinary(kKey, "OffsetX"), Real(1.5));
     EXPECT_EQ(Registry::GetText(kKey, "ComPort"), "/dev/ttyUSB1");
     EXPECT_EQ(Registry::GetNumber(kKey, "AutoSaveIntervall"), 5u);
-    EXPECT_FALSE(Registry::GetValue(kKey, "AutoSave")) << "a setting never changed is not written";
+    // What the registry did not hold, and does not hold now, is written, so that the file shows every setting.
+    EXPECT_EQ(Registry::GetNumber(kKey, "AutoSave"), 0u);
 
     // A second save writes what changed since the first.
     ASSERT_TRUE(Registry::SetNumber(kKey, "PointId", 30));
