@@ -407,4 +407,9 @@ bool Registry::SetBinary(const std::string& path, const std::string& name, std::
     return SetValue(path, name, Binary, std::move(data));
 }
 
+std::chrono::nanoseconds Registry::SetFileTimeGrain(std::chrono::nanoseconds grain)
+{
+    return std::chrono::nanoseconds(detail::RegistryCache::s_timeGrain.exchange(grain.count()));
+}
+
 } // namespace kaplat
