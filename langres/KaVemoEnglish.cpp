@@ -51,6 +51,9 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrLanguageAtNextStart, "(from the next start of the program)"},
     {kStrLanguageNotSaved, "The language could not be saved."},
     {kStrTerminalNotSaved, "The terminal could not be saved in \"%ls\" (%ls)."},
+    {kStrNoPrivateFolder, "KaVemo finds no folder that only you may enter and that takes locks (%ls). KaVemo runs "
+                          "without the link to the CAD program and without the guard against being started a second "
+                          "time."},
     {kStrPlaneBadStart, "Internal error: bad starting values"},
     {kStrPlaneTooFewPoints, "At least 3 points are needed to define a plane."},
     {kStrPlaneBadDistribution, "Bad distribution of the points: are they all on one line?"},

@@ -1,4 +1,5 @@
 #include "NamedFileLock.h"
+#include "Hook.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,6 +10,20 @@
 #include <utility>
 
 namespace kaplat {
+namespace {
+
+Hook<NamedFileLock::OpenObserver>& OpenObserverHook()
+{
+    static Hook<NamedFileLock::OpenObserver> hook;
+    return hook;
+}
+
+} // namespace
+
+NamedFileLock::OpenObserver NamedFileLock::SetOpenObserver(OpenObserver observer)
+{
+    return OpenObserverHook().Set(std::move(observer));
+}
 
 NamedFileLock::NamedFileLock(const std::string& path, int flags, mode_t mode)
 {
@@ -18,6 +33,8 @@ NamedFileLock::NamedFileLock(const std::string& path, int flags, mode_t mode)
         m_state = State::CannotOpen;
         return;
     }
+    if (const OpenObserver observer = OpenObserverHook().Get())
+        observer(path);
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         m_error = errno;
         m_state = m_error == EWOULDBLOCK ? State::Busy : State::NoLocks;

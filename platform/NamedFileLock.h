@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 namespace kaplat {
@@ -45,6 +46,10 @@ public:
 
     // True when path (not followed when it is a link) leads to the file open as fd.
     static bool StillNamed(const std::string& path, int fd);
+
+    // Called with the path after the file is opened and before the lock is tried (tests change the name there).
+    using OpenObserver = std::function<void(const std::string& path)>;
+    static OpenObserver SetOpenObserver(OpenObserver observer);
 
 private:
     int m_fd = -1;

@@ -14,6 +14,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -24,6 +29,9 @@ namespace {
 
 using detail::RegistryCache;
 using detail::RegistryKey;
+
+constexpr std::chrono::milliseconds kSettleWait{250};
+constexpr int kSettleRounds = 8;
 
 // Holds the exclusive lock on the registry's lock file while it lives; the system drops it when the
 // process dies, so a killed writer never leaves the registry locked.
@@ -64,7 +72,38 @@ std::string HomeFolder()
     return "/";
 }
 
-// Moves a malformed file to the first free name "<file>.bad", "<file>.bad1", ... and tells the user.
+// Writes the whole registry beside the target and renames it over the target (see AsideFile); a new file
+// is for the user alone. Tells why it failed in error.
+bool Persist(const std::string& path, const std::string& text, std::string* error = nullptr)
+{
+    AsideFile file(path, 0600);
+    if (file.Write(text.data(), text.size()) && file.Commit())
+        return true;
+    DebugOutput::Write("Registry: cannot write " + path + ": " + file.Error() + "\n");
+    if (error)
+        *error = std::strerror(file.ErrorNumber());
+    return false;
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool HoldsValues(const detail::RegistryKey& key)
+{
+    if (!key.Values().empty())
+        return true;
+    for (const auto& [name, sub] : key.SubKeys()) {
+        if (HoldsValues(*sub))
+            return true;
+    }
+    return false;
+}
+
+// Moves a malformed file to the first free name "<file>.bad", "<file>.bad1", ..., writes what could be read
+// of it as the new file, and tells the user.
 bool SetAside(const std::string& path, const std::string& problem)
 {
     std::string aside;
@@ -76,25 +115,22 @@ bool SetAside(const std::string& path, const std::string& problem)
             break;
         }
     }
+    detail::RegistryKey salvaged;
+    std::string ignored;
+    detail::ReadRegistryText(FileText(path), salvaged, ignored, true);
+    const bool kept = HoldsValues(salvaged);
     const bool moved = !aside.empty() && ::rename(path.c_str(), aside.c_str()) == 0;
+    const bool rewritten = moved && kept && Persist(path, detail::WriteRegistryText(salvaged));
     std::string text = "Die Registrierungsdatei \"" + path + "\" ist fehlerhaft (" + problem + ").\n";
-    if (moved)
+    if (rewritten)
+        text += "Sie wurde als \"" + aside + "\" beiseitegelegt; die Einstellungen, die sich lesen ließen, wurden "
+                "übernommen, die übrigen beginnen mit ihren Vorgaben.";
+    else if (moved)
         text += "Sie wurde als \"" + aside + "\" beiseitegelegt; die Einstellungen beginnen mit ihren Vorgaben.";
     else
         text += "Sie konnte nicht beiseitegelegt werden und bleibt unverändert; Änderungen werden nicht gespeichert.";
     MessageBox::Show(text, "KaVemo", MessageBox::Ok | MessageBox::IconWarning);
     return moved;
-}
-
-// Writes the whole registry beside the target and renames it over the target (see AsideFile); a new file
-// is for the user alone.
-bool Persist(const std::string& path, const std::string& text)
-{
-    AsideFile file(path, 0600);
-    if (file.Write(text.data(), text.size()) && file.Commit())
-        return true;
-    DebugOutput::Write("Registry: cannot write " + path + ": " + file.Error() + "\n");
-    return false;
 }
 
 // What a change does to the tree.
@@ -119,11 +155,14 @@ public:
         RegistryCache::State state = m_cache.Refresh(path, problem, &reread);
         // A malformed file is told once, when it is found; the lock keeps a writer from replacing it meanwhile.
         if (state == RegistryCache::State::Malformed && reread) {
-            FileLock lock(path + ".lock");
-            m_cache.Forget();
-            state = m_cache.Refresh(path, problem);
-            if (state == RegistryCache::State::Malformed && SetAside(path, problem))
+            state = Settle(path, problem);
+            if (state == RegistryCache::State::Malformed) {
+                FileLock lock(path + ".lock");
+                m_cache.Forget();
                 state = m_cache.Refresh(path, problem);
+                if (state == RegistryCache::State::Malformed && SetAside(path, problem))
+                    state = m_cache.Refresh(path, problem);
+            }
         }
         Note(state, path, problem);
         return fn(std::as_const(m_cache.Root()));
@@ -148,11 +187,13 @@ public:
         // Writing now would replace settings that could not be read.
         if (state == RegistryCache::State::Unreadable)
             return false;
+        if (state == RegistryCache::State::Malformed)
+            state = Settle(path, problem);
         if (state == RegistryCache::State::Malformed) {
             if (!SetAside(path, problem))
                 return false;
             state = m_cache.Refresh(path, problem);
-            if (state != RegistryCache::State::Missing)
+            if (state != RegistryCache::State::Missing && state != RegistryCache::State::Loaded)
                 return false;
         }
         switch (fn(m_cache.Root())) {
@@ -164,15 +205,35 @@ public:
             break;
         }
         const std::string text = detail::WriteRegistryText(m_cache.Root());
-        if (!Persist(path, text)) {
+        std::string error;
+        if (!Persist(path, text, &error)) {
             m_cache.Forget();
+            if (m_unwritable != path)
+                MessageBox::Show("Die Registrierungsdatei \"" + path + "\" kann nicht geschrieben werden (" + error +
+                                     "); Änderungen der Einstellungen werden nicht gespeichert.",
+                                 "KaVemo", MessageBox::Ok | MessageBox::IconWarning);
+            m_unwritable = path;
             return false;
         }
+        m_unwritable.clear();
         m_cache.Wrote(path, text);
         return true;
     }
 
 private:
+    // A file that does not parse may be half written by an editor that writes in place: it is read again
+    // after a short wait, as long as it keeps changing, before anything is done with it.
+    RegistryCache::State Settle(const std::string& path, std::string& problem)
+    {
+        RegistryCache::State state = RegistryCache::State::Malformed;
+        bool changed = true;
+        for (int round = 0; round < kSettleRounds && changed && state == RegistryCache::State::Malformed; ++round) {
+            std::this_thread::sleep_for(kSettleWait);
+            state = m_cache.Refresh(path, problem, &changed);
+        }
+        return state;
+    }
+
     // Reports a file that cannot be read once, not at every access, and again after it was read in between.
     void Note(RegistryCache::State state, const std::string& path, const std::string& problem)
     {
@@ -183,13 +244,17 @@ private:
         if (m_unreadable == path)
             return;
         m_unreadable = path;
-        DebugOutput::Write("Die Registrierungsdatei \"" + path + "\" kann nicht gelesen werden (" + problem +
-                           "); Einstellungen werden nicht gespeichert.\n");
+        const std::string text = "Die Registrierungsdatei \"" + path + "\" kann nicht gelesen werden (" + problem +
+                                 "); KaVemo beginnt mit den Vorgaben, Änderungen der Einstellungen werden nicht "
+                                 "gespeichert.";
+        DebugOutput::Write(text + "\n");
+        MessageBox::Show(text, "KaVemo", MessageBox::Ok | MessageBox::IconWarning);
     }
 
     std::mutex m_mutex;
     RegistryCache m_cache;
     std::string m_unreadable; // the file last reported as unreadable
+    std::string m_unwritable; // the file last reported as unwritable
 };
 
 Store& TheStore()
@@ -340,6 +405,11 @@ std::optional<std::vector<uint8_t>> Registry::GetBinary(const std::string& path,
 bool Registry::SetBinary(const std::string& path, const std::string& name, std::vector<uint8_t> data)
 {
     return SetValue(path, name, Binary, std::move(data));
+}
+
+std::chrono::nanoseconds Registry::SetFileTimeGrain(std::chrono::nanoseconds grain)
+{
+    return std::chrono::nanoseconds(detail::RegistryCache::s_timeGrain.exchange(grain.count()));
 }
 
 } // namespace kaplat

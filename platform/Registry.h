@@ -6,6 +6,7 @@
 
 #include "PlatformExport.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,6 +64,11 @@ public:
     static bool SetNumber(const std::string& path, const std::string& name, uint32_t number);
     static std::optional<std::vector<uint8_t>> GetBinary(const std::string& path, const std::string& name);
     static bool SetBinary(const std::string& path, const std::string& name, std::vector<uint8_t> data);
+
+    // File systems keep file times in ticks of their own; from now on the file's times are taken as kept in
+    // ticks of grain (0: as the file system gives them). Tests play a file system of whole seconds with it.
+    // Returns the grain before.
+    static std::chrono::nanoseconds SetFileTimeGrain(std::chrono::nanoseconds grain);
 };
 
 } // namespace kaplat

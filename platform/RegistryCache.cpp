@@ -122,9 +122,18 @@ ReadResult ReadWhole(const std::string& path, std::string* text, std::size_t& ha
 
 namespace kaplat::detail {
 
+std::atomic<long long> RegistryCache::s_timeGrain{0};
+
 RegistryCache::Stamp RegistryCache::StampOf(const struct stat& info)
 {
-    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    Stamp stamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    if (const long long grain = s_timeGrain; grain > 0) {
+        for (timespec* time : {&stamp.modified, &stamp.changed}) {
+            const long long ns = registry_cache::Since1970(*time).count() / grain * grain;
+            *time = timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        }
+    }
+    return stamp;
 }
 
 bool RegistryCache::Same(const Stamp& a, const Stamp& b)

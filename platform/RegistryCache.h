@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstddef>
 #include <ctime>
 #include <string>
@@ -34,6 +35,9 @@ public:
     void Wrote(const std::string& path, std::string_view text);
     // The next Refresh reads the file.
     void Forget();
+
+    // The grain of Registry::SetFileTimeGrain, in nanoseconds; 0 while none is set.
+    static std::atomic<long long> s_timeGrain;
 
 private:
     // What tells one state of a file from another.

@@ -110,13 +110,19 @@ void AppendKey(std::string& out, const RegistryKey& key, const std::string& path
 // Reads lines and reports errors with their line number.
 class Reader {
 public:
-    Reader(std::string_view text, RegistryKey& root) : m_text(text), m_root(root) {}
+    // salvage: a line that cannot be read is passed over (and the values of a key line that cannot be read with
+    // it) and reading goes on; Run then tells the first problem.
+    Reader(std::string_view text, RegistryKey& root, bool salvage = false)
+        : m_text(text), m_root(root), m_salvage(salvage)
+    {
+    }
 
     bool Run(std::string& error)
     {
-        if (!ReadHeader())
-            return Fail(error, "die erste Zeile ist nicht \"" + std::string(kHeader) + "\"");
+        if (!ReadHeader() && !Fail(error, "die erste Zeile ist nicht \"" + std::string(kHeader) + "\""))
+            return false;
         RegistryKey* key = nullptr;
+        bool badKey = false; // the values that follow belong to a key line that could not be read
         std::string_view line;
         while (NextLine(line)) {
             line = Trimmed(line);
@@ -124,15 +130,18 @@ public:
                 continue;
             if (line.front() == '[') {
                 key = ReadKeyLine(line);
-                if (!key)
-                    return Fail(error, m_problem);
+                badKey = key == nullptr;
+                if (badKey && !Fail(error, m_problem))
+                    return false;
             } else if (!key) {
-                return Fail(error, "ein Wert vor dem ersten Schlüssel");
-            } else if (!ReadValueLine(line, *key)) {
-                return Fail(error, m_problem);
+                if (!badKey && !Fail(error, "ein Wert vor dem ersten Schlüssel"))
+                    return false;
+            } else if (!ReadValueLine(line, *key) && !Fail(error, m_problem)) {
+                return false;
             }
+            m_problem.clear();
         }
-        return true;
+        return error.empty();
     }
 
 private:
@@ -162,10 +171,12 @@ private:
         return false;
     }
 
+    // Tells the problem (the first one when salvaging); true when reading goes on.
     bool Fail(std::string& error, const std::string& what) const
     {
-        error = "Zeile " + std::to_string(m_line) + ": " + what;
-        return false;
+        if (error.empty())
+            error = "Zeile " + std::to_string(m_line) + ": " + what;
+        return m_salvage;
     }
 
     RegistryKey* ReadKeyLine(std::string_view line)
@@ -355,12 +366,14 @@ private:
     std::size_t m_pos = 0;
     int m_line = 0;
     std::string m_problem;
+    bool m_salvage = false;
 };
 
 } // namespace
 
-bool ReadRegistryText(std::string_view text, RegistryKey& root, std::string& error)
+bool ReadRegistryText(std::string_view text, RegistryKey& root, std::string& error, bool salvage)
 {
+    error.clear();
     std::optional<std::string> converted;
     if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
         converted = Utf16LeToUtf8(reinterpret_cast<const uint8_t*>(text.data()) + 2, text.size() - 2);
@@ -372,7 +385,7 @@ bool ReadRegistryText(std::string_view text, RegistryKey& root, std::string& err
     } else if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }
-    return Reader(text, root).Run(error);
+    return Reader(text, root, salvage).Run(error);
 }
 
 std::string WriteRegistryText(const RegistryKey& root)

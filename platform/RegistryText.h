@@ -10,7 +10,8 @@
 namespace kaplat::detail {
 
 // Fills the empty root from the text; false with a message that names the line when the text is malformed.
-bool ReadRegistryText(std::string_view text, RegistryKey& root, std::string& error);
+// salvage: the lines that cannot be read are passed over, the rest is read, and error names the first.
+bool ReadRegistryText(std::string_view text, RegistryKey& root, std::string& error, bool salvage = false);
 std::string WriteRegistryText(const RegistryKey& root);
 
 } // namespace kaplat::detail

@@ -1,6 +1,7 @@
 #include "app/project/KaLockFile.h"
 
 #include "core/logging/KaDebugOutput.h"
+#include "platform/NamedFileLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,19 +14,18 @@
 namespace lock_file {
 namespace {
 
-// The name still leads to the open file: a holder that went removed it, and it may have been made anew.
-bool StillNamed(const std::string& path, int fd)
+// A lock file of another user may be readable only; flock needs no write permission.
+kaplat::NamedFileLock OpenAndLock(const std::string& path)
 {
-    struct stat named {};
-    struct stat open {};
-    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino;
+    kaplat::NamedFileLock lock(path, O_RDWR | O_CREAT, 0644);
+    if (lock.GetState() == kaplat::NamedFileLock::State::CannotOpen && lock.Error() == EACCES)
+        lock = kaplat::NamedFileLock(path, O_RDONLY);
+    return lock;
 }
 
-// A lock file of another user may be readable only; flock needs no write permission.
-int OpenLockFile(const std::string& path, bool create)
+int OpenLockFile(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == EACCES)
         fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     return fd;
@@ -51,25 +51,25 @@ KaLockFile::~KaLockFile()
 
 KaLockFile::Status KaLockFile::Take()
 {
+    // A holder that went removed its file: a lock got on a file that no longer has the name is tried again.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = lock_file::OpenLockFile(m_path, true);
-        if (fd < 0) {
-            dbgprintf("KaLockFile: cannot open %s, errno %d\n", m_path.c_str(), errno);
-            return Status::Failed;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error == EWOULDBLOCK)
-                return Status::Held;
-            dbgprintf("KaLockFile: cannot lock %s, errno %d\n", m_path.c_str(), error);
-            return Status::Failed;
-        }
-        if (lock_file::StillNamed(m_path, fd)) {
-            m_fd = fd;
+        kaplat::NamedFileLock lock = lock_file::OpenAndLock(m_path);
+        switch (lock.GetState()) {
+        case kaplat::NamedFileLock::State::Held:
+            m_fd = lock.Release();
             return Status::Taken;
+        case kaplat::NamedFileLock::State::Busy:
+            return Status::Held;
+        case kaplat::NamedFileLock::State::Moved:
+            continue;
+        case kaplat::NamedFileLock::State::CannotOpen:
+            dbgprintf("KaLockFile: cannot open %s, errno %d\n", m_path.c_str(), lock.Error());
+            return Status::Failed;
+        case kaplat::NamedFileLock::State::NoLocks:
+        case kaplat::NamedFileLock::State::None:
+            dbgprintf("KaLockFile: cannot lock %s, errno %d\n", m_path.c_str(), lock.Error());
+            return Status::Failed;
         }
-        ::close(fd);
     }
     dbgprintf("KaLockFile: %s keeps changing\n", m_path.c_str());
     return Status::Failed;
@@ -85,7 +85,7 @@ bool KaLockFile::SetHolder(const std::string& line)
 
 bool KaLockFile::IsHeld(const std::string& path)
 {
-    const int fd = lock_file::OpenLockFile(path, false);
+    const int fd = lock_file::OpenLockFile(path);
     if (fd < 0)
         return false;
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;

@@ -15,9 +15,10 @@ namespace {
 
 constexpr std::uint32_t kPointCodes = 8;
 
-void LoadText(const CRegistry& reg, const wchar_t* name, std::wstring& field)
+// Each Load... is true when the registry held a value that the field took.
+bool LoadText(const CRegistry& reg, const wchar_t* name, std::wstring& field)
 {
-    reg.LoadKey(KaVemoAppSettings::RegistryKey, name, field);
+    return reg.LoadKey(KaVemoAppSettings::RegistryKey, name, field) != 0;
 }
 
 bool SaveText(const CRegistry& reg, const wchar_t* name, const std::wstring& field)
@@ -25,11 +26,12 @@ bool SaveText(const CRegistry& reg, const wchar_t* name, const std::wstring& fie
     return reg.SaveKey(KaVemoAppSettings::RegistryKey, name, field.c_str()) != 0;
 }
 
-void LoadFlag(const CRegistry& reg, const wchar_t* name, bool& field)
+bool LoadFlag(const CRegistry& reg, const wchar_t* name, bool& field)
 {
     std::uint32_t value = 0;
-    reg.LoadKey(KaVemoAppSettings::RegistryKey, name, value);
+    const bool read = reg.LoadKey(KaVemoAppSettings::RegistryKey, name, value) != 0;
     field = value != 0;
+    return read;
 }
 
 bool SaveNumber(const CRegistry& reg, const wchar_t* name, std::uint32_t value)
@@ -37,11 +39,13 @@ bool SaveNumber(const CRegistry& reg, const wchar_t* name, std::uint32_t value)
     return reg.SaveKey(KaVemoAppSettings::RegistryKey, name, value) != 0;
 }
 
-void LoadNumber(const CRegistry& reg, const wchar_t* name, std::uint32_t& field, bool (*accept)(std::uint32_t))
+bool LoadNumber(const CRegistry& reg, const wchar_t* name, std::uint32_t& field, bool (*accept)(std::uint32_t))
 {
     std::uint32_t value = 0;
-    if (reg.LoadKey(KaVemoAppSettings::RegistryKey, name, value) && (!accept || accept(value)))
-        field = value;
+    if (!reg.LoadKey(KaVemoAppSettings::RegistryKey, name, value) || (accept && !accept(value)))
+        return false;
+    field = value;
+    return true;
 }
 
 template <std::size_t N>
@@ -58,14 +62,16 @@ bool SaveBytes(const CRegistry& reg, const wchar_t* name, const std::uint8_t* da
     return reg.SaveKey(KaVemoAppSettings::RegistryKey, name, data, static_cast<std::uint32_t>(size)) != 0;
 }
 
-void LoadDouble(const CRegistry& reg, const wchar_t* name, double& field)
+bool LoadDouble(const CRegistry& reg, const wchar_t* name, double& field)
 {
     const auto bytes = LoadBytes<sizeof(double)>(reg, name);
     if (!bytes)
-        return;
+        return false;
     const double value = KaFromLittleEndian<double>(bytes->data());
-    if (std::isfinite(value))
-        field = value;
+    if (!std::isfinite(value))
+        return false;
+    field = value;
+    return true;
 }
 
 bool SaveDouble(const CRegistry& reg, const wchar_t* name, double field)
@@ -81,14 +87,16 @@ bool IsApplicable(const kaplat::Dcb& dcb)
     return kaplat::SerialTermios::ToTermios(dcb, t) == 0;
 }
 
-void LoadSerialConfig(const CRegistry& reg, const wchar_t* name, SerialConfig& field)
+bool LoadSerialConfig(const CRegistry& reg, const wchar_t* name, SerialConfig& field)
 {
     const auto bytes = LoadBytes<kaplat::Dcb::Size>(reg, name);
     if (!bytes)
-        return;
+        return false;
     const auto dcb = DcbRecord::FromBytes(*bytes);
-    if (dcb && IsApplicable(*dcb))
-        field.SetDCB(*dcb);
+    if (!dcb || !IsApplicable(*dcb))
+        return false;
+    field.SetDCB(*dcb);
+    return true;
 }
 
 bool SaveSerialConfig(const CRegistry& reg, const wchar_t* name, const SerialConfig& field)
@@ -141,6 +149,23 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
+// The field holds the same value in both records.
+bool SameField(const S& a, const S& b, const Entry& entry)
+{
+    return std::visit(Overloaded{
+                          [&](SerialConfig S::*field) {
+                              return DcbRecord::ToBytes((a.*field).GetDCB()) == DcbRecord::ToBytes((b.*field).GetDCB());
+                          },
+                          [&](auto field) { return a.*field == b.*field; },
+                      },
+                      entry.field);
+}
+
+void CopyField(S& to, const S& from, const Entry& entry)
+{
+    std::visit([&](auto field) { to.*field = from.*field; }, entry.field);
+}
+
 } // namespace
 
 KaVemoAppSettings::KaVemoAppSettings() = default;
@@ -148,17 +173,22 @@ KaVemoAppSettings::KaVemoAppSettings() = default;
 int KaVemoAppSettings::Load()
 {
     const CRegistry reg(HKEY_CURRENT_USER);
-    for (const Entry& entry : kEntries) {
+    m_unread.assign(std::size(kEntries), false);
+    for (std::size_t i = 0; i < std::size(kEntries); ++i) {
+        const Entry& entry = kEntries[i];
         const wchar_t* name = entry.name;
-        std::visit(Overloaded{
-                       [&](std::wstring S::*field) { LoadText(reg, name, this->*field); },
-                       [&](bool S::*field) { LoadFlag(reg, name, this->*field); },
-                       [&](std::uint32_t S::*field) { LoadNumber(reg, name, this->*field, entry.accept); },
-                       [&](double S::*field) { LoadDouble(reg, name, this->*field); },
-                       [&](SerialConfig S::*field) { LoadSerialConfig(reg, name, this->*field); },
+        m_unread[i] = !std::visit(Overloaded{
+                       [&](std::wstring S::*field) { return LoadText(reg, name, this->*field); },
+                       [&](bool S::*field) { return LoadFlag(reg, name, this->*field); },
+                       [&](std::uint32_t S::*field) { return LoadNumber(reg, name, this->*field, entry.accept); },
+                       [&](double S::*field) { return LoadDouble(reg, name, this->*field); },
+                       [&](SerialConfig S::*field) { return LoadSerialConfig(reg, name, this->*field); },
                    },
                    entry.field);
     }
+    auto stored = std::make_shared<KaVemoAppSettings>(*this);
+    stored->m_stored.reset();
+    m_stored = std::move(stored);
     return 0;
 }
 
@@ -166,7 +196,15 @@ int KaVemoAppSettings::Save() const
 {
     const CRegistry reg(HKEY_CURRENT_USER);
     int failed = 0;
-    for (const Entry& entry : kEntries) {
+    auto stored = std::make_shared<KaVemoAppSettings>(m_stored ? *m_stored : *this);
+    for (std::size_t i = 0; i < std::size(kEntries); ++i) {
+        const Entry& entry = kEntries[i];
+        if (m_stored && SameField(*this, *m_stored, entry)) {
+            // Unchanged here: written only when the registry lacked it at Load and still does.
+            CRegVal now;
+            if (!m_unread[i] || reg.LoadKey(RegistryKey, entry.name, now))
+                continue;
+        }
         const wchar_t* name = entry.name;
         const bool saved = std::visit(
             Overloaded{
@@ -177,10 +215,18 @@ int KaVemoAppSettings::Save() const
                 [&](SerialConfig S::*field) { return SaveSerialConfig(reg, name, this->*field); },
             },
             entry.field);
-        if (!saved) {
+        if (saved) {
+            CopyField(*stored, *this, entry);
+            if (m_stored)
+                m_unread[i] = false;
+        } else {
             KaApplicationLogger::Log(2, L"Einstellung \"%ls\" konnte nicht gespeichert werden.", name);
             ++failed;
         }
     }
+    stored->m_stored.reset();
+    // A record never loaded does not know what the registry holds for the values that failed.
+    if (m_stored || failed == 0)
+        m_stored = std::move(stored);
     return failed;
 }

@@ -6,7 +6,9 @@
 #include "app/instrument/SerialConfig.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class KaVemoAppSettings {
 public:
@@ -23,9 +25,12 @@ public:
     // port cannot take) leaves its field as it was. The six flags read as 0 when missing or unreadable and
     // as 1 for any other number than 0. Returns 0.
     int Load();
-    // Writes every field in the same order, creating the key when it is missing: flags as REG_DWORD 0 or 1,
-    // numbers as REG_DWORD, texts as REG_SZ, the serial configuration as its 28 bytes and each double as
-    // its 8 bytes. 0 when every value was written, else the number of values that were not (each logged).
+    // Writes the fields this program changed since Load read them, and those Load found missing or unreadable
+    // while the registry still lacks them (every field when the record was never loaded), in the same order, creating the key when it is missing: flags as REG_DWORD 0 or 1, numbers as
+    // REG_DWORD, texts as REG_SZ, the serial configuration as its 28 bytes and each double as its 8 bytes. A
+    // value changed elsewhere meanwhile (another program, a text editor) stays unless this program changed the
+    // same field. 0 when every value was written, else the number of values that were not (each logged);
+    // those are tried again at the next save.
     int Save() const;
 
     // Full path of the driver module ("*.vdx").
@@ -60,4 +65,10 @@ public:
     std::uint32_t autoSaveInterval = 10;
     // Non-zero: laser switched on.
     std::uint32_t laser = 0;
+
+private:
+    // The fields as the registry holds them since the last Load or Save; null before the first Load.
+    mutable std::shared_ptr<const KaVemoAppSettings> m_stored;
+    // Per value, in the order of reading: Load found it missing or unreadable, and no save has written it yet.
+    mutable std::vector<bool> m_unread;
 };

@@ -332,6 +332,11 @@ bool CZipWrapper::Unpack(const ZIPENTRY& entry)
         return grown;
     }, unpacked);
     m_length = static_cast<std::uint32_t>(unpacked);
+    if (m_zipReader->LimitPassed())
+        KaApplicationLogger::Log(2, L"Das Element \"%ls\" des Archivs \"%ls\" wurde nicht gelesen: es ergäbe mehr "
+                                    L"als %llu MB.",
+                                 entry.name.c_str(), m_archivePath.c_str(),
+                                 static_cast<unsigned long long>(m_zipReader->Limit() >> 20));
     if (m_lastResult == KaZipOk && !m_buffer && !Allocate(0))
         m_lastResult = KaZipNoAlloc;
     if (m_lastResult != KaZipOk)

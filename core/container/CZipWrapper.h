@@ -64,7 +64,9 @@ public:
     bool HasItem(const std::wstring& itemName);
     // Unpacks the item and checks its trailer; the buffer without the trailer, or null (last result
     // set; items found but unreadable or corrupt are added to the unpack errors). The buffer grows with
-    // the bytes the item really holds: an item holding fewer or more than its size is corrupt.
+    // the bytes the item really holds: an item holding fewer or more than its size is corrupt. An item that
+    // unpacks to more than the archive's limit (KaZipArchiveReader::Limit) is refused with KaZipNoAlloc and a
+    // log entry (level 2).
     void* UnzipItem(const std::wstring& itemName, ZIPENTRY* entry = nullptr);
     // Unpacks the item at index whole, without any checksum test; null on failure (last result set).
     void* UnzipItem(int index, ZIPENTRY* entry = nullptr);

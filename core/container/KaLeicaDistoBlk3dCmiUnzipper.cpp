@@ -10,6 +10,7 @@
 #include "core/util/KaTextCodec.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -77,6 +78,14 @@ void KaLeicaDistoBlk3dCmiUnzipper::ExtractItems()
     KaZipArchiveReader archive;
     if (archive.Open(KaResolvePathNoCase(m_archivePath)) != KaZipOk)
         return;
+    // The folders this walk makes, the deepest last, to be removed again with what it wrote when it is refused.
+    std::vector<std::filesystem::path> made;
+    std::error_code ec;
+    for (const std::wstring& relative : {std::wstring(L"KASOPLANUM_10"), L"KASOPLANUM_10/" + baseName}) {
+        const std::filesystem::path path = KaToNativePath(KaMakeFilename(folder, relative));
+        if (!std::filesystem::exists(path, ec))
+            made.push_back(path);
+    }
     for (int index = 0; index < archive.Count(); ++index) {
         ZIPENTRY entry;
         archive.GetEntry(index, &entry);
@@ -91,10 +100,28 @@ void KaLeicaDistoBlk3dCmiUnzipper::ExtractItems()
             const std::string path = KaToNativePath(KaMakeFilename(folder, relative));
             if (archive.UnpackToFile(index, path) == KaZipOk)
                 m_extractedFiles.push_back(string2wstring(path));
+            else if (archive.LimitPassed())
+                return Refuse(made, archive.Limit());
         } else if (StringContains(entry.name, L"DistoFile.xml")) {
             m_foundDescription = true;
             if (const auto name = ReadDescriptionName(archive, entry))
                 m_name = *name;
+            else if (archive.LimitPassed())
+                return Refuse(made, archive.Limit());
         }
     }
+}
+
+void KaLeicaDistoBlk3dCmiUnzipper::Refuse(const std::vector<std::filesystem::path>& made, std::uint64_t limit)
+{
+    std::error_code ec;
+    for (const std::wstring& file : m_extractedFiles)
+        std::filesystem::remove(KaToNativePath(file), ec);
+    m_extractedFiles.clear();
+    for (auto path = made.rbegin(); path != made.rend(); ++path)
+        std::filesystem::remove(*path, ec);
+    KaApplicationLogger::Log(2,
+                             L"Das Archiv \"%ls\" wurde nicht entpackt: es ergäbe mehr als %llu MB oder mehr, als auf "
+                             L"dem Datenträger frei ist.",
+                             m_archivePath.c_str(), static_cast<unsigned long long>(limit >> 20));
 }

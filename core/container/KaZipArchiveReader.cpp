@@ -4,6 +4,7 @@
 #include "core/util/KaTextCodec.h"
 #include "platform/AsideFile.h"
 
+#include <sys/statvfs.h>
 #include <unzip.h>
 
 #include <algorithm>
@@ -76,6 +77,7 @@ eKaZipResult KaZipArchiveReader::OpenItems(const std::string& path)
     m_zip = unzOpen64(path.c_str());
     if (!m_zip)
         return KaZipCorrupt;
+    m_archiveBytes = std::filesystem::file_size(path, ec);
 
     unz_global_info64 global{};
     int status = unzGetGlobalInfo64(m_zip, &global);
@@ -129,7 +131,12 @@ void KaZipArchiveReader::Close()
     m_zip = nullptr;
     m_items.clear();
     m_byName.clear();
+    m_archiveBytes = 0;
+    m_unpackedToFiles = 0;
+    m_limitPassed = false;
 }
+
+std::uint64_t KaZipArchiveReader::Limit() const { return std::max(kLimitFloor, kLimitRatio * m_archiveBytes); }
 
 eKaZipResult KaZipArchiveReader::GetEntry(int index, ZIPENTRY* entry) const
 {
@@ -166,6 +173,12 @@ eKaZipResult KaZipArchiveReader::Find(const std::wstring& name, ZIPENTRY* entry)
 
 eKaZipResult KaZipArchiveReader::UnpackPieces(int index, const Piece& piece)
 {
+    return UnpackWithin(index, piece, Limit(), KaZipNoAlloc);
+}
+
+eKaZipResult KaZipArchiveReader::UnpackWithin(int index, const Piece& piece, std::uint64_t limit, eKaZipResult passed)
+{
+    m_limitPassed = false;
     const eKaZipResult opened = OpenItem(index);
     if (opened != KaZipOk)
         return opened;
@@ -178,6 +191,10 @@ eKaZipResult KaZipArchiveReader::UnpackPieces(int index, const Piece& piece)
             total += static_cast<std::uint64_t>(count);
             if (total > size)
                 return CloseItem(KaZipCorrupt);
+            if (total > limit) {
+                m_limitPassed = true;
+                return CloseItem(passed);
+            }
             const eKaZipResult taken = piece(chunk.data(), static_cast<std::size_t>(count));
             if (taken != KaZipOk)
                 return CloseItem(taken);
@@ -193,18 +210,25 @@ eKaZipResult KaZipArchiveReader::UnpackPieces(int index, const Piece& piece)
 eKaZipResult KaZipArchiveReader::UnpackInto(int index, const Grow& grow, std::size_t& unpacked)
 {
     unpacked = 0;
+    m_limitPassed = false;
     const eKaZipResult opened = OpenItem(index);
     if (opened != KaZipOk)
         return opened;
     try {
         const std::uint64_t size = m_items[static_cast<std::size_t>(index)].entry.uncompressedSize;
+        const std::uint64_t limit = Limit();
         unsigned char* memory = nullptr;
         std::size_t room = 0;
         int count;
         do {
             if (unpacked == room && room < size) {
-                // Doubling, from one piece up to the size the item claims.
-                room = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(2 * room, kPieceSize), size));
+                if (room >= limit) {
+                    m_limitPassed = true;
+                    return CloseItem(KaZipNoAlloc);
+                }
+                // Doubling, from one piece up to the size the item claims, within the limit.
+                room = static_cast<std::size_t>(
+                    std::min<std::uint64_t>({std::max<std::uint64_t>(2 * room, kPieceSize), size, limit}));
                 memory = grow(room);
                 if (!memory)
                     return CloseItem(KaZipNoAlloc);
@@ -239,12 +263,24 @@ eKaZipResult KaZipArchiveReader::UnpackToFile(int index, const std::string& path
     kaplat::AsideFile file(path);
     if (!file.IsOpen())
         return KaZipNoFile;
-    const eKaZipResult unpacked = UnpackPieces(index, [&file](const unsigned char* piece, std::size_t count) {
-        return file.Write(piece, count) ? KaZipOk : KaZipWrite;
-    });
+    std::uint64_t limit = Limit() - std::min(Limit(), m_unpackedToFiles);
+    struct statvfs space {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &space) == 0) {
+        const std::uint64_t free = std::uint64_t{space.f_bavail} * space.f_frsize;
+        limit = std::min(limit, free - std::min(free, kFreeReserve));
+    }
+    std::uint64_t written = 0;
+    const eKaZipResult unpacked =
+        UnpackWithin(index, [&file, &written](const unsigned char* piece, std::size_t count) {
+            written += count;
+            return file.Write(piece, count) ? KaZipOk : KaZipWrite;
+        }, limit, KaZipWrite);
     if (unpacked != KaZipOk)
         return unpacked;
-    return file.Commit() ? KaZipOk : KaZipWrite;
+    if (!file.Commit())
+        return KaZipWrite;
+    m_unpackedToFiles += written;
+    return KaZipOk;
 }
 
 eKaZipResult KaZipArchiveReader::OpenItem(int index)

@@ -51,6 +51,17 @@ public:
 
     static constexpr std::size_t kPieceSize = 1 << 16;
 
+    // What an item may unpack to, in memory or in a file, and what the files of one archive may hold together:
+    // kLimitRatio times the archive's own size, at least kLimitFloor; a file also leaves kFreeReserve of its
+    // file system free. Deflate packs up to about a thousand to one, real records and streams far less.
+    // Unpacking stops as soon as it passes the limit (KaZipNoAlloc in memory, KaZipWrite to a file, nothing
+    // kept), and LimitPassed tells so until the next unpack.
+    static constexpr std::uint64_t kLimitRatio = 100;
+    static constexpr std::uint64_t kLimitFloor = std::uint64_t{16} << 20;
+    static constexpr std::uint64_t kFreeReserve = std::uint64_t{64} << 20;
+    std::uint64_t Limit() const;
+    bool LimitPassed() const { return m_limitPassed; }
+
 private:
     struct Item {
         ZIPENTRY entry;
@@ -62,9 +73,14 @@ private:
     // Open without its guard against running out of memory.
     eKaZipResult OpenItems(const std::string& path);
     eKaZipResult OpenItem(int index);
+    // UnpackPieces within limit bytes; passing it gives passed.
+    eKaZipResult UnpackWithin(int index, const Piece& piece, std::uint64_t limit, eKaZipResult passed);
     eKaZipResult CloseItem(eKaZipResult result);
 
     void* m_zip = nullptr;
+    std::uint64_t m_archiveBytes = 0;
+    std::uint64_t m_unpackedToFiles = 0;
+    bool m_limitPassed = false;
     std::vector<Item> m_items;
     // The index of the first item of each name, folded to lower case.
     std::unordered_map<std::wstring, int> m_byName;

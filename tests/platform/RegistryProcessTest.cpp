@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 #include "tests/support/KilledSave.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TempRegistry.h"
 
 #include <gtest/gtest.h>
@@ -125,15 +126,22 @@ TEST(RegistryProcesses, AChangeMadeElsewhereIsSeenAtTheNextRead)
         {"it is removed", [&] { std::filesystem::remove(reg.File()); }, std::nullopt},
         {"it is written anew", [&] { reg.WriteFileText(header + "\"word\"=\"alt\"\n"); }, "alt"},
     };
-    ASSERT_TRUE(Registry::SetText("Software\\Seen", "word", "alt"));
-    std::optional<std::string> before = "alt";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(Registry::GetText("Software\\Seen", "word"), before);
-        c.change();
-        EXPECT_EQ(Registry::GetText("Software\\Seen", "word"), c.word);
-        EXPECT_EQ(Registry::GetBinary("Software\\Burst", "w0").has_value(), c.burst);
-        before = c.word;
+    // The file system's own times, and times of whole seconds, in which an edit made right after a read leaves
+    // them as they were.
+    for (const auto grain : {std::chrono::nanoseconds(0), std::chrono::nanoseconds(std::chrono::seconds(1))}) {
+        SCOPED_TRACE(grain.count());
+        const testsupport::ScopedGlobal grained(&Registry::SetFileTimeGrain, grain);
+        ASSERT_TRUE(Registry::DeleteKey("Software\\Burst") || !Registry::ReadKey("Software\\Burst"));
+        ASSERT_TRUE(Registry::SetText("Software\\Seen", "word", "alt"));
+        std::optional<std::string> before = "alt";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(Registry::GetText("Software\\Seen", "word"), before);
+            c.change();
+            EXPECT_EQ(Registry::GetText("Software\\Seen", "word"), c.word);
+            EXPECT_EQ(Registry::GetBinary("Software\\Burst", "w0").has_value(), c.burst);
+            before = c.word;
+        }
     }
     EXPECT_TRUE(reg.Messages().empty());
 }

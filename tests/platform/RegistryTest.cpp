@@ -1,15 +1,22 @@
 #include "platform/Registry.h"
 #include "tests/support/CapturedDebugOutput.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TempRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -256,6 +263,11 @@ TEST_F(RegistryFile, AFileThatCannotBeReadIsLoggedOnceAndNeitherSetAsideNorOverw
     ASSERT_EQ(output.Writes().size(), 1u);
     EXPECT_NE(output.Writes()[0].find("\"" + reg.File() + "\" kann nicht gelesen werden"), std::string::npos)
         << output.Text();
+    // The user is told too, once, with the file and the reason.
+    ASSERT_EQ(reg.Messages().size(), 1u);
+    EXPECT_NE(reg.Messages()[0].find("\"" + reg.File() + "\" kann nicht gelesen werden (Too many open files)"),
+              std::string::npos)
+        << reg.Messages()[0];
     EXPECT_EQ(Registry::GetNumber("X", "v"), 5u);
 
     // A folder where the file should be opens but cannot be read; once read again, the file is news again.
@@ -267,7 +279,77 @@ TEST_F(RegistryFile, AFileThatCannotBeReadIsLoggedOnceAndNeitherSetAsideNorOverw
     EXPECT_EQ(output.Writes().size(), 2u) << output.Text();
     EXPECT_TRUE(std::filesystem::is_directory(reg.File()));
     EXPECT_FALSE(std::filesystem::exists(reg.File() + ".bad"));
+    EXPECT_EQ(reg.Messages().size(), 2u);
+}
+
+// A file that can be read but not written is told at the first save that fails, with the file and the reason,
+// and not again at every further value.
+TEST_F(RegistryFile, AFileThatCannotBeWrittenIsToldOnceAtTheSaveThatFails)
+{
+    ASSERT_TRUE(Registry::SetNumber("X", "v", 5));
+    {
+        const ScopedFileSizeLimit full(16);
+        ASSERT_TRUE(full.IsSet());
+        EXPECT_FALSE(Registry::SetNumber("X", "v", 6));
+        EXPECT_FALSE(Registry::SetNumber("X", "w", 7));
+    }
+    ASSERT_EQ(reg.Messages().size(), 1u);
+    EXPECT_NE(reg.Messages()[0].find("\"" + reg.File() + "\" kann nicht geschrieben werden (File too large)"),
+              std::string::npos)
+        << reg.Messages()[0];
+    EXPECT_EQ(Registry::GetNumber("X", "v"), 5u);
+    EXPECT_TRUE(Registry::SetNumber("X", "v", 6));
+    EXPECT_EQ(reg.Messages().size(), 1u);
+}
+
+// An editor that writes the file in place, slowly: the half-written file is read again after a short wait and
+// taken whole; nothing is set aside and nothing is told.
+TEST_F(RegistryFile, AFileAnEditorIsStillWritingIsReadAgainBeforeAnythingIsSetAside)
+{
+    ASSERT_TRUE(Registry::SetNumber("X", "v", 1));
+    ASSERT_TRUE(Registry::SetNumber("X", "other", 9));
+    const std::string whole = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n\"other\"=dword:9\n"
+                              "\"v\"=dword:00000002\n";
+    const std::size_t half = whole.size() - 10;
+    {
+        std::ofstream file(reg.File(), std::ios::binary | std::ios::trunc);
+        file << whole.substr(0, half);
+    }
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, reg.File().c_str(), IN_OPEN), 0);
+    std::thread editor([&] {
+        // The program opens the half-written file; the editor takes a moment more for the rest.
+        alignas(inotify_event) char events[sizeof(inotify_event) + NAME_MAX + 1];
+        ASSERT_GT(::read(watch, events, sizeof events), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ofstream(reg.File(), std::ios::binary | std::ios::app) << whole.substr(half);
+    });
+    EXPECT_EQ(Registry::GetNumber("X", "v"), 2u);
+    editor.join();
+    ::close(watch);
+    EXPECT_EQ(Registry::GetNumber("X", "other"), 9u);
     EXPECT_TRUE(reg.Messages().empty());
+    EXPECT_FALSE(std::filesystem::exists(reg.File() + ".bad"));
+}
+
+// What is set aside is told, and the settings that could be read of it are kept.
+TEST_F(RegistryFile, TheReadableSettingsOfAMalformedFileAreKept)
+{
+    reg.WriteFileText("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\KaVemo]\n"
+                      "\"PointId\"=dword:0000002a\n\"ComPort\"=\"/dev/ttyUSB0\n\"Laser\"=dword:1\n"
+                      "[HKEY_CURRENT_USER\\Software\\Broken\n\"Lost\"=dword:1\n");
+    EXPECT_EQ(Registry::GetNumber("Software\\KaVemo", "PointId"), 42u);
+    EXPECT_EQ(Registry::GetNumber("Software\\KaVemo", "Laser"), 1u);
+    EXPECT_FALSE(Registry::GetText("Software\\KaVemo", "ComPort"));
+    EXPECT_FALSE(Registry::GetNumber("Software\\Broken", "Lost"));
+    ASSERT_EQ(reg.Messages().size(), 1u);
+    EXPECT_NE(reg.Messages()[0].find("\"" + reg.File() + ".bad\""), std::string::npos) << reg.Messages()[0];
+    EXPECT_NE(reg.Messages()[0].find("Zeile 5"), std::string::npos) << reg.Messages()[0];
+    EXPECT_NE(reg.Messages()[0].find("übernommen"), std::string::npos) << reg.Messages()[0];
+    // The new file holds them, so that a save of one value does not lose the others.
+    ASSERT_TRUE(Registry::SetNumber("Software\\KaVemo", "Laser", 0));
+    EXPECT_NE(reg.FileText().find("\"PointId\"=dword:0000002a"), std::string::npos) << reg.FileText();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "vemotools/ipc/KaIpcChannel.h"
 #include "vemotools/ipc/KaIpcFrameReader.h"
 #include "vemotools/ipc/KaIpcReadySet.h"
+#include "tests/support/IpcBusyPeer.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/vemotools/IpcTestFrames.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -206,37 +208,137 @@ TEST(KaIpcChannelThreads, AnOuterSendsAcknowledgementThatComesWhileAnInnerSendWa
     EXPECT_TRUE(ackOfPeerMessage.AcknowledgesHandled());
 }
 
-// Handling the peer's message takes this side longer than its time-out; the time is its own, not the peer's, so
-// the send that waits meanwhile still takes the acknowledgement that comes right after.
-TEST(KaIpcChannelThreads, TheTimeSpentHandlingThePeersMessagesIsNotCountedAgainstThePeer)
+// However the peer keeps the channel busy while a send waits for an acknowledgement that never comes, the send
+// ends at its deadline and drops the peer, while the peer is still at it: the thread that sends is served again.
+TEST(KaIpcChannelThreads, ASendEndsAtItsDeadlineWhateverThePeerSendsMeanwhile)
 {
     constexpr auto kTimeout = std::chrono::milliseconds(300);
+    constexpr std::uint32_t kAsk = 50;
+    constexpr std::uint32_t kAnswer = 60;
+    struct Case {
+        const char* what;
+        // Plays the peer after it read the send's message, which it never acknowledges; returns when closed.
+        std::function<void(testsupport::IpcBusyPeer&)> play;
+    };
+    const auto patience = std::chrono::steady_clock::now() + testsupport::kPatience;
+    const Case cases[] = {
+        {"refused messages back to back",
+         [&](testsupport::IpcBusyPeer& peer) {
+             for (std::uint32_t sequence = 1; std::chrono::steady_clock::now() < patience; ++sequence) {
+                 if (!peer.Write(Message(sequence, 99)))
+                     return;
+             }
+         }},
+        {"asks again and again, acknowledging only the answers, each just before it asks again",
+         [&](testsupport::IpcBusyPeer& peer) {
+             for (std::uint32_t sequence = 1; std::chrono::steady_clock::now() < patience; ++sequence) {
+                 KaIpcFrame answer;
+                 if (!peer.Write(Message(sequence, kAsk)) || !peer.NextMessage(answer))
+                     return;
+                 std::this_thread::sleep_for(kTimeout * 2 / 3);
+                 if (!peer.Write(Ack(answer.sequence, answer.id)))
+                     return;
+             }
+         }},
+        {"asks again before it acknowledges the answer to its last question, and never the first message",
+         [&](testsupport::IpcBusyPeer& peer) {
+             KaIpcFrame previous;
+             for (std::uint32_t sequence = 1; std::chrono::steady_clock::now() < patience; ++sequence) {
+                 KaIpcFrame answer;
+                 if (!peer.Write(Message(sequence, kAsk)) || !peer.NextMessage(answer))
+                     return;
+                 if (sequence > 1 && !peer.Write(Ack(previous.sequence, previous.id)))
+                     return;
+                 previous = answer;
+                 std::this_thread::sleep_for(kTimeout * 2 / 3);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SocketPair pair;
+        KaIpcReadySet readySet;
+        KaIpcChannel* self = nullptr;
+        KaIpcChannel channel(readySet, [&](std::uint32_t id, std::span<const unsigned char>) {
+            if (id == kAsk)
+                self->Send(kAnswer, {});
+            return id == kAsk;
+        });
+        self = &channel;
+        channel.SetTimeout(kTimeout);
+        channel.Attach(KaUniqueFd(::dup(pair.near.Get())), 0);
+        pair.near.Reset();
+
+        bool droppedWhileBusy = false;
+        std::thread peerThread([&] {
+            testsupport::IpcBusyPeer peer(pair.far.Get());
+            KaIpcFrame sent;
+            if (peer.Next(sent))
+                c.play(peer);
+            droppedWhileBusy = peer.Closed();
+        });
+        const KaIpcSendResult result = channel.Send(40, {});
+        peerThread.join();
+        // The send itself timed out, or a send inside it did and dropped the peer under it.
+        EXPECT_TRUE(result == KaIpcSendResult::TimedOut || result == KaIpcSendResult::PeerLost) << c.what;
+        EXPECT_TRUE(droppedWhileBusy) << c.what;
+        EXPECT_FALSE(channel.IsConnected()) << c.what;
+    }
+}
+
+// A large payload gets the time a slow machine needs for it on top of the time-out, far less than a second per
+// MiB: the window thread that waits for a peer that took the whole point list of a large project and never
+// answers is not held for half a minute.
+TEST(KaIpcChannel, ALargePayloadGetsTheTimeASlowMachineNeedsForItNotASecondPerMiB)
+{
+    using std::chrono::milliseconds;
+    constexpr milliseconds kTimeout = KaIpcChannel::kDefaultTimeout;
+    EXPECT_EQ(KaIpcChannel::SendTime(kTimeout, 0), kTimeout);
+    EXPECT_EQ(KaIpcChannel::SendTime(kTimeout, 1000), kTimeout);
+    // The point list of a project of 200 000 points.
+    const std::size_t list = 25'000'000;
+    EXPECT_GT(KaIpcChannel::SendTime(kTimeout, list), kTimeout + milliseconds(500));
+    EXPECT_LE(KaIpcChannel::SendTime(kTimeout, list), kTimeout + milliseconds(2000));
+}
+
+// A peer that keeps sending cannot hold the thread that dispatches: it gets the thread back after a slice, and
+// what is left keeps the ready set readable, so the next turn of the event loop goes on with it.
+TEST(KaIpcChannel, DispatchingHandsTheThreadBackWhileMessagesAreLeft)
+{
+    constexpr int kMessages = 400;
     SocketPair pair;
     KaIpcReadySet readySet;
-    const auto start = std::chrono::steady_clock::now();
+    int handled = 0;
     KaIpcChannel channel(readySet, [&](std::uint32_t, std::span<const unsigned char>) {
-        // A long handler: it returns once twice the time-out has passed since the send began.
-        while (std::chrono::steady_clock::now() - start < 2 * kTimeout)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++handled;
         return true;
     });
-    channel.SetTimeout(kTimeout);
     channel.Attach(KaUniqueFd(::dup(pair.near.Get())), 0);
     pair.near.Reset();
-
-    std::thread peer([&] {
-        const KaIpcFrame sent = ReadFrame(pair.far.Get());
-        pair.Write(Message(1, 50));
-        const KaIpcFrame handled = ReadFrame(pair.far.Get());
-        EXPECT_EQ(handled.kind, KaIpcFrame::Acknowledge);
-        // A channel that gave up has closed the connection.
-        const Bytes ack = Ack(sent.sequence, sent.id);
-        ::send(pair.far.Get(), ack.data(), ack.size(), MSG_NOSIGNAL);
+    Bytes flood;
+    for (int i = 1; i <= kMessages; ++i) {
+        const Bytes message = Message(static_cast<std::uint32_t>(i), 31);
+        flood.insert(flood.end(), message.begin(), message.end());
+    }
+    pair.Write(flood);
+    // The peer takes the acknowledgements, so that none waits for room.
+    std::thread drain([&] {
+        unsigned char buffer[4096];
+        while (::read(pair.far.Get(), buffer, sizeof buffer) > 0) {
+        }
     });
-    const KaIpcSendResult result = channel.Send(40, {});
-    peer.join();
-    EXPECT_EQ(result, KaIpcSendResult::Delivered);
-    EXPECT_TRUE(channel.IsConnected());
+
+    EXPECT_TRUE(channel.DispatchReady());
+    EXPECT_GT(handled, 0);
+    EXPECT_LT(handled, kMessages);
+    int turns = 1;
+    for (pollfd ready{readySet.Descriptor(), POLLIN, 0}; handled < kMessages && ::poll(&ready, 1, 0) == 1; ++turns)
+        channel.DispatchReady();
+
+    EXPECT_EQ(handled, kMessages);
+    EXPECT_GT(turns, 1);
+    channel.Close();
+    drain.join();
 }
 
 } // namespace

@@ -43,15 +43,14 @@ bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
     }
 }
 
-// The extra time a peer gets to handle a payload of size bytes that it took whole.
-std::chrono::milliseconds Allowance(std::size_t size)
-{
-    const auto kib = static_cast<long long>(size >> 10);
-    return std::chrono::milliseconds(KaIpcChannel::kTimeoutPerMiB.count() * kib / 1024);
-}
-
 } // namespace
 } // namespace ka_ipc_channel
+
+std::chrono::milliseconds KaIpcChannel::SendTime(std::chrono::milliseconds timeout, std::size_t size)
+{
+    const auto allowance = static_cast<long long>(size) * 1000 / static_cast<long long>(kSlowBytesPerSecond);
+    return timeout + std::chrono::milliseconds(allowance);
+}
 
 KaIpcChannel::KaIpcChannel(KaIpcReadySet& readySet, Receiver receiver)
     : m_readySet(readySet)
@@ -89,7 +88,10 @@ void KaIpcChannel::Close()
 bool KaIpcChannel::DispatchReady()
 {
     const std::uint64_t generation = m_generation;
+    const Clock::time_point end = Clock::now() + kDispatchSlice;
     while (IsConnected() && generation == m_generation) {
+        if (Clock::now() >= end)
+            return true;
         switch (HandleNext()) {
         case Step::Handled:
             break;
@@ -133,7 +135,12 @@ KaIpcSendResult KaIpcChannel::Send(std::uint32_t id, std::span<const unsigned ch
     frame.id = id;
     frame.size = static_cast<std::uint32_t>(payload.size());
     const std::uint64_t generation = m_generation;
-    switch (Write(frame, payload)) {
+    // Fixed now: neither what the peer sends meanwhile nor the sends this side makes while handling it move it,
+    // and a send inside another ends by the outer one's deadline.
+    Clock::time_point deadline = Clock::now() + SendTime(m_timeout, payload.size());
+    if (!m_waiting.empty())
+        deadline = std::min(deadline, m_deadline);
+    switch (Write(frame, payload, deadline)) {
     case WriteResult::Written:
         break;
     case WriteResult::TimedOut:
@@ -150,27 +157,26 @@ KaIpcSendResult KaIpcChannel::Send(std::uint32_t id, std::span<const unsigned ch
     struct Done {
         KaIpcChannel& channel;
         std::uint32_t sequence;
+        Clock::time_point outerDeadline;
         ~Done()
         {
             std::erase(channel.m_waiting, sequence);
             channel.m_answered.erase(sequence);
+            channel.m_deadline = outerDeadline;
         }
-    } done{*this, sequence};
+    } done{*this, sequence, m_deadline};
+    m_deadline = deadline;
 
-    // The time this side spends handling what arrives meanwhile is its own, not the peer's.
-    Clock::time_point deadline = Clock::now() + m_timeout + ka_ipc_channel::Allowance(payload.size());
     for (;;) {
         if (const auto answer = m_answered.find(sequence); answer != m_answered.end())
             return answer->second ? KaIpcSendResult::Delivered : KaIpcSendResult::Refused;
         if (!IsConnected() || generation != m_generation)
             return KaIpcSendResult::PeerLost;
-        const Clock::time_point before = Clock::now();
-        const Step step = HandleNext();
+        const bool late = Clock::now() >= deadline;
+        const Step step = late ? Step::NothingYet : HandleNext();
         if (step == Step::Closed)
             return KaIpcSendResult::PeerLost;
-        if (step == Step::Handled) {
-            deadline += Clock::now() - before;
-        } else if (!ka_ipc_channel::WaitFor(m_socket.Get(), POLLIN, deadline)) {
+        if (step == Step::NothingYet && (late || !ka_ipc_channel::WaitFor(m_socket.Get(), POLLIN, deadline))) {
             dbgprintf("IPC: no acknowledgement of message %u in time: the peer is dropped\n", unsigned{id});
             Close();
             return KaIpcSendResult::TimedOut;
@@ -209,7 +215,8 @@ void KaIpcChannel::Handle(KaIpcFrame& frame)
     if (!IsConnected() || generation != m_generation)
         return;
     const KaIpcFrame ack = KaIpcFrame::MakeAcknowledge(frame, handled);
-    if (Write(ack, ack.payload) != WriteResult::Written)
+    const Clock::time_point deadline = m_waiting.empty() ? Clock::now() + m_timeout : m_deadline;
+    if (Write(ack, ack.payload, deadline) != WriteResult::Written)
         Close();
 }
 
@@ -219,7 +226,8 @@ bool KaIpcChannel::PeerHasGone() const
     return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP)) != 0;
 }
 
-KaIpcChannel::WriteResult KaIpcChannel::Write(const KaIpcFrame& frame, std::span<const unsigned char> payload)
+KaIpcChannel::WriteResult KaIpcChannel::Write(const KaIpcFrame& frame, std::span<const unsigned char> payload,
+                                              Clock::time_point deadline)
 {
     const auto header = frame.EncodeHeader();
     iovec parts[2] = {
@@ -240,8 +248,8 @@ KaIpcChannel::WriteResult KaIpcChannel::Write(const KaIpcFrame& frame, std::span
                 dbgprintf("IPC: write failed, errno %d\n", errno);
                 return WriteResult::Failed;
             }
-            if (!ka_ipc_channel::WaitFor(m_socket.Get(), POLLOUT, Clock::now() + m_timeout)) {
-                dbgprintf("IPC: the peer takes nothing more within the time-out\n");
+            if (!ka_ipc_channel::WaitFor(m_socket.Get(), POLLOUT, deadline)) {
+                dbgprintf("IPC: the peer has not taken the frame in time\n");
                 return WriteResult::TimedOut;
             }
             continue;

@@ -2,8 +2,10 @@
 // One connection between the two programs and its protocol: a send writes a message and waits for its
 // acknowledgement, and handles each message that arrives meanwhile at once (a handler may send in turn), so an
 // answer sent while the peer handles a request is handled here before the request's send returns.
-// A send never waits long for the peer: a peer that does not take the message or does not acknowledge it within
-// the time-out is dropped (the connection is closed), so the sending thread, a window thread, goes on. A
+// A send never waits long for the peer: a peer that does not take the message or does not acknowledge it by the
+// send's deadline is dropped (the connection is closed), so the sending thread, a window thread, goes on. The
+// deadline is fixed when the send starts, whatever the peer sends meanwhile; a send made while a message is
+// handled inside another send ends by the outer send's deadline at the latest. A
 // message that arrives from a peer that has gone already (it gave up waiting for its acknowledgement) is not
 // handled: its sender was told that it was not delivered.
 // One thread uses a channel; nothing in it is locked.
@@ -16,6 +18,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,8 +33,14 @@ public:
     // Refused and handled messages alike are acknowledged, so the connection goes on.
     using Receiver = std::function<bool(std::uint32_t id, std::span<const unsigned char> payload)>;
     static constexpr std::chrono::milliseconds kDefaultTimeout{2000};
-    // A peer that took a large payload whole gets this much more time per MiB of it to handle it.
-    static constexpr std::chrono::milliseconds kTimeoutPerMiB{1000};
+    // A large payload gets the time a slow machine needs to carry and decode it at this rate (bytes per second)
+    // on top of the time-out; bench_ipc measures the rate of this machine.
+    static constexpr std::size_t kSlowBytesPerSecond = 16u << 20;
+    // The time a send waits at most for its acknowledgement: timeout and the allowance of a payload of size bytes.
+    static std::chrono::milliseconds SendTime(std::chrono::milliseconds timeout, std::size_t size);
+    // DispatchReady hands control back after this long, so that a peer that keeps sending cannot hold the
+    // thread; what is left keeps the descriptor readable.
+    static constexpr std::chrono::milliseconds kDispatchSlice{50};
 
     // The connected socket is added to readySet while it is open.
     KaIpcChannel(KaIpcReadySet& readySet, Receiver receiver);
@@ -48,12 +57,13 @@ public:
     // The peer's process id, 0 when not connected.
     pid_t Peer() const { return m_peer; }
 
-    // How long a send waits for its acknowledgement (the time this side spends handling the peer's messages
-    // meanwhile not counted, a large payload's allowance added), and a write for the peer to take more of it.
+    // How long a send waits for its acknowledgement (see SendTime), writing included; the time spent handling
+    // the peer's messages meanwhile counts.
     void SetTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds GetTimeout() const { return m_timeout; }
 
-    // Handles the frames that have arrived, without waiting; false when the connection closed (or was not open).
+    // Handles the frames that have arrived, without waiting, for kDispatchSlice at most; false when the
+    // connection closed (or was not open).
     bool DispatchReady();
     // Sends the message and waits for its acknowledgement. A connection that breaks meanwhile is closed, and so
     // is one whose peer does not take the message or acknowledge it in time (TimedOut).
@@ -68,8 +78,8 @@ private:
         Closed,     // the connection ended and is closed
     };
 
-    // The frame's header with payload after it; times out when the peer takes nothing for m_timeout.
-    WriteResult Write(const KaIpcFrame& frame, std::span<const unsigned char> payload);
+    // The frame's header with payload after it; times out when the peer has not taken it all by deadline.
+    WriteResult Write(const KaIpcFrame& frame, std::span<const unsigned char> payload, Clock::time_point deadline);
     // The peer has closed its end (what it sent before may still wait to be read).
     bool PeerHasGone() const;
     // Reads and handles the next frame, if one has arrived whole.
@@ -88,6 +98,7 @@ private:
     KaIpcFrameReader m_reader;
     std::uint32_t m_lastSequence = 0;
     std::vector<std::uint32_t> m_waiting;     // sends in progress, the innermost last
+    Clock::time_point m_deadline;             // of the innermost send in progress
     std::map<std::uint32_t, bool> m_answered; // their acknowledgements that came in: handled or refused
     std::chrono::milliseconds m_timeout = kDefaultTimeout;
 };

@@ -6,7 +6,10 @@
 #include "app/ui/sheet/CPropSheetMain.h"
 #include "app/ui/sheet/KaVemoInstance.h"
 #include "app/ui/text/KaVemoStrings.h"
+#include "core/util/KaStringPrintf.h"
+#include "core/util/KaTextCodec.h"
 #include "langres/KaModuleFile.h"
+#include "platform/MessageBox.h"
 #include "uikit/KaFileDialog.h"
 #include "uikit/KaMainWindow.h"
 #include "uikit/KaSystemSound.h"
@@ -29,11 +32,17 @@ bool CKaVemoQtServices::ClaimInstance()
 {
     if (m_instance)
         return true;
-    const std::string folder = KaIpcSocketPath::Folder();
+    const std::string folder = KaIpcSocketPath::MakeFolder();
     auto instance = std::make_unique<KaVemoInstance>(folder);
     if (instance->GetStatus() == KaVemoInstance::Status::AlreadyRunning) {
         KaVemoInstance::AskToComeForward(folder);
         return false;
+    }
+    if (instance->GetStatus() == KaVemoInstance::Status::Unknown) {
+        const std::string shown = folder.empty() ? KaIpcSocketPath::FirstName() : folder;
+        kaplat::MessageBox::Show(wstring2string(StringPrintf(KaVemoString(kStrNoPrivateFolder).c_str(),
+                                                             string2wstring(shown).c_str())),
+                                 "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
     }
     m_instance = std::move(instance);
     if (m_instance->Descriptor() >= 0) {

@@ -52,6 +52,9 @@ constexpr KaStringEntry kGerman[] = {
     {kStrLanguageAtNextStart, "(gilt ab dem nächsten Programmstart)"},
     {kStrLanguageNotSaved, "Die Sprache konnte nicht gespeichert werden."},
     {kStrTerminalNotSaved, "Das Terminal konnte nicht in \"%ls\" gespeichert werden (%ls)."},
+    {kStrNoPrivateFolder, "KaVemo findet keinen Ordner, den nur Sie betreten dürfen und der Sperren annimmt (%ls). "
+                          "KaVemo läuft ohne Verbindung zum CAD-Programm und ohne Schutz davor, ein zweites Mal "
+                          "gestartet zu werden."},
     {kStrPlaneBadStart, "Interner Fehler: Schlechte Startwerte"},
     {kStrPlaneTooFewPoints, "Es müssen mindestens 3 Punkte für eine Ebene definiert werden."},
     {kStrPlaneBadDistribution, "Schlechte Punktverteilung: Alle Punkte auf einer Linie?"},

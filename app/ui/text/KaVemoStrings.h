@@ -98,6 +98,7 @@ enum KaVemoStringId : std::uint32_t {
     kStrLanguageNotSaved = 60709,
     kStrHeldByUnknown = 60710,       // who holds a project when the other program has not said it yet
     kStrTerminalNotSaved = 60711,    // "%ls" the file, "%ls" why
+    kStrNoPrivateFolder = 60712,     // "%ls" the folder: no lock against a second start, no link to the CAD program
     kStrPlaneBadStart = 64,          // the plane fit's statuses, shown by the plane definition dialog
     kStrPlaneTooFewPoints = 67,
     kStrPlaneBadDistribution = 68,

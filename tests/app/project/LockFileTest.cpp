@@ -3,6 +3,8 @@
 
 #include "app/project/CVemoProjectHold.h"
 #include "app/project/KaLockFile.h"
+#include "platform/NamedFileLock.h"
+#include "tests/support/ScopedGlobal.h"
 #include "core/util/KaTextCodec.h"
 #include "tests/support/ScopedTempFolder.h"
 
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -81,6 +84,28 @@ TEST(LockFile, IsHeldWhileItsHolderLivesAndTakenOverWhenItIsKilled)
     }
     EXPECT_FALSE(std::filesystem::exists(path)) << "the holder removes its lock file";
     EXPECT_EQ(KaLockFile(folder.Path("no such folder/kavemo.lock")).GetStatus(), KaLockFile::Status::Failed);
+}
+
+// A holder that went removed the lock file and another program made it anew while this one opened it: the lock
+// is taken on the file the name leads to now.
+TEST(LockFile, ALockFileReplacedWhileItIsTakenIsTakenAgainByItsName)
+{
+    ScopedTempFolder folder;
+    const std::string path = folder.Path("kavemo.lock");
+    std::ofstream(path) << "left over";
+    bool replaced = false;
+    const testsupport::ScopedGlobal observer(&kaplat::NamedFileLock::SetOpenObserver,
+                                             kaplat::NamedFileLock::OpenObserver([&](const std::string& opened) {
+                                                 if (replaced || opened != path)
+                                                     return;
+                                                 replaced = true;
+                                                 std::ofstream(folder.Path("new")) << "";
+                                                 std::filesystem::rename(folder.Path("new"), path);
+                                             }));
+    const KaLockFile lock(path);
+    EXPECT_TRUE(replaced);
+    ASSERT_EQ(lock.GetStatus(), KaLockFile::Status::Taken);
+    EXPECT_TRUE(KaLockFile::IsHeld(path));
 }
 
 // The program that opened a project holds its file: another one sees that and who holds it; its own hold does

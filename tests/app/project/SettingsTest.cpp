@@ -257,6 +257,40 @@ TEST(KaVemoAppSettings, ASavedRecordLoadsBackWithTheRegistryTypes)
     EXPECT_EQ(Registry::GetValue(kKey, "DDEPartner")->data, Text(L""));
 }
 
+// A save writes only what this program changed since it read the settings: what was changed elsewhere meanwhile
+// (a text editor, another program) stays, unless this program changed the same setting.
+TEST(KaVemoAppSettings, ASaveWritesOnlyWhatThisProgramChangedSinceItRead)
+{
+    kasotest::TempRegistry registry;
+    ASSERT_TRUE(Registry::SetNumber(kKey, "PointId", 10));
+    ASSERT_TRUE(Registry::SetText(kKey, "ComPort", "/dev/ttyUSB0"));
+    KaVemoAppSettings settings;
+    settings.Load();
+
+    // Meanwhile, elsewhere.
+    ASSERT_TRUE(Registry::SetNumber(kKey, "PointId", 20));
+    ASSERT_TRUE(Registry::SetText(kKey, "ComPort", "/dev/ttyUSB1"));
+    ASSERT_TRUE(Registry::SetNumber(kKey, "AutoSaveIntervall", 5));
+    // Here.
+    settings.pointId = 11;
+    settings.offsetX = 1.5;
+    EXPECT_EQ(settings.Save(), 0);
+
+    EXPECT_EQ(Registry::GetNumber(kKey, "PointId"), 11u);
+    EXPECT_EQ(Registry::GetBinary(kKey, "OffsetX"), Real(1.5));
+    EXPECT_EQ(Registry::GetText(kKey, "ComPort"), "/dev/ttyUSB1");
+    EXPECT_EQ(Registry::GetNumber(kKey, "AutoSaveIntervall"), 5u);
+    // What the registry did not hold, and does not hold now, is written, so that the file shows every setting.
+    EXPECT_EQ(Registry::GetNumber(kKey, "AutoSave"), 0u);
+
+    // A second save writes what changed since the first.
+    ASSERT_TRUE(Registry::SetNumber(kKey, "PointId", 30));
+    settings.laser = 1;
+    EXPECT_EQ(settings.Save(), 0);
+    EXPECT_EQ(Registry::GetNumber(kKey, "PointId"), 30u);
+    EXPECT_EQ(Registry::GetNumber(kKey, "Laser"), 1u);
+}
+
 TEST(KaVemoAppSettings, ValuesThatCannotBeWrittenAreCounted)
 {
     kasotest::TempRegistry registry;

@@ -2,7 +2,9 @@
 #include "core/container/KaZipResult.h"
 #include "core/objects/KaObject.h"
 #include "core/util/KaTextCodec.h"
+#include "core/container/KaZipArchiveReader.h"
 #include "platform/Beeper.h"
+#include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/RecordContainer.h"
 
@@ -161,6 +163,26 @@ TEST_F(ContainerRead, AnItemHoldingMoreOrFewerBytesThanItClaimsIsCorrupt)
         EXPECT_EQ(zip.GetLastResult(), KaZipCorrupt);
         EXPECT_EQ(zip.ReadBytesLeft(), 0u);
     }
+}
+
+// A zip bomb: an item that really holds more than the archive's limit is refused once the limit is reached,
+// before it takes memory of its size, and the refusal is logged; an item just within the limit is read.
+TEST_F(ContainerRead, AnItemBeyondTheArchivesLimitIsRefusedAndLogged)
+{
+    const std::size_t limit = KaZipArchiveReader::kLimitFloor; // the archive is small
+    MakeArchive({{"Bomb", archive_tools::WithCrc(std::string(limit + 1, '\0'))},
+                 {"Within", archive_tools::WithCrc(std::string(limit - 4, '\0'))}});
+    const CapturedApplicationLog log(2);
+    RecordContainer zip(WideArchive(), false);
+    EXPECT_EQ(zip.UnzipItem(L"Bomb"), nullptr);
+    EXPECT_EQ(zip.GetLastResult(), KaZipNoAlloc);
+    ASSERT_EQ(zip.GetUnpackErrors().size(), 1u);
+    ASSERT_EQ(log.logger.calls.size(), 1u);
+    EXPECT_NE(log.logger.calls[0].text.find(L"\"Bomb\""), std::wstring::npos);
+
+    EXPECT_NE(zip.UnzipItem(L"Within"), nullptr);
+    EXPECT_EQ(zip.ReadBytesLeft(), limit - 4);
+    EXPECT_EQ(log.logger.calls.size(), 1u);
 }
 
 TEST_F(ContainerRead, DamagedDeflateDataIsACorruptItem)

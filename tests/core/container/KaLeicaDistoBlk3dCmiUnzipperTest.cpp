@@ -1,5 +1,7 @@
 #include "core/container/KaLeicaDistoBlk3dCmiUnzipper.h"
+#include "core/container/KaZipArchiveReader.h"
 #include "core/util/KaTextCodec.h"
+#include "tests/core/logging/LoggingTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include "ArchiveTools.h"
@@ -103,6 +105,43 @@ TEST_F(CmiUnzipper, ItemsClaimingFourGigabytesAreRefusedAfterTheirRealBytes)
     EXPECT_EQ(cmi.GetName(), L"");
     EXPECT_TRUE(cmi.GetExtractedFiles().empty());
     EXPECT_FALSE(fs::exists(Streams() + "stream_0.mp4"));
+}
+
+// An archive that would unpack to more than its limit, by one item or by its items together, is refused whole:
+// the streams written before are removed with the folders made for them, and the refusal is logged once.
+TEST_F(CmiUnzipper, AnArchiveThatWouldUnpackBeyondItsLimitIsRefusedLeavingNothing)
+{
+    const std::size_t limit = KaZipArchiveReader::kLimitFloor; // these archives are small
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> streams; // bytes of zeros each
+    };
+    const Case cases[] = {
+        {"one stream beyond the limit", {limit + 1}},
+        {"streams beyond the limit together", {limit / 2, limit / 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        archive_tools::Items items = {{"00_InputVideo/stream_first.mp4", "video"}};
+        for (std::size_t i = 0; i < c.streams.size(); ++i)
+            items.push_back({"00_InputVideo/stream_" + std::to_string(i) + ".mp4", std::string(c.streams[i], '\0')});
+        items.push_back({"DistoFile.xml", "<Name>Scan</Name>"});
+        archive_tools::WriteZip(Cmi(), items);
+
+        const CapturedApplicationLog log(2);
+        const KaLeicaDistoBlk3dCmiUnzipper cmi(string2wstring(Cmi()));
+        EXPECT_TRUE(cmi.GetExtractedFiles().empty());
+        EXPECT_FALSE(fs::exists(folder.Path("KASOPLANUM_10")));
+        ASSERT_EQ(log.logger.calls.size(), 1u);
+        EXPECT_NE(log.logger.calls[0].text.find(L"wurde nicht entpackt"), std::wstring::npos);
+        EXPECT_NE(log.logger.calls[0].text.find(string2wstring(Cmi())), std::wstring::npos);
+    }
+
+    // Just within the limit, everything comes out.
+    archive_tools::WriteZip(Cmi(), {{"00_InputVideo/stream_0.mp4", std::string(limit, '\0')}});
+    const KaLeicaDistoBlk3dCmiUnzipper cmi(string2wstring(Cmi()));
+    ASSERT_EQ(cmi.GetExtractedFiles().size(), 1u);
+    EXPECT_EQ(fs::file_size(Streams() + "stream_0.mp4"), limit);
 }
 
 TEST_F(CmiUnzipper, NoArchiveGivesNothing)

@@ -2,9 +2,12 @@
 // Test doubles for logging: captured debugger output, a fixed local time (tests/support) and a recording
 // logger.
 
+#include "core/logging/KaApplicationLogger.h"
 #include "core/logging/KaLogger.h"
+#include "core/logging/KaMasterLogger.h"
 #include "tests/support/CapturedDebugOutput.h"
 #include "tests/support/FixedLocalTime.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <stdexcept>
 #include <string>
@@ -43,4 +46,22 @@ private:
             throw std::runtime_error("logger failed");
         return result;
     }
+};
+
+// Records what the application logs at level and above while it lives, message texts only.
+class CapturedApplicationLog {
+public:
+    explicit CapturedApplicationLog(int level) : logger(level)
+    {
+        m_master.SetFormat(L"$mesg");
+        m_master.AddLogger(&logger);
+    }
+
+    RecordingLogger logger;
+
+private:
+    KaMasterLogger m_master;
+    testsupport::ScopedGlobal<KaMasterLogger*> m_registered{&KaApplicationLogger::GetMasterLogger,
+                                                           &KaApplicationLogger::RegisterMasterLogger, &m_master};
+    CapturedDebugOutput m_output; // the log is mirrored there
 };
