@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 KaDialogsAbove::KaDialogsAbove(QObject* parent) : QObject(parent)
@@ -38,8 +39,13 @@ bool KaDialogsAbove::eventFilter(QObject* watched, QEvent* event)
     // Show comes before the window is mapped, so that it is mapped above.
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() && widget->isModal())
+        if (widget->isWindow() && widget->isModal()) {
             Place(widget);
+        } else if (widget->isWindow() && widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            // A window kept above that opens over a running dialog: the dialog comes back above it once shown.
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != widget)
+                QTimer::singleShot(0, modal, [modal] { Place(modal); });
+        }
     }
     return QObject::eventFilter(watched, event);
 }

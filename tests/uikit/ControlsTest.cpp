@@ -274,6 +274,15 @@ TEST(QtPlatform, ModalWindowsOpenAboveAWindowKeptOnTop)
     EXPECT_TRUE(openedAbove(dialog));
     messages.hide();
     EXPECT_FALSE(openedAbove(question)) << "only while such a window shows";
+
+    // The message window opens while a question runs: the question comes back above it.
+    bool cameBack = false;
+    kasotest::WithModalDialog(question, [&](QDialog& box) {
+        messages.show();
+        cameBack = QTest::qWaitFor([&] { return box.windowFlags().testFlag(Qt::WindowStaysOnTopHint); },
+                                   testsupport::kPatienceMs);
+    });
+    EXPECT_TRUE(cameBack);
 }
 
 } // namespace
