@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -128,6 +129,23 @@ TEST(FileDialog, TurnsWindowsFiltersIntoQtFilters)
     };
     for (const auto& [windows, qt] : cases)
         EXPECT_EQ(KaFileDialog::QtFilter(windows), qt);
+}
+
+// A save dialog asks before it names an existing file unless the caller asks itself.
+TEST(FileDialog, ASaveAsksBeforeReplacingUnlessTheCallerDoes)
+{
+    for (const bool confirm : {true, false}) {
+        KaFileDialog::Request request;
+        request.save = true;
+        request.confirmReplace = confirm;
+        bool asks = !confirm;
+        kasotest::WithModalDialog([&] { KaFileDialog::Run(nullptr, request); }, [&](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(files, nullptr);
+            asks = !files->testOption(QFileDialog::DontConfirmOverwrite);
+        });
+        EXPECT_EQ(asks, confirm);
+    }
 }
 
 TEST(Controls, ALinkTextOpensItsAddressAndAGroupCheckSwitchesItsGroup)

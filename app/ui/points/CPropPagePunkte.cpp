@@ -190,7 +190,8 @@ void CPropPagePunkte::OnImportCoo()
 void CPropPagePunkte::OnSaveAs()
 {
     std::wstring path;
-    if (!GetProject() || SaveAsKasoFileDlg(this, KaFileCoo, path) == 0)
+    // The save asks itself for each file of the pair that it would replace.
+    if (!GetProject() || SaveAsKasoFileDlg(this, KaFileCoo, path, false) == 0)
         return;
     // The project's own files are written as the whole project: one save, one stamp for the set, so that
     // the next open finds no files of different saves. The project tells its own result.

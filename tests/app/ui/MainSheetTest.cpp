@@ -108,6 +108,18 @@ protected:
         return static_cast<QAbstractButton*>(sheet.GetControl(id));
     }
     static QPushButton* Close(CPropSheetMain& sheet) { return sheet.GetButton(ETSLayoutPropertySheet::ButtonOk); }
+    // Shows the points page with points 1 to 3; "Liste löschen" of its options.
+    static std::function<void()> ShowPointsToClear(CPropSheetMain& sheet, KaPointList& points)
+    {
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        EXPECT_TRUE(sheet.SetActivePage(page));
+        for (unsigned id = 1; id <= 3; ++id)
+            points.Add(KaPoint(id, id, 2, 3));
+        return [page] {
+            const std::unique_ptr<QMenu> menu(page->CreateOptionsMenu());
+            menu->actions().front()->trigger();
+        };
+    }
 
     KaQtPlatform platform{"KaVemo"}; // first: the rig's message boxes answer in place of Qt's
     AppRig rig;
@@ -432,15 +444,8 @@ TEST_F(MainSheet, ASecondStartSaysThatTheProgramRunsAndBringsTheFirstForward)
 TEST_F(MainSheet, ClearingThePointListAsksFirst)
 {
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
-        auto* page = sheet.GetPunktePage();
-        ASSERT_TRUE(sheet.SetActivePage(page));
         KaPointList& points = *app.GetProject()->GetPointList();
-        for (unsigned id = 1; id <= 3; ++id)
-            points.Add(KaPoint(id, id, 2, 3));
-        const auto clear = [&] {
-            const std::unique_ptr<QMenu> menu(page->CreateOptionsMenu());
-            menu->actions().front()->trigger();
-        };
+        const std::function<void()> clear = ShowPointsToClear(sheet, points);
         rig.log.clear();
         rig.answers = {kaplat::MessageBox::IdNo};
         clear();
@@ -502,15 +507,8 @@ TEST_F(MainSheet, QuestionsOpenAboveTheMessageWindowAndTheirKeysAreSafe)
                 if (button->text() == text)
                     button->click();
         };
-        auto* page = sheet.GetPunktePage();
-        ASSERT_TRUE(sheet.SetActivePage(page));
         KaPointList& points = *app.GetProject()->GetPointList();
-        for (unsigned id = 1; id <= 3; ++id)
-            points.Add(KaPoint(id, id, 2, 3));
-        const auto clear = [&] {
-            const std::unique_ptr<QMenu> menu(page->CreateOptionsMenu());
-            menu->actions().front()->trigger();
-        };
+        const std::function<void()> clear = ShowPointsToClear(sheet, points);
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
             EXPECT_TRUE(openedAbove(clear, key)) << key;
             EXPECT_EQ(points.Count(), 3) << key;
