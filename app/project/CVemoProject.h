@@ -7,6 +7,7 @@
 // control flags and coordinates, and "<name>.coo2" with their names, deviations, flag words and colours.
 // Only the user-interface thread touches it.
 
+#include "app/project/CVemoProjectPaths.h"
 #include "app/project/CVemoProjectProblem.h"
 #include "app/project/CVemoUnknownRecords.h"
 #include "core/geometry/KaPlaneList.h"
@@ -14,8 +15,6 @@
 #include "core/objects/LinkHdl.h"
 #include "core/points/KaPointList.h"
 #include "vemotools/CVemoStandpunktList.h"
-
-#include "app/project/CVemoProjectPaths.h"
 
 #include <cstddef>
 #include <cstdint>
