@@ -54,6 +54,13 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrNoPrivateFolder, "KaVemo finds no folder that only you may enter and that takes locks (%ls). KaVemo runs "
                           "without the link to the CAD program and without the guard against being started a second "
                           "time."},
+    {kStrSaveOtherFiles, "These files do not belong to the open project:\n%ls\nShall they be overwritten?"},
+    {kStrSaveChangedFiles, "These files of the project were changed since they were loaded:\n%ls\n"
+                           "Shall they be overwritten all the same?"},
+    {kStrFileChangedBy, "\"%ls\", changed by %ls on %ls"},
+    {kStrImportReadNothing, "The file \"%ls\" could not be read (%ls); no point was taken."},
+    {kStrReadDenied, "no permission to read"},
+    {kStrImportNoPoints, "The file \"%ls\" holds no point; no point was taken."},
     {kStrPlaneBadStart, "Internal error: bad starting values"},
     {kStrPlaneTooFewPoints, "At least 3 points are needed to define a plane."},
     {kStrPlaneBadDistribution, "Bad distribution of the points: are they all on one line?"},
@@ -150,7 +157,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrCannotCompute, "The computation cannot be carried out with the values measured."},
     {kStrCompute, "Compute"},
     {kStrCancel, "Cancel"},
-    {DialogTextId(kDlgPageStation, 1000), "Local coordinate system...."},
+    {DialogTextId(kDlgPageStation, 1000), "Local coordinate system..."},
     {DialogTextId(kDlgPageStation, 1205), "Free stationing..."},
     {DialogTextId(kDlgPageStation, 1206), "Select as current station ..."},
     {DialogTextId(kDlgPageStation, 1207), "Take as control point(s)"},
@@ -171,7 +178,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {DialogTextId(kDlgWizDefine, 0), "Station input"},
     {DialogTextId(kDlgWizDefine, 1062), "Name:"},
     {DialogTextId(kDlgWizDefine, 1058), "Instrument height:"},
-    {DialogTextId(kDlgWizDefine, 1008), "&Activate the station when the dialog ends ."},
+    {DialogTextId(kDlgWizDefine, 1008), "&Activate the station when the dialog ends"},
     {DialogTextId(kDlgWizLocalSys, 0), "Define the local coordinate system"},
     {DialogTextId(kDlgWizLocalSys, 1098), "Choose origin and orientation of the x-axis &freely"},
     {DialogTextId(kDlgWizLocalSys, 1104), "Origin of the x-axis = &station"},

@@ -12,12 +12,17 @@ Hook<MessageBox::Handler>& TheHandler()
     return hook;
 }
 
-int FirstButton(unsigned type)
+int DefaultButton(unsigned type)
 {
+    const unsigned second = type & MessageBox::DefaultButton2;
+    const unsigned third = type & MessageBox::DefaultButton3;
     switch (type & 0xF) {
     case MessageBox::YesNoCancel:
+        return third ? MessageBox::IdCancel : second ? MessageBox::IdNo : MessageBox::IdYes;
     case MessageBox::YesNo:
-        return MessageBox::IdYes;
+        return second ? MessageBox::IdNo : MessageBox::IdYes;
+    case MessageBox::OkCancel:
+        return second ? MessageBox::IdCancel : MessageBox::IdOk;
     default:
         return MessageBox::IdOk;
     }
@@ -30,7 +35,7 @@ int MessageBox::Show(const std::string& text, const std::string& caption, unsign
     if (auto handler = TheHandler().Get())
         return handler(text, caption, type);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return FirstButton(type);
+    return DefaultButton(type);
 }
 
 MessageBox::Handler MessageBox::SetHandler(Handler handler)

@@ -20,6 +20,9 @@ public:
         IconQuestion = 0x20,
         IconWarning = 0x30,
         IconInformation = 0x40,
+        // The button that Return chooses, when not the first.
+        DefaultButton2 = 0x100,
+        DefaultButton3 = 0x200,
     };
     // Answers, as the Windows result codes.
     enum Result : int { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
@@ -27,7 +30,7 @@ public:
     using Handler = std::function<int(const std::string& text, const std::string& caption, unsigned type)>;
 
     // Shows the box and returns the button chosen; without a handler the text goes to stderr and the
-    // box's first button is taken.
+    // box's default button is taken.
     static int Show(const std::string& text, const std::string& caption, unsigned type = Ok);
     static Handler SetHandler(Handler handler);
 };

@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace history_combo {
 namespace {
@@ -25,13 +26,29 @@ CHistoryCombo::CHistoryCombo(int, QWidget* parent) : QComboBox(parent)
 
 void CHistoryCombo::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    // The arrow and page keys of a combo box step through its entries and choose each: here Down opens the
+    // list to pick from, and the others do nothing.
+    const int key = event->key();
+    if ((key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        && !(event->modifiers() & Qt::AltModifier)) {
+        event->accept();
+        if (key == Qt::Key_Down)
+            showPopup();
+        return;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
         QComboBox::keyPressEvent(event);
         return;
     }
     // Taken here, so that it reaches no default button of the window.
     event->accept();
     Choose(currentText());
+}
+
+void CHistoryCombo::wheelEvent(QWheelEvent* event)
+{
+    // The wheel scrolls what lies beneath, never through the entries.
+    event->ignore();
 }
 
 void CHistoryCombo::Choose(const QString& text)

@@ -4,7 +4,8 @@
 //
 // The shown text and the selected entry always agree: the entry whose text is shown is selected, and none is
 // while the text names no entry. An entry is chosen only by the user: picking it from the list, or pressing
-// Return on the text; then the choice handler gets the text. Leaving the field chooses nothing. The box takes
+// Return on the text; then the choice handler gets the text. Leaving the field, the mouse wheel and the arrow
+// keys choose nothing (Down opens the list). The box takes
 // the Return key itself (its property TakesReturnProperty is true), so a window that swallows Return lets it
 // through to the box. User-interface thread only.
 
@@ -43,6 +44,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void Choose(const QString& text);

@@ -441,7 +441,8 @@ void CListCtrlEx::DeleteSelectedItems()
         return;
     if (m_deleteMode == 1 &&
         kaplat::MessageBox::Show(wstring2string(KaUiTexts::Get(kUiDeleteRowsQuestion)), "",
-                                 kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion) != kaplat::MessageBox::IdYes)
+                                 kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion
+                                     | kaplat::MessageBox::DefaultButton2) != kaplat::MessageBox::IdYes)
         return;
     for (void* item : items) {
         // The row goes first: DeleteItem may free the item, which the list must not show any more then.

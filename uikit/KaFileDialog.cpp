@@ -28,7 +28,9 @@ std::optional<std::wstring> RunDialog(QWidget* parent, const KaFileDialog::Reque
     const KaFileDialog::FolderSource folder = FolderHook().Get();
     const QString start = QString::fromStdWString(KaFileDialog::StartPath(
         request.initialPath, folder ? folder() : std::wstring(), QDir::homePath().toStdWString()));
-    QString chosen = request.save ? QFileDialog::getSaveFileName(parent, title, start, filter)
+    const QFileDialog::Options options =
+        request.confirmReplace ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+    QString chosen = request.save ? QFileDialog::getSaveFileName(parent, title, start, filter, nullptr, options)
                                   : QFileDialog::getOpenFileName(parent, title, start, filter);
     if (chosen.isEmpty())
         return std::nullopt;

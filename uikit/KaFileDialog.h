@@ -20,6 +20,8 @@ public:
         std::wstring filter;            // the Windows form
         std::wstring defaultExtension;  // without the dot; added to a saved name that has none
         std::wstring initialPath;
+        // A save asks before it names an existing file; off where the caller asks itself.
+        bool confirmReplace = true;
     };
     // The chosen path; nothing when the user cancelled.
     using Chooser = std::function<std::optional<std::wstring>(QWidget* parent, const Request& request)>;

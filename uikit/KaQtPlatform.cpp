@@ -1,11 +1,13 @@
 #include "uikit/KaQtPlatform.h"
 
+#include "uikit/KaDialogsAbove.h"
 #include "uikit/KaQueuedCall.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <vector>
 
 KaQtPlatform::KaQtPlatform(std::string caption) : m_caption(std::move(caption))
@@ -23,10 +25,12 @@ KaQtPlatform::KaQtPlatform(std::string caption) : m_caption(std::move(caption))
         QApplication::beep();
         return true;
     });
+    m_dialogsAbove = std::make_unique<KaDialogsAbove>();
 }
 
 KaQtPlatform::~KaQtPlatform()
 {
+    m_dialogsAbove.reset();
     kaplat::Beeper::SetPlayer(m_previousBeeper);
     kaplat::MessageBox::SetHandler(m_previousMessageBox);
     kaplat::Windows::SetDispatcher(m_previousDispatcher);
@@ -79,13 +83,17 @@ int KaQtPlatform::ShowMessageBox(const std::string& text, const std::string& cap
     for (const Choice& choice : choices)
         buttons |= choice.button;
     box.setStandardButtons(buttons);
+    // Return takes the default button, Escape the last (No, or Cancel where there is one).
+    const std::size_t preferred = (type & kaplat::MessageBox::DefaultButton3) ? 2
+                                  : (type & kaplat::MessageBox::DefaultButton2) ? 1
+                                                                                : 0;
+    box.setDefaultButton(choices[std::min(preferred, choices.size() - 1)].button);
+    box.setEscapeButton(box.button(choices.back().button));
     const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const Choice& choice : choices) {
         if (choice.button == chosen)
             return choice.result;
     }
-    // Closed without a button: Cancel where there is one, else the only answer.
-    return (type & 0x0F) == kaplat::MessageBox::YesNo ? int(kaplat::MessageBox::IdNo)
-           : (type & 0x0F) == kaplat::MessageBox::Ok ? int(kaplat::MessageBox::IdOk)
-                                                     : int(kaplat::MessageBox::IdCancel);
+    // Closed without a button: as Escape.
+    return choices.back().result;
 }

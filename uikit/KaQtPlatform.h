@@ -1,7 +1,7 @@
 #pragma once
 // Puts the platform's window messages, message boxes and beeps onto Qt for a program with a user interface:
 // posted messages are delivered in the event loop of the QApplication's thread, message boxes are Qt
-// dialogs, beeps ring the desktop's bell. Made once after the QApplication; the destructor restores what
+// dialogs, beeps ring the desktop's bell; modal windows open above any window kept on top (KaDialogsAbove). Made once after the QApplication; the destructor restores what
 // was installed before.
 
 #include "uikit/UiKitExport.h"
@@ -10,7 +10,10 @@
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
+#include <memory>
 #include <string>
+
+class KaDialogsAbove;
 
 class UIKIT_API KaQtPlatform {
 public:
@@ -28,4 +31,5 @@ private:
     kaplat::Windows::Dispatcher m_previousDispatcher;
     kaplat::MessageBox::Handler m_previousMessageBox;
     kaplat::Beeper::Player m_previousBeeper;
+    std::unique_ptr<KaDialogsAbove> m_dialogsAbove;
 };

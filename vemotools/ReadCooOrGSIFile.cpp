@@ -8,17 +8,24 @@
 #include "core/util/KaString.h"
 #include "core/util/KaTextCodec.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
-bool Readable(const std::wstring& path)
+// 0 when the file can be opened for reading, else the system's reason; a folder opens but holds no lines.
+int Unreadable(const std::wstring& path)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(KaResolvePathNoCase(path), ec))
+        return EISDIR;
+    errno = 0;
     std::FILE* file = KaOpenFileUtf8(wstring2string(path).c_str(), "r");
     if (!file)
-        return false;
+        return errno ? errno : ENOENT;
     std::fclose(file);
-    return true;
+    return 0;
 }
 
 void Tell(const std::wstring& file, const std::vector<KaPointLineProblem>& lines,
@@ -32,10 +39,14 @@ void Tell(const std::wstring& file, const std::vector<KaPointLineProblem>& lines
 
 } // namespace
 
-bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list, std::vector<KaPointFileLine>* problems)
+bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list, std::vector<KaPointFileLine>* problems,
+                      int* error)
 {
-    if (!Readable(path))
+    if (const int reason = Unreadable(path)) {
+        if (error)
+            *error = reason;
         return false;
+    }
     std::wstring extension = KaGetExtension(path);
     StringToLower(&extension);
     std::vector<KaPointLineProblem> lines;
@@ -49,7 +60,7 @@ bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list, std::vector<K
     Tell(path, lines, problems);
     std::wstring partner = path;
     KaChangeFileExtension(partner, GetKaExtension(KaFileCoo2));
-    if (partner != path && Readable(partner)) {
+    if (partner != path && Unreadable(partner) == 0) {
         KaPointList names;
         lines.clear();
         names.ReadFileWhole(partner, KaPointList::Table(kKaCoo2Columns), lines);

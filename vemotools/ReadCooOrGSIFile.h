@@ -20,6 +20,7 @@ struct KaPointFileLine {
 // True when the file could be read; its points are appended to list. Each line of a coordinate file, its
 // partner or a GSI file that gives no point is added to problems, when given: a coordinate line gives none
 // unless it holds every column whole (see KaPointList::ReadFileWhole), a GSI line none whose point number or
-// coordinates are no number that fits.
+// coordinates are no number that fits. When false, error (when given) holds the system's reason (an errno
+// value; EISDIR for a folder).
 VEMOTOOLS_API bool ReadCooOrGSIFile(const std::wstring& path, KaPointList& list,
-                                    std::vector<KaPointFileLine>* problems = nullptr);
+                                    std::vector<KaPointFileLine>* problems = nullptr, int* error = nullptr);

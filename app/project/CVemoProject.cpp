@@ -9,7 +9,11 @@
 #include "core/textio/KaStreamParser.h"
 #include "core/textio/KaWriter.h"
 #include "core/util/KaFileAccess.h"
+#include "core/util/KaPath.h"
 #include "core/util/KaTextCodec.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <bit>
@@ -90,6 +94,17 @@ std::optional<std::string> PointFileStamp(const std::wstring& path)
     return std::string(last.substr(mark.size()));
 }
 
+// The name of the user with the id, else the id.
+std::string UserName(uid_t id)
+{
+    passwd entry {};
+    passwd* found = nullptr;
+    std::vector<char> buffer(4096);
+    if (::getpwuid_r(id, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return found->pw_name;
+    return std::to_string(id);
+}
+
 } // namespace
 
 CVemoProject::CVemoProject(KaVemoAppSettings* settings) : m_settings(settings)
@@ -128,6 +143,9 @@ void CVemoProject::Reset()
     m_stations.Destroy();
     m_unknown.Clear();
     m_incompleteFiles.clear();
+    m_ownFiles.clear();
+    m_ownSet = {};
+    m_ownSetAs.clear();
     MarkUnchanged();
     m_localSystem = 0;
 }
@@ -136,14 +154,24 @@ int CVemoProject::Load(const wchar_t* path, bool withPoints)
 {
     const std::wstring file = path ? path : L"";
     CVemoProject loaded(m_settings);
+    CVemoProjectPaths read = CVemoProjectPaths::FoundForProject(file);
+    read.project = string2wstring(KaResolvePathNoCase(file));
+    const FileState before = StateOf(read.project);
     const int result = loaded.ReadProjectFile(file);
     if (result == LoadOk && withPoints)
-        loaded.ReadPointFiles(CVemoProjectPaths::ForProject(file).coo, file);
+        loaded.ReadPointFiles(read.coo, file);
     m_problems = std::move(loaded.m_problems);
     if (result != LoadOk)
         return result;
     TakeOver(loaded, withPoints);
     MarkUnchanged();
+    m_ownFiles.clear();
+    // A project file replaced while it was read is not the one read.
+    m_ownFiles[CVemoFileSetWriter::Identity(read.project)] = before;
+    if (withPoints)
+        Own({read.coo, read.coo2});
+    m_ownSet = read;
+    m_ownSetAs = CVemoFileSetWriter::Identity(file);
     return LoadOk;
 }
 
@@ -161,11 +189,17 @@ int CVemoProject::Save(const wchar_t* path, bool withPoints)
     const std::wstring file = path ? path : L"";
     if (!StartWriting(file))
         return SaveFailed;
-    const CVemoProjectPaths paths = CVemoProjectPaths::ForProject(file);
-    const int result = WriteFiles(file, withPoints ? &paths : nullptr);
-    if (result == SaveOk)
-        MarkUnchanged();
-    return result;
+    const CVemoProjectPaths paths = SaveTargets(file);
+    const int result = WriteFiles(paths.project, withPoints ? &paths : nullptr);
+    if (result != SaveOk)
+        return result;
+    MarkUnchanged();
+    m_ownFiles.clear();
+    Own(withPoints ? std::vector<std::wstring>{paths.project, paths.coo, paths.coo2}
+                   : std::vector<std::wstring>{paths.project});
+    m_ownSet = paths;
+    m_ownSetAs = CVemoFileSetWriter::Identity(file);
+    return SaveOk;
 }
 
 int CVemoProject::SavePoints(const wchar_t* cooPath)
@@ -174,7 +208,81 @@ int CVemoProject::SavePoints(const wchar_t* cooPath)
     if (!StartWriting(file))
         return SaveFailed;
     const CVemoProjectPaths paths = CVemoProjectPaths::ForPoints(file);
-    return WriteFiles({}, &paths);
+    const int result = WriteFiles({}, &paths);
+    if (result == SaveOk)
+        Own({paths.coo, paths.coo2});
+    return result;
+}
+
+std::vector<CVemoProject::SaveConflict> CVemoProject::CheckSave(const wchar_t* path, bool withPoints) const
+{
+    const CVemoProjectPaths paths = SaveTargets(path ? path : L"");
+    return Conflicts(withPoints ? std::vector<std::wstring>{paths.project, paths.coo, paths.coo2}
+                                : std::vector<std::wstring>{paths.project});
+}
+
+std::vector<CVemoProject::SaveConflict> CVemoProject::CheckSavePoints(const wchar_t* cooPath) const
+{
+    const CVemoProjectPaths paths = CVemoProjectPaths::ForPoints(cooPath ? cooPath : L"");
+    return Conflicts({paths.coo, paths.coo2});
+}
+
+CVemoProject::FileState CVemoProject::StateOf(const std::wstring& path)
+{
+    FileState state;
+    struct stat info {};
+    if (path.empty() || ::stat(KaToNativePath(path).c_str(), &info) != 0)
+        return state;
+    state.exists = true;
+    state.device = info.st_dev;
+    state.inode = info.st_ino;
+    state.size = info.st_size;
+    state.changedNs = std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return state;
+}
+
+CVemoProjectPaths CVemoProject::SaveTargets(const std::wstring& path) const
+{
+    if (!m_ownSet.project.empty() && !path.empty()
+        && (CVemoFileSetWriter::Identity(path) == m_ownSetAs
+            || CVemoFileSetWriter::Identity(path) == CVemoFileSetWriter::Identity(m_ownSet.project)))
+        return m_ownSet;
+    return CVemoProjectPaths::ForProject(path);
+}
+
+std::vector<CVemoProject::SaveConflict> CVemoProject::Conflicts(const std::vector<std::wstring>& targets) const
+{
+    std::vector<SaveConflict> conflicts;
+    for (const std::wstring& target : targets) {
+        if (target.empty())
+            continue;
+        // A file that is gone is written anew, whoever removed it.
+        const FileState now = StateOf(target);
+        const auto own = m_ownFiles.find(CVemoFileSetWriter::Identity(target));
+        if (!now.exists || (own != m_ownFiles.end() && own->second == now))
+            continue;
+        SaveConflict conflict;
+        conflict.file = target;
+        if (own == m_ownFiles.end()) {
+            conflict.kind = SaveConflict::OtherFile;
+        } else {
+            conflict.kind = SaveConflict::ChangedOnDisk;
+            struct stat info {};
+            if (::stat(KaToNativePath(target).c_str(), &info) == 0) {
+                conflict.changedBy = string2wstring(UserName(info.st_uid));
+                conflict.changedAt = info.st_mtim.tv_sec;
+            }
+        }
+        conflicts.push_back(std::move(conflict));
+    }
+    return conflicts;
+}
+
+void CVemoProject::Own(const std::vector<std::wstring>& files)
+{
+    for (const std::wstring& file : files)
+        if (!file.empty())
+            m_ownFiles[CVemoFileSetWriter::Identity(file)] = StateOf(file);
 }
 
 bool CVemoProject::StartWriting(const std::wstring& file)
@@ -263,7 +371,7 @@ CVemoProject::PointFileRead CVemoProject::ReadPointFile(const std::wstring& file
 
 void CVemoProject::ReadPointFiles(const std::wstring& cooPath, const std::wstring& projectPath)
 {
-    const CVemoProjectPaths paths = CVemoProjectPaths::ForPoints(cooPath);
+    const CVemoProjectPaths paths = CVemoProjectPaths::FoundForPoints(cooPath);
     KaPointList points;
     std::optional<std::string> cooStamp;
     const PointFileRead coo = ReadPointFile(paths.coo, kKaCooColumns, points, cooStamp);

@@ -7,6 +7,7 @@
 // control flags and coordinates, and "<name>.coo2" with their names, deviations, flag words and colours.
 // Only the user-interface thread touches it.
 
+#include "app/project/CVemoProjectPaths.h"
 #include "app/project/CVemoProjectProblem.h"
 #include "app/project/CVemoUnknownRecords.h"
 #include "core/geometry/KaPlaneList.h"
@@ -17,7 +18,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,7 +28,6 @@
 
 class KaReader;
 class KaVemoAppSettings;
-struct CVemoProjectPaths;
 
 class CVemoProject : public LinkHdl {
 public:
@@ -49,6 +51,19 @@ public:
     // a point file, a line that point-file readers pass over), so that a load can tell files of different
     // saves apart.
     static constexpr const char* SaveStampToken = "VEMOSAVESET";
+
+    // A file that a save would replace and that is not as this project left it.
+    struct SaveConflict {
+        enum Kind {
+            OtherFile,     // an existing file that this project neither read nor wrote
+            ChangedOnDisk, // a file of this project that changed on disk since it was read or written
+        };
+        Kind kind = OtherFile;
+        std::wstring file;
+        // ChangedOnDisk: the owner of the file now (a user name, else the number) and its last change.
+        std::wstring changedBy;
+        std::time_t changedAt = 0;
+    };
 
     // Called while points are written, with the points written so far and the number that will be.
     using Progress = std::function<void(std::size_t done, std::size_t total)>;
@@ -98,6 +113,14 @@ public:
     // Writes the point list as a point file and its ".coo2" partner; SaveOk or SaveFailed. The changed flag
     // stays.
     int SavePoints(const wchar_t* cooPath);
+    // What Save (SavePoints) to the path would replace that is not as this project left it, so that the
+    // caller asks first. The files of this project are those its last Load read and those it wrote since
+    // (Reset forgets them); a save to the project file last loaded or saved writes the point files that
+    // were read with it, in whatever letter case they were found.
+    std::vector<SaveConflict> CheckSave(const wchar_t* path, bool withPoints) const;
+    std::vector<SaveConflict> CheckSavePoints(const wchar_t* cooPath) const;
+    // The files a Save to the project file path writes.
+    CVemoProjectPaths SaveTargets(const std::wstring& path) const;
 
     // What the last Load, LoadPointFiles, Save or SavePoints met.
     const std::vector<CVemoProjectProblem>& GetProblems() const { return m_problems; }
@@ -105,6 +128,20 @@ public:
     void SetProgress(Progress progress) { m_progress = std::move(progress); }
 
 private:
+    // What a file on disk is: replaced or changed, it is another.
+    struct FileState {
+        bool exists = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t changedNs = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    static FileState StateOf(const std::wstring& path);
+    std::vector<SaveConflict> Conflicts(const std::vector<std::wstring>& targets) const;
+    // Takes the files as they are on disk now as this project's.
+    void Own(const std::vector<std::wstring>& files);
+
     int ReadProjectFile(const std::wstring& path);
     // With projectPath, the project file just read belongs to the set.
     void ReadPointFiles(const std::wstring& cooPath, const std::wstring& projectPath = {});
@@ -155,6 +192,11 @@ private:
     std::size_t m_recordsRead = 0;
     // The stamp of the project file read.
     std::optional<std::string> m_saveStamp;
+    // The files of this project as it read or wrote them, by CVemoFileSetWriter::Identity; the set of the
+    // project file last loaded or saved, and the identity of the path it was loaded or saved under.
+    std::map<std::string, FileState> m_ownFiles;
+    CVemoProjectPaths m_ownSet;
+    std::string m_ownSetAs;
     KaObserver m_pointObserver;
     KaObserver m_stationObserver;
     KaObserver m_planeObserver;

@@ -43,7 +43,25 @@ CVemoProjectPaths CVemoProjectPaths::ForProject(const std::wstring& projectPath)
 CVemoProjectPaths CVemoProjectPaths::ForPoints(const std::wstring& cooPath)
 {
     CVemoProjectPaths paths;
+    paths.coo = cooPath;
+    paths.coo2 = cooPath;
+    KaChangeFileExtension(paths.coo2, GetKaExtension(KaFileCoo2));
+    return paths;
+}
+
+CVemoProjectPaths CVemoProjectPaths::FoundForProject(const std::wstring& projectPath)
+{
+    CVemoProjectPaths paths = ForProject(projectPath);
+    paths.coo = cvemo_project_paths::Found(paths.coo);
+    paths.coo2 = cvemo_project_paths::Found(paths.coo2);
+    return paths;
+}
+
+CVemoProjectPaths CVemoProjectPaths::FoundForPoints(const std::wstring& cooPath)
+{
+    CVemoProjectPaths paths;
     paths.coo = cvemo_project_paths::Found(cooPath);
+    // The partner of the file found, as a Windows program names it beside that file.
     std::wstring coo2 = paths.coo;
     KaChangeFileExtension(coo2, GetKaExtension(KaFileCoo2));
     paths.coo2 = cvemo_project_paths::Found(coo2);

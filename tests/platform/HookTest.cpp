@@ -27,6 +27,20 @@ TEST(PlatformHooks, MessageBoxDefaultTakesFirstButton)
 {
     EXPECT_EQ(kaplat::MessageBox::Show("text", "caption"), kaplat::MessageBox::IdOk);
     EXPECT_EQ(kaplat::MessageBox::Show("text", "caption", kaplat::MessageBox::YesNo), kaplat::MessageBox::IdYes);
+    // Without a user, a question whose safe answer is the default gets that answer.
+    using Box = kaplat::MessageBox;
+    const struct {
+        unsigned type;
+        int answer;
+    } defaults[] = {
+        {Box::YesNo | Box::DefaultButton2, Box::IdNo},
+        {Box::YesNoCancel | Box::DefaultButton2, Box::IdNo},
+        {Box::YesNoCancel | Box::DefaultButton3, Box::IdCancel},
+        {Box::OkCancel | Box::DefaultButton2, Box::IdCancel},
+        {Box::Ok | Box::DefaultButton2, Box::IdOk},
+    };
+    for (const auto& box : defaults)
+        EXPECT_EQ(Box::Show("text", "caption", box.type), box.answer) << box.type;
 
     unsigned seenType = 0;
     const testsupport::ScopedGlobal handler(&kaplat::MessageBox::SetHandler,

@@ -11,16 +11,21 @@
 #include "tests/support/TempRegistry.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -86,8 +91,22 @@ TEST(HistoryCombo, ChoosesOnlyWhatTheUserPicksOrConfirms)
     QTest::mouseClick(other, Qt::LeftButton);
     EXPECT_TRUE(chosen.empty());
 
+    // Neither the arrow keys nor the wheel step to another entry: Down opens the list to pick from.
     QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        QTest::keyClick(combo, key);
+        combo->hidePopup();
+    }
+    QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &wheel);
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(combo->currentText(), "/a.vpx");
     QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, testsupport::kPatienceMs))
+        << "Down opens the list";
+    combo->hidePopup();
+    emit combo->activated(1);
     EXPECT_EQ(chosen, std::vector<std::wstring>{L"/b.vpx"});
     agree();
     combo->lineEdit()->selectAll();
@@ -110,6 +129,23 @@ TEST(FileDialog, TurnsWindowsFiltersIntoQtFilters)
     };
     for (const auto& [windows, qt] : cases)
         EXPECT_EQ(KaFileDialog::QtFilter(windows), qt);
+}
+
+// A save dialog asks before it names an existing file unless the caller asks itself.
+TEST(FileDialog, ASaveAsksBeforeReplacingUnlessTheCallerDoes)
+{
+    for (const bool confirm : {true, false}) {
+        KaFileDialog::Request request;
+        request.save = true;
+        request.confirmReplace = confirm;
+        bool asks = !confirm;
+        kasotest::WithModalDialog([&] { KaFileDialog::Run(nullptr, request); }, [&](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(files, nullptr);
+            asks = !files->testOption(QFileDialog::DontConfirmOverwrite);
+        });
+        EXPECT_EQ(asks, confirm);
+    }
 }
 
 TEST(Controls, ALinkTextOpensItsAddressAndAGroupCheckSwitchesItsGroup)
@@ -197,17 +233,27 @@ TEST(QtPlatform, MessageBoxesAnswerWithTheButtonsResult)
         const char* press; // null: close the box
         int result;
     };
+    using Box = kaplat::MessageBox;
     const Case cases[] = {
-        {kaplat::MessageBox::YesNoCancel, "&Nein", kaplat::MessageBox::IdNo},
-        {kaplat::MessageBox::YesNoCancel, nullptr, kaplat::MessageBox::IdCancel},
-        {kaplat::MessageBox::YesNo, "&Ja", kaplat::MessageBox::IdYes},
-        {kaplat::MessageBox::Ok | kaplat::MessageBox::IconError, "OK", kaplat::MessageBox::IdOk},
+        {Box::YesNoCancel, "&Nein", Box::IdNo},
+        {Box::YesNoCancel, nullptr, Box::IdCancel},
+        {Box::YesNo, "&Ja", Box::IdYes},
+        {Box::Ok | Box::IconError, "OK", Box::IdOk},
+        // Return takes the default button, Escape the last one.
+        {Box::YesNo, "Return", Box::IdYes},
+        {Box::YesNo | Box::DefaultButton2, "Return", Box::IdNo},
+        {Box::YesNoCancel | Box::DefaultButton2, "Return", Box::IdNo},
+        {Box::YesNo, "Escape", Box::IdNo},
+        {Box::YesNoCancel, "Escape", Box::IdCancel},
     };
     for (const Case& c : cases) {
         int result = 0;
         kasotest::WithModalDialog([&] { result = kaplat::MessageBox::Show("Frage?", "", c.type); }, [&](QDialog& box) {
             EXPECT_EQ(box.windowTitle(), "KaVemo");
-            if (c.press) {
+            const std::string press = c.press ? c.press : "";
+            if (press == "Return" || press == "Escape") {
+                QTest::keyClick(&box, press == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+            } else if (c.press) {
                 for (auto* button : box.findChildren<QPushButton*>())
                     if (button->text() == c.press)
                         button->click();
@@ -215,8 +261,46 @@ TEST(QtPlatform, MessageBoxesAnswerWithTheButtonsResult)
                 box.reject();
             }
         });
-        EXPECT_EQ(result, c.result) << c.type;
+        EXPECT_EQ(result, c.result) << c.type << " " << (c.press ? c.press : "closed");
     }
+}
+
+// A question or dialog that opens while a window is kept above the others (a message window) is kept above
+// too, so that it does not open beneath it; without such a window it stays an ordinary window.
+TEST(QtPlatform, ModalWindowsOpenAboveAWindowKeptOnTop)
+{
+    KaQtPlatform platform("KaVemo");
+    QWidget main;
+    main.show();
+    const auto openedAbove = [&](const std::function<void()>& open) {
+        bool above = false;
+        kasotest::WithModalDialog(open, [&](QDialog& dialog) {
+            above = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        });
+        return above;
+    };
+    const auto question = [] { kaplat::MessageBox::Show("Frage?", "", kaplat::MessageBox::YesNo); };
+    const auto dialog = [&] {
+        QDialog plain(&main);
+        plain.exec();
+    };
+    EXPECT_FALSE(openedAbove(question));
+    EXPECT_FALSE(openedAbove(dialog));
+    QDialog messages(&main, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    messages.show();
+    EXPECT_TRUE(openedAbove(question));
+    EXPECT_TRUE(openedAbove(dialog));
+    messages.hide();
+    EXPECT_FALSE(openedAbove(question)) << "only while such a window shows";
+
+    // The message window opens while a question runs: the question comes back above it.
+    bool cameBack = false;
+    kasotest::WithModalDialog(question, [&](QDialog& box) {
+        messages.show();
+        cameBack = QTest::qWaitFor([&] { return box.windowFlags().testFlag(Qt::WindowStaysOnTopHint); },
+                                   testsupport::kPatienceMs);
+    });
+    EXPECT_TRUE(cameBack);
 }
 
 } // namespace

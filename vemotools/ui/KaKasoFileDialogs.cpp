@@ -7,7 +7,7 @@
 
 namespace {
 
-int Run(QWidget* parent, int fileType, std::wstring& path, bool save)
+int Run(QWidget* parent, int fileType, std::wstring& path, bool save, bool confirmReplace = true)
 {
     const std::wstring extension = GetKaExtension(static_cast<eKasoFiletype>(fileType)); // ".coo"
     std::wstring patterns = L"*" + extension;
@@ -23,6 +23,7 @@ int Run(QWidget* parent, int fileType, std::wstring& path, bool save)
     request.filter = description + L"|" + patterns + L"|" + KaVemoToolsTexts::Get(kVtAllFiles) + L"|*.*||";
     request.defaultExtension = extension.empty() ? std::wstring() : extension.substr(1);
     request.initialPath = path;
+    request.confirmReplace = confirmReplace;
     const auto chosen = KaFileDialog::Run(parent, request);
     if (!chosen)
         return 0;
@@ -37,7 +38,7 @@ int OpenKasoFileDlg(QWidget* parent, int fileType, std::wstring& path)
     return Run(parent, fileType, path, false);
 }
 
-int SaveAsKasoFileDlg(QWidget* parent, int fileType, std::wstring& path)
+int SaveAsKasoFileDlg(QWidget* parent, int fileType, std::wstring& path, bool confirmReplace)
 {
-    return Run(parent, fileType, path, true);
+    return Run(parent, fileType, path, true, confirmReplace);
 }

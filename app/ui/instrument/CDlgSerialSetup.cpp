@@ -7,10 +7,13 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -99,6 +102,12 @@ bool CDlgSerialSetup::OnInitDialog()
     Fill(m_stopBits, KaSerialSetup::StopBits(), texts.stopBits);
     Fill(m_parity, KaSerialSetup::ParityChoices(), texts.parity);
     Fill(m_handshake, KaSerialSetup::HandshakeChoices(), texts.handshake);
+    // Wide enough for the whole title beside the title bar's icon and buttons, in a bold title font.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    constexpr int kTitleBarExtras = 140;
+    setMinimumWidth(std::max(minimumWidth(), QFontMetrics(titleFont).horizontalAdvance(windowTitle()) * 5 / 4
+                                                 + kTitleBarExtras));
     return ETSLayoutDialog::OnInitDialog();
 }
 

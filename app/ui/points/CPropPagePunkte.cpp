@@ -153,7 +153,8 @@ void CPropPagePunkte::OnClearList()
         return;
     const std::wstring question = StringPrintf(KaVemoString(kStrClearPointsQuestion).c_str(), int(points->Count()));
     if (kaplat::MessageBox::Show(wstring2string(question), "",
-                                 kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion) != kaplat::MessageBox::IdYes)
+                                 kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion
+                                     | kaplat::MessageBox::DefaultButton2) != kaplat::MessageBox::IdYes)
         return;
     points->Destroy();
 }
@@ -165,11 +166,19 @@ void CPropPagePunkte::OnImportCoo()
         return;
     KaPointList read;
     std::vector<KaPointFileLine> problems;
-    if (!ReadCooOrGSIFile(path, read, &problems))
+    int error = 0;
+    // An import that takes nothing says why: the file cannot be read, its lines gave no point, or it has none.
+    std::wstring why;
+    if (!ReadCooOrGSIFile(path, read, &problems, &error))
+        why = StringPrintf(KaVemoString(kStrImportReadNothing).c_str(), path.c_str(), KaVemoReadFailure(error).c_str());
+    else if (!problems.empty())
+        why = KaVemoPointFileProblems(problems);
+    else if (read.Count() == 0)
+        why = StringPrintf(KaVemoString(kStrImportNoPoints).c_str(), path.c_str());
+    if (!why.empty())
+        kaplat::MessageBox::Show(wstring2string(why), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
+    if (read.Count() == 0)
         return;
-    if (!problems.empty())
-        kaplat::MessageBox::Show(wstring2string(KaVemoPointFileProblems(problems)), "",
-                                 kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
     if (CKaVemoApp* app = GetKaVemoApp())
         app->UpdateProjectPoints(read);
     else
@@ -181,18 +190,21 @@ void CPropPagePunkte::OnImportCoo()
 void CPropPagePunkte::OnSaveAs()
 {
     std::wstring path;
-    if (!GetProject() || SaveAsKasoFileDlg(this, KaFileCoo, path) == 0)
+    // The save asks itself for each file of the pair that it would replace.
+    if (!GetProject() || SaveAsKasoFileDlg(this, KaFileCoo, path, false) == 0)
         return;
     // The project's own files are written as the whole project: one save, one stamp for the set, so that
     // the next open finds no files of different saves. The project tells its own result.
     CKaVemoApp* app = GetKaVemoApp();
     const std::wstring projectFile = app ? app->GetLastProject() : std::wstring();
     if (!projectFile.empty()
-        && CVemoProjectPaths::ForPoints(path).SharesAFileWith(CVemoProjectPaths::ForProject(projectFile))) {
+        && CVemoProjectPaths::ForPoints(path).SharesAFileWith(GetProject()->SaveTargets(projectFile))) {
         app->SaveProject(projectFile.c_str());
         return;
     }
     CVemoProject& project = *GetProject();
+    if (app && !app->MayReplace(project.CheckSavePoints(path.c_str())))
+        return;
     const bool saved = project.SavePoints(path.c_str()) == CVemoProject::SaveOk;
     if (saved && project.GetProblems().empty())
         return;

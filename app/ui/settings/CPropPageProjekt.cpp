@@ -43,6 +43,8 @@ std::optional<std::wstring> AskProjectFile(QWidget* parent, bool save)
     request.save = save;
     request.filter = KaVemoString(kStrProjectFilter);
     request.defaultExtension = L"VPX";
+    // The project's save asks itself for each file of the set that it would replace.
+    request.confirmReplace = false;
     return KaFileDialog::Run(parent, request);
 }
 

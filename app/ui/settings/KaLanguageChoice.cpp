@@ -31,16 +31,12 @@ KaLanguageChoice::KaLanguageChoice(const std::wstring& moduleName)
         m_languages.push_back({names[i], keys[i]});
     if (!HasLanguageSetting())
         return;
+    // A language whose module is missing is not offered: the program runs in German then.
     const std::wstring chosen = GetLanguageSetting();
     const auto found = std::find_if(m_languages.begin() + 1, m_languages.end(), [&](const Language& language) {
         return language_choice::SameKey(language.key, chosen);
     });
-    if (found == m_languages.end())
-        m_languages.push_back({chosen, chosen});
-    const auto at = std::find_if(m_languages.begin() + 1, m_languages.end(), [&](const Language& language) {
-        return language_choice::SameKey(language.key, chosen);
-    });
-    m_chosen = static_cast<int>(at - m_languages.begin());
+    m_chosen = found == m_languages.end() ? 0 : static_cast<int>(found - m_languages.begin());
 }
 
 bool KaLanguageChoice::Choose(int index)

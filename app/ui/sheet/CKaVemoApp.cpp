@@ -29,6 +29,10 @@
 #include "vemotools/ipc/CKaVemoIpc.h"
 #include "vemotools/ipc/KaVemoResult.h"
 
+#include <ctime>
+#include <cwchar>
+#include <iterator>
+
 namespace {
 
 CKaVemoApp* g_application = nullptr;
@@ -231,8 +235,41 @@ bool CKaVemoApp::MayWriteOver(const std::wstring& target)
     const std::wstring text = StringPrintf(KaVemoString(kStrProjectHeldSave).c_str(), target.c_str(),
                                            (holder.empty() ? KaVemoString(kStrHeldByUnknown) : holder).c_str());
     return kaplat::MessageBox::Show(wstring2string(text), "",
-                                    kaplat::MessageBox::YesNo | kaplat::MessageBox::IconWarning) ==
-           kaplat::MessageBox::IdYes;
+                                    kaplat::MessageBox::YesNo | kaplat::MessageBox::IconWarning
+                                        | kaplat::MessageBox::DefaultButton2) == kaplat::MessageBox::IdYes;
+}
+
+bool CKaVemoApp::MayReplace(const std::vector<CVemoProject::SaveConflict>& conflicts)
+{
+    using Conflict = CVemoProject::SaveConflict;
+    for (const Conflict::Kind kind : {Conflict::OtherFile, Conflict::ChangedOnDisk}) {
+        std::wstring lines;
+        for (const Conflict& conflict : conflicts) {
+            if (conflict.kind != kind)
+                continue;
+            if (!lines.empty())
+                lines += L'\n';
+            if (kind == Conflict::OtherFile) {
+                lines += L'"' + conflict.file + L'"';
+                continue;
+            }
+            wchar_t when[64] = L"?";
+            std::tm local {};
+            if (localtime_r(&conflict.changedAt, &local))
+                std::wcsftime(when, std::size(when), L"%d.%m.%Y %H:%M:%S", &local);
+            const std::wstring who = conflict.changedBy.empty() ? KaVemoString(kStrHeldByUnknown) : conflict.changedBy;
+            lines += StringPrintf(KaVemoString(kStrFileChangedBy).c_str(), conflict.file.c_str(), who.c_str(), when);
+        }
+        if (lines.empty())
+            continue;
+        const std::uint32_t question = kind == Conflict::OtherFile ? kStrSaveOtherFiles : kStrSaveChangedFiles;
+        const std::wstring text = StringPrintf(KaVemoString(question).c_str(), lines.c_str());
+        if (kaplat::MessageBox::Show(wstring2string(text), "",
+                                     kaplat::MessageBox::YesNo | kaplat::MessageBox::IconWarning
+                                         | kaplat::MessageBox::DefaultButton2) != kaplat::MessageBox::IdYes)
+            return false;
+    }
+    return true;
 }
 
 int CKaVemoApp::OpenProject(const wchar_t* path)
@@ -266,7 +303,7 @@ int CKaVemoApp::SaveProject(const wchar_t* path)
             return -1;
         target = *chosen;
     }
-    if (!MayWriteOver(target))
+    if (!MayWriteOver(target) || !MayReplace(m_project->CheckSave(target.c_str(), true)))
         return -1;
     if (m_project->Save(target.c_str(), true) != CVemoProject::SaveOk) {
         ShowProblems(kStrProjectNotSaved);
@@ -284,7 +321,8 @@ int CKaVemoApp::AutoSaveProject()
 {
     std::wstring holder;
     if (m_settings->lastProject.empty() || !m_project->IsModified() ||
-        m_hold.IsHeldElsewhere(m_settings->lastProject, holder))
+        m_hold.IsHeldElsewhere(m_settings->lastProject, holder) ||
+        !m_project->CheckSave(m_settings->lastProject.c_str(), true).empty())
         return 1;
     return SaveProject(nullptr);
 }

@@ -4,18 +4,19 @@
 // all down again; it owns the project operations that several pages share and answers the CAD plug-in's
 // requests. There is one per program; everything here runs on the user-interface thread.
 
+#include "app/project/CVemoProject.h"
 #include "app/project/CVemoProjectHold.h"
 #include "core/objects/LinkHdl.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CKaVemoAppServices;
 class CKaVemoIpc;
 class CPropSheetMain;
 class CVemoDriver;
-class CVemoProject;
 class KaPoint;
 class KaPointList;
 class KaTheodolit;
@@ -40,12 +41,16 @@ public:
     // the current project file.
     int OpenProject(const wchar_t* path);
     // Saves the project to path, or to the current project file for null; a project without a file asks for
-    // a name. A file that another running program holds is written over only when the user says so. A
-    // successful save under a new name makes it the current project. 0, or -1 on failure (shown) or cancel.
+    // a name. A file that another running program holds, a file that is not the project's and a file of the
+    // project that changed on disk since it was loaded or saved are written over only when the user says so.
+    // A successful save under a new name makes it the current project. 0, or -1 on failure (shown) or cancel.
     int SaveProject(const wchar_t* path);
-    // The timer's save: a project without a file or without changes, or whose file another running program
-    // holds, is left alone (1); else as SaveProject.
+    // The timer's save: a project without a file or without changes, or whose files another running program
+    // holds or a save would write over without asking, is left alone (1); else as SaveProject.
     int AutoSaveProject();
+    // True when none of the files a save would replace is another's or changed on disk, or when the user
+    // says to write over them (No is the default answer).
+    bool MayReplace(const std::vector<CVemoProject::SaveConflict>& conflicts);
     // When the project has changes, asks whether to save them (Yes saves, Cancel or a failed save give -1 and
     // change nothing); then empties the project and invalidates the instrument's orientation. 0 or -1.
     int QueryCloseProject();

@@ -133,5 +133,7 @@ std::optional<std::wstring> CKaVemoQtServices::AskProjectFileName()
     request.title = KaVemoString(kStrSaveProjectAs);
     request.filter = KaVemoString(kStrProjectFilter);
     request.defaultExtension = L"vpx";
+    // The project's save asks itself for each file of the set that it would replace.
+    request.confirmReplace = false;
     return KaFileDialog::Run(KaMainWindow::Get(), request);
 }

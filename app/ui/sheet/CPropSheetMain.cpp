@@ -274,8 +274,10 @@ bool CPropSheetMain::PreTranslateMessage(QObject* watched, QEvent* event)
 
 bool CPropSheetMain::ConfirmExit(bool ask)
 {
+    // Yes or No: a Cancel beside No would do the same.
     if (ask && kaplat::MessageBox::Show(wstring2string(KaVemoString(kStrExitQuestion)), "",
-                                        kaplat::MessageBox::YesNoCancel) != kaplat::MessageBox::IdYes)
+                                        kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion)
+                   != kaplat::MessageBox::IdYes)
         return false;
     CKaVemoApp* app = GetKaVemoApp();
     return !app || app->QueryCloseProject() == 0;

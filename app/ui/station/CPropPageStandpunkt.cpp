@@ -219,7 +219,8 @@ void CPropPageStandpunkt::OnStationWizard()
     CVemoStandpunkt* station = KaStationPageLogic::AddStationToProject(
         *project->GetStationList(), result.GetStation(), [](const std::wstring& name) {
             const std::wstring text = StringPrintf(KaVemoString(kStrStationExists).c_str(), name.c_str());
-            return KaVemoMessageBox(text, kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion) ==
+            return KaVemoMessageBox(text, kaplat::MessageBox::YesNo | kaplat::MessageBox::IconQuestion
+                                              | kaplat::MessageBox::DefaultButton2) ==
                    kaplat::MessageBox::IdYes;
         });
     if (!station)

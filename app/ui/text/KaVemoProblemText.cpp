@@ -1,9 +1,12 @@
 #include "app/ui/text/KaVemoProblemText.h"
 
+#include <cerrno>
+
 #include "app/ui/text/KaVemoStrings.h"
 #include "core/util/KaStringPrintf.h"
 
 #include <algorithm>
+#include <cerrno>
 
 std::wstring KaVemoProblemText(const CVemoProjectProblem& problem)
 {
@@ -99,6 +102,14 @@ std::wstring KaVemoWriteFailure(int step, int systemError)
     if (reason.empty())
         reason = StringPrintf(KaVemoString(kStrSystemErrorOther).c_str(), systemError);
     return stepText.empty() ? reason : stepText + L": " + reason;
+}
+
+std::wstring KaVemoReadFailure(int systemError)
+{
+    // The system's text of EACCES speaks of writing.
+    if (systemError == EACCES)
+        return KaVemoString(kStrReadDenied);
+    return KaVemoWriteFailure(-1, systemError);
 }
 
 std::wstring KaVemoProblemLines(const std::vector<CVemoProjectProblem>& problems)

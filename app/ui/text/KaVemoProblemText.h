@@ -26,6 +26,8 @@ std::wstring KaVemoProblemText(const CVemoProjectProblem& problem);
 std::wstring KaVemoProblemLines(const std::vector<CVemoProjectProblem>& problems);
 // Why writing a file failed: the step and the system's reason ("Schreiben: Datei zu groß").
 std::wstring KaVemoWriteFailure(int step, int systemError);
+// Why a file could not be read: the system's reason for an errno value.
+std::wstring KaVemoReadFailure(int systemError);
 // A line of the point file that gave no point, and why.
 std::wstring KaVemoPointLineText(const std::wstring& file, const KaPointLineProblem& line);
 // The message for the lines of point files that gave no point ("Nicht jede Zeile der Punktdatei ergab einen

@@ -55,6 +55,14 @@ constexpr KaStringEntry kGerman[] = {
     {kStrNoPrivateFolder, "KaVemo findet keinen Ordner, den nur Sie betreten dürfen und der Sperren annimmt (%ls). "
                           "KaVemo läuft ohne Verbindung zum CAD-Programm und ohne Schutz davor, ein zweites Mal "
                           "gestartet zu werden."},
+    {kStrSaveOtherFiles, "Diese Dateien gehören nicht zum geöffneten Projekt:\n%ls\n"
+                         "Sollen sie überschrieben werden?"},
+    {kStrSaveChangedFiles, "Diese Dateien des Projekts wurden seit dem Laden geändert:\n%ls\n"
+                           "Sollen sie trotzdem überschrieben werden?"},
+    {kStrFileChangedBy, "\"%ls\", geändert von %ls am %ls"},
+    {kStrImportReadNothing, "Die Datei \"%ls\" konnte nicht gelesen werden (%ls); es wurde kein Punkt übernommen."},
+    {kStrReadDenied, "keine Leseberechtigung"},
+    {kStrImportNoPoints, "Die Datei \"%ls\" enthält keinen Punkt; es wurde kein Punkt übernommen."},
     {kStrPlaneBadStart, "Interner Fehler: Schlechte Startwerte"},
     {kStrPlaneTooFewPoints, "Es müssen mindestens 3 Punkte für eine Ebene definiert werden."},
     {kStrPlaneBadDistribution, "Schlechte Punktverteilung: Alle Punkte auf einer Linie?"},
@@ -151,7 +159,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrCannotCompute, "Mit den gegebenen Messwerten kann die Berechnung nicht durchgeführt werden."},
     {kStrCompute, "Berechnen"},
     {kStrCancel, "Abbrechen"},
-    {DialogTextId(kDlgPageStation, 1000), "Lokales Koordinatensystem...."},
+    {DialogTextId(kDlgPageStation, 1000), "Lokales Koordinatensystem..."},
     {DialogTextId(kDlgPageStation, 1205), "Freie Stationierung..."},
     {DialogTextId(kDlgPageStation, 1206), "Als aktuellen Standpunkt wählen ..."},
     {DialogTextId(kDlgPageStation, 1207), "Als Passpunkt(e) übernehmen"},
@@ -172,7 +180,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgWizDefine, 0), "Eingabe des Standpunktes"},
     {DialogTextId(kDlgWizDefine, 1062), "Name:"},
     {DialogTextId(kDlgWizDefine, 1058), "Instrumentenhöhe:"},
-    {DialogTextId(kDlgWizDefine, 1008), "Standpunkt nach Beendigung des Dialoges &aktivieren ."},
+    {DialogTextId(kDlgWizDefine, 1008), "Standpunkt nach Beendigung des Dialoges &aktivieren"},
     {DialogTextId(kDlgWizLocalSys, 0), "Lokales Koordinatensystem festlegen"},
     {DialogTextId(kDlgWizLocalSys, 1098), "Anfangspunkt und Orientierung der x-Achse &frei wählen"},
     {DialogTextId(kDlgWizLocalSys, 1104), "Anfangspunkt der X-Achse = &Standpunkt"},
@@ -353,7 +361,7 @@ constexpr KaStringEntry kGerman[] = {
     {DialogTextId(kDlgVemoFake, 1013), "Code 1"},
     {DialogTextId(kDlgVemoFake, 1014), "Code 2"},
     {DialogTextId(kDlgVemoFake, 1026), "Refl.Höhe"},
-    {DialogTextId(kDlgVemoFake, 1027), "Sdtpkt.Höhe"},
+    {DialogTextId(kDlgVemoFake, 1027), "Stdpkt.Höhe"},
     {DialogTextId(kDlgVemoFake, 1004), "Übernehmen!"},
 
     {DialogTextId(kDlgSelCoo, kCtrlCaption), "Passpunkte wählen"},

@@ -99,6 +99,13 @@ enum KaVemoStringId : std::uint32_t {
     kStrHeldByUnknown = 60710,       // who holds a project when the other program has not said it yet
     kStrTerminalNotSaved = 60711,    // "%ls" the file, "%ls" why
     kStrNoPrivateFolder = 60712,     // "%ls" the folder: no lock against a second start, no link to the CAD program
+    // Saves that would replace files not as the project left them, imports that read nothing.
+    kStrSaveOtherFiles = 60800,      // "%ls" the files, a line each: write over them?
+    kStrSaveChangedFiles = 60801,    // "%ls" the files, a line each: write over them all the same?
+    kStrFileChangedBy = 60802,       // "%ls" the file, "%ls" the user, "%ls" the time
+    kStrImportReadNothing = 60803,   // "%ls" the file, "%ls" the system's reason
+    kStrImportNoPoints = 60804,      // "%ls" the file: read, but it holds no point
+    kStrReadDenied = 60805,          // the reason EACCES of a file that was to be read
     kStrPlaneBadStart = 64,          // the plane fit's statuses, shown by the plane definition dialog
     kStrPlaneTooFewPoints = 67,
     kStrPlaneBadDistribution = 68,

@@ -61,7 +61,8 @@ bool CDlgStpWizard::ConfirmNewLocalSystem()
 {
     if (!m_project || !m_project->IsLocalSystemSet())
         return true;
-    return KaVemoMessageBox(kStrLocalSystemExists, kaplat::MessageBox::YesNo | kaplat::MessageBox::IconWarning) ==
+    return KaVemoMessageBox(kStrLocalSystemExists, kaplat::MessageBox::YesNo | kaplat::MessageBox::IconWarning
+                                                          | kaplat::MessageBox::DefaultButton2) ==
            kaplat::MessageBox::IdYes;
 }
 

@@ -2,6 +2,7 @@
 #include "app/project/KaVemoAppSettings.h"
 #include "app/ui/text/KaVemoProblemText.h"
 #include "core/util/KaCLocale.h"
+#include "core/util/KaTextCodec.h"
 
 #include "tests/app/project/ProjectSamples.h"
 #include "tests/support/ScopedFileSizeLimit.h"
@@ -10,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <ctime>
+#include <map>
+#include <set>
 #include <cstdlib>
 #include <filesystem>
 #include <locale>
@@ -296,6 +303,7 @@ TEST_F(ProjectFiles, PointFilesInAnotherLetterCaseAreFoundAndWrittenAgain)
     ExpectSameProject(loaded, sample);
 
     loaded.GetPointList()->Add(MeasuredPoint(6, 6));
+    EXPECT_TRUE(loaded.CheckSave(WidePath("Bau.vpx").c_str(), true).empty()) << "the files it read are its own";
     ASSERT_EQ(loaded.Save(WidePath("Bau.vpx").c_str(), true), CVemoProject::SaveOk);
     EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"BAU.COO2", "Bau.vpx", "bau.coo"}));
     CVemoProject again(&settings);
@@ -421,6 +429,92 @@ TEST_F(ProjectFiles, PointsExportedToAnotherFileLeaveTheProjectChanged)
     ExpectSamePoints(*imported.GetPointList(), *sample.GetPointList());
     EXPECT_EQ(imported.LoadPointFiles(WidePath("Export.coo").c_str(), false), 1);
     EXPECT_EQ(imported.GetPointList()->Count(), 14) << "without clearing the points are added";
+}
+
+using Conflict = CVemoProject::SaveConflict;
+
+// Each conflict as "<kind> <file name>".
+std::set<std::string> Named(const std::vector<Conflict>& conflicts)
+{
+    std::set<std::string> named;
+    for (const Conflict& conflict : conflicts)
+        named.insert((conflict.kind == Conflict::OtherFile ? "other " : "changed ")
+                     + std::filesystem::path(wstring2string(conflict.file)).filename().string());
+    return named;
+}
+
+// A save writes each name as it is spelt: in a new project, the points saved as "Bau.coo" or the project saved
+// as "bau" touch none of project Bau's "Bau.COO", and a save names beforehand each existing file it would
+// replace that the project neither read nor wrote.
+TEST_F(ProjectFiles, ASaveWritesNamesAsSpeltAndNamesTheOtherFilesItWouldReplace)
+{
+    SaveSample(5);
+    const std::map<std::string, std::string> bau = {{"Bau.vpx", Content(Path("Bau.vpx"))},
+                                                    {"Bau.COO", Content(Path("Bau.COO"))},
+                                                    {"Bau.coo2", Content(Path("Bau.coo2"))}};
+    const auto bauUntouched = [&](const char* step) {
+        for (const auto& [name, text] : bau)
+            EXPECT_EQ(Content(Path(name)), text) << name << " " << step;
+    };
+    CVemoProject fresh(&settings);
+    fresh.GetPointList()->Add(MeasuredPoint(1, 1));
+    fresh.GetPointList()->Add(MeasuredPoint(2, 2));
+
+    EXPECT_EQ(Named(fresh.CheckSavePoints(WidePath("Bau.coo").c_str())), std::set<std::string>{"other Bau.coo2"});
+    EXPECT_EQ(Named(fresh.CheckSave(WidePath("Bau.vpx").c_str(), true)),
+              (std::set<std::string>{"other Bau.vpx", "other Bau.COO", "other Bau.coo2"}));
+    EXPECT_EQ(Named(fresh.CheckSave(WidePath("Bau.vpx").c_str(), false)), std::set<std::string>{"other Bau.vpx"});
+    EXPECT_TRUE(fresh.CheckSave(WidePath("bau.vpx").c_str(), true).empty());
+
+    ASSERT_EQ(fresh.Save(WidePath("bau.vpx").c_str(), true), CVemoProject::SaveOk);
+    bauUntouched("after the project was saved as bau");
+    EXPECT_EQ(Entries(folder.Path()),
+              (std::set<std::string>{"Bau.vpx", "Bau.COO", "Bau.coo2", "bau.vpx", "bau.COO", "bau.coo2"}));
+    ASSERT_EQ(fresh.SavePoints(WidePath("Bau.coo").c_str()), CVemoProject::SaveOk);
+    EXPECT_EQ(Content(Path("Bau.COO")), bau.at("Bau.COO")) << "another file than Bau.coo";
+    EXPECT_TRUE(fresh.CheckSavePoints(WidePath("Bau.coo").c_str()).empty()) << "written by this project";
+    CVemoProject reread(&settings);
+    ASSERT_EQ(reread.Load(WidePath("bau.vpx").c_str(), true), CVemoProject::LoadOk);
+    EXPECT_EQ(reread.GetPointList()->Count(), 2);
+    EXPECT_TRUE(reread.GetProblems().empty()) << wstring2string(KaVemoProblemLines(reread.GetProblems()));
+}
+
+// Two programs share a project: once the second has saved it, the first's save names each file that changed
+// since it loaded it, with who changed it and when; after its own save, or for a file removed meanwhile,
+// nothing is named. An emptied project owns no file.
+TEST_F(ProjectFiles, ASaveNamesTheProjectsFilesThatChangedOnDiskAndWho)
+{
+    SaveSample(5);
+    const std::wstring bau = WidePath("Bau.vpx");
+    CVemoProject first(&settings);
+    CVemoProject second(&settings);
+    ASSERT_EQ(first.Load(bau.c_str(), true), CVemoProject::LoadOk);
+    ASSERT_EQ(second.Load(bau.c_str(), true), CVemoProject::LoadOk);
+    EXPECT_TRUE(first.CheckSave(bau.c_str(), true).empty());
+    second.GetPointList()->Add(MeasuredPoint(401, 401));
+    const std::time_t before = std::time(nullptr);
+    ASSERT_EQ(second.Save(bau.c_str(), true), CVemoProject::SaveOk);
+
+    first.GetPointList()->Add(MeasuredPoint(6, 6));
+    const std::vector<Conflict> conflicts = first.CheckSave(bau.c_str(), true);
+    EXPECT_EQ(Named(conflicts), (std::set<std::string>{"changed Bau.vpx", "changed Bau.COO", "changed Bau.coo2"}));
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    for (const Conflict& conflict : conflicts) {
+        EXPECT_EQ(wstring2string(conflict.changedBy), user->pw_name);
+        EXPECT_GE(conflict.changedAt, before - 1);
+    }
+    EXPECT_TRUE(second.CheckSave(bau.c_str(), true).empty()) << "its own save";
+
+    ASSERT_EQ(first.Save(bau.c_str(), true), CVemoProject::SaveOk);
+    EXPECT_TRUE(first.CheckSave(bau.c_str(), true).empty());
+    EXPECT_EQ(Named(second.CheckSave(bau.c_str(), true)),
+              (std::set<std::string>{"changed Bau.vpx", "changed Bau.COO", "changed Bau.coo2"}));
+    std::filesystem::remove(Path("Bau.coo2"));
+    EXPECT_EQ(Named(first.CheckSave(bau.c_str(), true)), (std::set<std::string>{}));
+
+    first.Reset();
+    EXPECT_EQ(Named(first.CheckSave(bau.c_str(), true)), (std::set<std::string>{"other Bau.vpx", "other Bau.COO"}));
 }
 
 } // namespace

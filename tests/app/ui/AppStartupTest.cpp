@@ -2,6 +2,7 @@
 // services: a sheet that runs a script, a registry, an IPC folder and a port of the test's own.
 
 #include "tests/app/ui/AppRig.h"
+#include "tests/app/project/ProjectSamples.h"
 
 #include "app/instrument/CVemoDriver.h"
 #include "app/instrument/KaTheodolit.h"
@@ -12,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <map>
+#include <set>
 #include <fstream>
 #include <memory>
 
@@ -311,6 +317,82 @@ TEST_F(AppProject, AProjectHeldByAnotherProgramIsNotWrittenOverWithoutAsking)
         EXPECT_EQ(KaLockFile(CVemoProjectHold::LockPath(path)).GetStatus(), KaLockFile::Status::Held);
     });
     EXPECT_FALSE(KaLockFile::IsHeld(CVemoProjectHold::LockPath(path))) << "the program ended";
+}
+
+// A save writes no file of another project without asking: in a new project, saving as "a" leaves project A's
+// "A.COO" alone and asks nothing, saving as "A" asks first (No keeps A). Two programs share project A: once
+// the second has saved point 401, the first's save asks, naming who changed which file; No keeps 401, and so
+// does the timer's save.
+TEST_F(AppProject, ASaveAsksBeforeWritingOverAnotherProjectsOrAChangedFile)
+{
+    const std::wstring a = rig.MakeProject("A.vpx", {KaPoint(1, 1, 1, 1), KaPoint(2, 2, 2, 2), KaPoint(5, 5, 5, 5)});
+    std::map<std::string, std::string> files;
+    for (const char* name : {"A.vpx", "A.COO", "A.coo2"})
+        files[name] = projecttest::Content(rig.projects.Path(name));
+    const auto aUntouched = [&](const char* step) {
+        for (const auto& [name, text] : files)
+            EXPECT_EQ(projecttest::Content(rig.projects.Path(name)), text) << name << " " << step;
+    };
+    const auto idsInA = [&] {
+        KaVemoAppSettings settings;
+        CVemoProject saved(&settings);
+        EXPECT_EQ(saved.Load(a.c_str(), true), CVemoProject::LoadOk);
+        std::set<unsigned> ids;
+        for (const KaPoint* point = saved.GetPointList()->First(); point; point = point->NextConst())
+            ids.insert(point->GetId());
+        return ids;
+    };
+    const std::set<unsigned> withSecondsPoint = {1, 2, 5, 401};
+    const std::string other = "box Diese Dateien gehören nicht zum geöffneten Projekt:\n\"" + wstring2string(a) + "\"\n\""
+                              + rig.projects.Path("A.COO") + "\"\n\"" + rig.projects.Path("A.coo2")
+                              + "\"\nSollen sie überschrieben werden?";
+    WithProject([&](CKaVemoApp& app, CVemoProject& project) {
+        rig.services.projectName = rig.ProjectPath("a.vpx");
+        EXPECT_EQ(app.SaveProject(nullptr), 0);
+        EXPECT_TRUE(rig.Entries("box").empty());
+        aUntouched("after saving as a");
+        EXPECT_EQ(app.GetLastProject(), rig.ProjectPath("a.vpx"));
+
+        rig.answers = {kaplat::MessageBox::IdNo};
+        EXPECT_EQ(app.SaveProject(a.c_str()), -1);
+        EXPECT_EQ(rig.Entries("box"), Log{other});
+        aUntouched("after No");
+        EXPECT_EQ(app.GetLastProject(), rig.ProjectPath("a.vpx"));
+
+        ASSERT_EQ(app.OpenProject(a.c_str()), 0);
+        KaVemoAppSettings settings;
+        CVemoProject second(&settings);
+        ASSERT_EQ(second.Load(a.c_str(), true), CVemoProject::LoadOk);
+        second.GetPointList()->Add(KaPoint(401, 4, 0, 1));
+        ASSERT_EQ(second.Save(a.c_str(), true), CVemoProject::SaveOk);
+        project.GetPointList()->Add(KaPoint(8, 8, 8, 8));
+
+        rig.log.clear();
+        rig.answers = {kaplat::MessageBox::IdNo};
+        EXPECT_EQ(app.SaveProject(nullptr), -1);
+        const Log boxes = rig.Entries("box");
+        ASSERT_EQ(boxes.size(), 1u);
+        const passwd* user = ::getpwuid(::geteuid());
+        ASSERT_NE(user, nullptr);
+        EXPECT_TRUE(StartsWith(boxes[0], "box Diese Dateien des Projekts wurden seit dem Laden geändert:\n\""
+                                             + wstring2string(a) + "\", geändert von " + user->pw_name + " am "))
+            << boxes[0];
+        EXPECT_NE(boxes[0].find("\n\"" + rig.projects.Path("A.coo2") + "\", geändert von "), std::string::npos);
+        EXPECT_TRUE(boxes[0].ends_with("\nSollen sie trotzdem überschrieben werden?")) << boxes[0];
+        EXPECT_EQ(idsInA(), withSecondsPoint) << "401 is kept";
+        rig.log.clear();
+        EXPECT_EQ(app.AutoSaveProject(), 1) << "the timer leaves it alone";
+        EXPECT_TRUE(rig.Entries("box").empty());
+        EXPECT_EQ(idsInA(), withSecondsPoint);
+
+        rig.answers = {kaplat::MessageBox::IdYes};
+        EXPECT_EQ(app.SaveProject(nullptr), 0);
+        EXPECT_EQ(idsInA(), (std::set<unsigned>{1, 2, 5, 8})) << "the user chose to write over 401";
+        rig.log.clear();
+        project.GetPointList()->Add(KaPoint(9, 9, 9, 9));
+        EXPECT_EQ(app.SaveProject(nullptr), 0);
+        EXPECT_TRUE(rig.Entries("box").empty()) << "its own save changed nothing else";
+    });
 }
 
 // Garbage in a project's point file gives no point; one message after the load names each line and why.

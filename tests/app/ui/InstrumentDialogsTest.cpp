@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 
@@ -179,6 +180,20 @@ TEST(SerialSetup, ParityAndHandshakeShowInTheProgramsLanguage)
                               });
     EXPECT_EQ(dialog.GetConfig().GetParityText(), L"even");
     EXPECT_EQ(dialog.GetConfig().GetHandshakeText(), L"XOn XOff");
+}
+
+// The window is wide enough for its whole title beside the title bar's icon and buttons.
+TEST(SerialSetup, TheTitleIsNotCut)
+{
+    KaQtPlatform platform{"KaVemo"};
+    CDlgSerialSetup dialog(nullptr, nullptr, L"/dev/ttyUSB0", SerialConfig());
+    kasotest::WithModalDialog([&] { dialog.DoModal(); }, [&](QDialog& shown) {
+        QFont title = shown.font();
+        title.setBold(true);
+        EXPECT_EQ(shown.windowTitle(), "Schnittstellenkonfiguration");
+        EXPECT_GE(shown.width(), QFontMetrics(title).horizontalAdvance(shown.windowTitle()) + 120)
+            << shown.width();
+    });
 }
 
 TEST(SerialSetup, ARefusedPortNamesTheGroupToJoin)

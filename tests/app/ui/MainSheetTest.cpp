@@ -3,11 +3,17 @@
 
 #include "tests/app/ui/AppRig.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/app/project/ProjectSamples.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/vemotools/IpcPluginReceiver.h"
 
 #include "app/instrument/CVemoDriver.h"
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/instrument/CDlgTheodolitMessage.h"
+#include "app/ui/instrument/CDlgVemoFake.h"
+#include "app/project/CVemoProjectHold.h"
+#include "app/project/KaLockFile.h"
 #include "app/ui/sheet/CKaVemoQtServices.h"
 #include "app/ui/sheet/CPropSheetMain.h"
 #include "app/ui/points/CPropPagePunkte.h"
@@ -33,6 +39,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
+#include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -45,6 +53,8 @@
 #include <iterator>
 #include <atomic>
 #include <thread>
+#include <optional>
+#include <functional>
 
 namespace {
 
@@ -98,6 +108,18 @@ protected:
         return static_cast<QAbstractButton*>(sheet.GetControl(id));
     }
     static QPushButton* Close(CPropSheetMain& sheet) { return sheet.GetButton(ETSLayoutPropertySheet::ButtonOk); }
+    // Shows the points page with points 1 to 3; "Liste löschen" of its options.
+    static std::function<void()> ShowPointsToClear(CPropSheetMain& sheet, KaPointList& points)
+    {
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        EXPECT_TRUE(sheet.SetActivePage(page));
+        for (unsigned id = 1; id <= 3; ++id)
+            points.Add(KaPoint(id, id, 2, 3));
+        return [page] {
+            const std::unique_ptr<QMenu> menu(page->CreateOptionsMenu());
+            menu->actions().front()->trigger();
+        };
+    }
 
     KaQtPlatform platform{"KaVemo"}; // first: the rig's message boxes answer in place of Qt's
     AppRig rig;
@@ -422,15 +444,8 @@ TEST_F(MainSheet, ASecondStartSaysThatTheProgramRunsAndBringsTheFirstForward)
 TEST_F(MainSheet, ClearingThePointListAsksFirst)
 {
     Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
-        auto* page = sheet.GetPunktePage();
-        ASSERT_TRUE(sheet.SetActivePage(page));
         KaPointList& points = *app.GetProject()->GetPointList();
-        for (unsigned id = 1; id <= 3; ++id)
-            points.Add(KaPoint(id, id, 2, 3));
-        const auto clear = [&] {
-            const std::unique_ptr<QMenu> menu(page->CreateOptionsMenu());
-            menu->actions().front()->trigger();
-        };
+        const std::function<void()> clear = ShowPointsToClear(sheet, points);
         rig.log.clear();
         rig.answers = {kaplat::MessageBox::IdNo};
         clear();
@@ -444,6 +459,79 @@ TEST_F(MainSheet, ClearingThePointListAsksFirst)
         EXPECT_TRUE(rig.Entries("box").empty()) << "nothing to ask about";
         rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
         Close(sheet)->click();
+    });
+}
+
+// Once the message window (kept above the others) shows, every question and dialog opens above it, where the
+// user sees it. Return or Escape on the delete-all question keeps every point, and so does Return on the
+// question whether to write over a project that another program holds; the quit question offers Ja and
+// Nein only, and Nein keeps the program running.
+TEST_F(MainSheet, QuestionsOpenAboveTheMessageWindowAndTheirKeysAreSafe)
+{
+    const testsupport::ScopedGlobal<kaplat::MessageBox::Handler> qtBoxes(
+        &kaplat::MessageBox::SetHandler, [](const std::string& text, const std::string& caption, unsigned type) {
+            return KaQtPlatform::ShowMessageBox(text, caption.empty() ? "KaVemo" : caption, type);
+        });
+    const std::wstring held = rig.MakeProject("gemeinsam.vpx", {KaPoint(1, 1, 1, 1)});
+    const std::string heldText = projecttest::Content(wstring2string(held));
+    KaLockFile other(CVemoProjectHold::LockPath(held));
+    ASSERT_EQ(other.GetStatus(), KaLockFile::Status::Taken);
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        CDlgTheodolitMessage::ShowMessage(L"Kompensator aus");
+        ASSERT_TRUE(CDlgTheodolitMessage::FindInstance()->isVisible());
+        // Opens a question or dialog, presses key in it; whether it opened above the message window. A further
+        // question that the key let through is refused, and fails the test.
+        const auto openedAbove = [&](const std::function<void()>& open, std::optional<Qt::Key> key = {}) {
+            bool above = false;
+            QTimer further;
+            QObject::connect(&further, &QTimer::timeout, [&] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    ADD_FAILURE() << "a further question: " << dialog->windowTitle().toStdString();
+                    dialog->reject();
+                }
+            });
+            kasotest::WithModalDialog(
+                [&] {
+                    further.start(100);
+                    open();
+                },
+                [&](QDialog& dialog) {
+                    above = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                    if (key)
+                        QTest::keyClick(&dialog, *key);
+                });
+            return above;
+        };
+        const auto click = [](QDialog& box, const QString& text) {
+            for (QPushButton* button : box.findChildren<QPushButton*>())
+                if (button->text() == text)
+                    button->click();
+        };
+        KaPointList& points = *app.GetProject()->GetPointList();
+        const std::function<void()> clear = ShowPointsToClear(sheet, points);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            EXPECT_TRUE(openedAbove(clear, key)) << key;
+            EXPECT_EQ(points.Count(), 3) << key;
+        }
+        int saved = 0;
+        EXPECT_TRUE(openedAbove([&] { saved = app.SaveProject(held.c_str()); }, Qt::Key_Return));
+        EXPECT_EQ(saved, -1);
+        EXPECT_EQ(projecttest::Content(wstring2string(held)), heldText);
+        CDlgVemoFake manual(&sheet, app.GetTheodolit());
+        EXPECT_TRUE(openedAbove([&] { manual.DoModal(); }));
+
+        app.GetProject()->SetModified(0);
+        QStringList buttons;
+        EXPECT_TRUE(openedAbove([&] { Close(sheet)->click(); }, Qt::Key_Escape));
+        kasotest::WithModalDialog([&] { Close(sheet)->click(); }, [&](QDialog& box) {
+            for (const QPushButton* button : box.findChildren<QPushButton*>())
+                buttons << button->text();
+            click(box, "&Nein");
+        });
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{"&Ja", "&Nein"}));
+        EXPECT_TRUE(sheet.isVisible()) << "Nein keeps the program running";
+        kasotest::WithModalDialog([&] { Close(sheet)->click(); }, [&](QDialog& box) { click(box, "&Ja"); });
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "tests/app/ui/AppRig.h"
 #include "tests/app/ui/MessageWindowLines.h"
+#include "tests/app/project/ProjectSamples.h"
 
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/sheet/CKaVemoQtServices.h"
@@ -44,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -645,8 +647,8 @@ TEST_F(PagesEndToEnd, PointsPageSaveAsTellsEachFailedSaveWithItsReason)
     });
 }
 
-// Saving the points over the project's own point file, in any letter case, saves the project: its files keep
-// one stamp, and opening the project again reports no files of different saves.
+// Saving the points over the project's own point file saves the project: its files keep one stamp, and
+// opening the project again reports no files of different saves.
 TEST_F(PagesEndToEnd, PointsPageSavingOverTheProjectsPointFileSavesTheProject)
 {
     const std::wstring project = rig.MakeProject("Bau.vpx", {KaPoint(1, 1, 2, 3), KaPoint(2, 4, 5, 6)});
@@ -656,17 +658,86 @@ TEST_F(PagesEndToEnd, PointsPageSavingOverTheProjectsPointFileSavesTheProject)
         CPropPagePunkte* page = sheet.GetPunktePage();
         ASSERT_TRUE(sheet.SetActivePage(page));
         rig.log.clear();
-        rig.chosenFile = rig.projects.WidePath("bau.coo");
+        rig.chosenFile = rig.projects.WidePath("Bau.COO");
         page->OnSaveAs();
         EXPECT_TRUE(rig.Entries("box").empty());
         EXPECT_FALSE(app.GetProject()->IsModified());
-        EXPECT_FALSE(std::filesystem::exists(rig.projects.Path("bau.coo"))) << "the project's own file, not another";
     });
     KaVemoAppSettings settings;
     CVemoProject reopened(&settings);
     ASSERT_EQ(reopened.Load(project.c_str(), true), CVemoProject::LoadOk);
     EXPECT_TRUE(reopened.GetProblems().empty()) << wstring2string(KaVemoProblemLines(reopened.GetProblems()));
     EXPECT_EQ(reopened.GetPointList()->Count(), 3);
+}
+
+// In a new project, "Punkte speichern unter..." to "A.coo" beside project A ("A.COO", "A.coo2") asks before
+// it replaces A's partner file; No leaves project A as it was, Yes writes "A.coo" and "A.coo2", never
+// "A.COO".
+TEST_F(PagesEndToEnd, PointsPageSaveAsAsksBeforeReplacingAnotherProjectsFile)
+{
+    rig.MakeProject("A.vpx", {KaPoint(1, 1, 2, 3), KaPoint(2, 4, 5, 6), KaPoint(3, 1, 1, 1), KaPoint(4, 2, 2, 2),
+                              KaPoint(5, 3, 3, 3)});
+    const std::string coo = projecttest::Content(rig.projects.Path("A.COO"));
+    const std::string coo2 = projecttest::Content(rig.projects.Path("A.coo2"));
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        app.GetProject()->GetPointList()->Add(KaPoint(1, 10, 20, 30));
+        app.GetProject()->GetPointList()->Add(KaPoint(2, 40, 50, 60));
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        rig.chosenFile = rig.projects.WidePath("A.coo");
+        const std::string question = "box Diese Dateien gehören nicht zum geöffneten Projekt:\n\""
+                                     + rig.projects.Path("A.coo2") + "\"\nSollen sie überschrieben werden?";
+        rig.log.clear();
+        rig.answers = {kaplat::MessageBox::IdNo};
+        page->OnSaveAs();
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{question});
+        EXPECT_EQ(projecttest::Content(rig.projects.Path("A.coo2")), coo2);
+        EXPECT_FALSE(std::filesystem::exists(rig.projects.Path("A.coo")));
+
+        rig.log.clear();
+        rig.answers = {kaplat::MessageBox::IdYes};
+        page->OnSaveAs();
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{question});
+        EXPECT_EQ(projecttest::Content(rig.projects.Path("A.COO")), coo) << "another file than A.coo";
+        KaPointList back;
+        ASSERT_TRUE(ReadCooOrGSIFile(rig.projects.WidePath("A.coo"), back));
+        EXPECT_EQ(back.Count(), 2);
+    });
+}
+
+// An import that takes no point says why: a folder, a link to nothing, an empty file, each with its path.
+TEST_F(PagesEndToEnd, PointsPageImportThatReadsNothingSaysWhy)
+{
+    const std::string folder = rig.projects.Path("Ordner.coo");
+    std::filesystem::create_directory(folder);
+    const std::string dangling = rig.projects.Path("weg.coo");
+    std::filesystem::create_symlink(rig.projects.Path("gibt-es-nicht.coo"), dangling);
+    const std::string empty = rig.projects.Path("leer.coo");
+    std::ofstream(empty).flush();
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        CPropPagePunkte* page = sheet.GetPunktePage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        const struct {
+            std::string file;
+            std::string box;
+        } cases[] = {
+            {folder, "box Die Datei \"" + folder
+                         + "\" konnte nicht gelesen werden (das Ziel ist ein Ordner); es wurde kein Punkt übernommen."},
+            {dangling, "box Die Datei \"" + dangling
+                           + "\" konnte nicht gelesen werden (Datei oder Ordner nicht vorhanden); es wurde kein Punkt "
+                             "übernommen."},
+            {empty, "box Die Datei \"" + empty + "\" enthält keinen Punkt; es wurde kein Punkt übernommen."},
+        };
+        for (const auto& c : cases) {
+            rig.log.clear();
+            rig.chosenFile = string2wstring(c.file);
+            page->OnImportCoo();
+            EXPECT_EQ(rig.Entries("box"), apptest::Log{c.box});
+        }
+        EXPECT_EQ(app.GetProject()->GetPointList()->Count(), 0);
+    });
+    // A file this process may not read (root reads every file) is told with a reason about reading.
+    EXPECT_EQ(KaVemoReadFailure(EACCES), L"keine Leseberechtigung");
 }
 
 // Turning the instrument towards a point needs an orientation; without one the page says so and sends

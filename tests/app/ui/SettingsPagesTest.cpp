@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -330,11 +332,31 @@ TEST_F(SettingsPages, TheNameFieldChoosesAProjectOnlyWhenTheUserDoes)
         measureClickAwayAndSave("after an open");
         measureClickAwayAndSave("after a save");
 
-        // The other entry has become unreadable meanwhile; the user picks it with the arrow key.
+        // Neither the arrow keys nor the mouse wheel open another entry, whether the project has changes or not.
+        for (const bool changed : {false, true}) {
+            app.GetProject()->SetModified(changed ? 1 : 0);
+            rig.log.clear();
+            history->setFocus();
+            for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown}) {
+                QTest::keyClick(history, key);
+                history->hidePopup();
+            }
+            for (const int delta : {-120, 120}) {
+                QWheelEvent wheel(QPointF(5, 5), history->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(history, &wheel);
+            }
+            EXPECT_EQ(rig.Entries("box"), apptest::Log{}) << changed;
+            EXPECT_EQ(app.GetLastProject(), office);
+            EXPECT_TRUE(instrument.IsOriented());
+            agree();
+        }
+        app.GetProject()->SetModified(0);
+
+        // The other entry has become unreadable meanwhile; the user picks it from the list.
         std::ofstream(std::filesystem::path(wstring2string(cellar)), std::ios::trunc) << "VEMOSTANDPUNKT {";
         rig.log.clear();
-        history->setFocus();
-        QTest::keyClick(history, Qt::Key_Down);
+        emit history->activated(history->findText(QString::fromStdWString(cellar)));
         ASSERT_EQ(rig.Entries("box").size(), 1u);
         EXPECT_EQ(rig.Entries("box")[0].rfind("box Projektdatei konnte nicht geladen werden.", 0), 0u);
         EXPECT_EQ(app.GetLastProject(), office);
@@ -388,6 +410,25 @@ TEST_F(SettingsPages, TheLanguageChosenOnTheSettingsPageHoldsFromTheNextStart)
         emit list->activated(0);
         EXPECT_EQ(stored(), std::optional<std::string>(""));
         EXPECT_FALSE(HasLanguageSetting());
+        sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
+    });
+}
+
+// A language whose module is missing is not offered: the list shows German as chosen, the language the program
+// then runs in.
+TEST_F(SettingsPages, ALanguageWithoutItsModuleIsNotOffered)
+{
+    ASSERT_TRUE(kaplat::Registry::SetText(KaLanguageRegistryKey, KaLanguageRegistryValue, "Klingon"));
+    Run([&](CKaVemoApp&, CPropSheetMain& sheet) {
+        auto* page = FindPage<CPropPageEinstellungen>(sheet);
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        auto* list = Child<QComboBox>(*page, CPropPageEinstellungen::IdLanguage);
+        QStringList offered;
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->itemText(i);
+        EXPECT_EQ(offered, (QStringList{"Deutsch", "English"}));
+        EXPECT_EQ(list->currentText(), "Deutsch");
+        EXPECT_EQ(sheet.windowTitle(), QString::fromUtf8("KASOPLANUM KaVemo - Tachymeter Modul"));
         sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
     });
 }

@@ -15,6 +15,7 @@
 #include <cerrno>
 
 #include <map>
+#include <vector>
 #include <string>
 
 // This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
@@ -78,6 +79,32 @@ TEST(KaVemoStrings, TheEnglishModuleHasEveryGermanTextAndNoOther)
     EXPECT_EQ(KaVemoString(kStrClose), L"Schlie\u00dfen");
     SetResourceHandle(english);
     EXPECT_EQ(KaVemoString(kStrClose), L"Close");
+}
+
+// No text of either language stands a full stop apart from its sentence or ends in more than three dots.
+TEST(KaVemoStrings, NoTextHasAStrayFullStop)
+{
+    kasotest::TempRegistry registry;
+    ScopedLanguageState language;
+    ASSERT_TRUE(LoadLanguageModule(L"" KAVEMO_BIN_DIR "/KaVemo_English.so", false));
+    const KaResourceHandle english = GetLanguageResourceHandle();
+    ASSERT_NE(english, nullptr);
+    std::vector<std::string> texts;
+    for (const auto& [id, text] : GermanTexts())
+        texts.push_back(text);
+    for (const KaStringEntry& entry : english->Entries())
+        texts.push_back(entry.text);
+    // " ." that begins no ellipsis.
+    const auto strayStop = [](const std::string& text) {
+        for (std::size_t at = text.find(" ."); at != std::string::npos; at = text.find(" .", at + 1))
+            if (at + 2 >= text.size() || text[at + 2] != '.')
+                return true;
+        return false;
+    };
+    for (const std::string& text : texts) {
+        EXPECT_FALSE(strayStop(text)) << text;
+        EXPECT_EQ(text.find("...."), std::string::npos) << text;
+    }
 }
 
 // The shared libraries' texts follow the lookup the program installs; without one, or for a text it lacks,
