@@ -18,4 +18,10 @@ inline bool IsReflectorHeight(double metres)
     return metres >= kReflectorMin && metres <= kReflectorMax; // false for NaN
 }
 
+// A finite instrument height within the bounds.
+inline bool IsInstrumentHeight(double metres)
+{
+    return metres >= kInstrumentMin && metres <= kInstrumentMax;
+}
+
 } // namespace KaHeightBounds

@@ -104,7 +104,8 @@ void CDlgFreieStationierung::DoDataExchange(KaDataExchange& dx)
 {
     DDX_Text(dx, m_nameEdit, m_name);
     DDX_Text(dx, m_reflectorEdit, m_reflectorHeight, L"%.5f [m]", false);
-    DDV_MinMaxDouble(dx, m_reflectorHeight, KaHeightBounds::kReflectorMin, KaHeightBounds::kReflectorMax, KaHeightBounds::kUnit);
+    DDV_MinMaxDouble(dx, m_reflectorHeight, KaHeightBounds::kReflectorMin, KaHeightBounds::kReflectorMax,
+                     KaHeightBounds::kUnit);
     DDX_Text(dx, m_heightEdit, m_instrumentHeight, L"%.5f [m]", false);
     if (dx.m_bSaveAndValidate && !dx.IsWhileTyping() && m_checkPending && !dx.Failed() && m_instrumentHeight < 0) {
         KaVemoMessageBox(kStrInvalidHeight, kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
@@ -193,7 +194,7 @@ bool CDlgFreieStationierung::ReadFieldsQuietly()
     DoDataExchange(quiet);
     if (!KaHeightBounds::IsReflectorHeight(m_reflectorHeight))
         m_reflectorHeight = reflectorHeight;
-    if (!(m_instrumentHeight >= KaHeightBounds::kInstrumentMin && m_instrumentHeight <= KaHeightBounds::kInstrumentMax))
+    if (!KaHeightBounds::IsInstrumentHeight(m_instrumentHeight))
         m_instrumentHeight = instrumentHeight;
     return !quiet.Failed();
 }

@@ -128,7 +128,8 @@ bool CStandpunktListCtrl::InplaceEditEnd(void* item, int column, const std::wstr
             const std::wstring bounds = StringPrintfShown(KaUiTexts::Get(kUiEnterNumberBetweenUnit).c_str(),
                                                           KaHeightBounds::kInstrumentMin,
                                                           KaHeightBounds::kInstrumentMax, KaHeightBounds::kUnit);
-            kaplat::MessageBox::Show(wstring2string(bounds), "", kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
+            kaplat::MessageBox::Show(wstring2string(bounds), "",
+                                     kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
             return true;
         }
         if (height < kRealisticHeight) {

@@ -3,6 +3,7 @@
 
 #include "app/instrument/CVemoDriver.h"
 #include "app/instrument/KaTheodolit.h"
+#include "app/instrument/KaTheodolitMeasurement.h"
 #include "app/project/KaVemoAppSettings.h"
 #include "app/ui/measure/MeasurementEvaluator.h"
 #include "core/geometry/KaPlane.h"
@@ -296,6 +297,40 @@ TEST_F(Evaluator, AFieldThatCannotBeReadKeepsTheMeasurementQueued)
     ASSERT_EQ(cad.size(), 1u);
     EXPECT_NEAR(cad.back().y, 0.25, 1e-12);
     EXPECT_TRUE(std::filesystem::exists(folder.Path("log.csv")));
+}
+
+// Heights typed with a measurement by hand count for it; heights an instrument sends along do not replace the
+// page's reflector height and the station's instrument height.
+TEST_F(Evaluator, HeightsCountOnlyWhenTypedWithTheMeasurement)
+{
+    Orient(CVemoStandpunkt(L"F", 0, 0, 0, 1.6), 0);
+    evaluator.GetFields().reflectorHeight = 0.25;
+    const std::uint32_t heights = vemo::kHasReflectorHeight | vemo::kHasInstrumentHeight;
+    const struct {
+        bool typed;
+        std::uint32_t flags;
+        double z; // level sight: instrument height minus reflector height
+    } cases[] = {
+        {true, heights, 1.2 - (-1.5)},
+        {true, vemo::kHasReflectorHeight, 1.6 - (-1.5)},
+        {true, 0, 1.6 - 0.25},
+        {false, heights, 1.6 - 0.25},
+    };
+    for (const auto& c : cases) {
+        auto* m = new KaTheodolitMeasurement;
+        m->SetTyped(c.typed);
+        m->Record().flags = kAll | c.flags;
+        m->Record().v = kPi / 2;
+        m->Record().slopeDistance = 10;
+        m->Record().pointNumber = 5;
+        m->Record().reflectorHeight = -1.5;
+        m->Record().instrumentHeight = 1.2;
+        instrument.QueueMeasurement(m);
+        KaPoint point;
+        ASSERT_TRUE(evaluator.EvaluateMeasurement(point));
+        EXPECT_NEAR(point.z, c.z, 1e-9) << c.typed << " " << c.flags;
+    }
+    EXPECT_EQ(instrument.GetStation().GetInstrumentHeight(), 1.6);
 }
 
 TEST_F(Evaluator, AddsTheOffsetsToComputedPoints)
