@@ -191,8 +191,9 @@ bool CPropPageMessung::OnInitDialog()
     m_waitingNote = NameWidget(new CStaticEx(this), IdWaitingNote);
     m_waitingNote->SetTextColor(kNoStationColor);
     m_waitingNote->setWordWrap(true);
-    m_discardWaiting = NameWidget(new QPushButton(QString::fromStdWString(KaVemoString(kStrDiscardWaiting)), this),
-                                  IdDiscardWaiting);
+    auto* discard = new QPushButton(QString::fromStdWString(KaVemoString(kStrDiscardWaiting)), this);
+    discard->setAutoDefault(false); // Return never drops measurements
+    m_discardWaiting = NameWidget(discard, IdDiscardWaiting);
     waitingRow->addWidget(m_waitingNote, 1);
     waitingRow->addWidget(m_discardWaiting);
     layout->addLayout(waitingRow);
