@@ -433,13 +433,16 @@ TEST_F(PagesEndToEnd, WaitingMeasurementsAreDiscardedOnlyByChoice)
         TypeInto(page, CPropPageMessung::IdOffsetY, "abc");
         sim.SetReading(ToReading(ObserveControlPoint(kControlPoints[1])));
         auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
-        for (int waiting : {1, 2}) {
-            all->click();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return page->GetWaitingCount() == waiting; }, kPatienceMs)) << waiting;
-        }
-        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."});
         auto* note = static_cast<QLabel*>(page->GetControl(CPropPageMessung::IdWaitingNote));
-        EXPECT_NE(note->text().indexOf("warten: 2"), -1) << note->text().toStdString();
+        for (const char* waiting : {"warten: 1", "warten: 2"}) {
+            all->click();
+            // The page has taken the measurement's announcement once its note counts it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return note->isVisibleTo(page) && note->text().contains(waiting); },
+                                        kPatienceMs))
+                << waiting << ": " << note->text().toStdString();
+        }
+        EXPECT_EQ(page->GetWaitingCount(), 2);
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."});
         auto* discard = static_cast<QAbstractButton*>(page->GetControl(CPropPageMessung::IdDiscardWaiting));
         ASSERT_TRUE(discard->isVisibleTo(page));
         discard->click();
