@@ -32,7 +32,7 @@ bool KaIsPlaneUsable(const KaPlane& plane)
 
 bool KaIsReflHeightInRange(double metres)
 {
-    return metres >= 0 && metres <= kKaMaxReflHeight;
+    return std::isfinite(metres) && std::fabs(metres) <= kKaMaxReflHeight;
 }
 
 std::wstring KaCoordinatesText(const AcGePoint3d& point)

@@ -232,6 +232,11 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrLinkLost, "The connection to the total station at %ls was lost (device unplugged?). The port has been "
                    "closed; once the device is connected again, \"Settings\", \"Port...\" opens it again."},
     {kStrWaitsForStation, "Measurement received, but no station is active: it waits until a station is set."},
+    {kStrMeasurementsWaitForField, "Measurements waiting for a valid field: %d. They are evaluated once the "
+                                   "field is right."},
+    {kStrDiscardWaiting, "Discard"},
+    {kStrNoControlPointsActive, "No control points active. Control points ticked on the page \"Control points\" "
+                                "appear here."},
     {kStrOfflineNoRecords, "No measurements were found in the file \"%ls\". Is the matching driver loaded?"},
     {kStrOfflineUnreadable, "The file \"%ls\" cannot be read."},
     {kStrParityNone, "none"},

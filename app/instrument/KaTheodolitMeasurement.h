@@ -19,8 +19,13 @@ public:
     // user, with what it made of it.
     bool IsLate() const { return m_late; }
     void SetLate(bool late) { m_late = late; }
+    // The record was typed by hand: the reflector and instrument heights it carries were typed for it and
+    // count in place of the measuring window's and the station's.
+    bool IsTyped() const { return m_typed; }
+    void SetTyped(bool typed) { m_typed = typed; }
 
 private:
     alignas(8) MeasurementRecord m_record{}; // aligned, so that its fields can be read in place
     bool m_late = false;
+    bool m_typed = false;
 };

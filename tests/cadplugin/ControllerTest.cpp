@@ -347,13 +347,13 @@ TEST_F(ControllerTest, ValuesFromTheMainProgramAreCheckedLikeTypedOnes)
          L"\nFehler: KaVemo hat einen ungültigen Standpunkt gesendet (-2000000000, 0, 0); er wird nicht "
          L"übernommen.\n"},
         {"height not a number", KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(nan),
-         L"\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (nan); erlaubt sind 0 bis 10 m.\n"},
+         L"\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (nan); erlaubt sind -10 bis 10 m.\n"},
         {"height infinite", KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(-inf),
-         L"\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (-inf); erlaubt sind 0 bis 10 m.\n"},
+         L"\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (-inf); erlaubt sind -10 bis 10 m.\n"},
         {"height out of range", KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(10.5),
-         L"\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (10.5); erlaubt sind 0 bis 10 m.\n"},
-        {"height below the point", KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(-0.25),
-         L"\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (-0.25); erlaubt sind 0 bis 10 m.\n"},
+         L"\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (10.5); erlaubt sind -10 bis 10 m.\n"},
+        {"height too far below the point", KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(-10.25),
+         L"\nFehler: KaVemo hat eine ungültige Reflektorhöhe gesendet (-10.25); erlaubt sind -10 bis 10 m.\n"},
     };
     AcGeMatrix3d ucs;
     acedGetCurrentUCS(ucs);
@@ -375,9 +375,10 @@ TEST_F(ControllerTest, ValuesFromTheMainProgramAreCheckedLikeTypedOnes)
     session.Output().ClearTranscript();
     ASSERT_TRUE(Deliver(KaIpcPoint, KaIpcCodec::Encode(Point(10, -1e9, 0, 1e9))));
     EXPECT_THAT(TakeTyped(), ElementsAre(L"-1000000000.000000,0.000000,1000000000.000000"));
+    ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(-10)));
     ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(0)));
     ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(10)));
-    EXPECT_THAT(shown, ElementsAre(0, 10));
+    EXPECT_THAT(shown, ElementsAre(-10, 0, 10));
     EXPECT_EQ(session.Transcript(), L"");
 }
 

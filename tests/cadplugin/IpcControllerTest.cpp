@@ -346,7 +346,9 @@ TEST_F(IpcControllerTest, RibbonHeightBoxSendsTheTypedHeight)
         {L"0,75", "received height 0.75", L"0.750 m"},
         {L"10.5", nullptr, L"0.750 m"},
         {L"1e300", nullptr, L"0.750 m"},
-        {L"-0,25", nullptr, L"0.750 m"},
+        {L"-0,25", "received height -0.25", L"-0.250 m"},
+        {L"-10", "received height -10", L"-10.000 m"},
+        {L"-10.5", nullptr, L"-10.000 m"},
         {L"0", "received height 0", L"0.000 m"},
         {L"10", "received height 10", L"10.000 m"},
     };
@@ -358,7 +360,7 @@ TEST_F(IpcControllerTest, RibbonHeightBoxSendsTheTypedHeight)
             EXPECT_EQ(session.Transcript(), L"") << wstring2string(c.typed);
         } else {
             EXPECT_EQ(session.Transcript(),
-                      L"\nReflektorhöhe \"" + c.typed + L"\" nicht übernommen: erlaubt sind 0 bis 10 m.\n");
+                      L"\nReflektorhöhe \"" + c.typed + L"\" nicht übernommen: erlaubt sind -10 bis 10 m.\n");
         }
         EXPECT_EQ(box.value(), c.shown) << wstring2string(c.typed);
     }

@@ -215,8 +215,8 @@ TEST_F(RibbonTest, ReceivedHeightIsShownOnceAndNotSentBack)
     box->setValue(L"edited");
     ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(1.5)));
     EXPECT_EQ(box->value(), L"edited");
-    ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(0.25)));
-    EXPECT_EQ(box->value(), L"0.250 m");
+    ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(-0.25)));
+    EXPECT_EQ(box->value(), L"-0.250 m");
 }
 
 TEST_F(RibbonTest, PanelAndReactorLeaveWithTheBuilder)

@@ -180,6 +180,7 @@ void CDlgVemoFake::OnInject()
         return;
     auto* measurement = new KaTheodolitMeasurement;
     measurement->Record() = m_values.BuildRecord();
+    measurement->SetTyped(true);
     m_instrument->QueueMeasurement(measurement);
     m_values.Advance();
     UpdateData(false);

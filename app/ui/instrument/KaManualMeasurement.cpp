@@ -17,10 +17,10 @@ constexpr double kMinDistance = 0.001;
 constexpr KaManualMeasurement::Field kId{0, double(std::numeric_limits<std::int32_t>::max()), L"%d", 0};
 constexpr KaManualMeasurement::Field kAngle{0, 400, L"%f gon", kUnitGon};
 constexpr KaManualMeasurement::Field kDistance{kMinDistance, kMaxDistance, L"%f m", kUnitMetre};
-constexpr KaManualMeasurement::Field kReflector{KaHeightBounds::kMin, KaHeightBounds::kReflectorMax, L"%f m",
-                                                kUnitMetre};
-constexpr KaManualMeasurement::Field kInstrument{KaHeightBounds::kMin, KaHeightBounds::kInstrumentMax, L"%f m",
-                                                 kUnitMetre};
+constexpr KaManualMeasurement::Field kReflector{KaHeightBounds::kReflectorMin, KaHeightBounds::kReflectorMax,
+                                                L"%f m", kUnitMetre};
+constexpr KaManualMeasurement::Field kInstrument{KaHeightBounds::kInstrumentMin, KaHeightBounds::kInstrumentMax,
+                                                 L"%f m", kUnitMetre};
 
 } // namespace
 } // namespace manual_measurement

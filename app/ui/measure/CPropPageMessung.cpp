@@ -12,6 +12,7 @@
 #include "core/geometry/KaPlaneList.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
+#include "core/util/KaNumberText.h"
 #include "core/util/KaStringPrintf.h"
 #include "core/util/KaVemoHelp.h"
 #include "uikit/CStaticEx.h"
@@ -28,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -185,6 +187,16 @@ bool CPropPageMessung::OnInitDialog()
     m_station->SetBold(true);
     stationRow->addWidget(m_station, 1);
     layout->addLayout(stationRow);
+    auto* waitingRow = new QHBoxLayout;
+    m_waitingNote = NameWidget(new CStaticEx(this), IdWaitingNote);
+    m_waitingNote->SetTextColor(kNoStationColor);
+    m_waitingNote->setWordWrap(true);
+    auto* discard = new QPushButton(QString::fromStdWString(KaVemoString(kStrDiscardWaiting)), this);
+    discard->setAutoDefault(false); // Return never drops measurements
+    m_discardWaiting = NameWidget(discard, IdDiscardWaiting);
+    waitingRow->addWidget(m_waitingNote, 1);
+    waitingRow->addWidget(m_discardWaiting);
+    layout->addLayout(waitingRow);
     layout->addStretch(1);
 
     connect(m_modePolar, &QRadioButton::clicked, this, [this] { SetMode(MeasurementEvaluator::ModePolar); });
@@ -196,6 +208,10 @@ bool CPropPageMessung::OnInitDialog()
     connect(m_intersection2D, &QCheckBox::clicked, this, [this] { OnIntersection2DCheck(); });
     connect(m_maxErrorCheck, &QCheckBox::clicked, this, [this] { UpdateMaxErrorControls(); });
     connect(m_reflectorHeight, &QLineEdit::textEdited, this, [this] { OnReflectorHeightEdited(); });
+    for (QLineEdit* edit : {m_reflectorHeight, m_longitudinalOffset, m_maxError, m_offset[0], m_offset[1], m_offset[2],
+                            m_pointId})
+        connect(edit, &QLineEdit::editingFinished, this, [this] { OnFieldDone(); });
+    connect(m_discardWaiting, &QAbstractButton::clicked, this, [this] { OnDiscardWaiting(); });
 
     // The forward intersection window lives hidden beside the sheet until its mode is chosen.
     m_intersection = std::make_unique<CDlgVws>(GetSheet(), m_instrument);
@@ -234,6 +250,7 @@ bool CPropPageMessung::OnInitDialog()
     OnProjectionCheck();
     UpdateData(false);
     ShowStation();
+    ShowWaiting();
     return true;
 }
 
@@ -243,7 +260,7 @@ void CPropPageMessung::DoDataExchange(KaDataExchange& dx)
         return;
     MeasurementEvaluator::Fields& fields = m_evaluator.GetFields();
     DDX_Text(dx, m_reflectorHeight, fields.reflectorHeight, kReflectorHeightFormat, true);
-    DDV_MinMaxDouble(dx, fields.reflectorHeight, KaHeightBounds::kMin, KaHeightBounds::kReflectorMax,
+    DDV_MinMaxDouble(dx, fields.reflectorHeight, KaHeightBounds::kReflectorMin, KaHeightBounds::kReflectorMax,
                      KaHeightBounds::kUnit);
     DDX_Text(dx, m_longitudinalOffset, fields.longitudinalOffset, L"%.4f m", true);
     DDX_Text(dx, m_maxError, fields.maxError, L"%f m", true);
@@ -405,7 +422,7 @@ void CPropPageMessung::OnReflectorHeightEdited()
     KaDataExchange dx(KaDataExchange::Way::WhileTyping);
     double height = m_evaluator.GetFields().reflectorHeight;
     DDX_Text(dx, m_reflectorHeight, height, kReflectorHeightFormat, true);
-    DDV_MinMaxDouble(dx, height, KaHeightBounds::kMin, KaHeightBounds::kReflectorMax);
+    DDV_MinMaxDouble(dx, height, KaHeightBounds::kReflectorMin, KaHeightBounds::kReflectorMax);
     if (dx.Failed())
         return; // no height yet
     m_evaluator.GetFields().reflectorHeight = height;
@@ -428,6 +445,7 @@ bool CPropPageMessung::OnSetActive()
 {
     m_help.SetActive();
     ShowStation();
+    ShowWaiting();
     ShowIntersectionWindow(true);
     return ETSLayoutPropertyPage::OnSetActive();
 }
@@ -447,8 +465,9 @@ void CPropPageMessung::ShowStation()
     if (m_instrument && m_instrument->IsOriented()) {
         const CVemoStandpunkt& station = m_instrument->GetStation();
         m_station->SetTextColor(0x000000);
-        m_station->SetWindowText(StringPrintf(KaVemoString(kStrPageStationText).c_str(), station.GetName().c_str(),
-                                              station.GetX(), station.GetY(), station.GetZ()));
+        m_station->SetWindowText(StringPrintfShown(KaVemoString(kStrPageStationText).c_str(),
+                                                   station.GetName().c_str(), station.GetX(), station.GetY(),
+                                                   station.GetZ()));
     } else {
         m_station->SetTextColor(kNoStationColor);
         m_station->SetWindowText(KaVemoString(kStrNoStationActive));
@@ -488,14 +507,82 @@ void CPropPageMessung::OnDataPacket()
         CDlgTheodolitMessage::ShowMessage(KaVemoString(kStrWaitsForStation));
         return;
     }
+    // A packet that comes while a message box of the evaluation is open is taken after it.
+    if (m_evaluating) {
+        ++m_deferredPackets;
+        return;
+    }
+    // While the fields are refused, a further measurement joins the waiting ones; their message was shown.
+    if (m_fieldsRefused) {
+        OnFieldDone();
+        return;
+    }
+    EvaluateOne();
+    while (m_deferredPackets > 0 && !m_fieldsRefused) {
+        --m_deferredPackets;
+        EvaluateOne();
+    }
+    m_deferredPackets = 0;
+}
+
+void CPropPageMessung::EvaluateOne()
+{
+    m_evaluating = true;
     KaPoint point;
     if (EvaluateMeasurement(point))
         HandleMeasuredPoint(point);
+    m_evaluating = false;
 }
 
 bool CPropPageMessung::EvaluateMeasurement(KaPoint& point)
 {
-    return m_evaluator.EvaluateMeasurement(point);
+    const bool computed = m_evaluator.EvaluateMeasurement(point);
+    m_fieldsRefused = m_evaluator.WaitsForFields();
+    ShowWaiting();
+    return computed;
+}
+
+int CPropPageMessung::GetWaitingCount() const
+{
+    return m_fieldsRefused && m_instrument ? m_instrument->GetMeasurementCount() : 0;
+}
+
+void CPropPageMessung::OnFieldDone()
+{
+    if (!m_fieldsRefused || m_evaluating)
+        return;
+    // Quietly first: a field still wrong keeps the measurements waiting without its message again.
+    const MeasurementEvaluator::Fields taken = m_evaluator.GetFields();
+    KaDataExchange quiet(KaDataExchange::Way::WhileTyping);
+    DoDataExchange(quiet);
+    m_evaluator.GetFields() = taken; // a value out of range is not kept
+    if (quiet.Failed()) {
+        ShowWaiting();
+        return;
+    }
+    m_fieldsRefused = false;
+    for (int left = m_instrument ? m_instrument->GetMeasurementCount() : 0; left > 0 && !m_fieldsRefused; --left)
+        EvaluateOne();
+    ShowWaiting();
+}
+
+void CPropPageMessung::OnDiscardWaiting()
+{
+    if (m_instrument && m_fieldsRefused)
+        m_instrument->DiscardMeasurements();
+    m_fieldsRefused = false;
+    ShowWaiting();
+}
+
+void CPropPageMessung::ShowWaiting()
+{
+    if (!m_waitingNote)
+        return;
+    const int waiting = GetWaitingCount();
+    if (waiting > 0)
+        m_waitingNote->SetWindowText(StringPrintf(KaVemoString(kStrMeasurementsWaitForField).c_str(), waiting));
+    m_waitingNote->setVisible(waiting > 0);
+    m_discardWaiting->setVisible(waiting > 0);
 }
 
 bool CPropPageMessung::HandleMeasuredPoint(const KaPoint& point)

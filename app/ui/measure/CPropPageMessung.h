@@ -52,6 +52,8 @@ public:
         IdPointId = 1059,
         IdCode = 1032,
         IdStation = 1050,
+        IdWaitingNote = 1201,    // measurements kept while a field cannot be read
+        IdDiscardWaiting = 1202, // drops them
     };
     static constexpr std::uint32_t kNoStationColor = 0xD00000; // RGB(208, 0, 0)
 
@@ -80,8 +82,11 @@ public:
     // The handle the instrument posts its data packet messages to.
     kaplat::WindowHandle GetReceiverHandle() const { return m_window; }
 
-    // One queued measurement into point; see MeasurementEvaluator.
+    // One queued measurement into point; see MeasurementEvaluator. While a field cannot be read the
+    // measurement stays queued and the page says so; it is evaluated once the fields read, or discarded.
     bool EvaluateMeasurement(KaPoint& point);
+    // The measurements kept for a field that could not be read; 0 when none waits.
+    int GetWaitingCount() const;
     // Reads the fields, then projection, code, project and CAD. False when a field could not be read (its
     // message was shown; nothing is stored or sent) or the point was dropped.
     bool HandleMeasuredPoint(const KaPoint& point);
@@ -104,6 +109,13 @@ protected:
 private:
     kaplat::LParam OnWindowMessage(std::uint32_t message, kaplat::WParam wParam, kaplat::LParam lParam);
     void OnDataPacket();
+    // Evaluates the oldest queued measurement and hands its point on.
+    void EvaluateOne();
+    // A field was typed to its end, or a measurement came: the measurements kept for the fields are evaluated
+    // when every field reads (without a message when one still does not).
+    void OnFieldDone();
+    void OnDiscardWaiting();
+    void ShowWaiting();
     void OnPlanesChanged();
     void OnProjectionCheck();
     void OnProjection2DCheck();
@@ -128,6 +140,9 @@ private:
     kaplat::WindowHandle m_window = nullptr;
     bool m_initialized = false;
     int m_codeIndex = 0;
+    bool m_fieldsRefused = false; // a measurement waits for the fields; their message was shown
+    bool m_evaluating = false;    // a measurement is being evaluated (a message box may be open)
+    int m_deferredPackets = 0;    // packets that came meanwhile
 
     QRadioButton* m_modePolar = nullptr;
     QRadioButton* m_modePlane = nullptr;
@@ -146,4 +161,6 @@ private:
     QLineEdit* m_pointId = nullptr;
     QComboBox* m_code = nullptr;
     CStaticEx* m_station = nullptr;
+    CStaticEx* m_waitingNote = nullptr;
+    QAbstractButton* m_discardWaiting = nullptr;
 };

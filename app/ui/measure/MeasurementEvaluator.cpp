@@ -56,16 +56,20 @@ MeasurementEvaluator::MeasurementEvaluator(KaTheodolit* instrument, const KaVemo
 bool MeasurementEvaluator::EvaluateMeasurement(KaPoint& point)
 {
     m_late = false;
-    if (!m_instrument || !m_instrument->IsOriented())
+    m_waitsForFields = false;
+    if (!m_instrument || !m_instrument->IsOriented() || m_instrument->GetMeasurementCount() == 0)
         return false;
+    // The fields first: while one cannot be read the measurement stays queued, not evaluated with older values.
+    if (m_hooks.readControls && !m_hooks.readControls()) {
+        m_waitsForFields = m_instrument->GetMeasurementCount() > 0;
+        return false;
+    }
     const std::unique_ptr<KaTheodolitMeasurement> measurement(m_instrument->PopMeasurement());
     if (!measurement)
         return false;
     MeasurementRecord& record = measurement->Record();
     if (record.flags == vemo::kInstrumentError)
         return false;
-    if (m_hooks.readControls && !m_hooks.readControls())
-        return false; // refused, not evaluated with older values
     kaplat::Beeper::Beep(kBeepHz, kBeepMs);
     record.pointNumber = static_cast<std::int32_t>(NextPointId(static_cast<unsigned>(record.pointNumber)));
     WriteLog(*measurement);
@@ -100,12 +104,19 @@ int MeasurementEvaluator::Compute(const KaTheodolitMeasurement& measurement, KaP
     const MeasurementRecord& record = measurement.Record();
     DeviceInfo device{};
     m_instrument->GetDeviceInfo(device);
-    const KaVemoMathPolarStation station(m_instrument->GetStation(), m_instrument->GetOrientation(), device);
+    // Heights typed with a measurement by hand count for it alone.
+    const bool typed = measurement.IsTyped();
+    CVemoStandpunkt standpoint = m_instrument->GetStation();
+    if (typed && HasBits(record, vemo::kHasInstrumentHeight))
+        standpoint.SetInstrumentHeight(record.instrumentHeight);
+    const double reflectorHeight =
+        typed && HasBits(record, vemo::kHasReflectorHeight) ? record.reflectorHeight : m_fields.reflectorHeight;
+    const KaVemoMathPolarStation station(standpoint, m_instrument->GetOrientation(), device);
     switch (m_fields.mode) {
     case ModePolar:
         if (!HasBits(record, vemo::kHasHz | vemo::kHasV | vemo::kHasSlopeDistance))
             return ResultMissingValues;
-        return station.CalcPoint(record.hz, record.v, record.slopeDistance, m_fields.reflectorHeight,
+        return station.CalcPoint(record.hz, record.v, record.slopeDistance, reflectorHeight,
                                  m_fields.longitudinalOffset, point);
     case ModePlane: {
         const KaPlane* plane = m_fields.intersectionPlane;

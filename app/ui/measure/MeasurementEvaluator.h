@@ -42,7 +42,8 @@ public:
 
     // What the evaluator needs of the page and the application; an unset hook does nothing.
     struct Hooks {
-        // Controls into the fields; false when one could not be read (its message was shown). Unset: true.
+        // Controls into the fields; false when one could not be read (its message was shown). Unset: true. Called
+        // only while a measurement is queued.
         std::function<bool()> readControls;
         std::function<void()> showFields; // fields into the controls
         // Mode 2: the measurement (point number, Hz and V present) for the forward intersection; stays ours.
@@ -69,10 +70,13 @@ public:
     // Takes the oldest measurement and computes its point into point: true when one was computed. False
     // without an instrument or orientation (the measurement stays queued), with an empty queue, for an
     // instrument's error record, in mode 2 (the forward intersection reports its points itself) and after
-    // message 123 or 124. A field that cannot be read refuses the measurement: it is dropped before it is
-    // numbered, logged or computed, so nothing of it reaches the project, the log or the plug-in. A point id
-    // with letters becomes the point's name. A measurement marked late is told once its point is stored.
+    // message 123 or 124. The fields are read before a measurement is taken: while one cannot be read, the
+    // measurement stays queued, unnumbered and unlogged (WaitsForFields), until a later call finds the fields
+    // right. A point id with letters becomes the point's name. A measurement marked late is told once its
+    // point is stored.
     bool EvaluateMeasurement(KaPoint& point);
+    // True when the last EvaluateMeasurement left a measurement queued because a field could not be read.
+    bool WaitsForFields() const { return m_waitsForFields; }
     // The number of a new measurement that brought instrumentNumber, from the fields as last read.
     unsigned NextPointId(unsigned instrumentNumber);
     // Projection, code, project and CAD; false when the user dropped the point (projection too far). Without
@@ -102,5 +106,6 @@ private:
     Fields m_fields;
     Hooks m_hooks;
     bool m_late = false; // the point just computed came from a measurement marked late
+    bool m_waitsForFields = false;
     KaDrawingDelivery m_delivery;
 };

@@ -163,7 +163,7 @@ void CPropPageAbsteckung::DoDataExchange(KaDataExchange& dx)
             DDX_Text(dx, m_fields[3 + i], millimetres[i], L"%.1f [mm]", false);
     }
     DDX_Text(dx, m_fields[6], m_reflectorHeight, L"%.4f [m]", false);
-    DDV_MinMaxDouble(dx, m_reflectorHeight, KaHeightBounds::kMin, KaHeightBounds::kReflectorMax,
+    DDV_MinMaxDouble(dx, m_reflectorHeight, KaHeightBounds::kReflectorMin, KaHeightBounds::kReflectorMax,
                      KaHeightBounds::kUnit);
     DDX_Text(dx, m_fields[7], m_longitudinalOffset, L"%.4f [m]", false);
 }

@@ -165,9 +165,7 @@ bool CPropSheetMain::OnInitDialog()
     const KaVemoAppSettings* settings = m_project ? m_project->GetSettings() : nullptr;
     if (settings && settings->alwaysOnTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    const bool portOpen = m_instrument && m_instrument->IsOpen();
-    for (QWidget* control : std::initializer_list<QWidget*>{m_laser, m_all, m_rec, m_dist})
-        control->setEnabled(portOpen);
+    EnableByCapabilities();
     setWindowIcon(KaVemoIcon());
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     if (m_instrument) {
@@ -229,8 +227,8 @@ void CPropSheetMain::Notify(KaNotifyEvent* event)
         ShowIndicator();
         break;
     case KaTheodolit::NotifyDisconnected:
-        for (QWidget* control : std::initializer_list<QWidget*>{m_laser, m_all, m_rec, m_dist, m_remote})
-            control->setEnabled(false);
+        EnableByCapabilities();
+        m_remote->setEnabled(false);
         ShowIndicator();
         break;
     case KaTheodolit::NotifyLaserOn:
@@ -248,10 +246,15 @@ void CPropSheetMain::EnableByCapabilities()
     if (m_instrument)
         m_instrument->GetDeviceInfo(info);
     const std::uint32_t capabilities = info.capabilities;
-    m_laser->setEnabled(capabilities & vemo::kCapLaser);
-    m_all->setEnabled(capabilities & vemo::kCapMeasureAll);
-    m_rec->setEnabled(capabilities & vemo::kCapMeasureAngles);
-    m_dist->setEnabled(capabilities & vemo::kCapMeasureDistance);
+    // Without an open port nothing reaches the instrument; the buttons say why they are off.
+    const bool portOpen = m_instrument && m_instrument->IsOpen();
+    const QString why = portOpen ? QString() : QString::fromStdWString(KaVemoString(kStrNoPortOpen));
+    m_laser->setEnabled(portOpen && (capabilities & vemo::kCapLaser));
+    m_all->setEnabled(portOpen && (capabilities & vemo::kCapMeasureAll));
+    m_rec->setEnabled(portOpen && (capabilities & vemo::kCapMeasureAngles));
+    m_dist->setEnabled(portOpen && (capabilities & vemo::kCapMeasureDistance));
+    for (QWidget* control : std::initializer_list<QWidget*>{m_laser, m_all, m_rec, m_dist})
+        control->setToolTip(why);
     m_remote->setEnabled(capabilities & vemo::kCapRemoteControl);
 }
 
@@ -337,6 +340,7 @@ void CPropSheetMain::OnLinkFault()
             m_linkFaultText = text;
         CDlgTheodolitMessage::ShowMessage(text);
     }
+    EnableByCapabilities(); // the port may have closed with the line
     ShowIndicator();
 }
 

@@ -83,6 +83,7 @@ protected:
 
 private:
     void AddPages();
+    // The instrument buttons by the driver's capabilities while a port is open; off, saying why, without one.
     void EnableByCapabilities();
     kaplat::LParam OnWindowMessage(std::uint32_t message, kaplat::WParam wParam, kaplat::LParam lParam);
     void OnVemoOnlineSendPointFile();

@@ -1,11 +1,13 @@
 #pragma once
-// The heights a field takes, metres: what a reflector on its pole and an instrument on its tripod or stand can
-// have. Every height field and every height from outside (the CAD program) is held to them.
+// The heights a field takes, metres: what a reflector on its pole (held upside down against a ceiling, it lies
+// below the point) and an instrument on its tripod or stand can have. Every height field and every height from
+// outside (the CAD program) is held to them.
 
 namespace KaHeightBounds {
 
-inline constexpr double kMin = 0.0;
+inline constexpr double kReflectorMin = -10.0;
 inline constexpr double kReflectorMax = 10.0;
+inline constexpr double kInstrumentMin = 0.0;
 inline constexpr double kInstrumentMax = 10.0;
 // The unit the range messages name.
 inline constexpr const wchar_t* kUnit = L"m";
@@ -13,7 +15,13 @@ inline constexpr const wchar_t* kUnit = L"m";
 // A finite reflector height within the bounds.
 inline bool IsReflectorHeight(double metres)
 {
-    return metres >= kMin && metres <= kReflectorMax; // false for NaN
+    return metres >= kReflectorMin && metres <= kReflectorMax; // false for NaN
+}
+
+// A finite instrument height within the bounds.
+inline bool IsInstrumentHeight(double metres)
+{
+    return metres >= kInstrumentMin && metres <= kInstrumentMax;
 }
 
 } // namespace KaHeightBounds

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr std::uint32_t kHintColour = 0x000000; // black: a hint, no failure
+
 QString FsText(std::uint32_t id)
 {
     return QString::fromStdWString(KaVemoString(id));
@@ -83,6 +85,7 @@ bool CDlgFreieStationierung::OnInitDialog()
 
     ApplyColumns();
     m_logic.SyncWithPoints(0);
+    ShowRowsHint();
     m_list->SelectLine(0, true);
     m_list->OptimizeColumn(-1);
     SetNotifyParent(&m_logic.Rows());
@@ -101,13 +104,14 @@ void CDlgFreieStationierung::DoDataExchange(KaDataExchange& dx)
 {
     DDX_Text(dx, m_nameEdit, m_name);
     DDX_Text(dx, m_reflectorEdit, m_reflectorHeight, L"%.5f [m]", false);
-    DDV_MinMaxDouble(dx, m_reflectorHeight, KaHeightBounds::kMin, KaHeightBounds::kReflectorMax, KaHeightBounds::kUnit);
+    DDV_MinMaxDouble(dx, m_reflectorHeight, KaHeightBounds::kReflectorMin, KaHeightBounds::kReflectorMax,
+                     KaHeightBounds::kUnit);
     DDX_Text(dx, m_heightEdit, m_instrumentHeight, L"%.5f [m]", false);
-    if (dx.m_bSaveAndValidate && m_checkPending && !dx.Failed() && m_instrumentHeight < 0) {
+    if (dx.m_bSaveAndValidate && !dx.IsWhileTyping() && m_checkPending && !dx.Failed() && m_instrumentHeight < 0) {
         KaVemoMessageBox(kStrInvalidHeight, kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
         dx.Fail();
     }
-    DDV_MinMaxDouble(dx, m_instrumentHeight, KaHeightBounds::kMin, KaHeightBounds::kInstrumentMax,
+    DDV_MinMaxDouble(dx, m_instrumentHeight, KaHeightBounds::kInstrumentMin, KaHeightBounds::kInstrumentMax,
                      KaHeightBounds::kUnit);
     int twoD = m_twoD ? 1 : 0;
     DDX_Check(dx, m_2d, twoD);
@@ -177,16 +181,43 @@ bool CDlgFreieStationierung::AssignMeasurement(KaVemoMathMeasurement& row, const
     return m_logic.AssignMeasurement(row, record, m_reflectorHeight);
 }
 
+bool CDlgFreieStationierung::FieldsRead()
+{
+    return ReadFieldsQuietly();
+}
+
+bool CDlgFreieStationierung::ReadFieldsQuietly()
+{
+    const double reflectorHeight = m_reflectorHeight;
+    const double instrumentHeight = m_instrumentHeight;
+    KaDataExchange quiet(KaDataExchange::Way::WhileTyping);
+    DoDataExchange(quiet);
+    if (!KaHeightBounds::IsReflectorHeight(m_reflectorHeight))
+        m_reflectorHeight = reflectorHeight;
+    if (!KaHeightBounds::IsInstrumentHeight(m_instrumentHeight))
+        m_instrumentHeight = instrumentHeight;
+    return !quiet.Failed();
+}
+
+void CDlgFreieStationierung::ShowRowsHint()
+{
+    if (m_logic.Rows().IsEmpty())
+        ShowStatus(kStrNoControlPointsActive, kHintColour);
+    else if (GetStatusText() == KaVemoString(kStrNoControlPointsActive))
+        ClearStatus();
+}
+
 void CDlgFreieStationierung::OnReceivedCoord(const KaPoint& point)
 {
-    if (!UpdateData(true))
-        return;
+    // A row comes with the height last read; a field being mended says nothing here.
+    ReadFieldsQuietly();
     m_logic.AddPickedPoint(point, m_reflectorHeight);
+    ShowRowsHint();
 }
 
 void CDlgFreieStationierung::SyncWithPoints()
 {
-    if (!UpdateData(true))
-        return;
+    ReadFieldsQuietly();
     m_logic.SyncWithPoints(m_reflectorHeight);
+    ShowRowsHint();
 }

@@ -47,12 +47,18 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     bool ReadFieldsForMeasurement() override;
+    bool FieldsRead() override;
     bool AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record) override;
     void OnReceivedCoord(const KaPoint& point) override;
     void SyncWithPoints() override;
 
 private:
     void ApplyColumns();
+    // The fields that read, without a message: a field being mended keeps the value last taken. False when
+    // one did not read.
+    bool ReadFieldsQuietly();
+    // While the list has no rows the status line says how control points get into it.
+    void ShowRowsHint();
 
     KaFreeStationingLogic m_logic;
     CVemoStandpunktList* m_stations;

@@ -153,13 +153,20 @@ void CDlgStationMeasuring::Notify(KaNotifyEvent*)
     if (!m_compute || !m_rows)
         return;
     m_compute->setEnabled(KaControlPointRows::UsedCount(*m_rows) >= m_minUsed);
-    OnCompute();
+    if (FieldsRead())
+        OnCompute();
 }
 
 void CDlgStationMeasuring::ShowStatus(std::uint32_t textId, std::uint32_t colour)
 {
     m_statusText = KaVemoString(textId);
     m_status->SetTextColor(colour);
+    m_status->SetWindowText(m_statusText);
+}
+
+void CDlgStationMeasuring::ClearStatus()
+{
+    m_statusText.clear();
     m_status->SetWindowText(m_statusText);
 }
 

@@ -66,10 +66,14 @@ protected:
     // "Abbrechen"; then takes the hand-over and follows the rows, with OK and "Berechnen" disabled.
     void BuildRows(QVBoxLayout* layout, TKaListHeader<KaVemoMathMeasurement>& rows, int minUsed);
     void ShowStatus(std::uint32_t textId, std::uint32_t colour);
+    void ClearStatus();
     // A data packet: the current row takes the next measurement, and the next row becomes current.
     void OnDataPacket();
     // Reads the fields before a measurement is taken; false refuses it: it is dropped.
     virtual bool ReadFieldsForMeasurement() { return true; }
+    // True when every field reads, checked without a message: a change of the rows recomputes only then, so a
+    // field being mended is told of once, by the action that needs it.
+    virtual bool FieldsRead() { return true; }
     // False when the measurement lacks what the row needs.
     virtual bool AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record) = 0;
     virtual void OnReceivedCoord(const KaPoint& point) = 0;

@@ -3,8 +3,10 @@
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/station/CFSParameterListCtrl.h"
 #include "app/ui/sheet/CKaVemoApp.h"
+#include "app/ui/sheet/KaHeightBounds.h"
 #include "app/ui/text/KaVemoStationStrings.h"
 #include "core/points/KaPoint.h"
+#include "core/geometry/KaUnit.h"
 #include "core/util/KaNumberText.h"
 
 #include <QGridLayout>
@@ -12,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 
 namespace {
@@ -96,6 +100,8 @@ bool CDlgVemoOrientation::OnInitDialog()
 void CDlgVemoOrientation::DoDataExchange(KaDataExchange& dx)
 {
     DDX_Text(dx, m_heightEdit, m_instrumentHeight, kHeightFormat, false);
+    DDV_MinMaxDouble(dx, m_instrumentHeight, KaHeightBounds::kInstrumentMin, KaHeightBounds::kInstrumentMax,
+                     KaHeightBounds::kUnit);
     if (!dx.m_bSaveAndValidate)
         ExchangeResults(dx);
 }
@@ -103,9 +109,9 @@ void CDlgVemoOrientation::DoDataExchange(KaDataExchange& dx)
 void CDlgVemoOrientation::ExchangeResults(KaDataExchange& dx)
 {
     double orientation = KaShownGon(m_logic.GetOrientationGon(), 5);
-    double stdDev = m_logic.GetStdDev();
+    double stdDevGon = m_logic.GetStdDev() * kGonPerRadian; // computed in radian
     DDX_Text(dx, m_orientationEdit, orientation, L"%.5f [gon]", false);
-    DDX_Text(dx, m_stdDevEdit, stdDev, L"%.5f", false);
+    DDX_Text(dx, m_stdDevEdit, stdDevGon, L"%.5f [gon]", false);
     for (int i = 0; i < 3; ++i)
         DDX_Text(dx, m_positionEdit[i], m_position[i], L"%.5f [m]", false);
 }
@@ -123,13 +129,28 @@ void CDlgVemoOrientation::OnCompute()
     UpdateData(false);
 }
 
-void CDlgVemoOrientation::OnInstrumentHeightChange()
+std::optional<double> CDlgVemoOrientation::TypedHeight() const
 {
     KaDataExchange typing(KaDataExchange::Way::WhileTyping);
     double height = m_instrumentHeight;
     DDX_Text(typing, m_heightEdit, height, kHeightFormat, false);
+    DDV_MinMaxDouble(typing, height, KaHeightBounds::kInstrumentMin, KaHeightBounds::kInstrumentMax);
     if (typing.Failed())
-        return; // no number (yet): the station keeps its height
+        return std::nullopt;
+    return height;
+}
+
+bool CDlgVemoOrientation::FieldsRead()
+{
+    return TypedHeight().has_value();
+}
+
+void CDlgVemoOrientation::OnInstrumentHeightChange()
+{
+    const std::optional<double> typed = TypedHeight();
+    if (!typed)
+        return; // no height (yet): the station keeps its own
+    const double height = *typed;
     m_instrumentHeight = height;
     if (height == StationHeight() || !m_logic.SetInstrumentHeight(height))
         return;

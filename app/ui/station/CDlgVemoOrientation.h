@@ -7,6 +7,7 @@
 #include "app/ui/station/CDlgStationMeasuring.h"
 #include "app/ui/station/KaStationOrientationLogic.h"
 
+#include <optional>
 #include <string>
 
 class CVemoStandpunktList;
@@ -41,6 +42,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     bool AssignMeasurement(KaVemoMathMeasurement& row, const MeasurementRecord& record) override;
+    bool FieldsRead() override;
     void OnReceivedCoord(const KaPoint& point) override;
     void SyncWithPoints() override;
 
@@ -50,6 +52,8 @@ private:
     void ExchangeResults(KaDataExchange& dx);
     // The instrument height (metres) of the station being oriented.
     double StationHeight();
+    // The height field's number within the instrument heights, read without a message; none while it is not.
+    std::optional<double> TypedHeight() const;
 
     KaStationOrientationLogic m_logic;
     int m_lengthUnit;

@@ -1,9 +1,12 @@
 #include "app/ui/station/CStandpunktListCtrl.h"
 
+#include "app/ui/sheet/KaHeightBounds.h"
 #include "app/ui/station/KaListEvents.h"
 #include "app/ui/text/KaVemoStationStrings.h"
 #include "core/util/KaNumberText.h"
+#include "core/util/KaTextCodec.h"
 #include "platform/MessageBox.h"
+#include "uikit/KaUiTexts.h"
 #include "vemotools/CVemoStandpunktList.h"
 #include "vemotools/KaUnitLabel.h"
 
@@ -119,6 +122,14 @@ bool CStandpunktListCtrl::InplaceEditEnd(void* item, int column, const std::wstr
         const double height = KaStrtod(text.c_str(), &end);
         if (end == text.c_str() || height < 0) {
             KaVemoMessageBox(kStrInvalidHeight, kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
+            return true;
+        }
+        if (height > KaHeightBounds::kInstrumentMax) {
+            const std::wstring bounds = StringPrintfShown(KaUiTexts::Get(kUiEnterNumberBetweenUnit).c_str(),
+                                                          KaHeightBounds::kInstrumentMin,
+                                                          KaHeightBounds::kInstrumentMax, KaHeightBounds::kUnit);
+            kaplat::MessageBox::Show(wstring2string(bounds), "",
+                                     kaplat::MessageBox::Ok | kaplat::MessageBox::IconWarning);
             return true;
         }
         if (height < kRealisticHeight) {

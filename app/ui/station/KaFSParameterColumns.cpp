@@ -72,8 +72,8 @@ std::wstring KaFSParameterColumns::Title(int column) const
 {
     std::wstring title = KaVemoString(TitleId(Code(column)));
     eKaUnit unit = m_table.GetUnit(column);
-    // The readings are gon in every column set; they are never converted.
-    if (Code(column) == FormatVertical || Code(column) == FormatHorizontal)
+    // The readings and the direction residual are gon in every column set; they are never converted.
+    if (Code(column) == FormatVertical || Code(column) == FormatHorizontal || Code(column) == FormatOrientationError)
         unit = KaUnitGon;
     if (unit != KaUnitUnknown)
         title += L" " + GetUnitLabel(unit, true);
@@ -124,7 +124,10 @@ std::wstring KaFSParameterColumns::CellText(const KaVemoMathMeasurement& row, in
     double value = 0;
     if (!Value(row, column, twoD, value))
         return {};
-    return StringPrintfShown(code == FormatOrientationError ? L"%.4f gon" : L"%.4f", value);
+    constexpr int kDecimals = 4;
+    if (code == FormatHorizontal || code == FormatVertical)
+        value = KaShownGon(value, kDecimals); // a full turn shows as 0
+    return StringPrintfShown(L"%.4f", value);
 }
 
 int KaFSParameterColumns::Compare(const KaVemoMathMeasurement& a, const KaVemoMathMeasurement& b, int column,

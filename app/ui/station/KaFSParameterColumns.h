@@ -20,7 +20,7 @@ public:
         FormatReflectorHeight = 5,
         FormatDistance = 6,
         FormatVertical = 7,   // zenith angle, gon
-        FormatHorizontal = 8, // the instrument's reading, 500 − Hz·200/π gon, not reduced
+        FormatHorizontal = 8, // the instrument's reading, 500 − Hz·200/π gon, shown within one turn
         FormatDeltaX = 9,
         FormatDeltaY = 10,
         FormatDeltaZ = 11,

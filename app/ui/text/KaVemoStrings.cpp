@@ -241,6 +241,11 @@ constexpr KaStringEntry kGerman[] = {
     {kStrOfflineNoRecords, "In der Datei \"%ls\" wurden keine Messungen gefunden. Ist der passende Treiber "
                            "geladen?"},
     {kStrOfflineUnreadable, "Die Datei \"%ls\" kann nicht gelesen werden."},
+    {kStrMeasurementsWaitForField, "Messungen, die auf ein gültiges Feld warten: %d. Sie werden ausgewertet, "
+                                   "sobald das Feld stimmt."},
+    {kStrDiscardWaiting, "Verwerfen"},
+    {kStrNoControlPointsActive, "Keine Passpunkte aktiv. Passpunkte, die auf der Seite \"Passpunkte\" angehakt "
+                                "werden, erscheinen hier."},
     {kStrParityNone, "keine"},
     {kStrParityEven, "gerade"},
     {kStrParityOdd, "ungerade"},

@@ -56,6 +56,9 @@ enum KaVemoStringId : std::uint32_t {
     kStrParityOdd = 60122,
     kStrHandshakeNone = 60123,    // the handshake list's "None"
     kStrCadNoAnswer = 60130,      // the CAD plug-in did not answer in time and was dropped
+    kStrMeasurementsWaitForField = 60140, // "%d" measurements the measurement page keeps until its fields read
+    kStrDiscardWaiting = 60141,           // the button that drops them
+    kStrNoControlPointsActive = 60142,    // the free stationing list while it has no rows
     // The instrument link, its port and the measured points' way to the drawing.
     kStrLinkLateAnswer = 60600,     // "%ls" the port
     kStrLinkRefused = 60601,        // "%ls" the port, "%ls" the values refused

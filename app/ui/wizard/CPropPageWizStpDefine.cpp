@@ -99,7 +99,7 @@ bool CPropPageWizStpDefine::StoreStation()
     for (int i = 0; i < 3; ++i)
         DDX_Text(dx, m_position[i], position[i], wiz_stp_define::kFormat, false);
     DDX_Text(dx, m_height, height, wiz_stp_define::kFormat, false);
-    DDV_MinMaxDouble(dx, height, KaHeightBounds::kMin, KaHeightBounds::kInstrumentMax, KaHeightBounds::kUnit);
+    DDV_MinMaxDouble(dx, height, KaHeightBounds::kInstrumentMin, KaHeightBounds::kInstrumentMax, KaHeightBounds::kUnit);
     if (dx.Failed())
         return false;
     Wizard()->State().SetStation(CVemoStandpunkt(name, position[0], position[1], position[2], height));

@@ -101,7 +101,7 @@ bool CPropPageWizStpSetXAxisFree::ReadFields()
 {
     KaDataExchange dx(true);
     DDX_Text(dx, m_reflector, m_steps.reflectorHeight, kFormat, false);
-    DDV_MinMaxDouble(dx, m_steps.reflectorHeight, KaHeightBounds::kMin, KaHeightBounds::kReflectorMax,
+    DDV_MinMaxDouble(dx, m_steps.reflectorHeight, KaHeightBounds::kReflectorMin, KaHeightBounds::kReflectorMax,
                      KaHeightBounds::kUnit);
     DDX_Text(dx, m_shift[0], m_steps.shiftX, kFormat, false);
     DDX_Text(dx, m_shift[1], m_steps.shiftY, kFormat, false);

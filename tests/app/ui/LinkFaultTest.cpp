@@ -69,6 +69,8 @@ bool HeldOpen(const std::string& path)
     return false;
 }
 
+constexpr int kMeasureButtons[] = {CPropSheetMain::IdRec, CPropSheetMain::IdDist, CPropSheetMain::IdAll};
+
 class LinkFaults : public testing::Test {
 protected:
     LinkFaults()
@@ -144,7 +146,10 @@ TEST_F(LinkFaults, NoAnswerAndAVanishedDeviceAreToldAndThePortOpensAgainOnceTheD
         std::cout << "line gone: " << gone.toStdString() << '\n';
         EXPECT_FALSE(instrument.IsOpen());
         EXPECT_FALSE(HeldOpen(device)) << "the program holds the vanished device " << device;
-        EXPECT_FALSE(Button(sheet, CPropSheetMain::IdAll)->isEnabled());
+        for (int id : kMeasureButtons) {
+            EXPECT_FALSE(Button(sheet, id)->isEnabled()) << id;
+            EXPECT_EQ(Button(sheet, id)->toolTip(), QString::fromUtf8("Keine Schnittstelle geöffnet")) << id;
+        }
         EXPECT_NE(IndicatorColour(sheet), normal);
         EXPECT_TRUE(gone.endsWith(Indicator(sheet)->toolTip()));
 
@@ -174,7 +179,10 @@ TEST_F(LinkFaults, NoAnswerAndAVanishedDeviceAreToldAndThePortOpensAgainOnceTheD
         EXPECT_EQ(instrument.GetPortName(), string2wstring(port.Path()));
         EXPECT_TRUE(ReadUntil(port.Line(), "INIT\r\n"));
         EXPECT_EQ(IndicatorColour(sheet), normal);
-        EXPECT_TRUE(Button(sheet, CPropSheetMain::IdAll)->isEnabled());
+        for (int id : kMeasureButtons) {
+            EXPECT_TRUE(Button(sheet, id)->isEnabled()) << id;
+            EXPECT_TRUE(Button(sheet, id)->toolTip().isEmpty()) << id;
+        }
         const int linesNow = static_cast<int>(MessageLines().size());
         Button(sheet, CPropSheetMain::IdAll)->click();
         EXPECT_TRUE(ReadUntil(port.Line(), "ALL\r\n"));
@@ -182,6 +190,26 @@ TEST_F(LinkFaults, NoAnswerAndAVanishedDeviceAreToldAndThePortOpensAgainOnceTheD
         sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
     });
     EXPECT_EQ(rig.StoredSettings().portName, string2wstring(port.Path()));
+}
+
+// The first start with a port that does not open: choosing a driver does not switch on buttons that cannot
+// reach an instrument; they say why they are off.
+TEST_F(LinkFaults, WithoutAnOpenPortTheMeasureButtonsAreOffAndSayWhy)
+{
+    rig.StoreSettings([&](KaVemoAppSettings& s) {
+        s.portName = string2wstring(port.Path() + "-missing");
+        s.driverPath = L"";
+    });
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit& instrument = *app.GetTheodolit();
+        ASSERT_FALSE(instrument.IsOpen());
+        ASSERT_TRUE(instrument.LoadDriver(L"" LINE_TEST_DRIVER));
+        for (int id : kMeasureButtons) {
+            EXPECT_FALSE(Button(sheet, id)->isEnabled()) << id;
+            EXPECT_EQ(Button(sheet, id)->toolTip(), QString::fromUtf8("Keine Schnittstelle geöffnet")) << id;
+        }
+        sheet.GetButton(ETSLayoutPropertySheet::ButtonOk)->click();
+    });
 }
 
 TEST_F(LinkFaults, AMeasurementWithoutAStationWaitsForOneAndSaysSo)

@@ -556,8 +556,9 @@ TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
             EXPECT_EQ(receiver.plane->D(), -4.5);
             EXPECT_TRUE(comm.SendMessageReflektorHeight(1.75));
             // Checked as a typed height: refused, and the page keeps its height.
-            for (const double height : {std::nan(""), 1000.0, 1234.5, -0.5, HUGE_VAL})
+            for (const double height : {std::nan(""), 1000.0, 1234.5, -10.5, HUGE_VAL})
                 EXPECT_FALSE(comm.SendMessageReflektorHeight(height)) << height;
+            EXPECT_TRUE(comm.SendMessageReflektorHeight(-0.5)) << "a reflector held against a ceiling";
             done = true;
         });
         const auto end = std::chrono::steady_clock::now() + testsupport::kPatience;
@@ -565,7 +566,7 @@ TEST_F(MainSheet, ThePluginsMessagesAreHandledInTheEventLoop)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         plugin.join();
         sheet.GetMessungPage()->SetProjectionPlane(nullptr);
-        EXPECT_EQ(sheet.GetMessungPage()->GetReflectorHeight(), 1.75);
+        EXPECT_EQ(sheet.GetMessungPage()->GetReflectorHeight(), -0.5);
         rig.answers = {kaplat::MessageBox::IdYes, kaplat::MessageBox::IdNo};
         Close(sheet)->click();
     });

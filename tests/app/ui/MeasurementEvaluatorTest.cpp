@@ -3,6 +3,7 @@
 
 #include "app/instrument/CVemoDriver.h"
 #include "app/instrument/KaTheodolit.h"
+#include "app/instrument/KaTheodolitMeasurement.h"
 #include "app/project/KaVemoAppSettings.h"
 #include "app/ui/measure/MeasurementEvaluator.h"
 #include "core/geometry/KaPlane.h"
@@ -275,10 +276,10 @@ TEST_F(Evaluator, MissingValuesStillNumberAndLogTheMeasurement)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-// A field of the page that cannot be read refuses the measurement: it is not evaluated with the values read
-// before, numbered, logged, stored or sent, and it is not kept for later. The next one, with the field
-// mended, goes through with the mended value.
-TEST_F(Evaluator, AFieldThatCannotBeReadRefusesTheMeasurement)
+// A field of the page that cannot be read keeps the measurement queued: it is not evaluated with the values
+// read before, numbered, logged, stored or sent. Once the field is mended, that same measurement goes through
+// with the mended value; the fields are not read while nothing is queued.
+TEST_F(Evaluator, AFieldThatCannotBeReadKeepsTheMeasurementQueued)
 {
     settings.writeLogFile = true;
     Orient(CVemoStandpunkt(L"F", 0, 0, 0, 1.5), 0);
@@ -286,14 +287,22 @@ TEST_F(Evaluator, AFieldThatCannotBeReadRefusesTheMeasurement)
     fields.manualId = true;
     fields.nextId = 30;
     bool readable = false;
+    int reads = 0;
     double typedOffsetY = 0.25;
     evaluator.GetHooks().readControls = [&] {
+        ++reads;
         if (readable)
             fields.offsetY = typedOffsetY;
         return readable;
     };
+    KaPoint point;
+    EXPECT_FALSE(evaluator.EvaluateMeasurement(point));
+    EXPECT_FALSE(evaluator.WaitsForFields());
+    EXPECT_EQ(reads, 0) << "no field is read for an empty queue";
+
     EXPECT_FALSE(Measure(kAll, 0, kPi / 2, 10, 1));
-    EXPECT_EQ(instrument.GetMeasurementCount(), 0) << "refused, not kept";
+    EXPECT_TRUE(evaluator.WaitsForFields());
+    EXPECT_EQ(instrument.GetMeasurementCount(), 1) << "kept for the mended field";
     EXPECT_EQ(fields.nextId, 30u);
     EXPECT_TRUE(beeps.empty());
     EXPECT_FALSE(std::filesystem::exists(folder.Path("log.csv")));
@@ -301,12 +310,50 @@ TEST_F(Evaluator, AFieldThatCannotBeReadRefusesTheMeasurement)
     EXPECT_TRUE(cad.empty());
 
     readable = true;
-    const auto point = Measure(kAll, 0, kPi / 2, 10, 1);
-    ASSERT_TRUE(point);
-    EXPECT_EQ(point->GetId(), 30u);
-    EXPECT_NEAR(point->y, 0.25, 1e-12);
-    ASSERT_FALSE(cad.empty());
+    ASSERT_TRUE(evaluator.EvaluateMeasurement(point));
+    EXPECT_FALSE(evaluator.WaitsForFields());
+    EXPECT_EQ(instrument.GetMeasurementCount(), 0);
+    EXPECT_EQ(point.GetId(), 30u);
+    EXPECT_NEAR(point.x, 10, 1e-9) << "the kept measurement's own values";
+    EXPECT_NEAR(point.y, 0.25, 1e-12);
+    evaluator.HandleMeasuredPoint(point);
+    ASSERT_EQ(cad.size(), 1u);
     EXPECT_NEAR(cad.back().y, 0.25, 1e-12);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("log.csv")));
+}
+
+// Heights typed with a measurement by hand count for it; heights an instrument sends along do not replace the
+// page's reflector height and the station's instrument height.
+TEST_F(Evaluator, HeightsCountOnlyWhenTypedWithTheMeasurement)
+{
+    Orient(CVemoStandpunkt(L"F", 0, 0, 0, 1.6), 0);
+    evaluator.GetFields().reflectorHeight = 0.25;
+    const std::uint32_t heights = vemo::kHasReflectorHeight | vemo::kHasInstrumentHeight;
+    const struct {
+        bool typed;
+        std::uint32_t flags;
+        double z; // level sight: instrument height minus reflector height
+    } cases[] = {
+        {true, heights, 1.2 - (-1.5)},
+        {true, vemo::kHasReflectorHeight, 1.6 - (-1.5)},
+        {true, 0, 1.6 - 0.25},
+        {false, heights, 1.6 - 0.25},
+    };
+    for (const auto& c : cases) {
+        auto* m = new KaTheodolitMeasurement;
+        m->SetTyped(c.typed);
+        m->Record().flags = kAll | c.flags;
+        m->Record().v = kPi / 2;
+        m->Record().slopeDistance = 10;
+        m->Record().pointNumber = 5;
+        m->Record().reflectorHeight = -1.5;
+        m->Record().instrumentHeight = 1.2;
+        instrument.QueueMeasurement(m);
+        KaPoint point;
+        ASSERT_TRUE(evaluator.EvaluateMeasurement(point));
+        EXPECT_NEAR(point.z, c.z, 1e-9) << c.typed << " " << c.flags;
+    }
+    EXPECT_EQ(instrument.GetStation().GetInstrumentHeight(), 1.6);
 }
 
 TEST_F(Evaluator, AddsTheOffsetsToComputedPoints)

@@ -6,6 +6,7 @@
 #include "tests/app/project/ProjectSamples.h"
 
 #include "app/instrument/KaTheodolit.h"
+#include "app/ui/instrument/CDlgVemoFake.h"
 #include "app/ui/sheet/CKaVemoQtServices.h"
 #include "app/ui/points/CDlgDefineVemoSip.h"
 #include "app/ui/measure/CDlgVws.h"
@@ -33,6 +34,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -377,10 +379,31 @@ TEST_F(PagesEndToEnd, PointsNotReachingADrawingAreToldOnceAndWhenOneTakesThemAga
     });
 }
 
-// A measurement taken while a field of the page holds no number is refused with the field's message: no point
-// for the project or the plug-in, no log line, no point number used up. Once the field is mended, the next
-// measurement takes the value as typed, and the fields typed after the bad one too.
-TEST_F(PagesEndToEnd, AMeasurementWithAFieldThatIsNoNumberIsRefusedUntilTheFieldIsMended)
+// Types text into a field of the measurement page as the surveyor does, without ending the entry.
+void TypeInto(CPropPageMessung* page, int id, const char* text)
+{
+    auto* edit = static_cast<QLineEdit*>(page->GetControl(id));
+    edit->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(edit->window(), kPatienceMs));
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
+// Ends the entry of a field: Tab moves on to the next one.
+void EndEntry(CPropPageMessung* page, int id)
+{
+    auto* edit = static_cast<QLineEdit*>(page->GetControl(id));
+    ASSERT_TRUE(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_FALSE(edit->hasFocus());
+}
+
+// A measurement taken while a field of the page is refused waits in the queue, and the page says so, with the
+// field's message shown once: no point, no log line, no point number used up yet. Once the field is mended
+// (its entry ended), that measurement becomes exactly one point with the mended height, and the fields read
+// after the refused one count too.
+TEST_F(PagesEndToEnd, AMeasurementWaitsForARefusedFieldAndIsEvaluatedOnceItIsMended)
 {
     ASSERT_TRUE(sim.Ok());
     const kasotest::ScopedUserLocale user(kasotest::GermanUser());
@@ -388,38 +411,156 @@ TEST_F(PagesEndToEnd, AMeasurementWithAFieldThatIsNoNumberIsRefusedUntilTheField
         PluginPeer plugin;
         ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetIpc()->IsConnected(); }, kPatienceMs));
         CPropPageMessung* page = sheet.GetMessungPage();
-        const auto type = [page](int id, const char* text) {
-            auto* edit = static_cast<QLineEdit*>(page->GetControl(id));
-            edit->setFocus();
-            edit->clear();
-            QTest::keyClicks(edit, QString::fromUtf8(text));
-        };
-        type(CPropPageMessung::IdReflectorHeight, "1,3");
-        type(CPropPageMessung::IdOffsetY, "abc");
-        type(CPropPageMessung::IdOffsetZ, "0,5");
+        auto* note = static_cast<QLabel*>(page->GetControl(CPropPageMessung::IdWaitingNote));
+        ASSERT_NE(note, nullptr);
+        EXPECT_FALSE(note->isVisibleTo(page));
+        TypeInto(page, CPropPageMessung::IdOffsetZ, "0,5");
+        TypeInto(page, CPropPageMessung::IdReflectorHeight, "12,5");
         const ControlPoint& p = kControlPoints[0];
-        sim.SetReading(ToReading(ObserveControlPoint(p)));
-        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
-        all->click();
+        const double mended = 1.3;
+        sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, p.z, mended)));
+        static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll))->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.Entries("box").empty(); }, kPatienceMs));
-        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."});
-        EXPECT_EQ(app.GetTheodolit()->GetMeasurementCount(), 0) << "refused, not kept for later";
+        const apptest::Log refused{"box Geben Sie eine Zahl zwischen -10 und 10 m ein."};
+        EXPECT_EQ(rig.Entries("box"), refused);
+        EXPECT_EQ(app.GetTheodolit()->GetMeasurementCount(), 1) << "kept for the mended field";
+        EXPECT_EQ(page->GetWaitingCount(), 1);
+        EXPECT_TRUE(note->isVisibleTo(page));
+        EXPECT_NE(note->text().indexOf("warten: 1"), -1) << note->text().toStdString();
         EXPECT_TRUE(app.GetProject()->GetPointList()->IsEmpty());
         EXPECT_FALSE(std::filesystem::exists(rig.projects.Path("measurements.csv")));
         EXPECT_EQ(page->GetEvaluator().GetFields().nextId, 101u);
-        EXPECT_EQ(page->GetControl(CPropPageMessung::IdOffsetY)->hasFocus(), true) << "the field that said no";
+        EXPECT_TRUE(page->GetControl(CPropPageMessung::IdReflectorHeight)->hasFocus()) << "the field that said no";
 
-        type(CPropPageMessung::IdOffsetY, "0,25");
-        all->click();
+        // Another field's entry ended while the refused one is still wrong: still waiting, no second message.
+        TypeInto(page, CPropPageMessung::IdOffsetX, "0");
+        EndEntry(page, CPropPageMessung::IdOffsetX);
+        EXPECT_EQ(page->GetWaitingCount(), 1);
+        TypeInto(page, CPropPageMessung::IdReflectorHeight, "1,3");
+        EndEntry(page, CPropPageMessung::IdReflectorHeight);
         ASSERT_TRUE(QTest::qWaitFor([&] { return plugin.Count() == 1; }, kPatienceMs));
-        const KaPoint* stored = app.GetProject()->GetPointList()->Find(101u);
+        KaPointList* points = app.GetProject()->GetPointList();
+        EXPECT_EQ(points->Count(), 1);
+        const KaPoint* stored = points->Find(101u);
         ASSERT_NE(stored, nullptr);
         EXPECT_NEAR(stored->x, p.x, 1e-3);
-        EXPECT_NEAR(stored->y, p.y + 0.25, 1e-3);
-        EXPECT_NEAR(stored->z, p.z + 0.5, 1e-3);
-        EXPECT_NEAR(plugin.Points()[0].y, p.y + 0.25, 1e-3);
-        EXPECT_TRUE(std::filesystem::exists(rig.projects.Path("measurements.csv")));
-        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."}) << "no further message";
+        EXPECT_NEAR(stored->y, p.y, 1e-3);
+        EXPECT_NEAR(stored->z, p.z + 0.5, 1e-3) << "the mended height, and the offset typed after it";
+        EXPECT_NEAR(plugin.Points()[0].z, p.z + 0.5, 1e-3);
+        EXPECT_EQ(Lines(ReadFile(rig.projects.Path("measurements.csv"))).size(), 1u);
+        EXPECT_EQ(app.GetTheodolit()->GetMeasurementCount(), 0);
+        EXPECT_FALSE(note->isVisibleTo(page));
+        EXPECT_EQ(rig.Entries("box"), refused) << "no further message";
+        EXPECT_DOUBLE_EQ(page->GetReflectorHeight(), mended);
+    });
+}
+
+// Measurements that come while the fields are refused join the waiting ones without a message each; the
+// surveyor may discard them, and the next measurement is judged afresh.
+TEST_F(PagesEndToEnd, WaitingMeasurementsAreDiscardedOnlyByChoice)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        CPropPageMessung* page = sheet.GetMessungPage();
+        TypeInto(page, CPropPageMessung::IdOffsetY, "abc");
+        sim.SetReading(ToReading(ObserveControlPoint(kControlPoints[1])));
+        auto* all = static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll));
+        auto* note = static_cast<QLabel*>(page->GetControl(CPropPageMessung::IdWaitingNote));
+        for (const char* waiting : {"warten: 1", "warten: 2"}) {
+            all->click();
+            // The page has taken the measurement's announcement once its note counts it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return note->isVisibleTo(page) && note->text().contains(waiting); },
+                                        kPatienceMs))
+                << waiting << ": " << note->text().toStdString();
+        }
+        EXPECT_EQ(page->GetWaitingCount(), 2);
+        EXPECT_EQ(rig.Entries("box"), apptest::Log{"box Geben Sie eine Zahl ein."});
+        auto* discard = static_cast<QAbstractButton*>(page->GetControl(CPropPageMessung::IdDiscardWaiting));
+        ASSERT_TRUE(discard->isVisibleTo(page));
+        discard->click();
+        EXPECT_EQ(app.GetTheodolit()->GetMeasurementCount(), 0);
+        EXPECT_FALSE(note->isVisibleTo(page));
+        EXPECT_FALSE(discard->isVisibleTo(page));
+        TypeInto(page, CPropPageMessung::IdOffsetY, "0");
+        EndEntry(page, CPropPageMessung::IdOffsetY);
+        EXPECT_TRUE(app.GetProject()->GetPointList()->IsEmpty()) << "nothing discarded comes back";
+        all->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.GetProject()->GetPointList()->Count() == 1; }, kPatienceMs));
+        EXPECT_EQ(rig.Entries("box").size(), 1u);
+    });
+}
+
+// A reflector held upside down against a ceiling: a height of -1.5 m puts the point 1.5 m above the prism.
+TEST_F(PagesEndToEnd, ANegativeReflectorHeightPutsThePointAboveThePrism)
+{
+    ASSERT_TRUE(sim.Ok());
+    const kasotest::ScopedUserLocale user(kasotest::GermanUser());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        CPropPageMessung* page = sheet.GetMessungPage();
+        TypeInto(page, CPropPageMessung::IdReflectorHeight, "-1,5");
+        EndEntry(page, CPropPageMessung::IdReflectorHeight);
+        const ControlPoint& p = kControlPoints[2];
+        const double prismZ = p.z - 1.5;
+        sim.SetReading(ToReading(Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, p.x, p.y, prismZ, 0)));
+        static_cast<QAbstractButton*>(sheet.GetControl(CPropSheetMain::IdAll))->click();
+        KaPointList* points = app.GetProject()->GetPointList();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == 1 || !rig.Entries("box").empty(); }, kPatienceMs));
+        EXPECT_TRUE(rig.Entries("box").empty());
+        ASSERT_EQ(points->Count(), 1);
+        EXPECT_NEAR(points->First()->z, prismZ + 1.5, 1e-3);
+        EXPECT_NEAR(points->First()->x, p.x, 1e-3);
+        EXPECT_EQ(static_cast<QLineEdit*>(page->GetControl(CPropPageMessung::IdReflectorHeight))->text(), "-1.500 m");
+    });
+}
+
+// A measurement typed by hand counts with the reflector and station heights typed with it; without them the
+// page's reflector height and the station's instrument height count. The station line shows no "-0.000".
+TEST_F(PagesEndToEnd, TheManualMeasurementsHeightsCountAndTheStationLineShowsNoMinusZero)
+{
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaTheodolit* instrument = app.GetTheodolit();
+        instrument->SetStation(CVemoStandpunkt(L"S0", 10, -1e-9, 0, 1.6));
+        instrument->SetOrientation(KaVemoOrientation(0, 1, 0, true));
+        CPropPageMessung* page = sheet.GetMessungPage();
+        ASSERT_TRUE(sheet.SetActivePage(sheet.GetStandpunktPage()));
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        EXPECT_EQ(static_cast<QLabel*>(page->GetControl(CPropPageMessung::IdStation))->text(),
+                  "S0  [X=10.000  Y=0.000  Z=0.000]");
+        page->SetReflectorHeight(0.25);
+
+        CDlgVemoFake dialog(&sheet, instrument);
+        dialog.CreateWindow();
+        const auto type = [&](int id, const char* text) {
+            auto* edit = dialog.findChild<QLineEdit*>(QString::number(id));
+            ASSERT_NE(edit, nullptr) << id;
+            edit->setText(text);
+            emit edit->textEdited(text); // ticks its value, or clears it when empty
+        };
+        type(CDlgVemoFake::IdHz, "100");
+        type(CDlgVemoFake::IdV, "100"); // a level sight: Z is the heights' sum alone
+        type(CDlgVemoFake::IdDistance, "10");
+        KaPointList* points = app.GetProject()->GetPointList();
+        const struct {
+            const char* reflector; // typed in the dialog, "" for none
+            const char* station;
+            double z;
+        } cases[] = {
+            {"1.5", "1.2", 1.2 - 1.5},
+            {"-1.5", "", 1.6 + 1.5},
+            {"", "", 1.6 - 0.25},
+        };
+        int count = 0;
+        for (const auto& c : cases) {
+            type(CDlgVemoFake::IdReflHeight, c.reflector);
+            type(CDlgVemoFake::IdStationHeight, c.station);
+            dialog.OnInject();
+            ++count;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == count; }, kPatienceMs)) << c.reflector;
+            EXPECT_NEAR(points->Find(100u + unsigned(count))->z, c.z, 1e-9) << c.reflector << " / " << c.station;
+        }
+        EXPECT_EQ(instrument->GetStation().GetInstrumentHeight(), 1.6) << "the station keeps its own";
+        EXPECT_DOUBLE_EQ(page->GetReflectorHeight(), 0.25);
+        EXPECT_TRUE(rig.Entries("box").empty());
     });
 }
 

@@ -332,10 +332,12 @@ TEST(KaFSParameterColumns, ColumnSetsTitlesAndCells)
     KaVemoMathMeasurement unreduced(true, 0, 0, 0, 0.5, 1, 1, 0, 1);
     columns.SetOrientation(KaUnitMeter);
     ASSERT_EQ(columns.Count(), 5);
-    EXPECT_NEAR(std::stod(columns.CellText(unreduced, 3, false)), 500 - 0.5 * 200 / kPi, 1e-4);
+    EXPECT_NEAR(std::stod(columns.CellText(unreduced, 3, false)), 100 - 0.5 * 200 / kPi, 1e-4) << "within a turn";
     unreduced.SetResiduals(-6.3662, 0, 0);
-    EXPECT_EQ(columns.CellText(unreduced, 4, false), L"-6.3662 gon");
-    EXPECT_EQ(columns.Title(4), L"Fehler");
+    EXPECT_EQ(columns.CellText(unreduced, 4, false), L"-6.3662");
+    EXPECT_EQ(columns.Title(4), L"Fehler [gon]") << "the direction residual's unit";
+    const KaVemoMathMeasurement fullTurn(true, 0, 0, 0, kPi / 2, 1, 1, 0, 3);
+    EXPECT_EQ(columns.CellText(fullTurn, 3, false), L"0.0000") << "a reading of 500 - 100 gon is no 400 gon";
     columns.SetIntersection();
     ASSERT_EQ(columns.Count(), 3);
     EXPECT_EQ(columns.Title(2), L"Vertikalwinkel [gon]") << "readings in gon in every column set";

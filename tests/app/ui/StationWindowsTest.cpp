@@ -221,6 +221,42 @@ TEST_F(FreeStationingEndToEnd, ThreeControlPointsMeasuredOneAfterAnother)
     EXPECT_EQ(page.GetList()->GetItemCount(), 2);
 }
 
+// Opened before any control point is ticked, the list says how points get into it. A reflector height out of
+// range, typed before three points are ticked on the points page, is told once, when it is needed; the ticked
+// points come into the list meanwhile. A height below the point is taken.
+TEST_F(FreeStationingEndToEnd, AnEmptyListGivesAHintAndARefusedHeightIsToldOnce)
+{
+    ASSERT_TRUE(connected);
+    kasotest::ScriptedMessageBoxes boxes;
+    const kasotest::ScopedUserLocale user(kasotest::GermanUser());
+    for (const ControlPoint& p : kControlPoints)
+        project.GetPointList()->Find(p.id)->ClearFlag(KaControlPointRows::FlagActive);
+    auto [page, dialog] = OpenFreeStationing();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetList()->GetItemCount(), 0);
+    EXPECT_EQ(dialog->GetStatusText(),
+              L"Keine Passpunkte aktiv. Passpunkte, die auf der Seite \"Passpunkte\" angehakt werden, erscheinen hier.");
+
+    auto* reflector = dialog->findChild<QLineEdit*>(QString::number(CDlgFreieStationierung::IdReflectorHeight));
+    reflector->setText("12");
+    for (const ControlPoint& p : kControlPoints) {
+        KaPoint* point = project.GetPointList()->Find(p.id);
+        point->SetFlag(KaControlPointRows::FlagActive);
+        project.GetPointList()->NotifyChanged(point, nullptr); // as the points page's tick does
+    }
+    EXPECT_EQ(dialog->GetList()->GetItemCount(), 3);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+    EXPECT_EQ(dialog->GetStatusText(), L"") << "the hint went with the first row";
+    dialog->OnCompute();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Geben Sie eine Zahl zwischen -10 und 10 m ein."});
+
+    reflector->setText("-1,5");
+    ASSERT_TRUE(dialog->UpdateData(true));
+    EXPECT_EQ(dialog->GetReflectorHeight(), -1.5);
+    EXPECT_EQ(boxes.Texts().size(), 1u);
+    static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdCancel))->click();
+}
+
 // An orientation a hair under a full turn is no rotation: it shows as 0 gon, not as 400.
 TEST_F(FreeStationingEndToEnd, AnOrientationOfAFullTurnShowsAsZero)
 {
@@ -314,6 +350,39 @@ TEST_F(FreeStationingEndToEnd, PointsPickedInTheDrawingBecomeRowsFrom10000)
     EXPECT_FALSE(ipc.SetRcvCoordLink(Link()).IsSet()); // the Link went with the dialog
 }
 
+// The station list's height column, edited in place, takes the instrument heights of a tripod or stand.
+TEST(StationListHeight, TakesHeightsUpToTenMetres)
+{
+    struct EditableList : CStandpunktListCtrl {
+        using CStandpunktListCtrl::InplaceEditEnd;
+    };
+    kasotest::ScriptedMessageBoxes boxes;
+    CVemoStandpunktList stations;
+    CVemoStandpunkt* station = stations.Add(CVemoStandpunkt(L"S", 0, 0, 0, 1.5));
+    EditableList list;
+    list.SetStationList(&stations);
+    const struct {
+        const wchar_t* typed;
+        double height;     // the station's height afterwards
+        const char* shown; // the message, or none
+    } cases[] = {
+        {L"12", 1.5, "Geben Sie eine Zahl zwischen 0 und 10 m ein."},
+        {L"10", 10, nullptr},
+        {L"-1", 10, "Ungültige Höhenangabe."},
+        {L"2.5", 2.5, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = boxes.Texts().size();
+        list.InplaceEditEnd(station, 4, c.typed);
+        EXPECT_EQ(station->GetInstrumentHeight(), c.height) << wstring2string(c.typed);
+        ASSERT_EQ(boxes.Texts().size(), before + (c.shown ? 1 : 0)) << wstring2string(c.typed);
+        if (c.shown) {
+            EXPECT_EQ(boxes.Texts().back(), c.shown);
+        }
+    }
+    list.SetStationList(nullptr);
+}
+
 class OrientationEndToEnd : public StationRig {};
 
 TEST_F(OrientationEndToEnd, DirectionsAcrossTheSeamAndTheStationDeletedMeanwhile)
@@ -374,7 +443,7 @@ TEST_F(OrientationEndToEnd, OkGivesTheInstrumentTheOrientationAndANewProjectClos
     const KaVemoMathMeasurement* row = dialog->Logic().Rows().First();
     const Observation o = ObserveControlPoint(kControlPoints[0]);
     ASSERT_TRUE(Measure(ToWindowReading(o), KaTheodolit::MeasureAngles, [row] { return row->IsUsed(); }));
-    EXPECT_EQ(FieldText(dialog, CDlgVemoOrientation::IdStdDev), "0.00000");
+    EXPECT_EQ(FieldText(dialog, CDlgVemoOrientation::IdStdDev), "0.00000 [gon]");
     auto* height = dialog->findChild<QLineEdit*>(QString::number(CDlgVemoOrientation::IdInstrumentHeight));
     height->setText("1.7");
     emit height->textEdited("1.7");
@@ -433,6 +502,18 @@ TEST_F(OrientationEndToEnd, TheInstrumentHeightIsTakenAsItIsTyped)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Geben Sie eine Zahl ein."});
     EXPECT_FALSE(instrument->IsOriented());
     ASSERT_FALSE(guard.isNull()) << "the dialog stays";
+    // Out of the instrument heights a tripod or stand gives: not taken while typed, refused once with the bounds.
+    for (const char* outside : {"10,5", "-0,1"}) {
+        type(outside);
+        EXPECT_GE(station->GetInstrumentHeight(), 0) << outside;
+        EXPECT_LE(station->GetInstrumentHeight(), 10) << outside;
+        const std::size_t before = boxes.Texts().size();
+        static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdOk))->click();
+        ASSERT_EQ(boxes.Texts().size(), before + 1) << outside;
+        EXPECT_EQ(boxes.Texts().back(), "Geben Sie eine Zahl zwischen 0 und 10 m ein.") << outside;
+        EXPECT_FALSE(instrument->IsOriented()) << outside;
+        ASSERT_FALSE(guard.isNull()) << outside;
+    }
     type("1,7");
     static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdOk))->click();
     EXPECT_TRUE(instrument->IsOriented());

@@ -70,7 +70,7 @@ struct Typed {
 const Typed kTyped[] = {
     {"1,5", 1.5, 1.5},   {"1.5", 1.5, 1.5},          {"12", 12, 12},
     {"0,25", 0.25, 0.25}, {"1.234,5", 1234.5, std::nullopt}, {"abc", std::nullopt, std::nullopt},
-    {"-0,5", -0.5, -0.5},
+    {"-0,5", -0.5, -0.5}, {"-12,5", -12.5, -12.5},
 };
 
 class Typing : public testing::TestWithParam<bool> {
@@ -190,7 +190,7 @@ TEST_P(Typing, IntoTheMeasurementPage)
         QWidget* away = page->GetControl(CPropPageMessung::IdCode);
         const Field fields[] = {
             {"reflector height", edit(CPropPageMessung::IdReflectorHeight), L"%.3f m", [&] { return v.reflectorHeight; },
-             take, away, false, 0, 10, true, L"m"},
+             take, away, false, -10, 10, true, L"m"},
             {"longitudinal offset", edit(CPropPageMessung::IdLongitudinalOffset), L"%.4f m",
              [&] { return v.longitudinalOffset; }, take, away},
             {"max. error", edit(CPropPageMessung::IdMaxError), L"%f m", [&] { return v.maxError; }, take, away, false, 0,
@@ -248,7 +248,7 @@ TEST_P(Typing, IntoTheStationWizard)
             const KaStpFreeXAxisSteps& steps = free->Steps();
             const Field freeFields[] = {
                 {"reflector height", EditOf(free, CPropPageWizStpSetXAxisFree::IdReflectorHeight), L"%.3f m",
-                 [&] { return steps.reflectorHeight; }, takeFree, takeOrigin, false, 0, 10, false, L"m"},
+                 [&] { return steps.reflectorHeight; }, takeFree, takeOrigin, false, -10, 10, false, L"m"},
                 {"shift X", EditOf(free, CPropPageWizStpSetXAxisFree::IdShiftX), L"%.3f m", [&] { return steps.shiftX; },
                  takeFree, takeOrigin},
                 {"shift Y", EditOf(free, CPropPageWizStpSetXAxisFree::IdShiftY), L"%.3f m", [&] { return steps.shiftY; },
@@ -274,7 +274,7 @@ TEST_P(Typing, IntoTheFreeStationingDialog)
         QWidget* name = dialog->GetControl(CDlgFreieStationierung::IdStationName);
         const Field fields[] = {
             {"reflector height", EditOf(dialog, CDlgFreieStationierung::IdReflectorHeight), L"%.5f [m]",
-             [&] { return dialog->GetReflectorHeight(); }, take, name, false, 0, 10, false, L"m"},
+             [&] { return dialog->GetReflectorHeight(); }, take, name, false, -10, 10, false, L"m"},
             {"instrument height", EditOf(dialog, CDlgFreieStationierung::IdInstrumentHeight), L"%.5f [m]",
              [&] { return dialog->GetInstrumentHeight(); }, take, name, false, 0, 10, false, L"m"},
         };
@@ -308,7 +308,7 @@ TEST_P(Typing, IntoTheManualMeasurementDialog)
             {"distance", EditOf(&dialog, CDlgVemoFake::IdDistance), L"%f m", number(M::Distance), take, away, false,
              0.001, 10000, false, L"m"},
             {"reflector height", EditOf(&dialog, CDlgVemoFake::IdReflHeight), L"%f m", number(M::ReflectorHeight), take,
-             away, false, 0, 10, false, L"m"},
+             away, false, -10, 10, false, L"m"},
             {"station height", EditOf(&dialog, CDlgVemoFake::IdStationHeight), L"%f m", number(M::StationHeight), take,
              away, false, 0, 10, false, L"m"},
         };

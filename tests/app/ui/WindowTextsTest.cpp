@@ -6,6 +6,7 @@
 #include "tests/app/ui/AppRig.h"
 
 #include "app/instrument/KaTheodolit.h"
+#include "app/instrument/KaTheodolitMeasurement.h"
 #include "app/ui/instrument/CDlgSerialSetup.h"
 #include "app/ui/instrument/CDlgTheodolitMessage.h"
 #include "app/ui/instrument/CDlgVemoFake.h"
@@ -225,6 +226,31 @@ protected:
             sheet.SetActivePage(sheet.GetPage(i));
             QCoreApplication::processEvents();
             Keep(sheet, std::string("sheet-") + pages[std::min<int>(i, std::size(pages) - 1)], shown);
+        }
+        {
+            // A measurement that waits for a refused field: the page says so, in the program's language.
+            CPropPageMessung* page = sheet.GetMessungPage();
+            sheet.SetActivePage(page);
+            const CVemoStandpunkt station = instrument->GetStation();
+            instrument->SetStation(CVemoStandpunkt(L"S1", 0, -1e-9, 0, 1.5));
+            instrument->SetOrientation(KaVemoOrientation(0, 1, 0, true));
+            auto* field = static_cast<QLineEdit*>(page->GetControl(CPropPageMessung::IdReflectorHeight));
+            const QString typed = field->text();
+            field->setText("12");
+            auto* waiting = new KaTheodolitMeasurement;
+            waiting->Record().flags = vemo::kHasHz | vemo::kHasV | vemo::kHasSlopeDistance;
+            waiting->Record().v = 1.5;
+            waiting->Record().slopeDistance = 10;
+            instrument->QueueMeasurement(waiting);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return page->GetWaitingCount() == 1; }, testsupport::kPatienceMs));
+            Picture(sheet, Language(), "sheet-measurement-waiting");
+            Collect(*page->GetControl(CPropPageMessung::IdDiscardWaiting), "measurement page", shown);
+            const QString note = static_cast<QLabel*>(page->GetControl(CPropPageMessung::IdWaitingNote))->text();
+            EXPECT_TRUE(note.startsWith(English() ? "Measurements waiting" : "Messungen, die")) << note.toStdString();
+            static_cast<QAbstractButton*>(page->GetControl(CPropPageMessung::IdDiscardWaiting))->click();
+            EXPECT_EQ(instrument->GetMeasurementCount(), 0);
+            field->setText(typed);
+            instrument->SetStation(station);
         }
         {
             const std::unique_ptr<QMenu> menu(sheet.GetPunktePage()->CreateOptionsMenu());
