@@ -31,6 +31,17 @@ std::vector<Pair> Pairs(const KaPointList& list, const KaPointList& controls)
     return pairs;
 }
 
+// The pairs of list, or none when there is no list or fewer pairs than minimum.
+std::vector<Pair> EnoughPairs(const KaPointList* list, const KaPointList& controls, std::size_t minimum)
+{
+    std::vector<Pair> pairs;
+    if (list)
+        pairs = Pairs(*list, controls);
+    if (pairs.size() < minimum)
+        pairs.clear();
+    return pairs;
+}
+
 // Centring and scaling of one side's points: u = scale · (x − centre), so that the points lie about the
 // origin at a mean distance of √2 wherever they lie on Earth. Points all in one keep the scale 1.
 struct Normalisation {
@@ -181,10 +192,8 @@ void KaCalcTrafo2D::SetActList(KaPointList* list) { m_actList = Own(list); }
 bool KaCalcTrafo2D::CalcTrafoHelmert(KaPointList* list)
 {
     using namespace calc_trafo_2d;
-    if (!list)
-        return false;
-    const std::vector<Pair> pairs = Pairs(*list, *m_ppList);
-    if (pairs.size() < 2)
+    const std::vector<Pair> pairs = EnoughPairs(list, *m_ppList, 2);
+    if (pairs.empty())
         return false;
     const Normalisation from(pairs, false), to(pairs, true);
     // X = a·x − b·y + tx, Y = b·x + a·y + ty on the normalised points.
@@ -216,10 +225,8 @@ bool KaCalcTrafo2D::CalcTrafoHelmert(KaPointList* list)
 bool KaCalcTrafo2D::CalcTrafoAffin(KaPointList* list)
 {
     using namespace calc_trafo_2d;
-    if (!list)
-        return false;
-    const std::vector<Pair> pairs = Pairs(*list, *m_ppList);
-    if (pairs.size() < 3)
+    const std::vector<Pair> pairs = EnoughPairs(list, *m_ppList, 3);
+    if (pairs.empty())
         return false;
     const Normalisation from(pairs, false), to(pairs, true);
     // Each axis on its own: X = a0 + a1·x + a2·y, and so for Y, on the normalised points.
@@ -245,10 +252,8 @@ bool KaCalcTrafo2D::CalcTrafoAffin(KaPointList* list)
 bool KaCalcTrafo2D::CalcTrafoProjectiv(KaPointList* list)
 {
     using namespace calc_trafo_2d;
-    if (!list)
-        return false;
-    const std::vector<Pair> pairs = Pairs(*list, *m_ppList);
-    if (pairs.size() < 4)
+    const std::vector<Pair> pairs = EnoughPairs(list, *m_ppList, 4);
+    if (pairs.empty())
         return false;
     const Normalisation from(pairs, false), to(pairs, true);
     // The homography H of the normalised points: (X, Y, 1) ~ H·(x, y, 1), each pair giving two rows of
@@ -288,8 +293,8 @@ bool KaCalcTrafo2D::CalcTrafoProjectiv(KaPointList* list)
 bool KaCalcTrafo2D::CalcTrafoPolynom(KaPointList* list)
 {
     using namespace calc_trafo_2d;
-    const std::vector<Pair> pairs = Pairs(*OrAct(list), *m_ppList);
-    if (pairs.size() < 10)
+    const std::vector<Pair> pairs = EnoughPairs(OrAct(list), *m_ppList, 10);
+    if (pairs.empty())
         return false;
     const Normalisation from(pairs, false), to(pairs, true);
     const auto n = static_cast<Eigen::Index>(pairs.size());
