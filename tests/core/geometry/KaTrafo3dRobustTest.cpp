@@ -191,13 +191,14 @@ TEST(KaTrafo3dRobust, FailuresAppendNothing)
 }
 
 // Eight control points over a 50 m site at grid coordinates, three of them displaced by 0.5 m to 2 m: every
-// one of the 70 samples of four is tried, so the five good points are always found; with noisy good points
-// the final transformation is the fit of exactly the points reported good.
+// one of the 70 samples of four is tried, so the five good points are always found; with good points as
+// noisy as half the maximum error, some near it, the final transformation is the fit of exactly the points
+// reported good.
 TEST(KaTrafo3dRobust, FewPointsTryEverySampleAndTheResultFitsTheGoodPoints)
 {
     RandomGeometry random(66);
     std::mt19937 engine(67);
-    int found = 0;
+    int found = 0, fitted = 0;
     for (int trial = 0; trial < 200; ++trial) {
         const bool noisy = trial % 2 == 1;
         Similarity station;
@@ -205,7 +206,7 @@ TEST(KaTrafo3dRobust, FewPointsTryEverySampleAndTheResultFitsTheGoodPoints)
         station.s = 1 + random.Value(-3e-4, 3e-4);
         station.t = {4.5e6 + random.Value(0, 50), 5.3e6 + random.Value(0, 50), 200};
         Points3d controls, measured;
-        std::normal_distribution<double> noise(0, noisy ? 0.015 : 0);
+        std::normal_distribution<double> noise(0, noisy ? 0.025 : 0);
         for (int i = 0; i < 8; ++i) {
             const Eigen::Vector3d local(random.Value(-25, 25), random.Value(-25, 25), random.Value(-2, 8));
             measured.push_back(local);
@@ -221,15 +222,18 @@ TEST(KaTrafo3dRobust, FewPointsTryEverySampleAndTheResultFitsTheGoodPoints)
         const KaPointList controlList = ListOf(controls), measuredList = ListOf(measured);
         KaTrafo3d trafo;
         KaPointList out, outliers;
-        ASSERT_EQ(trafo.RobustCalcByControlPointsAndTransform(&out, &outliers, nullptr, controlList, measuredList,
-                                                              0.05, true, 0, 3, false, 0, 0),
-                  Trafo3DComputed)
-            << trial;
+        const eTrafo3DStatus status = trafo.RobustCalcByControlPointsAndTransform(
+            &out, &outliers, nullptr, controlList, measuredList, 0.05, true, 0, 3, false, 0, 0);
         const std::vector<unsigned int> bad = Ids(outliers);
         if (!noisy) {
+            ASSERT_EQ(status, Trafo3DComputed) << trial;
             found += std::set<unsigned int>(bad.begin(), bad.end()) == displaced;
             continue;
         }
+        // Noise of half the maximum error leaves some sets without four points that agree.
+        if (status != Trafo3DComputed)
+            continue;
+        ++fitted;
         // The fit of the good points, by Eigen.
         Points3d goodMeasured, goodControls;
         for (const KaPoint* p = out.First(); p; p = p->NextConst()) {
@@ -243,6 +247,7 @@ TEST(KaTrafo3dRobust, FewPointsTryEverySampleAndTheResultFitsTheGoodPoints)
         EXPECT_LT(MaxDiff(got.topRightCorner<3, 1>(), expected.topRightCorner<3, 1>()), 1e-6) << trial;
     }
     EXPECT_EQ(found, 100);
+    EXPECT_GT(fitted, 80);
 }
 
 // Of points sharing an id only the first pairs; a later measured point of that id is transformed as one
