@@ -255,6 +255,7 @@ TEST(KaCalcTrafo2D, FitsOfAKnownTransformationAtAnySiteAndOrder)
         // Twenty coefficients from sixteen points: the noise grows towards the corners.
         {"noisy polynomial, local to grid", KaTrafo2DPolynomial, origin, grid, 0.002, 0.02},
     };
+    const std::vector<FitCase> fits = FitCases();
     std::mt19937 engine(66);
     for (const SiteTruth& c : cases) {
         std::uniform_real_distribution<double> spread(0, 100);
@@ -279,7 +280,7 @@ TEST(KaCalcTrafo2D, FitsOfAKnownTransformationAtAnySiteAndOrder)
                 controls.Add(KaPoint(id, to[id - 1].x, to[id - 1].y, 0));
             }
             KaCalcTrafo2D fit(&controls);
-            const FitCase& f = FitCases()[static_cast<std::size_t>(c.type) - 1];
+            const FitCase& f = fits[static_cast<std::size_t>(c.type) - 1];
             ASSERT_TRUE(f.fit(fit, &source)) << c.what << " order " << order;
             double worst = 0;
             for (double x = 0; x <= 100; x += 12.5) {
