@@ -127,6 +127,7 @@ extern const KaStringEntry kLanguageStrings[] = {
     {kStrTooFewFs, "Error: too few measurements for the computation."},
     {kStrComputedOr, "Computation successful."},
     {kStrTooFewOr, "Error: too few measurements for the computation."},
+    {kStrSightAtStation, "Error: control point %u lies closer than %g m to the station and gives no orientation. Take it out of the computation."},
     {kStrUnknownErrorOr, "Error: unknown error."},
     {kStrNoOrientationUnknown, "The orientation unknown could not be computed.\nCheck your measurements."},
     {kStrDeltaX, "Delta X"},

@@ -66,6 +66,7 @@ KaVemoMathMeasurement* KaVemoMathFreeStation::FindMeasurement(unsigned int id) c
 int KaVemoMathFreeStation::Compute()
 {
     using namespace vemo_math_free_station;
+    m_refusedId = 0;
     std::vector<LocalPoint> points;
     for (const KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->NextConst()) {
         if (!m->IsUsable())
@@ -73,6 +74,11 @@ int KaVemoMathFreeStation::Compute()
         const double sinV = std::sin(m->GetV());
         const double cosV = std::cos(m->GetV());
         const double hd = m->GetSlopeDistance() * sinV - m_e * cosV;
+        // A control point at the station gives no direction; negated, so that no number is refused too.
+        if (!(std::fabs(hd) >= kShortestSightMetres)) {
+            m_refusedId = m->GetId();
+            return kSightTooShort;
+        }
         points.push_back({m->GetX(), m->GetY(), m->GetZ(), hd * std::cos(m->GetHz()), hd * std::sin(m->GetHz()),
                           m->GetSlopeDistance() * cosV + m_e * sinV, m->GetReflectorHeight()});
     }

@@ -19,6 +19,7 @@ public:
         kComputed = 0,
         kTooFewMeasurements = 1, // fewer than two usable measurements
         kDegenerate = 2,         // the local points coincide, or the fit has no scale
+        kSightTooShort = 3,      // a sighting shorter than kShortestSightMetres: GetRefusedId names it
     };
 
     // No measurements, an invalid orientation, instrument height and parallel offset 0, 3D.
@@ -40,6 +41,8 @@ public:
     // Fits the station to the usable measurements (used and d > 0); the measurements do not change. Only
     // kComputed replaces the result station (empty name) and orientation (scale of the fit, deviation 0).
     int Compute();
+    // The id of the control point the last Compute refused as too close; 0 when it refused none.
+    unsigned int GetRefusedId() const { return m_refusedId; }
     // Residuals (control minus computed point) of every usable measurement against the result, computed
     // with the device's parallel offset and without the fitted scale; the others keep theirs.
     void ComputeResiduals(const DeviceInfo& device);
@@ -65,4 +68,5 @@ private:
     double m_e = 0;
     bool m_twoD = false;
     KaVemoMathMeasurementList m_measurements;
+    unsigned int m_refusedId = 0;
 };

@@ -4,6 +4,10 @@
 
 #include "core/objects/TKaFlagListnode.h"
 
+// The shortest sighting (metres) that orients an instrument: no total station focuses closer than about
+// 1.3 m, and a control point nearer to the station than this gives no direction.
+inline constexpr double kShortestSightMetres = 1.0;
+
 class KaVemoMathMeasurement : public TKaFlagListnode<KaVemoMathMeasurement> {
 public:
     // All values 0, not used.

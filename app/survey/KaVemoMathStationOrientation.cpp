@@ -46,14 +46,20 @@ KaVemoMathMeasurement* KaVemoMathStationOrientation::FindMeasurement(unsigned in
     return m_measurements.Find(id);
 }
 
-void KaVemoMathStationOrientation::Compute()
+bool KaVemoMathStationOrientation::Compute()
 {
     using namespace vemo_math_station_orientation;
+    m_refusedId = 0;
     std::vector<KaVemoMathMeasurement*> used;
     std::vector<double> angles;
     for (KaVemoMathMeasurement* m = m_measurements.First(); m; m = m->Next()) {
         if (!m->IsUsed())
             continue;
+        // Negated, so that a coordinate that is no number is refused too.
+        if (!(std::hypot(m->GetX() - m_station.GetX(), m->GetY() - m_station.GetY()) >= kShortestSightMetres)) {
+            m_refusedId = m->GetId();
+            return false;
+        }
         const double t = NormalizeAngle(
             std::atan2(m->GetY() - m_station.GetY(), m->GetX() - m_station.GetX()) - m->GetHz());
         // Each angle taken within half a turn of the first, so that the mean does not straddle 0 and 2π.
@@ -61,7 +67,7 @@ void KaVemoMathStationOrientation::Compute()
         used.push_back(m);
     }
     if (used.empty())
-        return;
+        return true;
 
     const double n = static_cast<double>(used.size());
     double mean = 0;
@@ -77,6 +83,7 @@ void KaVemoMathStationOrientation::Compute()
     }
     const double stdDev = used.size() >= 2 ? std::sqrt(sumSquares / ((n - 1) * n)) : 0;
     m_orientation = KaVemoOrientation(NormalizeAngle(mean), 1.0, stdDev, true);
+    return true;
 }
 
 bool KaVemoMathStationOrientation::WriteReport(const std::wstring& path) const

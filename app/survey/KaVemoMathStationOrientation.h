@@ -31,8 +31,12 @@ public:
     // The mean orientation of the used measurements, taken around the first one's so that readings on both
     // sides of a full turn average correctly; the result lies in [0, 2π], scale 1, with the standard
     // deviation of the mean. Each used measurement gets its residual in gon as dX. Without a used
-    // measurement nothing changes. The orientation's observers are not notified.
-    void Compute();
+    // measurement nothing changes. A used control point closer to the station than kShortestSightMetres
+    // (in plan) gives no direction: false, nothing changes, and GetRefusedId names it. The orientation's
+    // observers are not notified.
+    bool Compute();
+    // The id of the control point the last Compute refused; 0 when it refused none.
+    unsigned int GetRefusedId() const { return m_refusedId; }
     // Appends the report to the file at path. False when the file could not be written.
     bool WriteReport(const std::wstring& path) const;
 
@@ -45,4 +49,5 @@ private:
     CVemoStandpunkt m_station;
     KaVemoOrientation m_orientation;
     KaVemoMathMeasurementList m_measurements;
+    unsigned int m_refusedId = 0;
 };

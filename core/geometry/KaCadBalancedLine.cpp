@@ -1,32 +1,10 @@
 #include "core/geometry/KaCadBalancedLine.h"
 
-#include "core/geometry/KaAffinMap3d.h"
-#include "core/geometry/KaArbAxis.h"
-#include "core/geometry/KaCalcPlane.h"
-#include "core/geometry/KaLinearRegression.h"
 #include "core/geometry/KaPointAs3d.h"
+#include "core/geometry/KaPrincipalAxes.h"
 #include "core/util/KaString.h"
 
 #include <algorithm>
-
-namespace {
-
-// The first point of the list at the largest distance from p.
-const KaPoint* Farthest(const KaPointList& list, const KaPoint3d& p)
-{
-    const KaPoint* farthest = list.First();
-    double largest = -1;
-    for (const KaPoint* point = list.First(); point; point = point->NextConst()) {
-        const double d = AsPoint3d(*point).Distance(p);
-        if (d > largest) {
-            largest = d;
-            farthest = point;
-        }
-    }
-    return farthest;
-}
-
-} // namespace
 
 KaCadBalancedLine::KaCadBalancedLine() = default;
 
@@ -80,39 +58,36 @@ bool KaCadBalancedLine::CalcBalancedLine()
         return true;
     }
 
-    KaCalcPlane fit;
-    if (!fit.CalcPlaneFromFilteredPoints(&m_points, true, false)) {
-        // On one line: the two points farthest apart.
-        KaPoint3d mean(0, 0, 0);
-        for (const KaPoint* point = m_points.First(); point; point = point->NextConst())
-            mean += AsPoint3d(*point).AsVector() / count;
-        start = *Farthest(m_points, mean);
-        end = *Farthest(m_points, AsPoint3d(start));
+    // The line of least distances: through the centre of the points along their direction of largest
+    // spread, from the foot of the point farthest back to that of the point farthest ahead.
+    KaPrincipalAxes axes;
+    for (const KaPoint* point = m_points.First(); point; point = point->NextConst())
+        axes.Add(point->x, point->y, point->z);
+    if (!axes.Compute())
+        return false;
+    if (!(axes.Spread(0) > 0)) {
+        // All points in one: a line of no length.
+        start = end = *m_points.First();
         m_valid = true;
         return true;
     }
-
-    const KaPlane& plane = fit.GetPlane();
-    const KaAffinMap3d toWorld = MapEcsToWcs(KaVector3d(plane.A(), plane.B(), plane.C()));
-    const KaAffinMap3d toPlane = KaAffinMap3d::Inv(toWorld);
-    KaLinearRegression regression;
-    for (const KaPoint* point = fit.GetPointsInKaPlane().First(); point; point = point->NextConst()) {
-        const KaPoint3d q = toPlane * AsPoint3d(*point);
-        regression.AddPoint(q.x(), q.y(), q.z());
+    const KaPoint3d& centre = axes.Centre();
+    const KaVector3d& d = axes.Axis(0);
+    double low = 0, high = 0;
+    for (const KaPoint* point = m_points.First(); point; point = point->NextConst()) {
+        const double t = (AsPoint3d(*point) - centre).dot(d);
+        low = std::min(low, t);
+        high = std::max(high, t);
     }
-    if (!regression.Calc())
-        return false;
-    const KaPoint3d a = toWorld * regression.P1();
-    const KaPoint3d b = toWorld * regression.P2();
+    const KaPoint3d a = centre + low * d;
+    const KaPoint3d b = centre + high * d;
     SetXYZ(start, a);
     SetXYZ(end, b);
 
-    const KaVector3d d = Normalized(b - a);
     double sum = 0;
     for (const KaPoint* point = m_points.First(); point; point = point->NextConst()) {
-        const KaPoint3d p = AsPoint3d(*point);
-        const KaPoint3d foot = a + ((p - a).dot(d)) * d;
-        const double distance = p.Distance(foot);
+        const KaVector3d offset = AsPoint3d(*point) - centre;
+        const double distance = (offset - offset.dot(d) * d).Norm();
         maxDistance = std::max(maxDistance, distance);
         sum += distance;
     }

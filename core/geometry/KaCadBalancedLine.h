@@ -1,6 +1,7 @@
 #pragma once
-// Best-fit line through points in space: a regression line in the best-fit plane of the points, with the
-// largest and the mean distance (metres) of the points from it.
+// Best-fit line through points in space: the line of least distances (total least squares on the centred
+// points, whatever its direction and wherever it lies), with the largest and the mean distance (metres) of
+// the points from it.
 
 #include "core/KasoExport.h"
 #include "core/points/KaPoint.h"
@@ -22,8 +23,7 @@ public:
     bool IsValid() const { return m_valid; }
 
 protected:
-    // False for fewer than two points. Points on one line (no plane fits) give the two points farthest
-    // apart, with distances 0. The plane fit leaves its residuals in dx, dy, dz of the own points.
+    // False for fewer than two points. Two points are the line; points all in one give a line of no length.
     bool CalcBalancedLine();
 
     KaPointList m_points;

@@ -2,6 +2,7 @@
 
 #include "core/geometry/KaMatrix.h"
 #include "core/geometry/KaPoint3d.h"
+#include "core/geometry/KaPrincipalAxes.h"
 #include "core/geometry/KaVector.h"
 #include "core/logging/KaLogfile.h"
 #include "core/objects/KaFilter.h"
@@ -260,106 +261,59 @@ bool KaCalcPlane::Approximate(KaMatrix& m)
 
 bool KaCalcPlane::Adjust(KaMatrix& m)
 {
-    const int n = m.GetSpalten();
-    const int k = NormComp();
-    const int i = (k + 1) % 3;
-    const int j = (k + 2) % 3;
-    double ei[3], ej[3], ek[3];
-    FindEdgePoints(i + 1, j + 1, m, k, ei, ej, ek);
-    const double iMin = ei[0], iSpan = ei[1] - ei[0];
-    const double jMin = ej[0], jSpan = ej[2] - ej[0];
-    // Points on one line along an axis give no corner triangle.
-    if (!(iSpan > 0) || !(jSpan > 0)) {
+    // Total least squares: the plane through the centre of the points, normal to the axis of their
+    // smallest spread, so that the residuals are the points' distances from it whatever the order of the
+    // points and wherever the plane lies and faces.
+    KaPrincipalAxes axes;
+    for (int c = 1; c <= m.GetSpalten(); ++c)
+        axes.Add(m.GetElem(1, c), m.GetElem(2, c), m.GetElem(3, c));
+    // Points on one line within rounding leave the normal undetermined.
+    if (!axes.Compute() || !(axes.Spread(1) > calc_plane::kRoundingSine * axes.Spread(0))) {
         m_status = BadPointDistrib;
         return false;
     }
-
-    // The k coordinate as a linear function of i and j, written with the corners' heights h1, h2, h3 and
-    // the barycentric weights (w, u, v) of the corners.
-    KaMatrix normal(3, 3);
-    KaVector right(3);
-    for (int c = 1; c <= n; ++c) {
-        const double u = (m.GetElem(i + 1, c) - iMin) / iSpan;
-        const double v = (m.GetElem(j + 1, c) - jMin) / jSpan;
-        const double q[3] = {1 - u - v, u, v};
-        for (int r = 0; r < 3; ++r) {
-            for (int s = r; s < 3; ++s)
-                normal.SetElem(r + 1, s + 1, normal.GetElem(r + 1, s + 1) + q[r] * q[s]);
-            right[r + 1] += m.GetElem(k + 1, c) * q[r];
-        }
+    const KaVector3d& normal = axes.Axis(2);
+    m_plane.A() = normal.x();
+    m_plane.B() = normal.y();
+    m_plane.C() = normal.z();
+    // The largest normal component positive.
+    const double largest[3] = {m_plane.A(), m_plane.B(), m_plane.C()};
+    if (largest[NormComp()] < 0) {
+        m_plane.A() = -m_plane.A();
+        m_plane.B() = -m_plane.B();
+        m_plane.C() = -m_plane.C();
     }
-    for (int r = 1; r <= 3; ++r) {
-        for (int s = 1; s < r; ++s)
-            normal.SetElem(r, s, normal.GetElem(s, r));
-    }
-    // Points on one line within rounding leave the normal equations singular.
-    const double diagonal = normal.GetElem(1, 1) * normal.GetElem(2, 2) * normal.GetElem(3, 3);
-    if (!(normal.Sarrus() > calc_plane::kRoundingSine * calc_plane::kRoundingSine * diagonal)) {
-        m_status = BadPointDistrib;
-        return false;
-    }
-    const KaVector h = normal.Cramer(right);
-    for (int e = 1; e <= 3; ++e) {
-        if (!std::isfinite(h.GetElem(e))) {
-            m_status = BadPointDistrib;
-            return false;
-        }
-    }
-
-    // The plane through the three corners at their fitted heights.
-    const KaMatrix saved = m;
-    const std::int32_t anchors[3] = {m_anchor[0], m_anchor[1], m_anchor[2]};
-    for (int e = 0; e < 3; ++e) {
-        m.SetElem(i + 1, e + 1, ei[e]);
-        m.SetElem(j + 1, e + 1, ej[e]);
-        m.SetElem(k + 1, e + 1, h.GetElem(e + 1));
-    }
-    const bool made = Approximate(m);
-    for (int e = 0; e < 3; ++e)
-        m_anchor[e] = anchors[e];
-    for (int r = 1; r <= 3; ++r) {
-        for (int c = 1; c <= 3; ++c)
-            m.SetElem(r, c, saved.GetElem(r, c));
-    }
-    return made;
+    const KaPoint3d& centre = axes.Centre();
+    m_plane.D() = -(m_plane.A() * centre.x() + m_plane.B() * centre.y() + m_plane.C() * centre.z());
+    return true;
 }
 
 int KaCalcPlane::NormComp() const
 {
+    // Components within rounding of each other count as equal; ties go to the later axis.
+    constexpr double kTie = 1e-9;
     const double a = std::fabs(m_plane.A()), b = std::fabs(m_plane.B()), c = std::fabs(m_plane.C());
-    if (a > b && a > c)
+    if (a > b + kTie && a > c + kTie)
         return 0;
-    if (a < b && b > c)
+    if (b > c + kTie)
         return 1;
     return 2;
-}
-
-bool KaCalcPlane::FindEdgePoints(int i, int j, const KaMatrix& m, int k, double* ei, double* ej, double* ek) const
-{
-    double iMin = m.GetElem(i, 1), iMax = iMin;
-    double jMin = m.GetElem(j, 1), jMax = jMin;
-    for (int c = 2; c <= m.GetSpalten(); ++c) {
-        iMin = std::fmin(iMin, m.GetElem(i, c));
-        iMax = std::fmax(iMax, m.GetElem(i, c));
-        jMin = std::fmin(jMin, m.GetElem(j, c));
-        jMax = std::fmax(jMax, m.GetElem(j, c));
-    }
-    ei[0] = iMin, ei[1] = iMax, ei[2] = iMin;
-    ej[0] = jMin, ej[1] = jMin, ej[2] = jMax;
-    if (k < 0 || k > 2)
-        return true;
-    const double coefficient[3] = {m_plane.A(), m_plane.B(), m_plane.C()};
-    for (int e = 0; e < 3; ++e)
-        ek[e] = -(m_plane.D() + coefficient[i - 1] * ei[e] + coefficient[j - 1] * ej[e]) / coefficient[k];
-    return true;
 }
 
 double KaCalcPlane::CalcSigma(KaMatrix& m)
 {
     const int n = m.GetSpalten();
+    // Distances taken from the centre of the points, where the plane's offset is one small number.
+    double centre[3] = {0, 0, 0};
+    for (int c = 1; c <= n; ++c) {
+        for (int r = 0; r < 3; ++r)
+            centre[r] += m.GetElem(r + 1, c) / n;
+    }
+    const double offset = m_plane.FastDist(centre[0], centre[1], centre[2]);
     double sum = 0;
     for (int c = 1; c <= n; ++c) {
-        const double r = m_plane.FastDist(m.GetElem(1, c), m.GetElem(2, c), m.GetElem(3, c));
+        const double r = offset + m_plane.A() * (m.GetElem(1, c) - centre[0])
+                         + m_plane.B() * (m.GetElem(2, c) - centre[1]) + m_plane.C() * (m.GetElem(3, c) - centre[2]);
         m.SetElem(4, c, r);
         sum += r * r;
     }

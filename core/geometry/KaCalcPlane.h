@@ -1,5 +1,5 @@
 #pragma once
-// Least-squares plane through the points of a list that pass an optional filter, with residuals, sigma0,
+// Total-least-squares plane (the points' distances from it are least) through the points of a list that pass an optional filter, with residuals, sigma0,
 // the points moved onto the plane and a log section.
 
 #include "core/KasoExport.h"
@@ -66,14 +66,12 @@ protected:
     bool CalcKaPlane(KaPointList* list);
     // The plane through the first point and the next two that are apart from it and from their line.
     bool Approximate(KaMatrix& m);
-    // One least-squares solution along the axis of the largest normal component.
+    // The plane through the centre of the points normal to their direction of least spread, its largest
+    // normal component positive; independent of the points' order and of where the plane lies and faces.
     bool Adjust(KaMatrix& m);
-    // The axis (0, 1, 2) of the largest normal component; ties go to 2.
+    // The axis (0, 1, 2) of the largest normal component; ties within rounding go to the later axis.
     int NormComp() const;
-    // Corners (imin, jmin), (imax, jmin), (imin, jmax) of the points over rows i and j of m, and the plane's
-    // coordinate along axis k above them.
-    bool FindEdgePoints(int i, int j, const KaMatrix& m, int k, double* ei, double* ej, double* ek) const;
-    // Writes the signed distances into row 4 of m; returns √(Σ r² / n).
+    // Writes the signed distances (metres) into row 4 of m; returns √(Σ r² / n).
     double CalcSigma(KaMatrix& m);
     // Copies the residual vectors of the fitted points into list's points of the same number.
     bool CalcResiduals(KaPointList* list);

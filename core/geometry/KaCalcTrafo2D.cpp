@@ -1,32 +1,18 @@
 #include "core/geometry/KaCalcTrafo2D.h"
 
-#include "core/geometry/KaMatrix.h"
 #include "core/geometry/KaRegion.h"
-#include "core/geometry/KaVector.h"
 #include "core/objects/KaSortHelper.h"
+
+#include <Eigen/Dense>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <vector>
 
 // This file's helpers, apart from same-named helpers of the sources compiled in one batch with it.
 namespace calc_trafo_2d {
 namespace {
-
-// The ten terms of the cubic polynomial at (x, y).
-std::array<double, 10> PolynomialTerms(double x, double y)
-{
-    return {1.0, x, y, x * x, x * y, y * y, x * x * x, x * x * y, x * y * y, y * y * y};
-}
-
-void Fill(KaVector& row, std::initializer_list<double> values)
-{
-    std::int32_t i = 1;
-    for (double v : values)
-        row[i++] = v;
-}
 
 struct Pair {
     const KaPoint* source;
@@ -45,27 +31,102 @@ std::vector<Pair> Pairs(const KaPointList& list, const KaPointList& controls)
     return pairs;
 }
 
-// Least squares over the pairs: rows(x, y, X, Y, rowX, rowY) fills the two observations (coefficients,
-// then the observed value) of source (x, y) and control (X, Y). False, leaving solution as it was, for
-// fewer than minPairs pairs or singular normal equations.
-template <class Rows>
-bool Solve(const std::vector<Pair>& pairs, std::int32_t unknowns, std::size_t minPairs, Rows rows,
-           KaVector* solution)
+// The pairs of list, or none when there is no list or fewer pairs than minimum.
+std::vector<Pair> EnoughPairs(const KaPointList* list, const KaPointList& controls, std::size_t minimum)
 {
-    if (pairs.size() < minPairs)
-        return false;
-    KaMatrix normal(unknowns + 1, 2 * unknowns + 1);
-    for (std::int32_t i = 1; i <= unknowns; ++i)
-        normal.SetElem(i, unknowns + 1 + i, 1.0);
-    KaVector rowX(unknowns + 1), rowY(unknowns + 1);
-    for (const Pair& pair : pairs) {
-        rows(pair.source->x, pair.source->y, pair.control->x, pair.control->y, rowX, rowY);
-        normal.CalcNGLAN(rowX);
-        normal.CalcNGLAN(rowY);
+    std::vector<Pair> pairs;
+    if (list)
+        pairs = Pairs(*list, controls);
+    if (pairs.size() < minimum)
+        pairs.clear();
+    return pairs;
+}
+
+// Centring and scaling of one side's points: u = scale · (x − centre), so that the points lie about the
+// origin at a mean distance of √2 wherever they lie on Earth. Points all in one keep the scale 1.
+struct Normalisation {
+    double cx = 0, cy = 0, scale = 1;
+
+    Normalisation(const std::vector<Pair>& pairs, bool control)
+    {
+        const auto at = [&](const Pair& pair) { return control ? pair.control : pair.source; };
+        const double n = static_cast<double>(pairs.size());
+        // The mean of the differences from the first point, which are small numbers.
+        const double x0 = at(pairs.front())->x, y0 = at(pairs.front())->y;
+        for (const Pair& pair : pairs) {
+            cx += (at(pair)->x - x0) / n;
+            cy += (at(pair)->y - y0) / n;
+        }
+        double spread = 0;
+        for (const Pair& pair : pairs)
+            spread += std::hypot(at(pair)->x - x0 - cx, at(pair)->y - y0 - cy) / n;
+        cx += x0;
+        cy += y0;
+        if (spread > 0 && std::isfinite(spread))
+            scale = std::sqrt(2.0) / spread;
     }
-    int status = 1;
-    normal.Cholesky(solution, &status);
-    return status == 0;
+    double X(const KaPoint& p) const { return scale * (p.x - cx); }
+    double Y(const KaPoint& p) const { return scale * (p.y - cy); }
+    // x → u as a 3 × 3 matrix on (x, y, 1), and its inverse.
+    Eigen::Matrix3d Forward() const
+    {
+        Eigen::Matrix3d m;
+        m << scale, 0, -scale * cx, 0, scale, -scale * cy, 0, 0, 1;
+        return m;
+    }
+    Eigen::Matrix3d Backward() const
+    {
+        Eigen::Matrix3d m;
+        m << 1 / scale, 0, cx, 0, 1 / scale, cy, 0, 0, 1;
+        return m;
+    }
+};
+
+// The least-squares solution of design · x = observed; false when the columns do not fix one solution.
+bool LeastSquares(const Eigen::MatrixXd& design, const Eigen::VectorXd& observed, Eigen::VectorXd& x)
+{
+    // On normalised points the columns are of one size: a smaller pivot than this is rounding.
+    constexpr double kRank = 1e-10;
+    if (!design.allFinite() || !observed.allFinite())
+        return false;
+    Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(design);
+    qr.setThreshold(kRank);
+    if (qr.rank() < design.cols())
+        return false;
+    x = qr.solve(observed);
+    return x.allFinite();
+}
+
+// Exponents (of x, of y) of the ten terms 1, x, y, x², x·y, y², x³, x²·y, x·y², y³ of the cubic polynomial.
+constexpr int kPowers[10][2] = {{0, 0}, {1, 0}, {0, 1}, {2, 0}, {1, 1}, {0, 2}, {3, 0}, {2, 1}, {1, 2}, {0, 3}};
+
+int Term(int px, int py)
+{
+    for (int k = 0; k < 10; ++k) {
+        if (kPowers[k][0] == px && kPowers[k][1] == py)
+            return k;
+    }
+    return -1;
+}
+
+double Binomial(int n, int k) { return n == 3 && (k == 1 || k == 2) ? 3.0 : n == 2 && k == 1 ? 2.0 : 1.0; }
+
+// The coefficients of the polynomial in u = s·(x − cx), v = s·(y − cy) as one in x and y.
+std::array<double, 10> Expanded(const Eigen::VectorXd& normalised, const Normalisation& n)
+{
+    std::array<double, 10> raw{};
+    for (int k = 0; k < 10; ++k) {
+        const int i = kPowers[k][0], j = kPowers[k][1];
+        const double a = normalised(k) * std::pow(n.scale, i + j);
+        // (x − cx)^i (y − cy)^j term by term.
+        for (int p = 0; p <= i; ++p) {
+            for (int q = 0; q <= j; ++q) {
+                raw[static_cast<std::size_t>(Term(p, q))] += a * Binomial(i, p) * std::pow(-n.cx, i - p)
+                                                             * Binomial(j, q) * std::pow(-n.cy, j - q);
+            }
+        }
+    }
+    return raw;
 }
 
 // The control points of all pairs are one point: their spread is below kSamePoint of their size, where
@@ -130,19 +191,32 @@ void KaCalcTrafo2D::SetActList(KaPointList* list) { m_actList = Own(list); }
 
 bool KaCalcTrafo2D::CalcTrafoHelmert(KaPointList* list)
 {
-    KaVector x(4);
-    const auto rows = [](double px, double py, double X, double Y, KaVector& rowX, KaVector& rowY) {
-        calc_trafo_2d::Fill(rowX, {1, 0, px, -py, X});
-        calc_trafo_2d::Fill(rowY, {0, 1, py, px, Y});
-    };
-    if (!list)
+    using namespace calc_trafo_2d;
+    const std::vector<Pair> pairs = EnoughPairs(list, *m_ppList, 2);
+    if (pairs.empty())
         return false;
-    const std::vector<calc_trafo_2d::Pair> pairs = calc_trafo_2d::Pairs(*list, *m_ppList);
-    if (!calc_trafo_2d::Solve(pairs, 4, 2, rows, &x))
+    const Normalisation from(pairs, false), to(pairs, true);
+    // X = a·x − b·y + tx, Y = b·x + a·y + ty on the normalised points.
+    const auto n = static_cast<Eigen::Index>(pairs.size());
+    Eigen::MatrixXd design(2 * n, 4);
+    Eigen::VectorXd observed(2 * n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+        const Pair& pair = pairs[static_cast<std::size_t>(i)];
+        const double x = from.X(*pair.source), y = from.Y(*pair.source);
+        design.row(2 * i) << x, -y, 1, 0;
+        design.row(2 * i + 1) << y, x, 0, 1;
+        observed(2 * i) = to.X(*pair.control);
+        observed(2 * i + 1) = to.Y(*pair.control);
+    }
+    Eigen::VectorXd h;
+    if (!LeastSquares(design, observed, h))
         return false;
-    Set(x[1], x[3], x[2], x[4]);
-    const double s = std::hypot(x[3], x[4]);
-    if (!(s > 0) || calc_trafo_2d::OneControlPoint(pairs))
+    const double ratio = from.scale / to.scale;
+    const double c1 = h(0) * ratio, c3 = h(1) * ratio;
+    Set(to.cx + h(2) / to.scale - c1 * from.cx + c3 * from.cy, c1,
+        to.cy + h(3) / to.scale - c3 * from.cx - c1 * from.cy, c3);
+    const double s = std::hypot(c1, c3);
+    if (!(s > 0) || OneControlPoint(pairs))
         return false;
     m_scale = 1.0 / s;
     return true;
@@ -150,52 +224,104 @@ bool KaCalcTrafo2D::CalcTrafoHelmert(KaPointList* list)
 
 bool KaCalcTrafo2D::CalcTrafoAffin(KaPointList* list)
 {
-    KaVector x(6);
-    const auto rows = [](double px, double py, double X, double Y, KaVector& rowX, KaVector& rowY) {
-        calc_trafo_2d::Fill(rowX, {1, px, py, 0, 0, 0, X});
-        calc_trafo_2d::Fill(rowY, {0, 0, 0, 1, px, py, Y});
-    };
-    if (!list || !calc_trafo_2d::Solve(calc_trafo_2d::Pairs(*list, *m_ppList), 6, 3, rows, &x))
+    using namespace calc_trafo_2d;
+    const std::vector<Pair> pairs = EnoughPairs(list, *m_ppList, 3);
+    if (pairs.empty())
         return false;
-    Set(x[1], x[2], x[3], x[4], x[5], x[6]);
+    const Normalisation from(pairs, false), to(pairs, true);
+    // Each axis on its own: X = a0 + a1·x + a2·y, and so for Y, on the normalised points.
+    const auto n = static_cast<Eigen::Index>(pairs.size());
+    Eigen::MatrixXd design(n, 3);
+    Eigen::VectorXd observedX(n), observedY(n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+        const Pair& pair = pairs[static_cast<std::size_t>(i)];
+        design.row(i) << 1, from.X(*pair.source), from.Y(*pair.source);
+        observedX(i) = to.X(*pair.control);
+        observedY(i) = to.Y(*pair.control);
+    }
+    Eigen::VectorXd a, b;
+    if (!LeastSquares(design, observedX, a) || !LeastSquares(design, observedY, b))
+        return false;
+    const double ratio = from.scale / to.scale;
+    const double c1 = a(1) * ratio, c2 = a(2) * ratio, c4 = b(1) * ratio, c5 = b(2) * ratio;
+    Set(to.cx + a(0) / to.scale - c1 * from.cx - c2 * from.cy, c1, c2,
+        to.cy + b(0) / to.scale - c4 * from.cx - c5 * from.cy, c4, c5);
     return true;
 }
 
 bool KaCalcTrafo2D::CalcTrafoProjectiv(KaPointList* list)
 {
-    KaVector x(8);
-    // X · (c6·x + c7·y + 1) = c0·x + c1·y + c2, and so for Y.
-    const auto rows = [](double px, double py, double X, double Y, KaVector& rowX, KaVector& rowY) {
-        calc_trafo_2d::Fill(rowX, {px, py, 1, 0, 0, 0, -X * px, -X * py, X});
-        calc_trafo_2d::Fill(rowY, {0, 0, 0, px, py, 1, -Y * px, -Y * py, Y});
-    };
-    if (!list || !calc_trafo_2d::Solve(calc_trafo_2d::Pairs(*list, *m_ppList), 8, 4, rows, &x))
+    using namespace calc_trafo_2d;
+    const std::vector<Pair> pairs = EnoughPairs(list, *m_ppList, 4);
+    if (pairs.empty())
         return false;
+    const Normalisation from(pairs, false), to(pairs, true);
+    // The homography H of the normalised points: (X, Y, 1) ~ H·(x, y, 1), each pair giving two rows of
+    // A·h = 0; h is the direction A shrinks most, unique when the next one is not shrunk to rounding too.
+    const auto n = static_cast<Eigen::Index>(pairs.size());
+    Eigen::MatrixXd design(std::max<Eigen::Index>(2 * n, 9), 9);
+    design.setZero();
+    for (Eigen::Index i = 0; i < n; ++i) {
+        const Pair& pair = pairs[static_cast<std::size_t>(i)];
+        const double x = from.X(*pair.source), y = from.Y(*pair.source);
+        const double X = to.X(*pair.control), Y = to.Y(*pair.control);
+        design.row(2 * i) << x, y, 1, 0, 0, 0, -X * x, -X * y, -X;
+        design.row(2 * i + 1) << 0, 0, 0, x, y, 1, -Y * x, -Y * y, -Y;
+    }
+    if (!design.allFinite())
+        return false;
+    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(design, Eigen::ComputeFullV);
+    constexpr double kRank = 1e-10;
+    const Eigen::VectorXd& sigma = svd.singularValues();
+    if (!(sigma(7) > kRank * sigma(0)))
+        return false;
+    const Eigen::VectorXd h = svd.matrixV().col(8);
+    Eigen::Matrix3d normalised;
+    normalised << h(0), h(1), h(2), h(3), h(4), h(5), h(6), h(7), h(8);
+    Eigen::Matrix3d H = to.Backward() * normalised * from.Forward();
+    // The stored form has H(2, 2) = 1: a homography that sends the origin of the source coordinates to
+    // infinity has none.
+    if (!(std::fabs(H(2, 2)) > kRank * H.cwiseAbs().maxCoeff()) || !H.allFinite())
+        return false;
+    H /= H(2, 2);
     SetType(KaTrafo2DProjektiv);
     for (int i = 0; i < 8; ++i)
-        SetCoefficient(i, x[i + 1]);
+        SetCoefficient(i, H(i / 3, i % 3));
     return true;
 }
 
 bool KaCalcTrafo2D::CalcTrafoPolynom(KaPointList* list)
 {
-    KaVector x(20);
-    const auto rows = [](double px, double py, double X, double Y, KaVector& rowX, KaVector& rowY) {
-        const std::array<double, 10> t = calc_trafo_2d::PolynomialTerms(px, py);
-        for (std::int32_t k = 0; k < 10; ++k) {
-            rowX[k + 1] = t[static_cast<std::size_t>(k)];
-            rowX[k + 11] = 0;
-            rowY[k + 1] = 0;
-            rowY[k + 11] = t[static_cast<std::size_t>(k)];
-        }
-        rowX[21] = X;
-        rowY[21] = Y;
-    };
-    if (!calc_trafo_2d::Solve(calc_trafo_2d::Pairs(*OrAct(list), *m_ppList), 20, 10, rows, &x))
+    using namespace calc_trafo_2d;
+    const std::vector<Pair> pairs = EnoughPairs(OrAct(list), *m_ppList, 10);
+    if (pairs.empty())
         return false;
+    const Normalisation from(pairs, false), to(pairs, true);
+    const auto n = static_cast<Eigen::Index>(pairs.size());
+    Eigen::MatrixXd design(n, 10);
+    Eigen::VectorXd observedX(n), observedY(n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+        const Pair& pair = pairs[static_cast<std::size_t>(i)];
+        const double x = from.X(*pair.source), y = from.Y(*pair.source);
+        for (int k = 0; k < 10; ++k)
+            design(i, k) = std::pow(x, kPowers[k][0]) * std::pow(y, kPowers[k][1]);
+        observedX(i) = to.X(*pair.control);
+        observedY(i) = to.Y(*pair.control);
+    }
+    Eigen::VectorXd a, b;
+    if (!LeastSquares(design, observedX, a) || !LeastSquares(design, observedY, b))
+        return false;
+    // Back to the control points' units and place.
+    a /= to.scale;
+    b /= to.scale;
+    a(0) += to.cx;
+    b(0) += to.cy;
+    const std::array<double, 10> x = Expanded(a, from), y = Expanded(b, from);
     SetType(KaTrafo2DPolynomial);
-    for (int i = 0; i < 20; ++i)
-        SetCoefficient(i, x[i + 1]);
+    for (int k = 0; k < 10; ++k) {
+        SetCoefficient(k, x[static_cast<std::size_t>(k)]);
+        SetCoefficient(10 + k, y[static_cast<std::size_t>(k)]);
+    }
     return true;
 }
 

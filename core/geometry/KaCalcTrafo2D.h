@@ -46,9 +46,15 @@ public:
     // 1 / the scale of the last Helmert fit; 1 after construction and Init.
     double GetScale() const { return m_scale; }
 
-    // Least-squares fits of list onto the PP list. Each needs a list (null gives false) and at least 2,
-    // 3, 4 and 10 point pairs; with fewer pairs, or points that fix no single solution (singular normal
-    // equations), the result is false and the transformation stays as it was. A Helmert fit of scale 0
+    // Least-squares fits of list onto the PP list. Each centres and scales both sides' points before it
+    // solves and maps the result back, so that a site at grid coordinates fits as well as one at the origin;
+    // the projective fit finds the homography of the normalised points (the direction of least residual),
+    // which exists wherever four points are in general position. Each needs a list (null gives false) and
+    // at least 2, 3, 4 and 10 point pairs; with fewer pairs, or points that fix no single solution, the
+    // result is false and the transformation stays as it was; so too for a homography that sends the origin
+    // of the source coordinates to infinity, which the stored form cannot hold. The cubic terms of the
+    // stored polynomial act on the coordinates themselves: far from the origin they lose digits to
+    // rounding when they are large. A Helmert fit of scale 0
     // (the control points of all pairs are one point, within 1e-12 of their size) takes the coefficients
     // and gives false; the scale then stays.
     bool CalcTrafoHelmert(KaPointList* list);

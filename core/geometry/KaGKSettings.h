@@ -2,7 +2,10 @@
 // The process-wide definition of the Gauss-Krüger coordinates: central meridian, false easting and false
 // northing (metres), with three built-in defaults (the Austrian meridian strips M28, M31, M34).
 //
-// The projection uses the UTM ellipsoid (WGS84) and the UTM scale 0.9996 on the central meridian.
+// The projection uses the UTM ellipsoid (WGS84) and the UTM scale 0.9996 on the central meridian. The
+// defaults are therefore not the official Austrian Gauss-Krüger (MGI) coordinates, which rest on the Bessel
+// ellipsoid with scale 1 and a datum shift of their own: the scale alone moves a northing of 5 300 km by
+// about 2 km. They are kept as they are for the coordinates that projects already hold.
 // One instance per process, not guarded: set it from one thread at a time.
 
 #include "core/KasoExport.h"

@@ -77,9 +77,7 @@ std::wstring KaGPSPosition::GetAsDMS() const
 {
     if (!IsValid())
         return L" - ";
-    const DegMinSec lat(m_latitude), lon(m_longitude);
-    return StringPrintfC(L"%d° %d' %.3f\"    %d° %d' %.3f\"   %.2fm", lat.degrees, lat.minutes, lat.seconds,
-                         lon.degrees, lon.minutes, lon.seconds, m_altitude);
+    return DegMinSec::Text(m_latitude) + L"    " + DegMinSec::Text(m_longitude) + StringPrintfC(L"   %.2fm", m_altitude);
 }
 
 int KaGPSPosition::GetDatumMode() { return DatumModeValue(); }

@@ -97,8 +97,10 @@ public:
     // 1. the first fit on all common points passes when neither the mean nor the largest squared residual
     //    exceeds maxError² (maxError in metres when absolute, else relative to the largest extent of the
     //    common controls' bounding box);
-    // 2. otherwise up to 50 random samples of 4 + extraSampleSize common points are fitted, each gathering
-    //    the points within maxError, and the largest such set is fitted again;
+    // 2. otherwise samples of 4 + extraSampleSize common points are fitted, each gathering the points
+    //    within maxError: every possible sample where there are at most 500, else up to 50 random ones;
+    //    the largest such set is fitted again, and refitted to the points within maxError of that fit
+    //    until the fitted points are the good ones;
     // 3. the common points within maxError go, blended towards their controls by weight, to out; the
     //    others, flagged 0x800, to outliers (out when null) and their control points to outlierControls
     //    (when given); measured points without control go transformed to out, control points without a

@@ -17,6 +17,10 @@ namespace {
 constexpr int kMinIterations = 12;
 constexpr int kMaxRobustIterations = 50;
 constexpr int kSampleSize = 4;
+// Up to this many possible samples, every one is tried instead of random ones.
+constexpr double kEverySample = 500;
+// Refits of the good points before their set is taken as settled.
+constexpr int kMaxRefits = 10;
 // Share of the common points at which a consensus set ends the search.
 constexpr double kEnough = 0.8;
 
@@ -76,6 +80,46 @@ void RestoreOrder(KaPointList& points, const KaIdTable& ids)
     ordered.MoveTo(&points);
 }
 
+// The number of samples of k out of n, or more than limit.
+double SampleCount(std::uint32_t k, std::uint32_t n, double limit)
+{
+    if (k > n)
+        return 0;
+    double count = 1;
+    for (std::uint32_t i = 1; i <= k && count <= limit; ++i)
+        count = count * (n - k + i) / i;
+    return count;
+}
+
+// Every sample of k out of n indices in turn, ascending within each.
+class EverySample {
+public:
+    EverySample(std::uint32_t k, std::uint32_t n) : m_n(n), m_indices(k)
+    {
+        for (std::uint32_t i = 0; i < k; ++i)
+            m_indices[i] = i;
+    }
+    const std::vector<std::uint32_t>& Indices() const { return m_indices; }
+    // False after the last sample.
+    bool Next()
+    {
+        const auto k = static_cast<std::uint32_t>(m_indices.size());
+        for (std::uint32_t i = k; i-- > 0;) {
+            if (m_indices[i] < m_n - k + i) {
+                ++m_indices[i];
+                for (std::uint32_t j = i + 1; j < k; ++j)
+                    m_indices[j] = m_indices[j - 1] + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::uint32_t m_n;
+    std::vector<std::uint32_t> m_indices;
+};
+
 } // namespace
 
 eTrafo3DStatus KaTrafo3d::RobustCalcByControlPointsAndTransform(KaPointList* out, KaPointList* outliers,
@@ -120,17 +164,26 @@ eTrafo3DStatus KaTrafo3d::RobustCalcByControlPointsAndTransform(KaPointList* out
     if (RobustCalcAndCheckByControlPoints(index, &sets.commonMeasured, threshold, minimum) != RobustPassed) {
         if (n < minimum + extraPoints)
             return fail(Trafo3DTooFewPoints);
-        const int iterations = std::clamp(2 * n, kMinIterations, kMaxRobustIterations);
         const auto k = static_cast<std::uint32_t>(std::max(extraSampleSize + kSampleSize, 0));
+        // Few points: every sample, so that a consensus that exists is found.
+        const double samples = SampleCount(k, static_cast<std::uint32_t>(n), kEverySample);
+        const bool everySample = samples <= kEverySample;
+        const int iterations = std::clamp(2 * n, kMinIterations, kMaxRobustIterations);
         std::unique_ptr<KaGenerateRandomIndex> draw;
+        EverySample every(k, static_cast<std::uint32_t>(n));
         std::set<std::uint32_t> best;
         KaPointList sample;
-        for (int iteration = 0; iteration < iterations; ++iteration) {
-            if (draw)
-                draw->Next();
-            else
-                draw = std::make_unique<KaGenerateRandomIndex>(k, static_cast<std::uint32_t>(n), random);
-            for (std::uint32_t i : draw->GetIndices()) {
+        for (int iteration = 0; everySample || iteration < iterations; ++iteration) {
+            // A sample larger than the set: none at all.
+            if (everySample && (samples < 1 || (iteration > 0 && !every.Next())))
+                break;
+            if (!everySample) {
+                if (draw)
+                    draw->Next();
+                else
+                    draw = std::make_unique<KaGenerateRandomIndex>(k, static_cast<std::uint32_t>(n), random);
+            }
+            for (std::uint32_t i : everySample ? every.Indices() : draw->GetIndices()) {
                 if (KaPoint* p = sets.commonMeasured.Find(sets.commonIds[static_cast<int>(i)]))
                     sample.Add(sets.commonMeasured.Subtract(p));
             }
@@ -150,11 +203,21 @@ eTrafo3DStatus KaTrafo3d::RobustCalcByControlPointsAndTransform(KaPointList* out
         }
         if (best.empty())
             return fail(Trafo3DDegenerate);
-        MoveByIds(sets.commonMeasured, sample, best);
-        const bool fitted = CalcByControlPoints(index, &sample, minimum, false);
-        sample.MoveTo(&sets.commonMeasured);
-        if (!fitted)
-            return fail(m_status);
+        // The final fit is that of exactly the points within the maximum error of it: refit until the
+        // good points are the fitted ones.
+        for (int refit = 0; refit < kMaxRefits; ++refit) {
+            MoveByIds(sets.commonMeasured, sample, best);
+            const bool fitted = CalcByControlPoints(index, &sample, minimum, false);
+            sample.MoveTo(&sets.commonMeasured);
+            if (!fitted)
+                return fail(m_status);
+            std::set<std::uint32_t> good;
+            std::set<std::uint32_t> bad;
+            RobustTryAndAddPoints(good, bad, threshold, index, &sets.commonMeasured);
+            if (good == best || static_cast<int>(good.size()) < minimum)
+                break;
+            best = std::move(good);
+        }
         // The search moved the points about; the output keeps the measured list's order.
         RestoreOrder(sets.commonMeasured, sets.commonIds);
     }

@@ -16,7 +16,8 @@ constexpr double kOnPlane = 1e-6;
 
 using Triangle = std::array<KaVector3d, 3>;
 
-// Signed distances (times the normal's length) of the corners of t from the plane of p; 0 near the plane.
+// Signed distances (metres) of the corners of t from the plane through anchor of the unit normal; 0 near
+// the plane.
 std::array<double, 3> Distances(const Triangle& t, const KaVector3d& normal, const KaVector3d& anchor)
 {
     std::array<double, 3> d{};
@@ -130,11 +131,14 @@ int tri_tri_intersect(const double v0[3], const double v1[3], const double v2[3]
     const ka_tri_tri_intersect::Triangle v = {KaVector3d(v0), KaVector3d(v1), KaVector3d(v2)};
     const ka_tri_tri_intersect::Triangle u = {KaVector3d(u0), KaVector3d(u1), KaVector3d(u2)};
 
-    const KaVector3d n1 = (v[1] - v[0]).cross(v[2] - v[0]);
+    // Unit normals, so that the distances are metres whatever the triangles' size; a degenerate triangle
+    // keeps its null normal.
+    const auto unit = [](const KaVector3d& n) { return n.Norm() > 0 ? n / n.Norm() : n; };
+    const KaVector3d n1 = unit((v[1] - v[0]).cross(v[2] - v[0]));
     const std::array<double, 3> du = ka_tri_tri_intersect::Distances(u, n1, v[0]);
     if (ka_tri_tri_intersect::AllOnOneSide(du))
         return 0;
-    const KaVector3d n2 = (u[1] - u[0]).cross(u[2] - u[0]);
+    const KaVector3d n2 = unit((u[1] - u[0]).cross(u[2] - u[0]));
     const std::array<double, 3> dv = ka_tri_tri_intersect::Distances(v, n2, u[0]);
     if (ka_tri_tri_intersect::AllOnOneSide(dv))
         return 0;

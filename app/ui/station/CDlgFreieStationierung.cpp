@@ -138,7 +138,7 @@ void CDlgFreieStationierung::OnCompute()
     m_list->Set2D(m_twoD);
     const int status = m_logic.Compute(m_instrumentHeight, m_twoD, device);
     m_ok->setEnabled(status == KaVemoMathFreeStation::kComputed);
-    ShowStatus(KaFreeStationingLogic::StatusText(status), KaFreeStationingLogic::StatusColor(status));
+    ShowStatus(m_logic.StatusMessage(status), KaFreeStationingLogic::StatusColor(status));
     UpdateData(false);
     m_list->OptimizeColumn(-1);
 }

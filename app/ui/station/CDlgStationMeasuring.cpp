@@ -159,7 +159,12 @@ void CDlgStationMeasuring::Notify(KaNotifyEvent*)
 
 void CDlgStationMeasuring::ShowStatus(std::uint32_t textId, std::uint32_t colour)
 {
-    m_statusText = KaVemoString(textId);
+    ShowStatus(KaVemoString(textId), colour);
+}
+
+void CDlgStationMeasuring::ShowStatus(const std::wstring& text, std::uint32_t colour)
+{
+    m_statusText = text;
     m_status->SetTextColor(colour);
     m_status->SetWindowText(m_statusText);
 }

@@ -66,6 +66,7 @@ protected:
     // "Abbrechen"; then takes the hand-over and follows the rows, with OK and "Berechnen" disabled.
     void BuildRows(QVBoxLayout* layout, TKaListHeader<KaVemoMathMeasurement>& rows, int minUsed);
     void ShowStatus(std::uint32_t textId, std::uint32_t colour);
+    void ShowStatus(const std::wstring& text, std::uint32_t colour);
     void ClearStatus();
     // A data packet: the current row takes the next measurement, and the next row becomes current.
     void OnDataPacket();

@@ -123,7 +123,7 @@ void CDlgVemoOrientation::OnCompute()
     const int status = m_logic.Compute();
     if (status == KaStationOrientationLogic::kNotComputed)
         return;
-    ShowStatus(KaStationOrientationLogic::StatusText(status), KaStationOrientationLogic::StatusColor(status));
+    ShowStatus(m_logic.StatusMessage(status), KaStationOrientationLogic::StatusColor(status));
     m_ok->setEnabled(status == KaStationOrientationLogic::kComputed);
     m_list->OptimizeColumn(-1);
     UpdateData(false);

@@ -5,6 +5,7 @@
 #include "app/ui/text/KaVemoStationStrings.h"
 #include "core/geometry/KaUnit.h"
 #include "core/points/KaPointList.h"
+#include "core/util/KaNumberText.h"
 #include "core/util/KaTextCodec.h"
 #include "core/logging/KaDebugOutput.h"
 #include "vemotools/CVemoStandpunktList.h"
@@ -78,6 +79,14 @@ std::uint32_t KaFreeStationingLogic::StatusText(int status)
     case KaVemoMathFreeStation::kDegenerate: return kStrUnusableMeasurements;
     default: return kStrUnknownErrorFs;
     }
+}
+
+std::wstring KaFreeStationingLogic::StatusMessage(int status) const
+{
+    if (status == KaVemoMathFreeStation::kSightTooShort)
+        return StringPrintfC(KaVemoString(kStrSightAtStation).c_str(), m_computation.GetRefusedId(),
+                             kShortestSightMetres);
+    return KaVemoString(StatusText(status));
 }
 
 std::uint32_t KaFreeStationingLogic::StatusColor(int status)

@@ -43,6 +43,8 @@ public:
     double GetOrientationGon() const { return m_orientationGon; }
     // The text id and colour (0xRRGGBB) of a status.
     static std::uint32_t StatusText(int status);
+    // The status text, naming the control point a refused computation found at the station.
+    std::wstring StatusMessage(int status) const;
     static std::uint32_t StatusColor(int status);
 
     // Leading blanks removed; valid when not empty and no station of the project has it (any letter case).

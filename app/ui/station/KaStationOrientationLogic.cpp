@@ -6,6 +6,7 @@
 #include "core/geometry/KaUnit.h"
 #include "core/logging/KaDebugOutput.h"
 #include "core/points/KaPointList.h"
+#include "core/util/KaNumberText.h"
 #include "core/util/KaTextCodec.h"
 #include "vemotools/CVemoStandpunktList.h"
 
@@ -58,7 +59,8 @@ int KaStationOrientationLogic::Compute()
 {
     if (KaControlPointRows::UsedCount(Rows()) == 0)
         return kNotComputed;
-    m_computation.Compute();
+    if (!m_computation.Compute())
+        return kSightTooShort;
     const KaVemoOrientation& orientation = m_computation.GetOrientation();
     if (!orientation.IsValid())
         return kTooFew;
@@ -74,6 +76,13 @@ std::uint32_t KaStationOrientationLogic::StatusText(int status)
     case kTooFew: return kStrTooFewOr;
     default: return kStrUnknownErrorOr;
     }
+}
+
+std::wstring KaStationOrientationLogic::StatusMessage(int status) const
+{
+    if (status == kSightTooShort)
+        return StringPrintfC(KaVemoString(kStrSightAtStation).c_str(), GetRefusedId(), kShortestSightMetres);
+    return KaVemoString(StatusText(status));
 }
 
 std::uint32_t KaStationOrientationLogic::StatusColor(int status)

@@ -21,6 +21,7 @@ public:
     static constexpr int kNotComputed = -1; // no used row
     static constexpr int kComputed = 0;
     static constexpr int kTooFew = 1;
+    static constexpr int kSightTooShort = 2; // a control point at the station, named by GetRefusedId
 
     // station is an element of stations; none of them is owned. The computation starts with the instrument's
     // current station (the one set by the opener).
@@ -40,8 +41,12 @@ public:
     // With Hz: the row becomes used with it, the rows' observers hear of it, true. False without Hz.
     bool AssignDirection(KaVemoMathMeasurement& row, const MeasurementRecord& record);
 
-    // kNotComputed without a used row; else kComputed (results set) or kTooFew.
+    // kNotComputed without a used row; else kComputed (results set), kTooFew or kSightTooShort (the
+    // previous results stay).
     int Compute();
+    unsigned int GetRefusedId() const { return m_computation.GetRefusedId(); }
+    // The status text, naming the refused control point.
+    std::wstring StatusMessage(int status) const;
     double GetOrientationGon() const { return m_orientationGon; }
     double GetStdDev() const { return m_stdDev; }
     static std::uint32_t StatusText(int status);

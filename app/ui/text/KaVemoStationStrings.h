@@ -42,6 +42,7 @@ enum KaVemoStationStringId : std::uint32_t {
     kStrCannotCompute = 123,
     kStrCompute = 60200,            // "Berechnen"
     kStrCancel = 60201,             // "Abbrechen"
+    kStrSightAtStation = 60210,     // "%u": the control point, "%g": the shortest sighting in metres
 };
 
 // Dialog templates of the station windows.

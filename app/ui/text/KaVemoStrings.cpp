@@ -130,6 +130,7 @@ constexpr KaStringEntry kGerman[] = {
     {kStrComputedOr, "Berechnung erfolgreich."},
     {kStrTooFewOr, "Fehler: Zu wenig Messungen für die Berechnung vorhanden."},
     {kStrUnknownErrorOr, "Fehler: Unbekannter Fehler."},
+    {kStrSightAtStation, "Fehler: Der Passpunkt %u liegt näher als %g m am Standpunkt und orientiert nicht. Nehmen Sie ihn aus der Berechnung."},
     {kStrNoOrientationUnknown, "Die Orientierungsunbekannte konnte nicht berechnet werden.\nÜberprüfen Sie Ihre Messungen."},
     {kStrDeltaX, "Delta X"},
     {kStrDeltaY, "Delta Y"},

@@ -83,6 +83,29 @@ TEST(KaVemoMathFreeStation, FindsTheStationOfTheWorkedExampleIn3DAnd2D)
     }
 }
 
+// A sighting to a control point at the station (shorter than the shortest sighting in plan) gives no
+// direction: the computation refuses it, names it and keeps the previous result.
+TEST(KaVemoMathFreeStation, RefusesASightingToAPointAtTheStation)
+{
+    const struct {
+        double d, v; // slope distance and zenith angle of the doubtful sighting
+        bool refused;
+    } cases[] = {{0.2, kPi / 2, true}, {0.9, kPi / 2, true}, {3, 0.1, true}, {1.2, kPi / 2, false}};
+    for (const auto& c : cases) {
+        KaVemoMathFreeStation station;
+        AddExample(station);
+        ASSERT_EQ(station.Compute(), KaVemoMathFreeStation::kComputed);
+        station.AddMeasurement(true, kTrueX, kTrueY, kTrueZ, 1.0, c.v, c.d, 0, 9);
+        EXPECT_EQ(station.Compute(), c.refused ? KaVemoMathFreeStation::kSightTooShort : KaVemoMathFreeStation::kComputed)
+            << c.d;
+        EXPECT_EQ(station.GetRefusedId(), c.refused ? 9u : 0u) << c.d;
+        if (c.refused) {
+            EXPECT_NEAR(station.GetStation().GetX(), 100, 1e-9);
+            EXPECT_NEAR(station.GetOrientation().GetAngle(), kPi / 4, 1e-12);
+        }
+    }
+}
+
 TEST(KaVemoMathFreeStation, ScaledDistancesShowTheScaleInTheResiduals)
 {
     KaVemoMathFreeStation station;

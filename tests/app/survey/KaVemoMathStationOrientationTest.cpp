@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 using namespace survey_test;
@@ -44,6 +47,45 @@ TEST(KaVemoMathStationOrientation, MeanResidualsAndDeviationOfTheMean)
         m = m->NextConst();
     }
     EXPECT_EQ(orientation.FindMeasurement(4)->GetDX(), 9) << "a measurement not used keeps its residual";
+}
+
+// A control point at (or within the shortest sighting of) the station gives no direction: the computation
+// refuses it, names it and keeps the previous orientation; one just beyond it counts.
+TEST(KaVemoMathStationOrientation, RefusesAControlPointAtTheStation)
+{
+    const struct {
+        const char* what;
+        double dx, dy; // of the doubtful control point from the station
+        bool refused;
+    } cases[] = {
+        {"on the station", 0, 0, true},
+        {"0.3 m away", 0.3, -0.1, true},
+        {"0.99 m away", 0, 0.99, true},
+        {"no number", std::nan(""), 0, true},
+        {"1.01 m away", -1.01, 0, false},
+        {"at grid coordinates, 5 mm away", 0.005, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool grid = std::string(c.what).find("grid") != std::string::npos;
+        KaVemoMathStationOrientation orientation(CVemoStandpunkt(L"S", grid ? 3.5e6 + 10 : 10, grid ? 5.3e6 + 10 : 10, 0, 1.5));
+        AddSight(orientation, 0.5, 0.6, 1);
+        ASSERT_TRUE(orientation.Compute());
+        const double before = orientation.GetOrientation().GetAngle();
+        const CVemoStandpunkt& s = orientation.GetStation();
+        // The reading as if the point were 50 m off at 0.3 rad: 36.8 gon off the others when taken.
+        orientation.AddMeasurement(true, s.GetX() + c.dx, s.GetY() + c.dy, 0.3 - 0.6 + 4 * kPi + 0.578, 7);
+        AddSight(orientation, 2.0, 0.6, 2);
+        EXPECT_EQ(orientation.Compute(), !c.refused);
+        EXPECT_EQ(orientation.GetRefusedId(), c.refused ? 7u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(orientation.GetOrientation().GetAngle(), before);
+        }
+        orientation.FindMeasurement(7)->SetUsed(false);
+        EXPECT_TRUE(orientation.Compute());
+        EXPECT_EQ(orientation.GetRefusedId(), 0u);
+        EXPECT_NEAR(orientation.GetOrientation().GetAngle(), 0.6, 1e-9);
+    }
 }
 
 TEST(KaVemoMathStationOrientation, ValuesOnBothSidesOfAFullTurnAverageAcrossIt)

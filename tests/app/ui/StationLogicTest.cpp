@@ -161,6 +161,24 @@ TEST_F(ControlPointFixture, RowsFollowTheActivatedPoints)
     EXPECT_EQ(KaControlPointRows::NextRow(logic.Rows(), logic.Rows().Last()), logic.Rows().First());
 }
 
+// A sighting to a control point at the station is refused; the status names the point.
+TEST_F(ControlPointFixture, FreeStationingNamesAControlPointAtTheStation)
+{
+    KaTheodolit instrument(&driver);
+    KaFreeStationingLogic logic(&points, &stations, &instrument);
+    logic.SyncWithPoints(0);
+    for (const ControlPoint& p : kControlPoints)
+        ASSERT_TRUE(logic.AssignMeasurement(*logic.Rows().Find(p.id), Record(ObserveControlPoint(p)), kReflector));
+    logic.Computation().AddMeasurement(true, kTrueX, kTrueY, kTrueZ, 1.0, kPi / 2, 0.4, 0, 8);
+    const DeviceInfo device{};
+    const int status = logic.Compute(kIh, false, device);
+    EXPECT_EQ(status, KaVemoMathFreeStation::kSightTooShort);
+    EXPECT_EQ(logic.StatusMessage(status), L"Fehler: Der Passpunkt 8 liegt näher als 1 m am Standpunkt und "
+                                           L"orientiert nicht. Nehmen Sie ihn aus der Berechnung.");
+    EXPECT_EQ(logic.StatusMessage(0), L"Berechnung erfolgreich.");
+    EXPECT_EQ(logic.StatusColor(status), 0x640000u);
+}
+
 TEST_F(ControlPointFixture, FreeStationingFindsTheWorkedExampleAndTakesIt)
 {
     KaTheodolit instrument(&driver);

@@ -465,6 +465,43 @@ TEST_F(OrientationEndToEnd, OkGivesTheInstrumentTheOrientationAndANewProjectClos
     EXPECT_EQ(open, 0);
 }
 
+// A control point at the station gives no direction: the dialog says so, naming the point, and offers no
+// orientation; once the row is taken out of the computation the others orient the instrument.
+TEST_F(OrientationEndToEnd, AControlPointAtTheStationIsRefusedByName)
+{
+    ASSERT_TRUE(connected);
+    kasotest::ScriptedMessageBoxes boxes;
+    project.GetPointList()->Add(KaPoint(7, kTrueX, kTrueY, kTrueZ + 1))->SetFlag(KaControlPointRows::FlagActive);
+    CVemoStandpunkt* station = project.GetStationList()->Add(CVemoStandpunkt(L"S", kTrueX, kTrueY, kTrueZ, kIh));
+    instrument->SetStation(*station);
+    auto* dialog = new CDlgVemoOrientation(nullptr, project.GetPointList(), project.GetStationList(), station,
+                                           instrument.get(), &ipc, 3, false);
+    dialog->ShowModeless(nullptr);
+    QPointer<CDlgVemoOrientation> guard(dialog);
+    for (const KaVemoMathMeasurement* row = dialog->Logic().Rows().First(); row; row = row->NextConst()) {
+        const Observation o = Observe(kTrueX, kTrueY, kTrueZ, kIh, kTruePhi, row->GetX(), row->GetY(), kTrueZ, 0);
+        ASSERT_TRUE(Measure(ToWindowReading(o), KaTheodolit::MeasureAngles, [row] { return row->IsUsed(); }))
+            << row->GetId();
+    }
+    EXPECT_EQ(dialog->GetStatusText(), L"Fehler: Der Passpunkt 7 liegt näher als 1 m am Standpunkt und orientiert "
+                                       L"nicht. Nehmen Sie ihn aus der Berechnung.");
+    EXPECT_EQ(dialog->findChild<QLabel*>(QString::number(CDlgStationMeasuring::IdStatus))->text().toStdWString(),
+              dialog->GetStatusText());
+    EXPECT_FALSE(dialog->GetControl(ETSLayoutDialog::IdOk)->isEnabled());
+    static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdOk))->click();
+    EXPECT_FALSE(instrument->IsOriented());
+    ASSERT_FALSE(guard.isNull());
+
+    dialog->Logic().Rows().Find(7u)->SetUsed(false);
+    static_cast<QPushButton*>(dialog->GetControl(CDlgStationMeasuring::IdCompute))->click();
+    EXPECT_EQ(dialog->GetStatusText(), L"Berechnung erfolgreich.");
+    static_cast<QPushButton*>(dialog->GetControl(ETSLayoutDialog::IdOk))->click();
+    EXPECT_TRUE(instrument->IsOriented());
+    EXPECT_NEAR(instrument->GetOrientation().GetAngle(), kTruePhi, 2e-5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kPatienceMs));
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
 // The instrument height as a German user types it: taken at every key that leaves a number, never rewritten
 // while typed; a text that is no number changes nothing until OK, which refuses it with the message.
 TEST_F(OrientationEndToEnd, TheInstrumentHeightIsTakenAsItIsTyped)

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 // This file's tests and helpers, apart from same-named helpers of the sources compiled in one batch with it.
@@ -189,17 +191,18 @@ TEST(KaCadRectangle, RectanglesAnywhereInSpace)
 
 TEST(KaCadBalancedLine, BestFitLines)
 {
-    const double root = std::sqrt(1.04);
     const struct {
         const char* name;
         std::vector<KaPoint3d> points;
         KaPoint3d start, end;
         double maxDistance, meanDistance;
     } cases[] = {
-        {"zigzag", {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}}, {0, 0.2, 0}, {3, 0.8, 0}, 0.6 / root, 0.4 / root},
+        // The line of least distances, slope √5 − 2 (numpy's SVD of the centred points).
+        {"zigzag", {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}}, {-0.032623792124926, 0.138196601125011, 0},
+         {3.032623792124926, 0.861803398874989, 0}, 0.601500955007546, 0.371748034460184},
         {"two points", {{1, 2, 3}, {4, 5, 6}}, {1, 2, 3}, {4, 5, 6}, 0, 0},
-        // No plane fits: the two points farthest apart, the first from the mean first.
-        {"on one line", {{0, 0, 0}, {1, 1, 1}, {5, 5, 5}, {2, 2, 2}}, {5, 5, 5}, {0, 0, 0}, 0, 0},
+        {"on one line", {{0, 0, 0}, {1, 1, 1}, {5, 5, 5}, {2, 2, 2}}, {0, 0, 0}, {5, 5, 5}, 0, 0},
+        {"all in one point", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {1, 2, 3}, {1, 2, 3}, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,28 +234,28 @@ TEST(KaCadBalancedLine, GrowsPointByPointAndCopiesOwnTheirPoints)
     KaCadBalancedLine copy(line);
     EXPECT_TRUE(copy.AddPoint(2, 0, 0));
     EXPECT_TRUE(copy.AddPoint(3, 1, 0));
-    ExpectPoint(AsPoint(copy.start), {0, 0.2, 0}, 1e-12, "start");
-    ExpectPoint(AsPoint(copy.end), {3, 0.8, 0}, 1e-12, "end");
+    ExpectPoint(AsPoint(copy.start), {-0.032623792124926, 0.138196601125011, 0}, 1e-12, "start");
+    ExpectPoint(AsPoint(copy.end), {3.032623792124926, 0.861803398874989, 0}, 1e-12, "end");
 
     // The original still has its two points only.
     EXPECT_TRUE(line.AddPoint(1, 0, 0));
     EXPECT_GT(line.maxDistance, 0);
     line = copy;
     EXPECT_TRUE(line.AddPoint(4, 0.5, 0));
-    ExpectPoint(AsPoint(copy.end), {3, 0.8, 0}, 1e-12, "end of the copy");
+    ExpectPoint(AsPoint(copy.end), {3.032623792124926, 0.861803398874989, 0}, 1e-12, "end of the copy");
 }
 
-TEST(KaLinearRegression, FitsYOverXElseXOverY)
+TEST(KaLinearRegression, LeastDistancesAlongXElseAlongY)
 {
     KaLinearRegression slanted;
     for (const KaPoint3d& p : std::vector<KaPoint3d>{{0, 0, 7}, {1, 1, 0}, {2, 0, 0}, {3, 1, 9}})
         slanted.AddPoint(p.x(), p.y(), p.z());
     ASSERT_TRUE(slanted.Calc());
-    EXPECT_NEAR(slanted.Slope(), 0.2, 1e-15);
-    EXPECT_NEAR(slanted.Intercept(), 0.2, 1e-15);
+    EXPECT_NEAR(slanted.Slope(), std::sqrt(5.0) - 2, 1e-15);
+    EXPECT_NEAR(slanted.Intercept(), 0.5 - 1.5 * (std::sqrt(5.0) - 2), 1e-15);
     // z stays that of the extreme points.
-    ExpectPoint(slanted.P1(), {0, 0.2, 7}, 1e-15, "p1");
-    ExpectPoint(slanted.P2(), {3, 0.8, 9}, 1e-15, "p2");
+    ExpectPoint(slanted.P1(), {-0.032623792124926, 0.138196601125011, 7}, 1e-14, "p1");
+    ExpectPoint(slanted.P2(), {3.032623792124926, 0.861803398874989, 9}, 1e-14, "p2");
 
     KaLinearRegression upright;
     for (double y : {2.0, 0.0, 3.0})
@@ -260,12 +263,101 @@ TEST(KaLinearRegression, FitsYOverXElseXOverY)
     ASSERT_TRUE(upright.Calc());
     ExpectPoint(upright.P1(), {1, 0, 0}, 0, "p1");
     ExpectPoint(upright.P2(), {1, 3, 0}, 0, "p2");
+    EXPECT_EQ(upright.Slope(), 0.0); // x over y
+    EXPECT_EQ(upright.Intercept(), 1.0);
 
     KaLinearRegression one;
     one.AddPoint(1, 2, 3);
     EXPECT_FALSE(one.Calc());
     one.AddPoint(1, 2, 3);
     EXPECT_FALSE(one.Calc());
+}
+
+// Points along a known line (a wall's foot in plan, or an edge in space), near the origin or at grid
+// coordinates, exact or with noise across the line, in shuffled orders: both line fits must find the line.
+TEST(KaLinearRegression, WallLinesAtAnyBearingSiteAndOrder)
+{
+    const struct {
+        const char* what;
+        double bearingDeg;
+        double slopeDeg; // of the edge in space; the plan fit sees its plan
+        Eigen::Vector3d site;
+        double noise;
+    } cases[] = {
+        {"0°", 0, 0, {2, 3, 0}, 0},
+        {"30°", 30, 0, {2, 3, 0}, 0},
+        {"45°", 45, 0, {2, 3, 0}, 0},
+        {"90° (along y)", 90, 0, {2, 3, 0}, 0},
+        {"135°", 135, 0, {2, 3, 0}, 0},
+        {"UTM 30°", 30, 0, {5e5, 5.3e6, 120}, 0},
+        {"grid 90°", 90, 0, {3.5e6 + 0.3, 5.3e6 + 0.7, 310}, 0},
+        {"grid 135°, rising 20°", 135, 20, {3.5e6, 5.3e6, 310}, 0},
+        {"noisy 0°", 0, 0, {2, 3, 0}, 0.002},
+        {"noisy 90° (along y)", 90, 0, {2, 3, 0}, 0.002},
+        {"noisy grid 90°", 90, 0, {3.5e6, 5.3e6, 310}, 0.002},
+        {"noisy UTM 45°, rising 10°", 45, 10, {5e5, 5.3e6, 120}, 0.002},
+    };
+    std::mt19937 engine(66);
+    const double degree = kPiC / 180;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double b = c.bearingDeg * degree, s = c.slopeDeg * degree;
+        const Eigen::Vector3d direction(std::cos(b) * std::cos(s), std::sin(b) * std::cos(s), std::sin(s));
+        const Eigen::Vector2d plan = direction.head<2>().normalized();
+        // The unit normal of the direction in plan, and one across it in space.
+        const Eigen::Vector2d across(-plan.y(), plan.x());
+        const Eigen::Vector3d up = direction.cross(Eigen::Vector3d(across.x(), across.y(), 0)).normalized();
+        std::normal_distribution<double> noise(0, c.noise);
+        std::vector<Eigen::Vector3d> points;
+        for (int i = 0; i < 9; ++i) {
+            const double n = i % 2 ? 1 : -1; // the noise on both sides in turn, so that its mean is small
+            points.push_back(c.site + (0.5 * i) * direction
+                             + n * std::fabs(noise(engine)) * Eigen::Vector3d(across.x(), across.y(), 0)
+                             + noise(engine) * up);
+        }
+        Eigen::Vector3d firstStart, firstEnd;
+        for (int order = 0; order < 8; ++order) {
+            if (order > 0)
+                std::shuffle(points.begin(), points.end(), engine);
+            KaLinearRegression regression;
+            KaPointList list;
+            for (const Eigen::Vector3d& p : points) {
+                regression.AddPoint(p.x(), p.y(), p.z());
+                list.Add(KaPoint(0, p.x(), p.y(), p.z()));
+            }
+            ASSERT_TRUE(regression.Calc());
+            const Eigen::Vector2d p1(regression.P1().x(), regression.P1().y());
+            const Eigen::Vector2d p2(regression.P2().x(), regression.P2().y());
+            const Eigen::Vector2d run = (p2 - p1).normalized();
+            // The direction in plan: exact within rounding, with noise within the few milliradians that
+            // 2 mm on 4 m allow.
+            const double planError = std::asin(std::min(1.0, std::fabs(run.x() * plan.y() - run.y() * plan.x())));
+            EXPECT_LT(planError, c.noise == 0 ? 1e-9 : 2e-3) << "order " << order;
+            // The line passes the site within the noise, and runs towards rising x (or y along y).
+            const Eigen::Vector2d offset = c.site.head<2>() - p1;
+            EXPECT_LT(std::fabs(offset.x() * run.y() - offset.y() * run.x()), c.noise == 0 ? 1e-8 : 5e-3);
+            // Towards rising x, or rising y when it runs more (or as much) along y.
+            EXPECT_GT(std::fabs(run.y()) > std::fabs(run.x()) - 1e-9 ? run.y() : run.x(), 0);
+            EXPECT_NEAR((p2 - p1).norm(), 4 * std::cos(s), c.noise == 0 ? 1e-8 : 0.01);
+
+            const KaCadBalancedLine line(&list);
+            ASSERT_TRUE(line.IsValid());
+            const Eigen::Vector3d start(line.start.x, line.start.y, line.start.z);
+            const Eigen::Vector3d end(line.end.x, line.end.y, line.end.z);
+            const Eigen::Vector3d along = (end - start).normalized();
+            EXPECT_LT(along.cross(direction).norm(), c.noise == 0 ? 1e-9 : 2e-3) << "order " << order;
+            EXPECT_LT((c.site - start).cross(along).norm(), c.noise == 0 ? 1e-8 : 5e-3);
+            EXPECT_NEAR((end - start).norm(), 4, c.noise == 0 ? 1e-8 : 0.01);
+            EXPECT_LT(line.maxDistance, c.noise == 0 ? 1e-8 : 0.02);
+            if (order == 0) {
+                firstStart = start;
+                firstEnd = end;
+            }
+            // The same ends in every order.
+            EXPECT_LT(MaxDiff(start, firstStart), 1e-8) << "order " << order;
+            EXPECT_LT(MaxDiff(end, firstEnd), 1e-8) << "order " << order;
+        }
+    }
 }
 
 } // namespace

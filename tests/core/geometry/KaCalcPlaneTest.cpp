@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -60,31 +61,30 @@ TEST(KaCalcPlane, FourPointsOfTheExample)
     KaPointList list = PlanePoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.1}});
     KaCalcPlane fit;
     ASSERT_TRUE(fit.CalcPlaneFromFilteredPoints(&list, true, false));
-    // z = -0.025 + 0.05·x + 0.05·y, normalised with a positive z component.
-    const Eigen::Vector4d expected = Eigen::Vector4d(-0.05, -0.05, 1, 0.025) / std::sqrt(1.005);
-    EXPECT_LT(MaxDiff(Coefficients(fit.GetPlane()), expected), 1e-15);
-    EXPECT_NEAR(fit.GetKaPlaneSigma0(), 0.0249377, 1e-7);
-    EXPECT_NEAR(fit.GetKaPlaneMediumPointDist(), 0.0498755, 1e-7);
+    // The plane of least distances (numpy's SVD of the centred points), normal with a positive z component.
+    const Eigen::Vector4d expected(-0.049999221889, -0.049999221889, 0.997496945169, 0.02506179826);
+    EXPECT_LT(MaxDiff(Coefficients(fit.GetPlane()), expected), 1e-11);
+    EXPECT_NEAR(fit.GetKaPlaneSigma0(), 0.024937578707, 1e-11);
+    EXPECT_NEAR(fit.GetKaPlaneMediumPointDist(), 0.049875157415, 1e-11);
 
-    const double signs[] = {1, -1, -1, 1};
+    const double distances[] = {0.02506179826, -0.024937423629, -0.024937423629, 0.024813048998};
     int i = 0;
     const KaPoint* projected = fit.GetPointsInKaPlane().First();
     for (const KaPoint* p = list.First(); p; p = p->NextConst(), projected = projected->NextConst(), ++i) {
         const Eigen::Vector3d residual(p->dx, p->dy, p->dz);
-        EXPECT_NEAR(residual.norm(), 0.0249377, 1e-7);
-        EXPECT_NEAR(residual.dot(expected.head<3>()), signs[i] * 0.0249377, 1e-7) << i;
+        EXPECT_NEAR(residual.dot(expected.head<3>()), distances[i], 1e-11) << i;
+        EXPECT_NEAR(residual.norm(), std::fabs(distances[i]), 1e-11) << i;
         ASSERT_NE(projected, nullptr);
         EXPECT_NEAR(fit.GetPlane().Dist(*projected), 0, 1e-15);
-        EXPECT_NEAR(projected->r1, signs[i] * 0.0249377, 1e-7);
+        EXPECT_NEAR(projected->r1, distances[i], 1e-11);
     }
 }
 
-// The least-squares plane of points scattered about a known plane, fitted along the axis of the largest
-// normal component, as Eigen computes it.
+// The plane of least distances from points scattered about a known plane, as Eigen's SVD of the centred
+// points gives it: independent of the axis the plane faces.
 struct Scatter {
     Eigen::Vector3d normal;
     double d;
-    int axis; // of the largest normal component
 };
 
 class KaCalcPlaneScatter : public testing::TestWithParam<Scatter> {};
@@ -98,33 +98,32 @@ TEST_P(KaCalcPlaneScatter, RecoversTheKnownPlane)
     RandomGeometry random(43);
     KaPointList list;
     const int count = 60;
-    Eigen::MatrixXd design(count, 3);
-    Eigen::VectorXd height(count);
+    Eigen::MatrixXd centred(count, 3);
     std::vector<Eigen::Vector3d> points;
     for (int i = 0; i < count; ++i) {
         const Eigen::Vector3d v = random.Vector(20);
         const Eigen::Vector3d p = v - (n.dot(v) + s.d) * n + noise(engine) * n;
         points.push_back(p);
         list.Add(new KaPoint(100 + i, p.x(), p.y(), p.z()));
-        const int i1 = (s.axis + 1) % 3, i2 = (s.axis + 2) % 3;
-        design.row(i) << 1, p(i1), p(i2);
-        height(i) = p(s.axis);
     }
     KaCalcPlane fit;
     ASSERT_TRUE(fit.CalcPlaneFromFilteredPoints(&list, true, false));
     EXPECT_EQ(fit.GetKaPlaneStatus(), KaCalcPlane::StatusOk);
 
-    // Eigen: p_axis = c0 + c1·p_i1 + c2·p_i2, as a plane with a positive component on the axis.
-    const Eigen::Vector3d c = design.colPivHouseholderQr().solve(height);
-    Eigen::Vector3d oracleNormal;
-    oracleNormal(s.axis) = 1;
-    oracleNormal((s.axis + 1) % 3) = -c(1);
-    oracleNormal((s.axis + 2) % 3) = -c(2);
-    const double length = oracleNormal.norm();
-    const Hyperplane oracle(oracleNormal / length, -c(0) / length);
+    Eigen::Vector3d centre = Eigen::Vector3d::Zero();
+    for (const Eigen::Vector3d& p : points)
+        centre += p / count;
+    for (int i = 0; i < count; ++i)
+        centred.row(i) = (points[i] - centre).transpose();
+    Eigen::Vector3d oracleNormal = Eigen::JacobiSVD<Eigen::MatrixXd>(centred, Eigen::ComputeThinV).matrixV().col(2);
+    int largest = 0;
+    oracleNormal.cwiseAbs().maxCoeff(&largest);
+    if (oracleNormal(largest) < 0)
+        oracleNormal = -oracleNormal;
+    const Hyperplane oracle(oracleNormal, -oracleNormal.dot(centre));
     const Eigen::Vector4d coefficients = Coefficients(fit.GetPlane());
-    EXPECT_LT(MaxDiff(coefficients.head<3>(), oracle.normal()), 1e-9);
-    EXPECT_NEAR(coefficients(3), oracle.offset(), 1e-9);
+    EXPECT_LT(MaxDiff(coefficients.head<3>(), oracle.normal()), 1e-12);
+    EXPECT_NEAR(coefficients(3), oracle.offset(), 1e-11);
     // Close to the plane the points were scattered about.
     EXPECT_LT(std::acos(std::min(1.0, std::fabs(coefficients.head<3>().dot(n)))), 0.001);
 
@@ -133,19 +132,115 @@ TEST_P(KaCalcPlaneScatter, RecoversTheKnownPlane)
     for (const KaPoint* p = list.First(); p; p = p->NextConst(), ++i) {
         const double r = oracle.signedDistance(points[i]);
         sum += r * r;
-        EXPECT_LT(MaxDiff(Eigen::Vector3d(p->dx, p->dy, p->dz), r * oracle.normal()), 1e-9);
+        EXPECT_LT(MaxDiff(Eigen::Vector3d(p->dx, p->dy, p->dz), r * oracle.normal()), 1e-12);
     }
-    EXPECT_NEAR(fit.GetKaPlaneSigma0(), std::sqrt(sum / count), 1e-9);
-    EXPECT_NEAR(fit.GetKaPlaneMediumPointDist(), std::sqrt(sum), 1e-9);
+    EXPECT_NEAR(fit.GetKaPlaneSigma0(), std::sqrt(sum / count), 1e-12);
+    EXPECT_NEAR(fit.GetKaPlaneMediumPointDist(), std::sqrt(sum), 1e-12);
     EXPECT_GT(fit.GetKaPlaneSigma0(), 0.0015);
     EXPECT_LT(fit.GetKaPlaneSigma0(), 0.0025);
     for (const KaPoint* p = fit.GetPointsInKaPlane().First(); p; p = p->NextConst())
-        EXPECT_NEAR(fit.GetPlane().Dist(*p), 0, 1e-9);
+        EXPECT_NEAR(fit.GetPlane().Dist(*p), 0, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, KaCalcPlaneScatter,
-                         testing::Values(Scatter{{0.1, -0.2, 1}, -3, 2}, Scatter{{1, 0.3, -0.2}, 12, 0},
-                                         Scatter{{-0.4, -1, 0.5}, 0.5, 1}));
+                         testing::Values(Scatter{{0.1, -0.2, 1}, -3}, Scatter{{1, 0.3, -0.2}, 12},
+                                         Scatter{{-0.4, -1, 0.5}, 0.5}, Scatter{{1, 1, 0}, 2},
+                                         Scatter{{1, -1, 0.01}, -7}));
+
+// A wall (or floor, or roof) of 7 × 4 points over 4 m × 3 m, at a given bearing and slope, at a site near the
+// origin or at grid coordinates, exact or with noise, fed in shuffled orders.
+struct Wall {
+    const char* what;
+    double bearingDeg; // of the wall's run in plan
+    double slopeDeg;   // of the wall from the horizontal: 90 upright
+    Eigen::Vector3d site;
+    double noise; // metres, along random directions
+};
+
+std::vector<Eigen::Vector3d> WallPoints(const Wall& w, Eigen::Vector3d& normal, std::mt19937& engine)
+{
+    const double pi = std::acos(-1.0);
+    const double b = w.bearingDeg * pi / 180, s = w.slopeDeg * pi / 180;
+    const Eigen::Vector3d run(std::cos(b), std::sin(b), 0);
+    const Eigen::Vector3d rise = std::cos(s) * Eigen::Vector3d(-std::sin(b), std::cos(b), 0) + std::sin(s) * Eigen::Vector3d::UnitZ();
+    normal = run.cross(rise).normalized();
+    std::normal_distribution<double> noise(0, w.noise);
+    std::vector<Eigen::Vector3d> points;
+    for (int i = 0; i < 7; ++i) {
+        for (int j = 0; j < 4; ++j)
+            points.push_back(w.site + (4.0 * i / 6) * run + (3.0 * j / 3) * rise
+                             + Eigen::Vector3d(noise(engine), noise(engine), noise(engine)));
+    }
+    return points;
+}
+
+TEST(KaCalcPlane, WallsAtAnyBearingSiteAndOrder)
+{
+    const Eigen::Vector3d origin(1, 2, 0.5), grid(3.5e6 + 12.3, 5.3e6 + 45.6, 312.4), utm(5e5 + 7.7, 5.3e6 - 3.1, 95);
+    const Wall walls[] = {
+        {"wall at 0°", 0, 90, origin, 0},        {"wall at 30°", 30, 90, origin, 0},
+        {"wall at 45°", 45, 90, origin, 0},      {"wall at 90°", 90, 90, origin, 0},
+        {"wall at 135°", 135, 90, origin, 0},    {"floor", 20, 0, origin, 0},
+        {"roof at 35°", 200, 35, origin, 0},     {"grid wall at 45°", 45, 90, grid, 0},
+        {"grid wall at 135°", 135, 90, grid, 0}, {"grid wall at 30°", 30, 90, grid, 0},
+        {"UTM wall at 90°", 90, 90, utm, 0},     {"UTM roof at 50°", 300, 50, utm, 0},
+        {"noisy wall at 0°", 0, 90, origin, 0.01},       {"noisy wall at 45°", 45, 90, origin, 0.01},
+        {"noisy grid wall at 135°", 135, 90, grid, 0.01}, {"noisy UTM wall at 30°", 30, 90, utm, 0.01},
+        {"noisy grid floor", 0, 0, grid, 0.01},
+    };
+    std::mt19937 engine(66);
+    for (const Wall& w : walls) {
+        Eigen::Vector3d truth;
+        std::vector<Eigen::Vector3d> points = WallPoints(w, truth, engine);
+        // The oracle: the least-distance plane of the points, from the SVD of the points less their mean.
+        Eigen::Vector3d centre = Eigen::Vector3d::Zero();
+        for (const Eigen::Vector3d& p : points)
+            centre += (p - points[0]) / static_cast<double>(points.size());
+        centre += points[0];
+        Eigen::MatrixXd centred(points.size(), 3);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            centred.row(static_cast<Eigen::Index>(i)) = (points[i] - centre).transpose();
+        const Eigen::Vector3d oracle = Eigen::JacobiSVD<Eigen::MatrixXd>(centred, Eigen::ComputeThinV).matrixV().col(2);
+        if (w.noise == 0) {
+            EXPECT_GT(std::fabs(oracle.dot(truth)), 1 - 1e-15) << w.what;
+        }
+
+        Eigen::Vector3d first;
+        for (int order = 0; order < 12; ++order) {
+            if (order > 0)
+                std::shuffle(points.begin(), points.end(), engine);
+            KaPointList list;
+            for (std::size_t i = 0; i < points.size(); ++i)
+                list.Add(new KaPoint(static_cast<unsigned>(i + 1), points[i].x(), points[i].y(), points[i].z()));
+            KaCalcPlane fit;
+            ASSERT_TRUE(fit.CalcPlaneFromFilteredPoints(&list, true, false)) << w.what << " order " << order;
+            const KaPlane& plane = fit.GetPlane();
+            const Eigen::Vector3d normal(plane.A(), plane.B(), plane.C());
+            EXPECT_NEAR(normal.norm(), 1, 1e-15) << w.what;
+            // The direction of least spread, to rounding at the site's coordinates.
+            EXPECT_GT(std::fabs(normal.dot(oracle)), 1 - 1e-15) << w.what << " order " << order;
+            EXPECT_LT(std::fabs(plane.Dist(centre.x(), centre.y(), centre.z())), 1e-8) << w.what << " order " << order;
+            if (order == 0)
+                first = normal;
+            // The same plane, facing the same way, in every order.
+            EXPECT_LT(MaxDiff(normal, first), 1e-12) << w.what << " order " << order;
+            // The largest normal component positive; of equal ones, the later one.
+            const double largest = normal.cwiseAbs().maxCoeff();
+            int k = 2;
+            while (std::fabs(normal(k)) < largest - 1e-9)
+                --k;
+            EXPECT_GT(normal(k), 0) << w.what << ": largest normal component positive";
+            if (w.noise == 0) {
+                EXPECT_LT(fit.GetKaPlaneSigma0(), 1e-8) << w.what;
+                for (const KaPoint* p = list.First(); p; p = p->NextConst())
+                    EXPECT_LT(std::fabs(p->r1), 1e-8) << w.what;
+            } else {
+                EXPECT_GT(fit.GetKaPlaneSigma0(), 0.5 * w.noise) << w.what;
+                EXPECT_LT(fit.GetKaPlaneSigma0(), 1.5 * w.noise) << w.what;
+            }
+        }
+    }
+}
 
 TEST(KaCalcPlane, FailuresTellWhy)
 {
@@ -237,11 +332,11 @@ TEST(KaCalcPlane, ResidualsGoToTheCallersPointsByNumber)
     recorder.SetNotifyParent(&list);
     ASSERT_TRUE(fit.CalcPlaneFromFilteredPoints(&list, true, false));
     EXPECT_EQ(log, Log{"changed -"});
-    EXPECT_NEAR(fit.GetKaPlaneSigma0(), 0.0249377, 1e-7);
-    const double expected[] = {0.0249377, 0, 0.0249377, 0, 0.0249377, 0, 0.0249377};
+    EXPECT_NEAR(fit.GetKaPlaneSigma0(), 0.024937578707, 1e-11);
+    const double expected[] = {0.02506179826, 0, 0.024937423629, 0, 0.024937423629, 0, 0.024813048998};
     int i = 0;
     for (const KaPoint* p = list.First(); p; p = p->NextConst(), ++i)
-        EXPECT_NEAR(std::sqrt(p->dx * p->dx + p->dy * p->dy + p->dz * p->dz), expected[i], 1e-7) << i;
+        EXPECT_NEAR(std::sqrt(p->dx * p->dx + p->dy * p->dy + p->dz * p->dz), expected[i], 1e-11) << i;
 
     // Without residuals the caller's points keep the zeros the fit starts with.
     ASSERT_TRUE(fit.CalcPlaneFromFilteredPoints(&list, false, false));
@@ -348,7 +443,7 @@ TEST(KaCalcPlane, LogSection)
     std::istringstream(lines[7]) >> id >> name >> x >> y >> z >> ds;
     EXPECT_EQ(id, 4);
     EXPECT_EQ(z, 0.1);
-    EXPECT_NEAR(ds, 0.0249377, 1e-7);
+    EXPECT_NEAR(ds, 0.024813, 1e-6);
     EXPECT_EQ(lines[8], "");
 }
 

@@ -5,6 +5,7 @@
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -158,12 +159,26 @@ TEST(KaCalcTrafo2D, FitsRecoverAKnownTransformFromNoisyPoints)
         ASSERT_TRUE(c.fit(fit, &source)) << c.name;
         EXPECT_EQ(fit.GetType(), c.type) << c.name;
 
-        // The same least-squares solution as Eigen's.
+        // The same least-squares solution as Eigen's. The projective fit minimises the residuals of the
+        // normalised homography instead of the linearised form: its residuals at the points are no larger.
         const std::vector<double> expected = EigenFit(c.type, from, to);
         const std::vector<double> got = Coefficients(fit);
         ASSERT_EQ(got.size(), expected.size());
-        for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_NEAR(got[i], expected[i], 1e-7 * (1 + std::fabs(expected[i]))) << c.name << " c" << i;
+        if (c.type == KaTrafo2DProjektiv) {
+            const KaTrafo2d linearised = WithCoefficients(c.type, expected);
+            double fitted = 0, oracle = 0;
+            for (std::size_t i = 0; i < from.size(); ++i) {
+                double fx = from[i].x, fy = from[i].y, lx = from[i].x, ly = from[i].y;
+                fit.Transform(&fx, &fy);
+                linearised.Transform(&lx, &ly);
+                fitted += std::pow(fx - to[i].x, 2) + std::pow(fy - to[i].y, 2);
+                oracle += std::pow(lx - to[i].x, 2) + std::pow(ly - to[i].y, 2);
+            }
+            EXPECT_LT(fitted, 1.05 * oracle) << c.name;
+        } else {
+            for (std::size_t i = 0; i < got.size(); ++i)
+                EXPECT_NEAR(got[i], expected[i], 1e-7 * (1 + std::fabs(expected[i]))) << c.name << " c" << i;
+        }
 
         // And close to the true transform over the area of the points.
         for (double x = -c.range; x <= c.range; x += c.range / 2) {
@@ -175,6 +190,139 @@ TEST(KaCalcTrafo2D, FitsRecoverAKnownTransformFromNoisyPoints)
                 EXPECT_NEAR(fy, ty, 5 * kNoise) << c.name << " at " << x << ", " << y;
             }
         }
+    }
+}
+
+// A known transformation written about a point of the site, so that it is exact wherever the site lies:
+// (X, Y) = target + f(x − site.x, y − site.y).
+struct SiteTruth {
+    const char* what;
+    eKaTrafo2DType type;
+    Xy site;   // of the source points, spread over 100 m from it
+    Xy target; // where the site goes
+    double noise;
+    double tolerance; // metres, of the fitted against the true transformation over the site
+};
+
+Xy TrueMap(eKaTrafo2DType type, const SiteTruth& t, double x, double y)
+{
+    const double u = x - t.site.x, v = y - t.site.y;
+    double X = 0, Y = 0;
+    switch (type) {
+    case KaTrafo2DHelmert:
+        X = 1.0003 * (std::cos(0.7) * u - std::sin(0.7) * v);
+        Y = 1.0003 * (std::sin(0.7) * u + std::cos(0.7) * v);
+        break;
+    case KaTrafo2DAffin:
+        X = 1.01 * u + 0.05 * v;
+        Y = -0.03 * u + 0.98 * v;
+        break;
+    case KaTrafo2DProjektiv: {
+        const double w = 1 + 2e-4 * u - 1e-4 * v;
+        X = (0.99 * u + 0.1 * v + 3) / w;
+        Y = (-0.1 * u + 1.02 * v - 2) / w;
+        break;
+    }
+    default:
+        X = u + 1e-4 * u * u - 2e-5 * u * v + 1e-8 * u * u * v;
+        Y = v - 3e-5 * v * v + 5e-5 * u * v - 2e-8 * u * v * v;
+        break;
+    }
+    return {t.target.x + X, t.target.y + Y};
+}
+
+TEST(KaCalcTrafo2D, FitsOfAKnownTransformationAtAnySiteAndOrder)
+{
+    const Xy origin{20, 30}, grid{3.5e6 + 21.7, 5.3e6 + 42.1}, utm{5e5 + 3.3, 5.3e6 + 8.8};
+    const SiteTruth cases[] = {
+        {"Helmert near the origin", KaTrafo2DHelmert, origin, {1000, 2000}, 0, 1e-9},
+        {"Helmert, grid to grid", KaTrafo2DHelmert, grid, {grid.x + 12.5, grid.y - 7.5}, 0, 1e-6},
+        {"Helmert, local to grid", KaTrafo2DHelmert, origin, grid, 0, 1e-6},
+        {"Helmert, UTM to grid", KaTrafo2DHelmert, utm, grid, 0, 1e-6},
+        {"affine near the origin", KaTrafo2DAffin, origin, {-50, 70}, 0, 1e-9},
+        {"affine, grid to grid", KaTrafo2DAffin, grid, {grid.x - 3, grid.y + 4}, 0, 1e-6},
+        {"affine, UTM to UTM", KaTrafo2DAffin, utm, utm, 0, 1e-6},
+        {"projective near the origin", KaTrafo2DProjektiv, origin, {10, 10}, 0, 1e-8},
+        {"projective, grid to grid", KaTrafo2DProjektiv, grid, {grid.x + 1, grid.y + 1}, 0, 1e-5},
+        {"projective, local to UTM", KaTrafo2DProjektiv, origin, utm, 0, 1e-5},
+        {"polynomial near the origin", KaTrafo2DPolynomial, origin, {5, 5}, 0, 1e-8},
+        // The stored cubic terms act on the grid coordinates themselves: a centimetre of cubic distortion
+        // over the site holds to a few millimetres only.
+        {"polynomial, grid to grid", KaTrafo2DPolynomial, grid, grid, 0, 5e-3},
+        {"noisy Helmert, grid to grid", KaTrafo2DHelmert, grid, {grid.x + 12.5, grid.y - 7.5}, 0.002, 0.004},
+        {"noisy affine, UTM to grid", KaTrafo2DAffin, utm, grid, 0.002, 0.005},
+        {"noisy projective, grid to grid", KaTrafo2DProjektiv, grid, grid, 0.002, 0.006},
+        // Twenty coefficients from sixteen points: the noise grows towards the corners.
+        {"noisy polynomial, local to grid", KaTrafo2DPolynomial, origin, grid, 0.002, 0.02},
+    };
+    const std::vector<FitCase> fits = FitCases();
+    std::mt19937 engine(66);
+    for (const SiteTruth& c : cases) {
+        std::uniform_real_distribution<double> spread(0, 100);
+        std::normal_distribution<double> noise(0, c.noise);
+        std::vector<Xy> from, to;
+        for (int i = 0; i < 16; ++i) {
+            const Xy p{c.site.x + spread(engine), c.site.y + spread(engine)};
+            const Xy q = TrueMap(c.type, c, p.x, p.y);
+            from.push_back(p);
+            to.push_back({q.x + noise(engine), q.y + noise(engine)});
+        }
+        std::vector<unsigned> ids(from.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            ids[i] = static_cast<unsigned>(i + 1);
+        std::vector<double> first;
+        for (int order = 0; order < 6; ++order) {
+            if (order > 0)
+                std::shuffle(ids.begin(), ids.end(), engine);
+            KaPointList source, controls;
+            for (unsigned id : ids) {
+                source.Add(KaPoint(id, from[id - 1].x, from[id - 1].y, 0));
+                controls.Add(KaPoint(id, to[id - 1].x, to[id - 1].y, 0));
+            }
+            KaCalcTrafo2D fit(&controls);
+            const FitCase& f = fits[static_cast<std::size_t>(c.type) - 1];
+            ASSERT_TRUE(f.fit(fit, &source)) << c.what << " order " << order;
+            double worst = 0;
+            for (double x = 0; x <= 100; x += 12.5) {
+                for (double y = 0; y <= 100; y += 12.5) {
+                    double fx = c.site.x + x, fy = c.site.y + y;
+                    ASSERT_TRUE(fit.Transform(&fx, &fy));
+                    const Xy t = TrueMap(c.type, c, c.site.x + x, c.site.y + y);
+                    worst = std::max(worst, std::hypot(fx - t.x, fy - t.y));
+                }
+            }
+            EXPECT_LT(worst, c.tolerance) << c.what << " order " << order;
+            if (c.type == KaTrafo2DHelmert) {
+                EXPECT_NEAR(fit.GetScale(), 1 / 1.0003, c.noise > 0 ? 1e-4 : 1e-10) << c.what;
+            }
+            // The order of the points changes nothing but rounding.
+            std::vector<double> got = Coefficients(fit);
+            if (order == 0)
+                first = got;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                EXPECT_NEAR(got[i], first[i], 1e-7 * (1 + std::fabs(first[i]))) << c.what << " c" << i;
+        }
+    }
+}
+
+// The projective fit wherever four points fix a homography: one whose linearised form (last coefficient 1)
+// cannot be solved as least squares with fewer than the exact count, or nearly singular affine parts.
+TEST(KaCalcTrafo2D, ProjectiveFitOfFourPointsAtTheGrid)
+{
+    // A square of 30 m at the grid onto a skewed quadrilateral at the grid.
+    const std::vector<Xy> from = {{3.5e6, 5.3e6}, {3.5e6 + 30, 5.3e6}, {3.5e6 + 30, 5.3e6 + 30}, {3.5e6, 5.3e6 + 30}};
+    const std::vector<Xy> to = {{3.5e6 + 1, 5.3e6 + 2}, {3.5e6 + 33, 5.3e6 + 1}, {3.5e6 + 29, 5.3e6 + 27},
+                                {3.5e6 - 2, 5.3e6 + 31}};
+    KaPointList source = Points(from), controls = Points(to);
+    KaCalcTrafo2D fit(&controls);
+    ASSERT_TRUE(fit.CalcTrafoProjectiv(&source));
+    // The stored form acts on the grid coordinates themselves: a perspective this strong holds to some
+    // ten micrometres there.
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        double x = from[i].x, y = from[i].y;
+        ASSERT_TRUE(fit.Transform(&x, &y));
+        EXPECT_NEAR(x, to[i].x, 1e-4) << i;
+        EXPECT_NEAR(y, to[i].y, 1e-4) << i;
     }
 }
 

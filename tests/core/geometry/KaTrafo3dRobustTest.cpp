@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -187,6 +188,66 @@ TEST(KaTrafo3dRobust, FailuresAppendNothing)
         }
         EXPECT_EQ(survey.measured.Count(), 11) << c.name;
     }
+}
+
+// Eight control points over a 50 m site at grid coordinates, three of them displaced by 0.5 m to 2 m: every
+// one of the 70 samples of four is tried, so the five good points are always found; with good points as
+// noisy as half the maximum error, some near it, the final transformation is the fit of exactly the points
+// reported good.
+TEST(KaTrafo3dRobust, FewPointsTryEverySampleAndTheResultFitsTheGoodPoints)
+{
+    RandomGeometry random(66);
+    std::mt19937 engine(67);
+    int found = 0, fitted = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        const bool noisy = trial % 2 == 1;
+        Similarity station;
+        station.R = Rotation(random.Value(0, 6.28), {random.Value(-0.02, 0.02), random.Value(-0.02, 0.02), 1});
+        station.s = 1 + random.Value(-3e-4, 3e-4);
+        station.t = {4.5e6 + random.Value(0, 50), 5.3e6 + random.Value(0, 50), 200};
+        Points3d controls, measured;
+        std::normal_distribution<double> noise(0, noisy ? 0.025 : 0);
+        for (int i = 0; i < 8; ++i) {
+            const Eigen::Vector3d local(random.Value(-25, 25), random.Value(-25, 25), random.Value(-2, 8));
+            measured.push_back(local);
+            controls.push_back(station(local) + Eigen::Vector3d(noise(engine), noise(engine), noise(engine)));
+        }
+        std::vector<int> order = {0, 1, 2, 3, 4, 5, 6, 7};
+        std::shuffle(order.begin(), order.end(), engine);
+        std::set<unsigned int> displaced;
+        for (int i = 0; i < 3; ++i) {
+            controls[static_cast<std::size_t>(order[i])] += random.Value(0.5, 2) * random.UnitVector();
+            displaced.insert(static_cast<unsigned int>(order[i] + 1));
+        }
+        const KaPointList controlList = ListOf(controls), measuredList = ListOf(measured);
+        KaTrafo3d trafo;
+        KaPointList out, outliers;
+        const eTrafo3DStatus status = trafo.RobustCalcByControlPointsAndTransform(
+            &out, &outliers, nullptr, controlList, measuredList, 0.05, true, 0, 3, false, 0, 0);
+        const std::vector<unsigned int> bad = Ids(outliers);
+        if (!noisy) {
+            ASSERT_EQ(status, Trafo3DComputed) << trial;
+            found += std::set<unsigned int>(bad.begin(), bad.end()) == displaced;
+            continue;
+        }
+        // Noise of half the maximum error leaves some sets without four points that agree.
+        if (status != Trafo3DComputed)
+            continue;
+        ++fitted;
+        // The fit of the good points, by Eigen.
+        Points3d goodMeasured, goodControls;
+        for (const KaPoint* p = out.First(); p; p = p->NextConst()) {
+            goodMeasured.push_back(measured[p->GetId() - 1]);
+            goodControls.push_back(controls[p->GetId() - 1]);
+        }
+        ASSERT_GE(goodMeasured.size(), 3u) << trial;
+        const Eigen::Matrix4d expected = Eigen::umeyama(Columns(goodMeasured), Columns(goodControls), true);
+        const Eigen::MatrixXd got = AsEigen(trafo.GetAsMatrix());
+        EXPECT_LT(MaxDiff(got.topLeftCorner<3, 3>(), expected.topLeftCorner<3, 3>()), 1e-9) << trial;
+        EXPECT_LT(MaxDiff(got.topRightCorner<3, 1>(), expected.topRightCorner<3, 1>()), 1e-6) << trial;
+    }
+    EXPECT_EQ(found, 100);
+    EXPECT_GT(fitted, 80);
 }
 
 // Of points sharing an id only the first pairs; a later measured point of that id is transformed as one

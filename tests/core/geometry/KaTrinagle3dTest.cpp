@@ -165,6 +165,44 @@ TEST(KaTrinagle3d, RandomTrianglesMeetWhereAnEdgeCrossesTheOther)
     EXPECT_LT(meetings, 1800);
 }
 
+// Corners closer to the other triangle's plane than 1e-6 m touch it, whatever the triangles' size: a
+// triangle standing on its corner above (or below) the middle of a flat one, and one flat above it.
+TEST(KaTrinagle3d, TouchingIsDecidedInMetresWhateverTheSize)
+{
+    const struct {
+        double size; // metres
+        double gap;  // of the standing corner, resp. the flat triangle, above the base
+        bool meet;
+    } cases[] = {
+        {0.01, 5e-4, false}, {0.01, 5e-3, false}, {0.01, 5e-7, true},  {0.01, -5e-4, true},
+        {100, 1e-7, true},   {100, -1e-7, true},  {100, 1e-5, false},  {1, 2e-6, false},
+        {1, 5e-7, true},
+    };
+    const auto meet = [](const Triangle& a, const Triangle& b) {
+        const double v0[3] = {a[0].x(), a[0].y(), a[0].z()}, v1[3] = {a[1].x(), a[1].y(), a[1].z()},
+                     v2[3] = {a[2].x(), a[2].y(), a[2].z()};
+        const double u0[3] = {b[0].x(), b[0].y(), b[0].z()}, u1[3] = {b[1].x(), b[1].y(), b[1].z()},
+                     u2[3] = {b[2].x(), b[2].y(), b[2].z()};
+        return tri_tri_intersect(v0, v1, v2, u0, u1, u2) != 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " m triangles " << c.gap << " m apart");
+        const double l = c.size;
+        const Triangle base = {Eigen::Vector3d(0, 0, 0), Eigen::Vector3d(l, 0, 0), Eigen::Vector3d(0, l, 0)};
+        // Standing on its corner at (l/4, l/4, gap) when the gap is positive; through the face when not.
+        const Triangle standing = {Eigen::Vector3d(l / 4, l / 4, c.gap), Eigen::Vector3d(l / 4, 0, l),
+                                   Eigen::Vector3d(0, l / 4, l)};
+        EXPECT_EQ(meet(base, standing), c.meet);
+        EXPECT_EQ(meet(standing, base), c.meet);
+        // Flat above the base, the same shape moved by the gap: touching counts only within 1e-6 m.
+        if (c.gap > 0) {
+            const Triangle flat = {base[0] + Eigen::Vector3d(0, 0, c.gap), base[1] + Eigen::Vector3d(0, 0, c.gap),
+                                   base[2] + Eigen::Vector3d(0, 0, c.gap)};
+            EXPECT_EQ(meet(base, flat), c.meet) << "flat";
+        }
+    }
+}
+
 TEST(KaTrinagle3d, PlyFileOfOneTriangle)
 {
     // Decimal points also under a German locale.
