@@ -192,6 +192,7 @@ std::optional<InputItem> Session::NextAnswer()
             }
             if (!m_source->Ended())
                 continue;
+            m_inputFailure = m_source->Failure();
             m_source.reset();
         }
         // The line source has ended: wait for watched descriptors, then give up.

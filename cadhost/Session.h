@@ -74,6 +74,8 @@ public:
     void SetLineSource(std::unique_ptr<LineSource> source);
     // How long to wait for watched descriptors once the line source has ended, in ms (-1: for ever).
     void SetInputTimeout(int milliseconds) { m_inputTimeoutMs = milliseconds; }
+    // Why the line source ended before its end (LineSource::Failure), once it has ended; else empty.
+    const std::wstring& InputFailure() const { return m_inputFailure; }
     InputQueue& Queue() { return m_queue; }
     FdWatchList& Watches() { return m_watches; }
 
@@ -172,6 +174,7 @@ private:
     CommandLine m_output;
     InputQueue m_queue;
     std::unique_ptr<LineSource> m_source;
+    std::wstring m_inputFailure;
     FdWatchList m_watches;
     int m_inputTimeoutMs = -1;
     ViewState m_view;

@@ -449,6 +449,64 @@ TEST(CadhostLineSource, LinesThatArriveTogetherAreNotHeldBack)
     std::fclose(stream);
 }
 
+// A line longer than the bound ends the input where it stands, told once, and costs no more than the bound: the
+// lines before it are given, none after it. A line at the bound, with or without its carriage return, is given.
+TEST(CadhostLineSource, ALineLongerThanTheBoundEndsTheInputThere)
+{
+    constexpr std::size_t bound = cadhost::StreamLineSource::kMaxLineBytes;
+    const std::string atBound(bound, 'x');
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::wstring> lines;
+        std::wstring failure;
+    } cases[] = {
+        {"at the bound", "A\n" + atBound + "\r\n" + atBound, {L"A", std::wstring(bound, L'x'), std::wstring(bound, L'x')}, L""},
+        {"one byte over, ended",
+         "A\n" + atBound + "y\nB\n",
+         {L"A"},
+         L"line 2 of the input is longer than 65536 bytes; the input ends there"},
+        {"one byte over, at the end", atBound + "y", {}, L"line 1 of the input is longer than 65536 bytes; the input ends there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(c.text.data(), 1, c.text.size(), file), c.text.size());
+        std::rewind(file);
+        cadhost::StreamLineSource source(file, false);
+        std::vector<std::wstring> lines;
+        while (auto line = source.NextLine())
+            lines.push_back(*line);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_TRUE(source.Ended());
+        EXPECT_EQ(source.Failure(), c.failure);
+        std::fclose(file);
+    }
+
+    // A device that never ends a line: the read stops at the bound.
+    std::FILE* zero = std::fopen("/dev/zero", "rb");
+    ASSERT_NE(zero, nullptr);
+    cadhost::StreamLineSource source(zero, false);
+    while (!source.Ended())
+        EXPECT_EQ(source.NextLine(), std::nullopt);
+    EXPECT_EQ(source.Failure(), L"line 1 of the input is longer than 65536 bytes; the input ends there");
+    std::fclose(zero);
+
+    // The session keeps what the source told when it ended.
+    cadhost::Session session;
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string text = "LINE\n0,0\n" + atBound + "yy\n1,1\n";
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+    std::rewind(file);
+    session.SetLineSource(std::make_unique<cadhost::StreamLineSource>(file, false));
+    session.RunCommandLoop();
+    EXPECT_EQ(session.InputFailure(), L"line 3 of the input is longer than 65536 bytes; the input ends there");
+    EXPECT_THAT(session.Transcript(), HasSubstr(L"*Input ended: command cancelled*"));
+    std::fclose(file);
+}
+
 // The host waits on a pipe or a terminal, watching its other descriptors meanwhile, whether or not a person
 // types; a file is read at once.
 TEST(CadhostLineSource, TheHostWaitsOnWhatMayBlockNeverOnAFile)
