@@ -203,9 +203,9 @@ int acedGetVar(const ACHAR* name, resbuf* result)
         return RTNORM;
     }
     if (session && name && result && cadhost::SameName(name, L"CMDACTIVE")) {
-        // Bit 1: a command runs (one waits for its input).
+        // Bit 1: a command runs or is starting (typed input goes to it).
         result->restype = RTSHORT;
-        result->resval.rint = session->InCommand() ? 1 : 0;
+        result->resval.rint = session->CommandActive() ? 1 : 0;
         return RTNORM;
     }
     AcDbDatabase* db = session ? session->Database() : nullptr;

@@ -6,7 +6,8 @@
 //
 // Commands run from the command loop: an answer at the "Command: " prompt is "(Name)" (a LISP call),
 // "_Name" (a global command name), "Name" (a local or global name, then a host command), case not counting;
-// Enter and Escape at the command prompt do nothing; anything else prints "Unknown command". Around each
+// Enter (also a line of blanks) and Escape at the command prompt do nothing; anything else prints "Unknown
+// command". Around each
 // command the editor reactors are told (see AcEditorReactor); afterwards every object still open is
 // reported ("*Warning* ... left open ...", also in Diagnostics()) and closed by the host. The same check
 // follows each run of watched-descriptor callbacks outside a command.
@@ -93,6 +94,8 @@ public:
     // Runs one command by name as if typed at the command prompt; false when the name is unknown.
     bool RunCommand(const std::wstring& name);
     bool InCommand() const { return m_inCommand; }
+    // Whether a command runs or is starting (its reactors are told): typed input goes to it (CMDACTIVE).
+    bool CommandActive() const { return m_inCommand || m_commandStarting; }
 
     CommandLine& Output() { return m_output; }
     const std::wstring& Transcript() const { return m_output.Transcript(); }
@@ -196,6 +199,7 @@ private:
     std::wstring m_lastKeyword;
     int m_lastStatus = RTNORM;
     bool m_inCommand = false;
+    bool m_commandStarting = false;
     bool m_inputEnded = false;
     int m_requestsAfterEnd = 0;
     bool m_quit = false;

@@ -6,6 +6,7 @@
 #include "cadhost/AcEditor.h"
 #include "cadhost/AcGsManager.h"
 #include "cadhost/Session.h"
+#include "core/util/KaTextCodec.h"
 #include "tests/cadhost/TestCommand.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/WaitUntil.h"
@@ -18,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <numbers>
@@ -325,10 +327,14 @@ TEST_F(CadhostInputTest, CommandsAreFoundByLocalAndGlobalNamesWithoutCase)
 {
     int runs = 0;
     TestCommand door(0, L"KavDrawDoor", L"KavTüre", [&] { ++runs; });
-    session.Execute({L"KAVTÜRE", L"_kavdrawdoor", L"kavdrawdoor", L"_KavTüre", L"Tür"});
+    session.Execute({L"KAVTÜRE", L"_kavdrawdoor", L"kavdrawdoor", L"_KavTüre", L"Tür", L"", L" ", L" \t "});
     EXPECT_EQ(runs, 3);
     EXPECT_THAT(session.Transcript(), HasSubstr(L"Unknown command \"_KAVTÜRE\""));
     EXPECT_THAT(session.Transcript(), HasSubstr(L"Unknown command \"TÜR\""));
+    // An empty line, or blanks alone, run nothing and say nothing, also not the last command again.
+    EXPECT_EQ(std::count(session.Transcript().begin(), session.Transcript().end(), L'"'), 4);
+    EXPECT_TRUE(session.Transcript().ends_with(L"Command: \nCommand: \nCommand: \nCommand: \n"))
+        << wstring2string(session.Transcript());
 }
 
 TEST_F(CadhostInputTest, SelectionByHandleOrAllSkipsFrozenLayers)
@@ -388,6 +394,25 @@ TEST_F(CadhostInputTest, SystemVariablesViewportsAndAlerts)
     ASSERT_EQ(acedGetVar(L"TEXTSIZE", &value), RTNORM);
     EXPECT_DOUBLE_EQ(value.resval.rreal, 0.25);
     EXPECT_EQ(acedGetVar(L"NOSUCHVAR", &value), RTERROR);
+
+    // CMDACTIVE: 0 at the command prompt, 1 from the command's start (its reactors told) to its end.
+    const auto commandActive = [] {
+        resbuf active;
+        return acedGetVar(L"CMDACTIVE", &active) == RTNORM && active.restype == RTSHORT ? active.resval.rint : -1;
+    };
+    EXPECT_EQ(commandActive(), 0);
+    std::vector<int> seen;
+    struct StartReactor : AcEditorReactor {
+        std::function<void()> started;
+        void commandWillStart(const ACHAR*) override { started(); }
+    } reactor;
+    reactor.started = [&] { seen.push_back(commandActive()); };
+    acedEditor->addReactor(&reactor);
+    TestCommand command(0, L"Active", L"Aktiv", [&] { seen.push_back(commandActive()); });
+    session.Execute({L"AKTIV"});
+    acedEditor->removeReactor(&reactor);
+    EXPECT_THAT(seen, ElementsAre(1, 1));
+    EXPECT_EQ(commandActive(), 0);
 
     resbuf* viewports = nullptr;
     ASSERT_EQ(acedVports(&viewports), RTNORM);

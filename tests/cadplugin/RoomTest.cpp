@@ -196,8 +196,13 @@ TEST_F(RoomCommandTest, RectangleGivesClosedWallsAndAnAreaPolygon)
     const auto texts = Entities<AcDbText>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(std::wstring(texts[0]->textString()), L"12.00");
-    // The mean of the corners with the first one counted twice, as the outline starts and ends there.
-    EXPECT_TRUE(texts[0]->position().isEqualTo({2.4, 1.2, 1})) << texts[0]->position().x;
+    // Centred on the room's centre, in its plane.
+    EXPECT_EQ(texts[0]->horizontalMode(), AcDb::kTextCenter);
+    EXPECT_EQ(texts[0]->verticalMode(), AcDb::kTextVertMid);
+    EXPECT_TRUE(texts[0]->alignmentPoint().isEqualTo({2, 1.5, 1})) << texts[0]->alignmentPoint().x;
+    EXPECT_EQ(texts[0]->normal().x, 0.0);
+    EXPECT_EQ(texts[0]->normal().y, 0.0);
+    EXPECT_EQ(texts[0]->normal().z, 1.0);
     EXPECT_DOUBLE_EQ(texts[0]->height(), 0.3);
     EXPECT_EQ(texts[0]->layerName(), L"0_AREA");
 
