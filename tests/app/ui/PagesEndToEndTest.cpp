@@ -752,6 +752,91 @@ TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasure
     });
 }
 
+// The floor's plane measured in the dialog itself with the GeoCOM instrument: its ALL button (the main window's
+// cannot be reached while it is open) measures four floor points, one 4 mm low; each joins the project ticked,
+// and the "ds" column shows each ticked point's distance from the plane of the ticked points as it stands.
+TEST_F(PagesEndToEnd, ThePlaneDialogMeasuresItsPointsWithItsOwnAllButton)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaPointList* points = app.GetProject()->GetPointList();
+        CPropPageMessung* measurement = sheet.GetMessungPage();
+        static_cast<QAbstractButton*>(measurement->GetControl(CPropPageMessung::IdModePolar))->click();
+        measurement->SetReflectorHeight(kReflector);
+        CPropPageEbenen* page = sheet.GetEbenenPage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        const double floor = kTrueZ - 1.5;
+        const std::vector<ControlPoint> measured = {{0, 103, 200, floor},
+                                                    {0, 100, 204, floor},
+                                                    {0, 96, 198, floor},
+                                                    {0, 101, 196, floor - 0.004}};
+
+        kasotest::WithModalDialog([&] { page->OnDefinePlane(); }, [&](QDialog& dialog) {
+            auto& define = dynamic_cast<CDlgDefineVemoSip&>(dialog);
+            auto* all = dialog.findChild<QPushButton*>(QString::number(CDlgDefineVemoSip::IdMeasureAll));
+            ASSERT_NE(all, nullptr);
+            EXPECT_EQ(all->text(), "ALL");
+            EXPECT_TRUE(all->isEnabled());
+            for (std::size_t i = 0; i < measured.size(); ++i) {
+                sim.SetReading(ToReading(ObserveControlPoint(measured[i])));
+                all->click();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == int(i) + 1; }, kPatienceMs)) << i;
+            }
+            // The shown distances: those of the fit of the four ticked points, in millimetres, not 0.
+            auto* list = static_cast<CListCtrlEx*>(define.GetControl(CDlgDefineSip::IdPoints));
+            ASSERT_EQ(list->GetItemCount(), 4);
+            int dsColumn = -1;
+            for (int column = 0; column < list->model()->columnCount(); ++column)
+                if (list->model()->headerData(column, Qt::Horizontal).toString().startsWith("ds"))
+                    dsColumn = column;
+            ASSERT_GE(dsColumn, 0);
+            double largest = 0;
+            for (int row = 0; row < 4; ++row) {
+                const double shown = list->model()->index(row, dsColumn).data().toString().toDouble();
+                EXPECT_GT(shown, 0.1) << row;
+                largest = std::max(largest, shown);
+            }
+            EXPECT_GT(largest, 1.0);
+            EXPECT_LT(largest, 4.0);
+            // Unticked, the low point leaves three that the plane passes through: every distance shows 0.
+            int lowRow = -1;
+            int checkColumn = -1;
+            for (int row = 0; row < 4; ++row)
+                if (list->model()->index(row, 0).data().toString() == "10003")
+                    lowRow = row;
+            for (int column = 0; column < list->model()->columnCount(); ++column)
+                if (list->model()->index(0, column).data(Qt::CheckStateRole).isValid())
+                    checkColumn = column;
+            ASSERT_GE(lowRow, 0);
+            ASSERT_GE(checkColumn, 0);
+            list->model()->setData(list->model()->index(lowRow, checkColumn), Qt::Unchecked, Qt::CheckStateRole);
+            EXPECT_FALSE(points->Find(10003u)->IsFlagSet(4));
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(list->model()->index(row, dsColumn).data().toString().toDouble(), 0.0, 1e-6) << row;
+            list->model()->setData(list->model()->index(lowRow, checkColumn), Qt::Checked, Qt::CheckStateRole);
+            for (unsigned id = 10000; id <= 10003; ++id) {
+                const KaPoint* p = points->Find(id);
+                ASSERT_NE(p, nullptr) << id;
+                EXPECT_TRUE(p->IsFlagSet(4)) << id;
+                EXPECT_NEAR(p->z, measured[id - 10000].z, 1e-3) << id;
+            }
+            static_cast<QLineEdit*>(define.GetControl(CDlgDefineSip::IdName))->setText("Boden");
+            for (auto* button : dialog.findChildren<QPushButton*>())
+                if (button->text() == "OK")
+                    button->click();
+            EXPECT_FALSE(dialog.isVisible());
+        });
+
+        KaPlaneList* planes = app.GetProject()->GetPlaneList();
+        ASSERT_EQ(planes->Count(), 1);
+        const KaPlane* plane = planes->First();
+        EXPECT_EQ(plane->GetName(), L"Boden");
+        EXPECT_NEAR(std::fabs(plane->C()), 1.0, 1e-3);
+        EXPECT_EQ(app.GetTheodolit()->GetReceiver(), measurement->GetReceiverHandle());
+        EXPECT_TRUE(rig.Entries("box").empty());
+    });
+}
+
 // Forward intersection with an instrument that numbers its sightings: point 5 sighted with REC from the
 // oriented station and, after a second set-up, from another becomes one project point with the sighted
 // coordinates (its code, no offsets), a log line per sighting and one point for the plug-in, projected onto a
