@@ -173,6 +173,27 @@ protected:
         return line;
     }
 
+    // Types the plane's name into the plane dialog and closes it with OK.
+    static void NameThePlaneAndClose(CDlgDefineVemoSip& define, const char* name)
+    {
+        static_cast<QLineEdit*>(define.GetControl(CDlgDefineSip::IdName))->setText(name);
+        for (auto* button : define.findChildren<QPushButton*>())
+            if (button->text() == "OK")
+                button->click();
+        EXPECT_FALSE(define.isVisible());
+    }
+    // The project's one plane, named name; null (a failure told) when there is none or more than one.
+    static const KaPlane* TheOnlyPlane(CKaVemoApp& app, const wchar_t* name)
+    {
+        KaPlaneList* planes = app.GetProject()->GetPlaneList();
+        EXPECT_EQ(planes->Count(), 1);
+        const KaPlane* plane = planes->Count() == 1 ? planes->First() : nullptr;
+        if (plane) {
+            EXPECT_EQ(plane->GetName(), name);
+        }
+        return plane;
+    }
+
     KaQtPlatform platform{"KaVemo"};
     AppRig rig;
     InstrumentSimulator sim;
@@ -724,17 +745,11 @@ TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasure
                 EXPECT_NEAR(p->z, c.z, 1e-3) << id;
             }
             points->Find(1u)->ClearFlag(4);
-            static_cast<QLineEdit*>(define.GetControl(CDlgDefineSip::IdName))->setText("Wand");
-            for (auto* button : dialog.findChildren<QPushButton*>())
-                if (button->text() == "OK")
-                    button->click();
-            EXPECT_FALSE(dialog.isVisible());
+            NameThePlaneAndClose(define, "Wand");
         });
 
-        KaPlaneList* planes = app.GetProject()->GetPlaneList();
-        ASSERT_EQ(planes->Count(), 1);
-        const KaPlane* plane = planes->First();
-        EXPECT_EQ(plane->GetName(), L"Wand");
+        const KaPlane* plane = TheOnlyPlane(app, L"Wand");
+        ASSERT_NE(plane, nullptr);
         for (const ControlPoint& c : kControlPoints)
             EXPECT_NEAR(plane->Dist(c.x, c.y, c.z), 0, 1e-3);
         auto* list = static_cast<CListCtrlEx*>(page->GetControl(CPropPageEbenen::IdList));
@@ -820,17 +835,11 @@ TEST_F(PagesEndToEnd, ThePlaneDialogMeasuresItsPointsWithItsOwnAllButton)
                 EXPECT_TRUE(p->IsFlagSet(4)) << id;
                 EXPECT_NEAR(p->z, measured[id - 10000].z, 1e-3) << id;
             }
-            static_cast<QLineEdit*>(define.GetControl(CDlgDefineSip::IdName))->setText("Boden");
-            for (auto* button : dialog.findChildren<QPushButton*>())
-                if (button->text() == "OK")
-                    button->click();
-            EXPECT_FALSE(dialog.isVisible());
+            NameThePlaneAndClose(define, "Boden");
         });
 
-        KaPlaneList* planes = app.GetProject()->GetPlaneList();
-        ASSERT_EQ(planes->Count(), 1);
-        const KaPlane* plane = planes->First();
-        EXPECT_EQ(plane->GetName(), L"Boden");
+        const KaPlane* plane = TheOnlyPlane(app, L"Boden");
+        ASSERT_NE(plane, nullptr);
         EXPECT_NEAR(std::fabs(plane->C()), 1.0, 1e-3);
         EXPECT_EQ(app.GetTheodolit()->GetReceiver(), measurement->GetReceiverHandle());
         EXPECT_TRUE(rig.Entries("box").empty());
