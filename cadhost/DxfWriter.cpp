@@ -16,8 +16,10 @@
 #include "platform/AsideFile.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <sstream>
+#include <system_error>
 
 namespace cadhost {
 namespace {
@@ -450,6 +452,14 @@ std::string DxfWriter::ToText(const AcDbDatabase& database)
 
 bool DxfWriter::Write(const AcDbDatabase& database, const std::string& path, std::wstring* error)
 {
+    // A pipe, a device or a folder (also behind a link) is never replaced by the drawing's file.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        if (error)
+            *error = L"cannot write " + string2wstring(path) + L": it is no regular file";
+        return false;
+    }
     const std::string text = ToText(database);
     kaplat::AsideFile file(path);
     if (file.IsOpen() && file.Write(text.data(), text.size()) && file.Commit())

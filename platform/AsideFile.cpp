@@ -120,15 +120,9 @@ AsideFile::AsideFile(const std::string& target, mode_t newFileMode) : m_target(R
         return;
     }
     Notify(Step::Create, m_target);
-    struct stat existing {};
-    const bool exists = ::stat(m_target.c_str(), &existing) == 0;
-    const bool replaces = exists && S_ISREG(existing.st_mode);
-    if (exists && !replaces) {
-        // A pipe, a device or a folder is never replaced by a file.
-        Fail(Step::Create, "replace \"" + m_target + "\", which is no regular file", EEXIST);
-        return;
-    }
     RemoveLeftovers(m_target);
+    struct stat existing {};
+    const bool replaces = ::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     for (unsigned int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = TemporaryName(m_target);
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replaces ? 0600 : newFileMode);

@@ -7,8 +7,7 @@
 // is synced before the rename and the folder after it. A failing step removes the new file, leaves the
 // target as it was and is told by Error. While a file is written its temporary name is locked; a save of a
 // target first removes the unlocked temporary files that interrupted saves of that target left behind.
-// A target that is a symbolic link is written where the link points; one that is there but no regular file (a
-// pipe, a device, a folder) is not replaced (Create fails). One thread uses an object at a time.
+// A target that is a symbolic link is written where the link points. One thread uses an object at a time.
 
 #include "NamedFileLock.h"
 #include "PlatformExport.h"

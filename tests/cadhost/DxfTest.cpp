@@ -8,6 +8,7 @@
 #include "cadhost/DxfText.h"
 #include "cadhost/DxfWriter.h"
 #include "cadhost/Session.h"
+#include "core/util/KaTextCodec.h"
 #include "tests/cadhost/DemoDrawing.h"
 #include "tests/cadhost/DrawingText.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -189,6 +191,28 @@ TEST(CadhostDxf, ReaderRefusesWhatIsNoDxf)
     EXPECT_FALSE(cadhost::DxfReader::FromText("  0\nSECTION\n  2\n", &error));
     EXPECT_EQ(error, L"not a DXF file: the file ends at line 3 without EOF; SECTION from line 1 may be cut and was "
                      L"left out");
+}
+
+// A pipe, a device, a folder or a link to a pipe is there but no regular file: the drawing is not written
+// there, the message says why, and the thing stays what it was.
+TEST(CadhostDxf, WhatIsNoRegularFileIsNeverWrittenOver)
+{
+    cadhost::Session session;
+    ScopedTempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.Path("rohr.dxf").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.Path("ordner.dxf"));
+    std::filesystem::create_symlink("rohr.dxf", folder.Path("verweis.dxf"));
+    for (const std::string& path : {folder.Path("rohr.dxf"), folder.Path("ordner.dxf"), folder.Path("verweis.dxf"),
+                                    std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        std::wstring error;
+        EXPECT_FALSE(cadhost::DxfWriter::Write(*session.Database(), path, &error));
+        EXPECT_EQ(error, L"cannot write " + string2wstring(path) + L": it is no regular file");
+    }
+    EXPECT_EQ(std::filesystem::status(folder.Path("rohr.dxf")).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("verweis.dxf")));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("ordner.dxf")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 3);
 }
 
 // A line longer than the bound is refused with its number, whatever follows; a line at the bound, with or

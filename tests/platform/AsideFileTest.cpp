@@ -104,23 +104,16 @@ TEST(AsideFile, AFailingStepLeavesTheOldFileAndSaysWhich)
         const char* words; // what Error begins with
     };
     ScopedTempFolder folder;
+    std::filesystem::create_directory(folder.Path("Ordner"));
     Put(folder.Path("voll"), "old", 0640);
     const Case cases[] = {
         {"missing folder", folder.Path("fehlt/datei"), 0, Step::Create, ENOENT, "create"},
         {"folder in the way", folder.Path("Ordner"), 0, Step::Rename, EISDIR, "rename"},
         {"disk full", folder.Path("voll"), 4, Step::Write, EFBIG, "write"},
     };
-    // The folder comes in the way while the file is written, after the target was found free.
-    const testsupport::ScopedGlobal observer(
-        &kaplat::AsideFile::SetStepObserver, [&](Step step, const std::string& target) {
-            if (step == Step::Rename && target == folder.Path("Ordner"))
-                std::filesystem::create_directory(target);
-        });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::set<std::string> before = Names(folder);
-        if (c.step == Step::Rename)
-            before.insert("Ordner");
+        const std::set<std::string> before = Names(folder);
         std::string error;
         {
             const ScopedFileSizeLimit limit(c.sizeLimit ? c.sizeLimit : RLIM_INFINITY);
@@ -212,28 +205,6 @@ TEST(AsideFile, ALinkedTargetIsWrittenWhereTheLinkPoints)
     EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("verweis.txt")));
     EXPECT_EQ(Read(folder.Path("daten/echt.txt")), "new");
     EXPECT_EQ(ModeOf(folder.Path("daten/echt.txt")), 0640u);
-}
-
-// A pipe, a folder, or a link to a pipe is there but no regular file: the save fails at Create, nothing is
-// written and the target stays what it was.
-TEST(AsideFile, WhatIsNoRegularFileIsNeverReplaced)
-{
-    ScopedTempFolder folder;
-    ASSERT_EQ(::mkfifo(folder.Path("rohr").c_str(), 0600), 0);
-    std::filesystem::create_directory(folder.Path("ordner"));
-    std::filesystem::create_symlink("rohr", folder.Path("verweis"));
-    for (const char* name : {"rohr", "ordner", "verweis"}) {
-        SCOPED_TRACE(name);
-        const std::set<std::string> before = Names(folder);
-        kaplat::AsideFile file(folder.Path(name));
-        EXPECT_FALSE(file.IsOpen());
-        EXPECT_EQ(file.FailedStep(), kaplat::AsideFile::Step::Create);
-        EXPECT_NE(file.Error().find("no regular file"), std::string::npos) << file.Error();
-        EXPECT_FALSE(file.Commit());
-        EXPECT_EQ(Names(folder), before);
-    }
-    EXPECT_EQ(std::filesystem::status(folder.Path("rohr")).type(), std::filesystem::file_type::fifo);
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("ordner")));
 }
 
 } // namespace

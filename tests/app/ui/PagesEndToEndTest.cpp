@@ -1066,8 +1066,14 @@ TEST_F(PagesEndToEnd, RoomMeasuredThroughTheProjectionPlaneBecomesAClosedPolygon
         for (const std::string& entity : entities) {
             if (entity.rfind("LWPOLYLINE 0_AREA 4 ", 0) == 0)
                 polygons.push_back(entity);
-            else if (entity.rfind("TEXT ", 0) == 0)
-                areas.push_back(entity.substr(entity.rfind(' ') + 1));
+            else if (entity.rfind("TEXT ", 0) == 0) {
+                // "TEXT x y z layer area centred"
+                std::istringstream in(entity);
+                std::string kind, layer, area;
+                double x, y, z;
+                in >> kind >> x >> y >> z >> layer >> area;
+                areas.push_back(area);
+            }
             else if (entity.rfind("MTEXT ", 0) == 0)
                 labels.push_back(entity);
         }
