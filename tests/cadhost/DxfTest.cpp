@@ -193,8 +193,8 @@ TEST(CadhostDxf, ReaderRefusesWhatIsNoDxf)
                      L"left out");
 }
 
-// A pipe, a device, a folder or a link to a pipe is there but no regular file: the drawing is not written
-// there, the message says why, and the thing stays what it was.
+// A pipe, a folder or a link to a pipe is there but no regular file: the drawing is not written there, the
+// message says why, and the thing stays what it was.
 TEST(CadhostDxf, WhatIsNoRegularFileIsNeverWrittenOver)
 {
     cadhost::Session session;
@@ -202,8 +202,8 @@ TEST(CadhostDxf, WhatIsNoRegularFileIsNeverWrittenOver)
     ASSERT_EQ(::mkfifo(folder.Path("rohr.dxf").c_str(), 0600), 0);
     std::filesystem::create_directory(folder.Path("ordner.dxf"));
     std::filesystem::create_symlink("rohr.dxf", folder.Path("verweis.dxf"));
-    for (const std::string& path : {folder.Path("rohr.dxf"), folder.Path("ordner.dxf"), folder.Path("verweis.dxf"),
-                                    std::string("/dev/null")}) {
+    // Only things of the test's own folder: a writer that went wrong must not replace a device of the system.
+    for (const std::string& path : {folder.Path("rohr.dxf"), folder.Path("ordner.dxf"), folder.Path("verweis.dxf")}) {
         SCOPED_TRACE(path);
         std::wstring error;
         EXPECT_FALSE(cadhost::DxfWriter::Write(*session.Database(), path, &error));

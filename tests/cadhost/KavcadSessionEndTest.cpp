@@ -224,8 +224,6 @@ TEST(KavcadSessionEnd, InputWithoutLinesIsRefusedAndWhatIsNoFileIsNotSavedOver)
         {"-o a pipe", {"-o", pipe}, 2, "kavcad: " + pipe + " is no regular file; the drawing is not saved over it\n"},
         {"-i and -o one pipe", {"-i", pipe, "-o", pipe}, 2,
          "kavcad: " + pipe + " is no regular file; the drawing is not saved over it\n"},
-        {"-o /dev/null", {"-o", "/dev/null"}, 2,
-         "kavcad: /dev/null is no regular file; the drawing is not saved over it\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
