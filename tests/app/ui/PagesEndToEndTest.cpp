@@ -813,6 +813,8 @@ TEST_F(PagesEndToEnd, ThePlaneDialogMeasuresItsPointsWithItsOwnAllButton)
             }
             EXPECT_GT(largest, 1.0);
             EXPECT_LT(largest, 4.0);
+            std::filesystem::create_directories(TEST_OUTPUT_DIR);
+            dialog.grab().save(QString(TEST_OUTPUT_DIR) + "/plane_dialog.png");
             // Unticked, the low point leaves three that the plane passes through: every distance shows 0.
             int lowRow = -1;
             int checkColumn = -1;
