@@ -44,6 +44,25 @@ Acad::ErrorStatus AcDbText::setTextStyle(AcDbObjectId style)
     return setField(m_style, style);
 }
 
+Acad::ErrorStatus AcDbText::setHorizontalMode(AcDb::TextHorzMode mode)
+{
+    if (mode < AcDb::kTextLeft || mode > AcDb::kTextRight)
+        return Acad::eInvalidInput;
+    return setField(m_horizontalMode, mode);
+}
+
+Acad::ErrorStatus AcDbText::setVerticalMode(AcDb::TextVertMode mode)
+{
+    if (mode < AcDb::kTextBase || mode > AcDb::kTextTop)
+        return Acad::eInvalidInput;
+    return setField(m_verticalMode, mode);
+}
+
+Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& point)
+{
+    return setField(m_alignmentPoint, point);
+}
+
 Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& matrix)
 {
     if (!assertWriteEnabled())
@@ -51,6 +70,8 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& matrix)
     if (!matrix.isUniScaledOrtho())
         return Acad::eInvalidInput;
     m_position.transformBy(matrix);
+    if (!isDefaultAlignment())
+        m_alignmentPoint.transformBy(matrix);
     m_rotation = cadhost::MapAngleInPlane(matrix, m_rotation, m_normal);
     m_height *= matrix.scale();
     return Acad::eOk;

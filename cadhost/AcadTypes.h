@@ -63,6 +63,10 @@ struct resbuf {
 namespace AcDb {
 enum OpenMode { kForRead = 0, kForWrite = 1, kForNotify = 2 };
 enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
+// How a single-line text stands at its alignment point: across (left, centre, right) and up (base line, bottom,
+// middle, top); left on the base line stands at its position.
+enum TextHorzMode { kTextLeft = 0, kTextCenter = 1, kTextRight = 2 };
+enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
 } // namespace AcDb
 
 namespace AcRx {

@@ -202,6 +202,12 @@ int acedGetVar(const ACHAR* name, resbuf* result)
         result->resval.rstring = acutNewString(cadhost::kHostVersion);
         return RTNORM;
     }
+    if (session && name && result && cadhost::SameName(name, L"CMDACTIVE")) {
+        // Bit 1: a command runs or is starting (typed input goes to it).
+        result->restype = RTSHORT;
+        result->resval.rint = session->CommandActive() ? 1 : 0;
+        return RTNORM;
+    }
     AcDbDatabase* db = session ? session->Database() : nullptr;
     if (!db || !name || !result)
         return RTERROR;

@@ -19,7 +19,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <numbers>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -388,6 +390,10 @@ public:
                                       Named(m_db.textStyleTableId(), Text(r, 7, L"Standard")), r.Number(40),
                                       r.Number(50) * kRadians);
             text->setNormal(n);
+            text->setHorizontalMode(static_cast<AcDb::TextHorzMode>(std::clamp<long long>(r.Int(72), 0, 2)));
+            text->setVerticalMode(static_cast<AcDb::TextVertMode>(std::clamp<long long>(r.Int(73), 0, 3)));
+            if (!text->isDefaultAlignment())
+                text->setAlignmentPoint(AcGeMatrix3d::planeToWorld(n) * r.Point(11, r.Point(10)));
             entity = text;
         } else if (r.type == "MTEXT") {
             auto* mtext = new AcDbMText;
@@ -511,26 +517,60 @@ std::unique_ptr<AcDbDatabase> DxfReader::Read(const std::string& path, std::wstr
             *error = L"cannot open " + string2wstring(path);
         return nullptr;
     }
-    // The text once in memory: the records point into it while the drawing is built. A file's size is known
-    // ahead; a pipe is read to its end.
-    constexpr std::size_t kPiece = std::size_t{1} << 16;
-    std::string text;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec)
-        text.reserve(static_cast<std::size_t>(size) + kPiece);
-    while (in) {
-        const std::size_t at = text.size();
-        text.resize(at + kPiece);
-        in.read(text.data() + at, static_cast<std::streamsize>(kPiece));
-        text.resize(at + static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
+    try {
+        // The text once in memory: the records point into it while the drawing is built. A file's size is
+        // known ahead; a pipe is read to its end. Lines are counted as they come, so that a line past the
+        // bound (a file of no lines, a device that never ends one) is refused at once.
+        constexpr std::size_t kPiece = std::size_t{1} << 16;
+        std::string text;
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        bool reserved = static_cast<bool>(ec);
+        std::size_t lineStart = 0;
+        std::size_t lines = 1;
+        while (in) {
+            const std::size_t at = text.size();
+            text.resize(at + kPiece);
+            in.read(text.data() + at, static_cast<std::streamsize>(kPiece));
+            text.resize(at + static_cast<std::size_t>(in.gcount()));
+            bool tooLong = false;
+            for (std::size_t end = text.find('\n', at); end != std::string::npos && !tooLong;
+                 end = text.find('\n', end + 1)) {
+                const bool crlf = end > lineStart && text[end - 1] == '\r';
+                tooLong = end - lineStart - (crlf ? 1 : 0) > kMaxLineBytes;
+                if (!tooLong) {
+                    lineStart = end + 1;
+                    ++lines;
+                }
+            }
+            // The whole file's room once it shows lines.
+            if (!reserved && lines > 1) {
+                reserved = true;
+                text.reserve(static_cast<std::size_t>(size) + kPiece);
+            }
+            // A line not ended yet may still lose a carriage return.
+            if (tooLong || text.size() - lineStart > kMaxLineBytes + 1) {
+                if (error)
+                    *error = L"not a DXF file: line " + std::to_wstring(lines) + L" is longer than "
+                             + std::to_wstring(kMaxLineBytes) + L" bytes";
+                return nullptr;
+            }
+        }
+        if (in.bad()) {
+            if (error)
+                *error = L"cannot read " + string2wstring(path);
+            return nullptr;
+        }
+        return FromText(text, error, skipped, warning);
+    } catch (const std::bad_alloc&) {
         if (error)
-            *error = L"cannot read " + string2wstring(path);
+            *error = L"not enough memory to read " + string2wstring(path);
+        return nullptr;
+    } catch (const std::length_error&) {
+        if (error)
+            *error = L"not enough memory to read " + string2wstring(path);
         return nullptr;
     }
-    return FromText(text, error, skipped, warning);
 }
 
 std::unique_ptr<AcDbDatabase> DxfReader::FromText(const std::string& text, std::wstring* error, std::size_t* skipped,

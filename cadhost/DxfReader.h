@@ -17,7 +17,11 @@ namespace cadhost {
 
 class CADHOST_API DxfReader {
 public:
-    // Null, with a message, for a file that cannot be read or is not DXF. A file that ends before EOF (cut
+    // The longest line Read takes, without its line end; a longer one is no DXF (a group's value has at most
+    // a few thousand characters).
+    static constexpr std::size_t kMaxLineBytes = 65536;
+    // Null, with a message, for a file that cannot be read, is not DXF or has a line longer than kMaxLineBytes
+    // (told at once, the rest not read), or does not fit into memory. A file that ends before EOF (cut
     // short) gives the drawing of what was read whole: the record the end falls in, which may be cut, is
     // left out (with a cut vertex its whole polyline), and warning says so; it is empty for a whole file.
     static std::unique_ptr<AcDbDatabase> Read(const std::string& path, std::wstring* error = nullptr,

@@ -16,8 +16,10 @@
 #include "platform/AsideFile.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <sstream>
+#include <system_error>
 
 namespace cadhost {
 namespace {
@@ -157,14 +159,21 @@ void WriteEntity(Output& out, const AcDbEntity* entity, Adesk::UInt64 owner)
     } else if (const auto* text = AcDbText::cast(entity)) {
         EntityStart(out, "TEXT", handle, owner, entity, false);
         out.Pair(100, "AcDbText");
-        out.Point(10, AcGeMatrix3d::worldToPlane(text->normal()) * text->position());
+        const AcGeMatrix3d toPlane = AcGeMatrix3d::worldToPlane(text->normal());
+        out.Point(10, toPlane * text->position());
         out.Number(40, text->height() > 0.0 ? text->height() : out.Db().textsize());
         out.Text(1, text->textString());
         if (text->rotation() != 0.0)
             out.Number(50, text->rotation() * kDegrees);
         out.Text(7, out.RecordName(text->textStyle(), L"Standard"));
+        if (text->horizontalMode() != AcDb::kTextLeft)
+            out.Int(72, text->horizontalMode());
+        if (!text->isDefaultAlignment())
+            out.Point(11, toPlane * text->alignmentPoint());
         out.Vector(210, text->normal());
         out.Pair(100, "AcDbText");
+        if (text->verticalMode() != AcDb::kTextBase)
+            out.Int(73, text->verticalMode());
     } else if (const auto* mtext = AcDbMText::cast(entity)) {
         EntityStart(out, "MTEXT", handle, owner, entity, false);
         out.Pair(100, "AcDbMText");
@@ -443,6 +452,14 @@ std::string DxfWriter::ToText(const AcDbDatabase& database)
 
 bool DxfWriter::Write(const AcDbDatabase& database, const std::string& path, std::wstring* error)
 {
+    // A pipe, a device or a folder (also behind a link) is never replaced by the drawing's file.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        if (error)
+            *error = L"cannot write " + string2wstring(path) + L": it is no regular file";
+        return false;
+    }
     const std::string text = ToText(database);
     kaplat::AsideFile file(path);
     if (file.IsOpen() && file.Write(text.data(), text.size()) && file.Commit())

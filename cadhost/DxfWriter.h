@@ -18,7 +18,8 @@ class CADHOST_API DxfWriter {
 public:
     // The whole text of the file.
     static std::string ToText(const AcDbDatabase& database);
-    // Written beside path and renamed over it once complete; false with a message when that failed.
+    // Written beside path and renamed over it once complete; false with a message when that failed, or when
+    // path is there and no regular file (a pipe, a device, a folder), which is left as it is.
     static bool Write(const AcDbDatabase& database, const std::string& path, std::wstring* error = nullptr);
 };
 

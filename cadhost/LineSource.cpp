@@ -51,6 +51,17 @@ StreamLineSource::~StreamLineSource()
         ::close(m_readFd);
 }
 
+bool StreamLineSource::FirstLineTooLong() const
+{
+    const std::size_t end = m_buffer.find('\n');
+    if (end == std::string::npos && !m_ended)
+        return m_buffer.size() > kMaxLineBytes + 1; // a carriage return may still come before the line end
+    std::size_t length = end == std::string::npos ? m_buffer.size() : end;
+    if (length > 0 && m_buffer[length - 1] == '\r')
+        --length;
+    return length > kMaxLineBytes;
+}
+
 std::optional<std::wstring> StreamLineSource::NextLine()
 {
     std::size_t end;
@@ -65,6 +76,14 @@ std::optional<std::wstring> StreamLineSource::NextLine()
             m_ended = true;
         else
             m_buffer.append(chunk, static_cast<std::size_t>(n));
+        if (FirstLineTooLong()) {
+            m_failure = L"line " + std::to_wstring(m_lines + 1) + L" of the input is longer than "
+                        + std::to_wstring(kMaxLineBytes) + L" bytes; the input ends there";
+            m_buffer.clear();
+            m_buffer.shrink_to_fit();
+            m_ended = true;
+            return std::nullopt;
+        }
     }
     if (end == std::string::npos && m_buffer.empty())
         return std::nullopt;
@@ -72,6 +91,7 @@ std::optional<std::wstring> StreamLineSource::NextLine()
     m_buffer.erase(0, end == std::string::npos ? std::string::npos : end + 1);
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    ++m_lines;
     return string2wstring(line);
 }
 

@@ -23,6 +23,8 @@ public:
     virtual int WaitFd() const { return -1; }
     // Whether a person types the lines, who sees them already (the host then does not echo them).
     virtual bool Interactive() const { return false; }
+    // Why the source ended before its end (a line too long), for the user; empty when it ran to its end.
+    virtual std::wstring Failure() const { return {}; }
 };
 
 // Lines given in memory (tests).
@@ -42,8 +44,12 @@ private:
 // whole line is buffered; such a descriptor is read through a non-blocking description of its own, so that a
 // read after the wait never blocks (a terminal discards its input at Ctrl-C or Ctrl-\ and a line may come in
 // parts), and the host's watches and signals are served until the line is whole.
+// A line longer than kMaxLineBytes ends the source there (Failure says so): it holds no answer, and the lines
+// after it would answer other questions.
 class CADHOST_API StreamLineSource : public LineSource {
 public:
+    static constexpr std::size_t kMaxLineBytes = 65536;
+
     // The source does not close the stream; interactive: a person types the lines.
     StreamLineSource(std::FILE* stream, bool interactive);
     ~StreamLineSource() override;
@@ -53,14 +59,19 @@ public:
     bool Ended() const override { return m_ended; }
     int WaitFd() const override;
     bool Interactive() const override { return m_interactive; }
+    std::wstring Failure() const override { return m_failure; }
 
 private:
+    bool FirstLineTooLong() const;
+
     int m_fd;
     int m_readFd;    // m_fd, or a non-blocking description of what m_fd reads, owned
     bool m_interactive;
     bool m_mayBlock; // reading may wait for the lines to come
     bool m_ended = false;
     std::string m_buffer;
+    std::size_t m_lines = 0; // given so far
+    std::wstring m_failure;
 };
 
 } // namespace cadhost

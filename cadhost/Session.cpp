@@ -192,6 +192,7 @@ std::optional<InputItem> Session::NextAnswer()
             }
             if (!m_source->Ended())
                 continue;
+            m_inputFailure = m_source->Failure();
             m_source.reset();
         }
         // The line source has ended: wait for watched descriptors, then give up.
@@ -388,7 +389,8 @@ void Session::RunCommandLoop()
             Print(L"*Cancel*\n");
             continue;
         }
-        if (item->kind == InputItem::Enter) {
+        // Blanks alone are Enter as well: nothing to run, nothing to say.
+        if (item->kind == InputItem::Enter || item->text.find_first_not_of(L" \t") == std::wstring::npos) {
             Print(L"\n");
             continue;
         }
@@ -443,8 +445,10 @@ void Session::RunNotified(const std::wstring& name, const std::function<void()>&
 {
     // Reactors may remove themselves while notified: call a copy of the list.
     const std::vector<AcEditorReactor*> before = m_editor.reactors();
+    m_commandStarting = true;
     for (AcEditorReactor* reactor : before)
         reactor->commandWillStart(name.c_str());
+    m_commandStarting = false;
     m_inCommand = true;
     m_inputEnded = false;
     m_requestsAfterEnd = 0;

@@ -6,7 +6,8 @@
 //
 // Commands run from the command loop: an answer at the "Command: " prompt is "(Name)" (a LISP call),
 // "_Name" (a global command name), "Name" (a local or global name, then a host command), case not counting;
-// Enter and Escape at the command prompt do nothing; anything else prints "Unknown command". Around each
+// Enter (also a line of blanks) and Escape at the command prompt do nothing; anything else prints "Unknown
+// command". Around each
 // command the editor reactors are told (see AcEditorReactor); afterwards every object still open is
 // reported ("*Warning* ... left open ...", also in Diagnostics()) and closed by the host. The same check
 // follows each run of watched-descriptor callbacks outside a command.
@@ -74,6 +75,8 @@ public:
     void SetLineSource(std::unique_ptr<LineSource> source);
     // How long to wait for watched descriptors once the line source has ended, in ms (-1: for ever).
     void SetInputTimeout(int milliseconds) { m_inputTimeoutMs = milliseconds; }
+    // Why the line source ended before its end (LineSource::Failure), once it has ended; else empty.
+    const std::wstring& InputFailure() const { return m_inputFailure; }
     InputQueue& Queue() { return m_queue; }
     FdWatchList& Watches() { return m_watches; }
 
@@ -91,6 +94,8 @@ public:
     // Runs one command by name as if typed at the command prompt; false when the name is unknown.
     bool RunCommand(const std::wstring& name);
     bool InCommand() const { return m_inCommand; }
+    // Whether a command runs or is starting (its reactors are told): typed input goes to it (CMDACTIVE).
+    bool CommandActive() const { return m_inCommand || m_commandStarting; }
 
     CommandLine& Output() { return m_output; }
     const std::wstring& Transcript() const { return m_output.Transcript(); }
@@ -172,6 +177,7 @@ private:
     CommandLine m_output;
     InputQueue m_queue;
     std::unique_ptr<LineSource> m_source;
+    std::wstring m_inputFailure;
     FdWatchList m_watches;
     int m_inputTimeoutMs = -1;
     ViewState m_view;
@@ -193,6 +199,7 @@ private:
     std::wstring m_lastKeyword;
     int m_lastStatus = RTNORM;
     bool m_inCommand = false;
+    bool m_commandStarting = false;
     bool m_inputEnded = false;
     int m_requestsAfterEnd = 0;
     bool m_quit = false;

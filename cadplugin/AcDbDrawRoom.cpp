@@ -1,6 +1,7 @@
 #include "cadplugin/AcDbDrawRoom.h"
 
 #include "cadhost/AcDbPolyline.h"
+#include "cadhost/AcGePoint2d.h"
 #include "cadhost/AcDbText.h"
 #include "cadplugin/AcDbConnector.h"
 #include "cadplugin/AcDbLayers.h"
@@ -19,15 +20,46 @@ const std::wstring kAreaSuffix = L"_AREA";
 
 AcDbDrawRoom::AcDbDrawRoom(const AcDbMakePolyLines& joiner) { Append(joiner, true, true); }
 
+// The centre of the polyline's area, in world coordinates: the centroid of its outline in its own plane, or the
+// mean of its vertices where the outline encloses no area. Taken from the first vertex, so that large
+// coordinates keep their digits.
+AcGePoint3d AcDbAreaCentre(const AcDbPolyline& polyline)
+{
+    const unsigned int count = polyline.numVerts();
+    AcGePoint2d origin;
+    polyline.getPointAt(0, origin);
+    double twiceArea = 0.0;
+    double cx = 0.0;
+    double cy = 0.0;
+    KaCenterPoint3d mean;
+    for (unsigned int i = 0; i < count; ++i) {
+        AcGePoint2d a;
+        AcGePoint2d b;
+        polyline.getPointAt(i, a);
+        polyline.getPointAt((i + 1) % count, b);
+        // A closing vertex that repeats the first one counts once.
+        if (i + 1 < count || !(a == b))
+            mean.Add(a.x - origin.x, a.y - origin.y, 0.0, 1);
+        const double ax = a.x - origin.x;
+        const double ay = a.y - origin.y;
+        const double bx = b.x - origin.x;
+        const double by = b.y - origin.y;
+        const double cross = ax * by - bx * ay;
+        twiceArea += cross;
+        cx += (ax + bx) * cross;
+        cy += (ay + by) * cross;
+    }
+    AcGePoint3d centre(origin.x + mean.x(), origin.y + mean.y(), polyline.elevation());
+    if (twiceArea != 0.0 && std::isfinite(cx / twiceArea) && std::isfinite(cy / twiceArea))
+        centre = AcGePoint3d(origin.x + cx / (3 * twiceArea), origin.y + cy / (3 * twiceArea), polyline.elevation());
+    AcGeMatrix3d ecs;
+    polyline.getEcs(ecs);
+    return ecs * centre;
+}
+
 bool AcDbDrawRoom::AppendPolyline(AcDbConnector& connector, AcDbPolyline* polyline)
 {
-    // The mean of the vertices; the first counts twice in a closed outline, which starts and ends there.
-    KaCenterPoint3d centre;
-    for (unsigned int i = 0; i < polyline->numVerts(); ++i) {
-        AcGePoint3d p;
-        if (polyline->getPointAt(i, p) == Acad::eOk)
-            centre.Add(p.x, p.y, p.z, i == 0 && polyline->isClosed() ? 2 : 1);
-    }
+    const AcGePoint3d centre = AcDbAreaCentre(*polyline);
     double area = 0.0;
     polyline->getArea(area);
     const std::wstring label = StringPrintfShown(L"%.2f", area);
@@ -39,15 +71,17 @@ bool AcDbDrawRoom::AppendPolyline(AcDbConnector& connector, AcDbPolyline* polyli
     connector.Append(polyline);
 
     // Height 0: the host gives the text the drawing's text size. The text lies in the plane of the UCS, along
-    // its x axis: its rotation is that axis's angle in the normal's own system.
+    // its x axis (its rotation is that axis's angle in the normal's own system), centred on the area's centre.
     const AcGeVector3d normal = AcDbUcsNormal();
     const AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(normal);
     const AcGeVector3d along = AcDbUcsXAxis();
     const double rotation =
         std::atan2(along.dotProduct(plane * AcGeVector3d::kYAxis), along.dotProduct(plane * AcGeVector3d::kXAxis));
-    auto* text = new AcDbText(AcGePoint3d(centre.x(), centre.y(), centre.z()), label.c_str(), AcDbObjectId::kNull,
-                              0.0, rotation);
+    auto* text = new AcDbText(centre, label.c_str(), AcDbObjectId::kNull, 0.0, rotation);
     text->setNormal(normal);
+    text->setHorizontalMode(AcDb::kTextCenter);
+    text->setVerticalMode(AcDb::kTextVertMid);
+    text->setAlignmentPoint(centre);
     if (!layer.isNull())
         text->setLayer(layer);
     connector.Append(text);

@@ -121,6 +121,7 @@ bool AcDbLineAsWall::RunsClockwise(const AcDbLine& line, const AcGePoint3d& foot
 bool AcDbLineAsWall::CutOpeningAtPoint(const AcGePoint3d& p, double w, Placement placement,
                                        const AcGePoint3d& station)
 {
+    m_didNotFit = false;
     if (FindNearestWall(p).isNull())
         return false;
     AcDbLine* line = nullptr;
@@ -131,6 +132,7 @@ bool AcDbLineAsWall::CutOpeningAtPoint(const AcGePoint3d& p, double w, Placement
     // A wall not longer than the opening takes none.
     if (!(s.distanceTo(e) > w)) {
         line->close();
+        m_didNotFit = true;
         return false;
     }
     const bool reverse = !RunsClockwise(*line, m_firstEnd, station);
@@ -152,6 +154,7 @@ bool AcDbLineAsWall::CutOpeningAtPoint(const AcGePoint3d& p, double w, Placement
     }
     if (!OnSegment(s, e, m_firstEnd) || !OnSegment(s, e, m_secondEnd)) {
         line->close();
+        m_didNotFit = true;
         return false;
     }
     if (reverse) {

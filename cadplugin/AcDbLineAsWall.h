@@ -37,6 +37,9 @@ public:
     // Cuts an opening of width w (metres) at the measured point into its wall. False, the drawing unchanged,
     // without a wall, when the wall cannot be opened, is not longer than w or the opening reaches past its end.
     bool CutOpeningAtPoint(const AcGePoint3d& p, double w, Placement placement, const AcGePoint3d& station);
+    // Whether the last CutOpeningAtPoint found a wall but the opening did not fit on it (the wall not longer than
+    // w, or the opening reaching past its end: a corner or another opening).
+    bool OpeningDidNotFit() const { return m_didNotFit; }
     // Cuts the opening between two measured points of one wall; false as above.
     bool CutOpeningBetweenPoints(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& station);
 
@@ -54,6 +57,7 @@ private:
     bool Cut(AcDbLine* line, const AcGePoint3d& s, const AcGePoint3d& e, const AcGePoint3d& station);
 
     AcDbObjectId m_wall;
+    bool m_didNotFit = false;
     AcGePoint3d m_firstEnd;
     AcGePoint3d m_secondEnd;
 };

@@ -1,5 +1,6 @@
 #include "cadplugin/AcDbUcs.h"
 
+#include "cadhost/AcGeContext.h"
 #include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/AcedFunctions.h"
 #include "core/geometry/KaVector.h"
@@ -14,6 +15,11 @@ bool AcDbSetUcs(const AcGePoint3d& origin, const double normal[3])
     if (!(length > 0) || !std::isfinite(length))
         return false;
     n = n * (1 / length);
+    // A normal along the world's z axis but for rounding gives that axis itself, so that what lies in the UCS
+    // lies in the world's plan exactly.
+    const double level = AcGeContext::gTol.equalVector();
+    if (std::fabs(n[1]) <= level && std::fabs(n[2]) <= level)
+        n = KaVector(0.0, 0.0, n[3] < 0 ? -1.0 : 1.0);
     KaVector xAxis(3);
     KaVector yAxis(3);
     CalcArbitaryAlg(&xAxis, &yAxis, n);

@@ -74,7 +74,8 @@ bool AcUiMeasureOpening::OnMeasuredPoint(const AcGePoint3d& point, double& width
         const bool cut = m_wall.CutOpeningAtPoint(point, widthIn, placement, *station);
         m_jambPoints.clear();
         if (!cut) {
-            KaHostPrintf(L"%ls", KaVemoPluginString(kStrNoWall).c_str());
+            KaHostPrintf(L"%ls", KaVemoPluginString(m_wall.OpeningDidNotFit() ? kStrOpeningPastWallEnd : kStrNoWall)
+                                     .c_str());
             return false;
         }
         widthOut = widthIn;

@@ -165,3 +165,9 @@ std::wstring KaGetInput()
     }
     return {};
 }
+
+bool KaHostCommandActive()
+{
+    resbuf value;
+    return acedGetVar(L"CMDACTIVE", &value) == RTNORM && value.restype == RTSHORT && (value.resval.rint & 1) != 0;
+}

@@ -28,6 +28,10 @@ void KaPostEscape();
 // command prompt); KaVemoDone when the host took it, else KaVemoFailed after a beep.
 int KaInjectCommandLine(const std::wstring& text);
 
+// Whether a command runs in the host, so that typed input answers it; false at the command prompt, and when the
+// host does not say.
+bool KaHostCommandActive();
+
 // Asks "<prompt> <value> " for a number; true with value replaced by the answer.
 bool KaGetRealPrompt(const std::wstring& prompt, double& value);
 // The keyword entered last (after an RTKWORD answer); empty when there is none.

@@ -218,6 +218,12 @@ std::int32_t KaVemoAutoCad::OnReceivedCoord(void* endpoint)
                                  .c_str());
         return KaVemoFailed;
     }
+    if (!KaHostCommandActive()) {
+        // No command takes it: the point goes into the drawing as the points of a list do.
+        KaPointList single;
+        single.Add(new KaPoint(point));
+        return KaDrawPointList(&single, m_stamps, false) == 1 ? KaVemoDone : KaVemoFailed;
+    }
     if (m_wcsToUcs)
         KaWcsToUcs(typed);
     if (m_stamps.IsActive())
@@ -247,7 +253,9 @@ std::int32_t KaVemoAutoCad::OnReceivedCoordList(void* endpoint)
         if (refused > kRefusedNumbersShown)
             numbers += L", ...";
         if (refused)
-            KaHostPrintf(L"%ls", KaVemoPluginMessage(kStrRefusedPoints, {std::to_wstring(refused), numbers}).c_str());
+            KaHostPrintf(L"%ls", KaVemoPluginMessage(refused == 1 ? kStrRefusedOneOfPoints : kStrRefusedPoints,
+                                                     {std::to_wstring(refused), numbers})
+                                     .c_str());
         const std::size_t drawn = KaDrawPointList(&drawable, m_stamps, m_selectedOnly);
         KaHostPrintf(L"\n%zu\n", drawn);
     }

@@ -89,7 +89,8 @@ public:
 
     // Link handlers: called by the endpoint with itself as argument; a KaVemoResult (KaVemoFailed when the payload
     // could not be read or its values are refused, see KaReceivedValues.h; a refusal is told on the command
-    // line). Points of a list that are refused are told and left out, the others drawn.
+    // line). Points of a list that are refused are told and left out, the others drawn. A single point is typed
+    // into the running command; at the command prompt, where no command takes it, it is drawn as a point of a list.
     std::int32_t OnReceivedCoord(void* endpoint);
     std::int32_t OnReceivedCoordList(void* endpoint);
     std::int32_t OnReceivedPlane(void* endpoint);

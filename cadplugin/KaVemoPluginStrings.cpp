@@ -27,6 +27,9 @@ constexpr KaStringEntry kStrings[] = {
     {kStrCmdDrawWindow, "KavFenster"},
     {kStrNoWall, "Fehler: Kann keine Wand finden!"},
     {kStrTwoWalls, "Fehler: Auf 2 verschiedene Wände gemessen!\n"},
+    {kStrOpeningPastWallEnd,
+     "Fehler: Die Öffnung passt nicht auf die Wand: sie reicht über deren Ende (eine Ecke oder eine andere "
+     "Öffnung) hinaus!"},
     {kStrKeywordWidth, "Breite"},
     {kStrKeywordBottom, "Unten"},
     {kStrKeywordTop, "Oben"},
@@ -59,6 +62,8 @@ constexpr KaStringEntry kStrings[] = {
      "\nFehler: KaVemo hat einen ungültigen Punkt gesendet (Nr. %1: %2); er wird nicht übernommen.\n"},
     {kStrRefusedPoints, "\nFehler: %1 Punkte von KaVemo haben ungültige Koordinaten und werden nicht gezeichnet "
                         "(Nr. %2).\n"},
+    {kStrRefusedOneOfPoints,
+     "\nFehler: Ein Punkt von KaVemo hat ungültige Koordinaten und wird nicht gezeichnet (Nr. %2).\n"},
     {kStrRefusedPlane, "\nFehler: KaVemo hat eine ungültige Ebene gesendet; das BKS bleibt, wie es ist.\n"},
     {kStrRefusedStation,
      "\nFehler: KaVemo hat einen ungültigen Standpunkt gesendet (%1); er wird nicht übernommen.\n"},

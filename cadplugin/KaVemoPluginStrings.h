@@ -23,6 +23,7 @@ enum KaVemoPluginStringId : std::uint32_t {
     kStrCmdDrawWindow = 9020,       // "KavFenster"
     kStrNoWall = 9022,
     kStrTwoWalls = 9023,
+    kStrOpeningPastWallEnd = 9076, // a wall found, but the opening does not fit on it
     kStrKeywordWidth = 9024,        // "Breite"
     kStrKeywordBottom = 9025,       // "Unten"
     kStrKeywordTop = 9026,          // "Oben"
@@ -52,6 +53,7 @@ enum KaVemoPluginStringId : std::uint32_t {
     kStrNoStation = 9062,           // a station request brought no station
     kStrRefusedPoint = 9063,        // a point from the main program not taken; %1 its number, %2 its coordinates
     kStrRefusedPoints = 9064,       // points of a list not drawn; %1 how many, %2 their numbers
+    kStrRefusedOneOfPoints = 9075,  // one point of a list not drawn; %2 its number
     kStrRefusedPlane = 9065,        // a plane from the main program not taken
     kStrRefusedStation = 9066,      // a station from the main program not taken; %1 its coordinates
     kStrRefusedReflHeight = 9067,   // a reflector height from the main program not taken; %1 the value

@@ -261,6 +261,8 @@ extern const KaStringEntry kLanguageStrings[] = {
                             "ready yet). They stay in the project."},
     {kStrDrawingReachedAgain, "A drawing takes the measured points again. It did not get %u points; \"KavHoleCoo\" "
                               "fetches the project's points into it."},
+    {kStrDrawingReachedAgainOne, "A drawing takes the measured points again. It did not get one point; "
+                                 "\"KavHoleCoo\" fetches the project's points into it."},
     {kStrPortOpenFailed, "The port %ls could not be opened: %ls."},
     {kStrPortReasonMissing, "it does not exist"},
     {kStrPortReasonNotSerial, "it is not a serial port"},

@@ -30,9 +30,8 @@ void Usage(std::FILE* to)
                  "usage: kavcad [-p module] [-i drawing.dxf] [-o drawing.dxf] [-s script] [--wait-ms N]\n"
                  "              [--no-home-tab] [--no-ribbon] [--help]\n"
                  "  -p  load a plug-in module (may be given more than once)\n"
-                 "  -i  open a DXF drawing first; one cut short is told, its whole entities are kept and\n"
-                 "      kavcad ends with status 1\n"
-                 "  -o  save the drawing as DXF when the session ends\n"
+                 "  -i  open a DXF drawing first; one cut short is told and its whole entities are kept\n"
+                 "  -o  save the drawing as DXF when the session ends; never over what is no regular file\n"
                  "  -s  read commands from a script file (one answer per line), else from the terminal;\n"
                  "      the session ends with the script (QUIT is not needed)\n"
                  "  --wait-ms  once the input has ended, how long to wait for what the plug-in receives\n"
@@ -44,8 +43,19 @@ void Usage(std::FILE* to)
                  "session too. The drawing is saved (-o) however the session ends; a drawing read only in part\n"
                  "(-i) is not saved over without a copy of its file beside it. A signal while -i is read ends\n"
                  "kavcad at once, nothing saved.\n"
-                 "Exit status: 0, or 128 + the signal's number when a signal ended the session; 1 when the\n"
-                 "drawing could not be read whole or saved, or a module not loaded; 2 for wrong arguments.\n");
+                 "Exit status: 0 for a session that ran to its end, or 128 + the signal's number when a signal\n"
+                 "ended it; 1 when the drawing could not be read or saved, the input had a line longer than\n"
+                 "%zu bytes, or a module was not loaded; 2 for wrong arguments.\n",
+                 cadhost::StreamLineSource::kMaxLineBytes);
+}
+
+// Whether path names something that is there and no regular file (a pipe, a device, a folder), which a saved
+// drawing must not replace.
+bool NoRegularFile(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
 // Whether both paths name one file that exists.
@@ -103,6 +113,12 @@ int main(int argc, char** argv)
         }
     }
 
+    // Told before the session, not after the work of it.
+    if (!output.empty() && NoRegularFile(output)) {
+        std::fprintf(stderr, "kavcad: %s is no regular file; the drawing is not saved over it\n", output.c_str());
+        return 2;
+    }
+
     cadhost::Session session(options);
     SessionSignals signals(session);
     session.Output().SetOutput(stdout);
@@ -139,16 +155,18 @@ int main(int argc, char** argv)
     }
 
     std::FILE* scriptFile = nullptr;
+    std::unique_ptr<cadhost::LineSource> source;
     if (!script.empty()) {
         scriptFile = std::fopen(script.c_str(), "rb");
         if (!scriptFile) {
             std::fprintf(stderr, "kavcad: cannot open %s\n", script.c_str());
             return 1;
         }
-        session.SetLineSource(std::make_unique<cadhost::StreamLineSource>(scriptFile, false));
+        source = std::make_unique<cadhost::StreamLineSource>(scriptFile, false);
     } else {
-        session.SetLineSource(std::make_unique<cadhost::StreamLineSource>(stdin, ::isatty(0) != 0));
+        source = std::make_unique<cadhost::StreamLineSource>(stdin, ::isatty(0) != 0);
     }
+    session.SetLineSource(std::move(source));
 
     int status = 0;
     for (const std::string& path : modules) {
@@ -163,6 +181,8 @@ int main(int argc, char** argv)
     session.UnloadModules();
     if (scriptFile)
         std::fclose(scriptFile);
+    if (!session.InputFailure().empty())
+        std::fprintf(stderr, "kavcad: %s\n", wstring2string(session.InputFailure()).c_str());
     // A signal that came as the input ended ended the session as well.
     signals.HandleLast();
 
@@ -191,5 +211,5 @@ int main(int argc, char** argv)
         return status;
     if (signals.EndingSignal())
         return SessionSignals::ExitStatus(signals.EndingSignal());
-    return inputCut ? 1 : 0;
+    return session.InputFailure().empty() ? 0 : 1;
 }

@@ -60,7 +60,10 @@ void Entities(const AcDbDatabase& db, const AcDbBlockTableRecord& block, std::os
                 << N(a->startAngle()) << " to " << N(a->endAngle());
         else if (const auto* t = AcDbText::cast(e))
             out << " \"" << wstring2string(t->textString()) << "\" at " << P(t->position()) << " h " << N(t->height())
-                << " rot " << N(t->rotation()) << " normal " << V(t->normal()) << " style " << Name(db, t->textStyle());
+                << " rot " << N(t->rotation()) << " normal " << V(t->normal()) << " style " << Name(db, t->textStyle())
+                << (t->isDefaultAlignment() ? std::string()
+                                            : " align " + std::to_string(t->horizontalMode()) + ","
+                                                  + std::to_string(t->verticalMode()) + " " + P(t->alignmentPoint()));
         else if (const auto* m = AcDbMText::cast(e))
             out << " \"" << wstring2string(m->contents()) << "\" at " << P(m->location()) << " h "
                 << N(m->textHeight()) << " rot " << N(m->rotation()) << " normal " << V(m->normal()) << " style "

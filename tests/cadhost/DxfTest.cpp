@@ -2,11 +2,13 @@
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbMText.h"
+#include "cadhost/AcDbText.h"
 #include "cadhost/AcDbOpen.h"
 #include "cadhost/DxfReader.h"
 #include "cadhost/DxfText.h"
 #include "cadhost/DxfWriter.h"
 #include "cadhost/Session.h"
+#include "core/util/KaTextCodec.h"
 #include "tests/cadhost/DemoDrawing.h"
 #include "tests/cadhost/DrawingText.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,6 +83,19 @@ TEST(CadhostDxf, EveryEntityKindReadsBackAsWritten)
 {
     cadhost::Session session;
     ASSERT_EQ(BuildDemoDrawing(session.Database()), Acad::eOk);
+    {
+        // A text centred at its alignment point, in a tilted plane.
+        AcDbBlockTableRecord* modelSpace = nullptr;
+        ASSERT_EQ(acdbOpenObject(modelSpace, session.Database()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        auto* text = new AcDbText(AcGePoint3d(1, 2, 3), L"20.00", AcDbObjectId::kNull, 0.3, 0.5);
+        text->setNormal(AcGeVector3d(0.0005, -0.000125, 1));
+        text->setHorizontalMode(AcDb::kTextCenter);
+        text->setVerticalMode(AcDb::kTextVertMid);
+        text->setAlignmentPoint(AcGePoint3d(1.5, 2.5, 3));
+        ASSERT_EQ(modelSpace->appendAcDbEntity(text), Acad::eOk);
+        text->close();
+        modelSpace->close();
+    }
     const std::string text = cadhost::DxfWriter::ToText(*session.Database());
     std::wstring error;
     std::size_t skipped = 99;
@@ -175,6 +191,60 @@ TEST(CadhostDxf, ReaderRefusesWhatIsNoDxf)
     EXPECT_FALSE(cadhost::DxfReader::FromText("  0\nSECTION\n  2\n", &error));
     EXPECT_EQ(error, L"not a DXF file: the file ends at line 3 without EOF; SECTION from line 1 may be cut and was "
                      L"left out");
+}
+
+// A pipe, a folder or a link to a pipe is there but no regular file: the drawing is not written there, the
+// message says why, and the thing stays what it was.
+TEST(CadhostDxf, WhatIsNoRegularFileIsNeverWrittenOver)
+{
+    cadhost::Session session;
+    ScopedTempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.Path("rohr.dxf").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.Path("ordner.dxf"));
+    std::filesystem::create_symlink("rohr.dxf", folder.Path("verweis.dxf"));
+    // Only things of the test's own folder: a writer that went wrong must not replace a device of the system.
+    for (const std::string& path : {folder.Path("rohr.dxf"), folder.Path("ordner.dxf"), folder.Path("verweis.dxf")}) {
+        SCOPED_TRACE(path);
+        std::wstring error;
+        EXPECT_FALSE(cadhost::DxfWriter::Write(*session.Database(), path, &error));
+        EXPECT_EQ(error, L"cannot write " + string2wstring(path) + L": it is no regular file");
+    }
+    EXPECT_EQ(std::filesystem::status(folder.Path("rohr.dxf")).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("verweis.dxf")));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("ordner.dxf")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 3);
+}
+
+// A line longer than the bound is refused with its number, whatever follows; a line at the bound, with or
+// without its carriage return, is read as any other (here a comment that the reader skips).
+TEST(CadhostDxf, ReaderRefusesALineLongerThanTheBound)
+{
+    constexpr std::size_t bound = cadhost::DxfReader::kMaxLineBytes;
+    const std::string head = "  0\nSECTION\n  2\nENTITIES\n";
+    const std::string tail = "  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::wstring error; // empty: read
+    } cases[] = {
+        {"at the bound", head + "999\n" + std::string(bound, 'x') + "\n" + tail, L""},
+        {"at the bound, CRLF", head + "999\r\n" + std::string(bound, 'x') + "\r\n" + tail, L""},
+        {"one byte over", head + "999\n" + std::string(bound + 1, 'x') + "\n" + tail,
+         L"not a DXF file: line 6 is longer than 65536 bytes"},
+        {"one byte over, CRLF", head + "999\r\n" + std::string(bound + 1, 'x') + "\r\n" + tail,
+         L"not a DXF file: line 6 is longer than 65536 bytes"},
+        {"over at the end", head + std::string(bound + 2, '1'), L"not a DXF file: line 5 is longer than 65536 bytes"},
+    };
+    ScopedTempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path("zeilen.dxf");
+        std::ofstream(path, std::ios::binary) << c.text;
+        std::wstring error;
+        const std::unique_ptr<AcDbDatabase> read = cadhost::DxfReader::Read(path, &error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(read != nullptr, c.error.empty());
+    }
 }
 
 // A group of the file: where its code line starts and where its value ends, and what it holds.
@@ -385,7 +455,8 @@ TEST(CadhostKavcad, TellsADrawingCutShortAndKeepsItsWholeEntities)
         const std::string copy = folder.Path("copy.dxf");
         std::ofstream(cut, std::ios::binary) << c.text;
         std::string output;
-        EXPECT_EQ(RunShell(std::string(KAVCAD) + " -i " + cut + " -o " + copy + " < /dev/null", output), 1);
+        // Told, and the session that follows runs to its end.
+        EXPECT_EQ(RunShell(std::string(KAVCAD) + " -i " + cut + " -o " + copy + " < /dev/null", output), 0);
         EXPECT_THAT(output, HasSubstr("kavcad: " + cut + ": the file ends at line "));
         EXPECT_THAT(output, HasSubstr(c.told));
         std::wstring warning;

@@ -6,6 +6,7 @@
 #include "cadhost/AcEditor.h"
 #include "cadhost/AcGsManager.h"
 #include "cadhost/Session.h"
+#include "core/util/KaTextCodec.h"
 #include "tests/cadhost/TestCommand.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/WaitUntil.h"
@@ -18,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <numbers>
@@ -325,10 +327,14 @@ TEST_F(CadhostInputTest, CommandsAreFoundByLocalAndGlobalNamesWithoutCase)
 {
     int runs = 0;
     TestCommand door(0, L"KavDrawDoor", L"KavTüre", [&] { ++runs; });
-    session.Execute({L"KAVTÜRE", L"_kavdrawdoor", L"kavdrawdoor", L"_KavTüre", L"Tür"});
+    session.Execute({L"KAVTÜRE", L"_kavdrawdoor", L"kavdrawdoor", L"_KavTüre", L"Tür", L"", L" ", L" \t "});
     EXPECT_EQ(runs, 3);
     EXPECT_THAT(session.Transcript(), HasSubstr(L"Unknown command \"_KAVTÜRE\""));
     EXPECT_THAT(session.Transcript(), HasSubstr(L"Unknown command \"TÜR\""));
+    // An empty line, or blanks alone, run nothing and say nothing, also not the last command again.
+    EXPECT_EQ(std::count(session.Transcript().begin(), session.Transcript().end(), L'"'), 4);
+    EXPECT_TRUE(session.Transcript().ends_with(L"Command: \nCommand: \nCommand: \nCommand: \n"))
+        << wstring2string(session.Transcript());
 }
 
 TEST_F(CadhostInputTest, SelectionByHandleOrAllSkipsFrozenLayers)
@@ -389,6 +395,25 @@ TEST_F(CadhostInputTest, SystemVariablesViewportsAndAlerts)
     EXPECT_DOUBLE_EQ(value.resval.rreal, 0.25);
     EXPECT_EQ(acedGetVar(L"NOSUCHVAR", &value), RTERROR);
 
+    // CMDACTIVE: 0 at the command prompt, 1 from the command's start (its reactors told) to its end.
+    const auto commandActive = [] {
+        resbuf active;
+        return acedGetVar(L"CMDACTIVE", &active) == RTNORM && active.restype == RTSHORT ? active.resval.rint : -1;
+    };
+    EXPECT_EQ(commandActive(), 0);
+    std::vector<int> seen;
+    struct StartReactor : AcEditorReactor {
+        std::function<void()> started;
+        void commandWillStart(const ACHAR*) override { started(); }
+    } reactor;
+    reactor.started = [&] { seen.push_back(commandActive()); };
+    acedEditor->addReactor(&reactor);
+    TestCommand command(0, L"Active", L"Aktiv", [&] { seen.push_back(commandActive()); });
+    session.Execute({L"AKTIV"});
+    acedEditor->removeReactor(&reactor);
+    EXPECT_THAT(seen, ElementsAre(1, 1));
+    EXPECT_EQ(commandActive(), 0);
+
     resbuf* viewports = nullptr;
     ASSERT_EQ(acedVports(&viewports), RTNORM);
     ASSERT_EQ(viewports->restype, RTSHORT);
@@ -447,6 +472,64 @@ TEST(CadhostLineSource, LinesThatArriveTogetherAreNotHeldBack)
     EXPECT_EQ(source.NextLine(), std::nullopt);
     EXPECT_TRUE(source.Ended());
     std::fclose(stream);
+}
+
+// A line longer than the bound ends the input where it stands, told once, and costs no more than the bound: the
+// lines before it are given, none after it. A line at the bound, with or without its carriage return, is given.
+TEST(CadhostLineSource, ALineLongerThanTheBoundEndsTheInputThere)
+{
+    constexpr std::size_t bound = cadhost::StreamLineSource::kMaxLineBytes;
+    const std::string atBound(bound, 'x');
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::wstring> lines;
+        std::wstring failure;
+    } cases[] = {
+        {"at the bound", "A\n" + atBound + "\r\n" + atBound, {L"A", std::wstring(bound, L'x'), std::wstring(bound, L'x')}, L""},
+        {"one byte over, ended",
+         "A\n" + atBound + "y\nB\n",
+         {L"A"},
+         L"line 2 of the input is longer than 65536 bytes; the input ends there"},
+        {"one byte over, at the end", atBound + "y", {}, L"line 1 of the input is longer than 65536 bytes; the input ends there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(c.text.data(), 1, c.text.size(), file), c.text.size());
+        std::rewind(file);
+        cadhost::StreamLineSource source(file, false);
+        std::vector<std::wstring> lines;
+        while (auto line = source.NextLine())
+            lines.push_back(*line);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_TRUE(source.Ended());
+        EXPECT_EQ(source.Failure(), c.failure);
+        std::fclose(file);
+    }
+
+    // A device that never ends a line: the read stops at the bound.
+    std::FILE* zero = std::fopen("/dev/zero", "rb");
+    ASSERT_NE(zero, nullptr);
+    cadhost::StreamLineSource source(zero, false);
+    while (!source.Ended())
+        EXPECT_EQ(source.NextLine(), std::nullopt);
+    EXPECT_EQ(source.Failure(), L"line 1 of the input is longer than 65536 bytes; the input ends there");
+    std::fclose(zero);
+
+    // The session keeps what the source told when it ended.
+    cadhost::Session session;
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string text = "LINE\n0,0\n" + atBound + "yy\n1,1\n";
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+    std::rewind(file);
+    session.SetLineSource(std::make_unique<cadhost::StreamLineSource>(file, false));
+    session.RunCommandLoop();
+    EXPECT_EQ(session.InputFailure(), L"line 3 of the input is longer than 65536 bytes; the input ends there");
+    EXPECT_THAT(session.Transcript(), HasSubstr(L"*Input ended: command cancelled*"));
+    std::fclose(file);
 }
 
 // The host waits on a pipe or a terminal, watching its other descriptors meanwhile, whether or not a person

@@ -177,7 +177,8 @@ TEST(KavcadSessionEnd, ADrawingReadInPartIsNotSavedOverItsFileWithoutACopy)
     // The same file, named another way.
     ChildProcess kavcad(KAVCAD, {"-i", cut, "-o", folder.Path("./schnitt.dxf")}, {false, true});
     kavcad.CloseInput();
-    EXPECT_EQ(kavcad.WaitForExit(), 1) << kavcad.Output();
+    // The session ran to its end: the cut is told, not counted as a failure.
+    EXPECT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
     EXPECT_THAT(kavcad.Output(), HasSubstr("kavcad: " + cut + " was read only in part; the file as it was is kept as " +
                                            copy + "\n"));
     EXPECT_EQ(ReadFile(copy), cutText);
@@ -193,10 +194,56 @@ TEST(KavcadSessionEnd, ADrawingReadInPartIsNotSavedOverItsFileWithoutACopy)
     std::ofstream(cut, std::ios::binary) << cutText;
     ChildProcess again(KAVCAD, {"-i", cut, "-o", folder.Path("neu.dxf")}, {false, true});
     again.CloseInput();
-    EXPECT_EQ(again.WaitForExit(), 1) << again.Output();
+    EXPECT_EQ(again.WaitForExit(), 0) << again.Output();
     EXPECT_EQ(ReadFile(cut), cutText);
     EXPECT_FALSE(std::filesystem::exists(folder.Path("schnitt.orig-3.dxf")));
     EXPECT_THAT(again.Output(), ::testing::Not(HasSubstr("kept as")));
+}
+
+// Input that is no drawing or no line, and an output that is no file: a line past the bound is refused at
+// once, at little cost, with a message and status 1; a pipe or a device is never saved over (told before the
+// session, status 2), also when it is the drawing read.
+TEST(KavcadSessionEnd, InputWithoutLinesIsRefusedAndWhatIsNoFileIsNotSavedOver)
+{
+    ScopedTempFolder folder;
+    const std::string oneLine = folder.Path("eine-zeile.dxf");
+    std::ofstream(oneLine, std::ios::binary) << std::string(3 * cadhost::DxfReader::kMaxLineBytes, '0');
+    const std::string pipe = folder.Path("rohr.dxf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string drawing = folder.Path("aufmass.dxf");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"-i /dev/zero", {"-i", "/dev/zero", "-o", drawing}, 1,
+         "kavcad: not a DXF file: line 1 is longer than 65536 bytes\n"},
+        {"-i a file of one line", {"-i", oneLine, "-o", drawing}, 1,
+         "kavcad: not a DXF file: line 1 is longer than 65536 bytes\n"},
+        {"-o a pipe", {"-o", pipe}, 2, "kavcad: " + pipe + " is no regular file; the drawing is not saved over it\n"},
+        {"-i and -o one pipe", {"-i", pipe, "-o", pipe}, 2,
+         "kavcad: " + pipe + " is no regular file; the drawing is not saved over it\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess kavcad(KAVCAD, c.arguments, {false, true});
+        kavcad.CloseInput();
+        EXPECT_EQ(kavcad.WaitForExit(), c.status) << kavcad.Output();
+        EXPECT_THAT(kavcad.Output(), HasSubstr(c.message));
+        EXPECT_FALSE(std::filesystem::exists(drawing));
+        EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+    }
+
+    // A command line past the bound ends the input there; what was drawn before it is saved.
+    const std::string script = folder.Path("skript.scr");
+    std::ofstream(script, std::ios::binary) << "LINE\n0,0\n4,0\n\n" << std::string(70000, 'L') << "\nLINE\n1,1\n2,2\n\n";
+    ChildProcess kavcad(KAVCAD, {"-s", script, "-o", drawing}, {false, true});
+    kavcad.CloseInput();
+    EXPECT_EQ(kavcad.WaitForExit(), 1) << kavcad.Output();
+    EXPECT_THAT(kavcad.Output(),
+                HasSubstr("kavcad: line 5 of the input is longer than 65536 bytes; the input ends there\n"));
+    EXPECT_THAT(SavedLines(drawing), ElementsAre("0,0 4,0"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbOpen.h"
 #include "cadhost/AcDbPoint.h"
+#include "cadhost/AcEditor.h"
 #include "cadhost/AcedFunctions.h"
 #include "cadplugin/KaDrawPointList.h"
 #include "cadplugin/KaVemoAutoCad.h"
@@ -25,6 +26,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -96,9 +98,32 @@ TEST_F(ControllerTest, ReceivedPointsAreTypedInUserCoordinates)
     };
     for (const auto& c : cases) {
         SetUcs(c.ucsOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
-        ASSERT_TRUE(Deliver(KaIpcPoint, KaIpcCodec::Encode(c.point)));
-        EXPECT_THAT(TakeTyped(), ElementsAre(c.typed)) << c.point.GetId();
+        InCommand([&] {
+            ASSERT_TRUE(Deliver(KaIpcPoint, KaIpcCodec::Encode(c.point)));
+            EXPECT_THAT(TakeTyped(), ElementsAre(c.typed)) << c.point.GetId();
+        });
     }
+    EXPECT_TRUE(Entities<AcDbPoint>().empty());
+}
+
+// At the command prompt no command takes a point: it goes into the drawing as the points of a list do, with the
+// current stamp's label, in world coordinates whatever the UCS; nothing is typed, nothing left pending.
+TEST_F(ControllerTest, APointAtTheCommandPromptIsDrawnNotTyped)
+{
+    StartPlugin();
+    UseStamp(Controller().StampDatabase(), {Label(L"{NR}")});
+    SetUcs({10, 0, 0}, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
+    ASSERT_TRUE(Deliver(KaIpcPoint, KaIpcCodec::Encode(Point(7, 11, 2, 3))));
+    EXPECT_THAT(TakeTyped(), IsEmpty());
+    EXPECT_EQ(KasoPointTransferReactor::Installed()->Pending().Count(), 0);
+    const std::vector<const AcDbPoint*> points = Entities<AcDbPoint>();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_TRUE(points[0]->position().isEqualTo({11, 2, 3}));
+    const std::vector<const AcDbMText*> labels = Entities<AcDbMText>();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(std::wstring(labels[0]->contents()), L"7");
+    session.Execute({L""});
+    EXPECT_THAT(session.Transcript(), Not(HasSubstr(L"Unknown command")));
 }
 
 TEST_F(ControllerTest, TypedPointsKeepTheirDecimalPointUnderAGermanLocale)
@@ -106,8 +131,10 @@ TEST_F(ControllerTest, TypedPointsKeepTheirDecimalPointUnderAGermanLocale)
     const KaCLocale german(LC_NUMERIC, "de_DE.UTF-8");
     if (std::strtod("1,5", nullptr) != 1.5)
         GTEST_SKIP() << "the locale de_DE.UTF-8 is missing";
-    ASSERT_TRUE(Deliver(KaIpcPoint, KaIpcCodec::Encode(Point(1, 1.5, 2.25, 3))));
-    EXPECT_THAT(TakeTyped(), ElementsAre(L"1.500000,2.250000,3.000000"));
+    InCommand([&] {
+        ASSERT_TRUE(Deliver(KaIpcPoint, KaIpcCodec::Encode(Point(1, 1.5, 2.25, 3))));
+        EXPECT_THAT(TakeTyped(), ElementsAre(L"1.500000,2.250000,3.000000"));
+    });
 }
 
 TEST_F(ControllerTest, MalformedPayloadsAreRefusedAndChangeNothing)
@@ -271,10 +298,21 @@ TEST_F(ControllerTest, PointNumberCommandDropsPendingPoints)
 {
     StartPlugin();
     UseStamp(Controller().StampDatabase(), {Label(L"{NR}")});
-    ASSERT_TRUE(Deliver(KaIpcPoint, KaIpcCodec::Encode(Point(5, 1, 2, 3))));
-    TakeTyped();
-    ASSERT_EQ(KasoPointTransferReactor::Installed()->Pending().Count(), 1);
+    // The point comes as the command starts, typed into it and pending.
+    std::optional<std::size_t> pending;
+    struct AtStart : AcEditorReactor {
+        std::function<void()> started;
+        void commandWillStart(const ACHAR*) override { std::exchange(started, nullptr)(); }
+    } atStart;
+    atStart.started = [&] {
+        Deliver(KaIpcPoint, KaIpcCodec::Encode(Point(5, 1, 2, 3)));
+        TakeTyped();
+        pending = KasoPointTransferReactor::Installed()->Pending().Count();
+    };
+    acedEditor->addReactor(&atStart);
     session.Execute({L"KavPunktNummerEIN"});
+    acedEditor->removeReactor(&atStart);
+    EXPECT_EQ(pending, std::optional<std::size_t>(1));
     EXPECT_EQ(KasoPointTransferReactor::Installed()->Pending().Count(), 0);
     EXPECT_TRUE(Entities<AcDbPoint>().empty());
 }
@@ -371,10 +409,14 @@ TEST_F(ControllerTest, ValuesFromTheMainProgramAreCheckedLikeTypedOnes)
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(Entities<AcDbEntity>().empty());
 
-    // At the edges of the ranges they are taken.
+    // At the edges of the ranges they are taken, without a word.
+    InCommand([&] {
+        session.Output().ClearTranscript();
+        ASSERT_TRUE(Deliver(KaIpcPoint, KaIpcCodec::Encode(Point(10, -1e9, 0, 1e9))));
+        EXPECT_THAT(TakeTyped(), ElementsAre(L"-1000000000.000000,0.000000,1000000000.000000"));
+        EXPECT_EQ(session.Transcript(), L"");
+    });
     session.Output().ClearTranscript();
-    ASSERT_TRUE(Deliver(KaIpcPoint, KaIpcCodec::Encode(Point(10, -1e9, 0, 1e9))));
-    EXPECT_THAT(TakeTyped(), ElementsAre(L"-1000000000.000000,0.000000,1000000000.000000"));
     ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(-10)));
     ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(0)));
     ASSERT_TRUE(Deliver(KaIpcReflHeight, KaIpcCodec::EncodeReflHeight(10)));
@@ -418,6 +460,12 @@ TEST_F(ControllerTest, PointsOfAListOutOfRangeAreToldAndLeftOut)
     ASSERT_TRUE(Deliver(KaIpcPointList, KaIpcCodec::Encode(list)));
     EXPECT_EQ(session.Transcript(), L"\nFehler: 14 Punkte von KaVemo haben ungültige Koordinaten und werden nicht "
                                     L"gezeichnet (Nr. 2, 4, 10, 11, 12, 13, 14, 15, 16, 17, ...).\n\n2\n");
+
+    // One point is told in the singular.
+    session.Output().ClearTranscript();
+    ASSERT_TRUE(Deliver(KaIpcPointList, KaIpcCodec::Encode(List({Point(5, 1, 0, 0), Point(6, nan, 0, 0)}))));
+    EXPECT_EQ(session.Transcript(), L"\nFehler: Ein Punkt von KaVemo hat ungültige Koordinaten und wird nicht "
+                                    L"gezeichnet (Nr. 6).\n\n1\n");
 }
 
 // A height shown must not go back to the main program, which would send it again.

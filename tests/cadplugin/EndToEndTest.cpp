@@ -125,8 +125,8 @@ TEST(PluginEndToEndTest, RoomMeasuredByTheMainProgramGetsItsAreaPolygon)
 
     const std::vector<std::string> entities = AuditedEntities(drawing);
     DrawPicture(drawing, std::string(TEST_OUTPUT_DIR) + "/room.png");
-    // The wall lines closed at the corners, the room polygon (closed) on the area layer and its area at the mean
-    // of the polygon's corners, the first one counted twice as the outline starts and ends there.
+    // The wall lines closed at the corners, the room polygon (closed) on the area layer and its area centred in
+    // the room, in the plan (extrusion exactly (0, 0, 1)).
     EXPECT_THAT(entities, ElementsAre(
         "LINE 0.000000 5.000000 1.300000 0.000000 0.000000 1.300000",
         "LINE 4.000000 0.000000 1.300000 0.000000 0.000000 1.300000",
@@ -134,7 +134,7 @@ TEST(PluginEndToEndTest, RoomMeasuredByTheMainProgramGetsItsAreaPolygon)
         "LINE 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000",
         "LWPOLYLINE 0_AREA 4 4.000000 0.000000 1.300000 4.000000 5.000000 1.300000 0.000000 5.000000 1.300000 "
         "0.000000 0.000000 1.300000 closed",
-        "TEXT 2.400000 2.000000 1.300000 0_AREA 20.00"));
+        "TEXT 2.000000 2.500000 1.300000 0_AREA 20.00 centred"));
 }
 
 TEST(PluginEndToEndTest, StampsAndPointLabelsOfMeasuredPoints)
@@ -205,7 +205,8 @@ TEST(PluginEndToEndTest, TheReadmeCommandEndsWithItsScriptAndSavesTheDrawing)
 
         ChildProcess kavcad(KAVCAD, {"-p", KAVEMO_PLUGIN_MODULE, "-s", script, "-o", drawing}, {false, true});
         ASSERT_EQ(kavcad.WaitForExit(), 0) << kavcad.Output();
-        EXPECT_THAT(AuditedEntities(drawing), ::testing::Contains("TEXT 2.400000 2.000000 1.300000 0_AREA 20.00"));
+        EXPECT_THAT(AuditedEntities(drawing),
+                    ::testing::Contains("TEXT 2.000000 2.500000 1.300000 0_AREA 20.00 centred"));
     }
 }
 

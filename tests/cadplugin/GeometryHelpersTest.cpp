@@ -72,6 +72,40 @@ TEST_F(GeometryHelpersTest, UcsAxesFollowTheArbitraryAxisRuleOfTheNormalisedNorm
     }
 }
 
+// A plane fitted to a level floor has a normal off the z axis by rounding only: the UCS is the plan itself, so
+// that the room's area text lies in it with its extrusion exactly (0, 0, 1); a floor off level by a measurable
+// amount keeps its own UCS.
+TEST_F(GeometryHelpersTest, ANormalOffTheZAxisByRoundingGivesThePlanExactly)
+{
+    const struct {
+        double normal[3];
+        bool plan;
+    } cases[] = {
+        {{0, 1.1e-16, 1}, true},
+        {{-1e-13, 2e-13, -3}, true},
+        {{0.0005, -0.000125, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normal[0] << " " << c.normal[1] << " " << c.normal[2]);
+        ASSERT_TRUE(AcDbSetUcs({1, 2, 0}, c.normal));
+        AcGePoint3d origin;
+        AcGeVector3d x, y, z;
+        CurrentUcs().getCoordSystem(origin, x, y, z);
+        const double up = c.normal[2] < 0 ? -1.0 : 1.0;
+        if (c.plan) {
+            for (const AcGeVector3d& normal : {z, AcDbUcsNormal()}) {
+                EXPECT_EQ(normal.x, 0.0);
+                EXPECT_EQ(normal.y, 0.0);
+                EXPECT_EQ(normal.z, up);
+            }
+            EXPECT_EQ(x.z, 0.0);
+            EXPECT_EQ(y.z, 0.0);
+        } else {
+            EXPECT_NE(z.x, 0.0);
+        }
+    }
+}
+
 TEST_F(GeometryHelpersTest, NoUcsWithoutANormal)
 {
     const double normal[3] = {0, 0, 1};

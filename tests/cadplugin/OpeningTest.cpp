@@ -6,6 +6,7 @@
 #include "cadhost/AcDbLayerTableRecord.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbMText.h"
+#include "cadhost/AcDbText.h"
 #include "cadhost/AcedFunctions.h"
 #include "cadplugin/AcDbConnector.h"
 #include "cadplugin/AcDbDrawDoor.h"
@@ -315,6 +316,69 @@ TEST_F(OpeningTest, OnAWallOutOfLevelTheSymbolKeepsItsSideAndTheLabelLiesInTheUc
     }
 }
 
+// The room of 4 x 5 m measured with KavRaum, clockwise and anticlockwise, its walls with the few tenths of a
+// millimetre of measured points (the walls x = ±2 lean by 1e-4), then a door and a window 0.7 m apart in every
+// wall: every label reads left to right on the walls y = ±2.5 and bottom to top on the walls x = ±2, none lies on
+// the area text, which stands centred in the room, in the plan.
+TEST_F(OpeningTest, TheRoomsLabelsReadUprightOnEveryWallMeasuredEitherWay)
+{
+    SetStation(0, 0, 0);
+    // Two points of each wall, clockwise from the north wall on; anticlockwise is the reverse order.
+    const std::vector<std::wstring> clockwise = {L"-1,2.5002",   L"1,2.4999",   L"2.0001,1",    L"2.0003,-1",
+                                                 L"1,-2.5001",   L"-1,-2.4998", L"-2.0001,-1", L"-2.0003,1"};
+    // Each opening's counter-clockwise jamb (seen from the station): the door, then the window 0.7 m on.
+    const std::vector<std::wstring> doors = {L"-1.5,2.5", L"2.00015,1.5", L"1.5,-2.5", L"-2.00005,-1.5"};
+    const std::vector<std::wstring> windows = {L"0.2,2.5", L"2.00022,-0.2", L"-0.2,-2.5", L"-2.00018,0.2"};
+    for (const bool anticlockwise : {false, true}) {
+        SCOPED_TRACE(anticlockwise ? "anticlockwise" : "clockwise");
+        session.SetDatabase(std::make_unique<AcDbDatabase>());
+        session.Output().ClearTranscript();
+        std::vector<std::wstring> room{L"KavRaum"};
+        for (std::size_t i = 0; i < clockwise.size(); ++i)
+            room.push_back(clockwise[anticlockwise ? clockwise.size() - 1 - i : i]);
+        room.insert(room.end(), {L"", L""});
+        session.Execute(room);
+        std::vector<std::wstring> door{L"KavTüre"};
+        door.insert(door.end(), doors.begin(), doors.end());
+        door.push_back(L"^C");
+        session.Execute(door);
+        std::vector<std::wstring> window{L"KavFenster"};
+        window.insert(window.end(), windows.begin(), windows.end());
+        window.push_back(L"^C");
+        session.Execute(window);
+        EXPECT_THAT(session.Transcript(), Not(HasSubstr(L"Fehler")));
+        // A window whose opening would reach into the north wall's door is told so, and not drawn.
+        session.Execute({L"KavFenster", L"-1.9,2.5", L"^C"});
+        EXPECT_THAT(session.Transcript(), HasSubstr(L"Fehler: Die Öffnung passt nicht auf die Wand"));
+        EXPECT_THAT(session.Transcript(), Not(HasSubstr(L"Kann keine Wand finden")));
+
+        const std::vector<const AcDbText*> areas = Entities<AcDbText>();
+        ASSERT_EQ(areas.size(), 1u);
+        const AcDbText& area = *areas[0];
+        EXPECT_EQ(std::wstring(area.textString()), L"20.00");
+        EXPECT_EQ(area.horizontalMode(), AcDb::kTextCenter);
+        EXPECT_EQ(area.verticalMode(), AcDb::kTextVertMid);
+        EXPECT_TRUE(area.alignmentPoint().isEqualTo({0, 0, 0}, AcGeTol(1e-3, 1e-3)))
+            << area.alignmentPoint().x << " " << area.alignmentPoint().y;
+        EXPECT_EQ(area.normal().x, 0.0);
+        EXPECT_EQ(area.normal().y, 0.0);
+        EXPECT_EQ(area.normal().z, 1.0);
+
+        const std::vector<const AcDbMText*> labels = Entities<AcDbMText>();
+        ASSERT_EQ(labels.size(), 8u);
+        for (const AcDbMText* label : labels) {
+            const AcGePoint3d at = label->location();
+            SCOPED_TRACE(testing::Message() << "label at " << at.x << "," << at.y);
+            // On the walls y = ±2.5 left to right, on the walls x = ±2 bottom to top.
+            const bool sideWall = std::fabs(at.x) / 2 > std::fabs(at.y) / 2.5;
+            const AcGeVector3d reading = sideWall ? AcGeVector3d::kYAxis : AcGeVector3d::kXAxis;
+            EXPECT_TRUE(label->direction().isEqualTo(reading, AcGeTol(1e-3, 1e-3)))
+                << label->direction().x << " " << label->direction().y;
+            EXPECT_GT(at.distanceTo(area.alignmentPoint()), 1.5);
+        }
+    }
+}
+
 TEST_F(OpeningTest, WidthAndHeightsMeasuredByKeyword)
 {
     SetStation(2, -3, 0);
@@ -350,13 +414,19 @@ TEST_F(OpeningTest, NoWallOrNoRoomInTheWallLeavesTheDrawingAsItIs)
     AddWall({0, 0, 0}, {4, 0, 0});
     AddWall({10, 0, 0}, {10.5, 0, 0});
     session.Execute({L"KavTüre", L"-2,0.1", L"10.2,0.1", L"3.5,0.1", L"^C"});
-    // Beside every wall, on a wall shorter than the door, and reaching past the wall's end.
+    // Beside every wall; on a wall shorter than the door, and reaching past the wall's end: a wall is found, the
+    // door does not fit on it.
     const std::wstring& transcript = session.Transcript();
-    const std::wstring noWall = L"Fehler: Kann keine Wand finden!";
-    std::size_t messages = 0;
-    for (std::size_t at = transcript.find(noWall); at != std::wstring::npos; at = transcript.find(noWall, at + 1))
-        ++messages;
-    EXPECT_EQ(messages, 3u);
+    const auto count = [&](const std::wstring& message) {
+        std::size_t messages = 0;
+        for (std::size_t at = transcript.find(message); at != std::wstring::npos; at = transcript.find(message, at + 1))
+            ++messages;
+        return messages;
+    };
+    EXPECT_EQ(count(L"Fehler: Kann keine Wand finden!"), 1u);
+    EXPECT_EQ(count(L"Fehler: Die Öffnung passt nicht auf die Wand: sie reicht über deren Ende (eine Ecke oder eine "
+                    L"andere Öffnung) hinaus!"),
+              2u);
     const std::vector<Segment> lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(HasOpeningLine(lines, {0, 0, 0}, {4, 0, 0}));

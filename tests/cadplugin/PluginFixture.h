@@ -8,12 +8,14 @@
 #include "cadplugin/KaVemoAutoCad.h"
 #include "cadplugin/KaVemoPlugin.h"
 #include "cadplugin/KasoPointTransferReactor.h"
+#include "tests/cadhost/TestCommand.h"
 #include "tests/support/TempRegistry.h"
 #include "tests/vemotools/IpcTestRuntime.h"
 #include "vemotools/ipc/KaIpcCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +65,17 @@ protected:
                             : item->kind == cadhost::InputItem::Enter ? L"<Enter>"
                                                                        : L"<Escape>");
         return typed;
+    }
+
+    // Runs body as a command of the host, so that points from the main program answer it (they are typed into
+    // a running command only); what body leaves typed is taken, unanswered.
+    void InCommand(std::function<void()> body)
+    {
+        const TestCommand command(2, L"KavTestCommand", L"KavTestCommand", [&] {
+            body();
+            TakeTyped();
+        });
+        session.Execute({L"KavTestCommand"});
     }
 
     // The entities of model space of class T, erased ones left out.

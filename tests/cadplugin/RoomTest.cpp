@@ -11,6 +11,7 @@
 #include "cadhost/AcDbText.h"
 #include "cadhost/Session.h"
 #include "cadplugin/AcDbConnector.h"
+#include "cadplugin/AcDbDrawRoom.h"
 #include "cadplugin/AcDbMakePolyLines.h"
 #include "cadplugin/AcDbPointsPlane.h"
 #include "cadplugin/KavDrawRoomCommand.h"
@@ -82,6 +83,37 @@ TEST(AcDbMakePolyLinesTest, JoinsSegmentsIntoChainsAndLeavesTheRestAsLines)
     EXPECT_TRUE(mixed.Lines()[0].start.isEqualTo({5, 5, 0}) || mixed.Lines()[0].end.isEqualTo({5, 5, 0}));
 
     EXPECT_TRUE(AcDbMakePolyLines(std::vector<AcDbSegment>()).Chains().empty());
+}
+
+// The area text's place: the centroid of the outline (for a trapezoid not the mean of its corners), the first
+// corner repeated at the end counted once; in the polyline's plane and at its elevation; for an outline without
+// area the mean of its corners.
+TEST(AcDbAreaCentreTest, CentroidOfTheOutlineInItsPlane)
+{
+    const struct {
+        const char* name;
+        std::vector<AcGePoint2d> corners;
+        AcGeVector3d normal;
+        double elevation;
+        AcGePoint3d centre;
+    } cases[] = {
+        {"trapezoid", {{0, 0}, {4, 0}, {3, 2}, {1, 2}}, {0, 0, 1}, 1.3, {2, 8.0 / 9, 1.3}},
+        {"trapezoid, closing corner repeated", {{0, 0}, {4, 0}, {3, 2}, {1, 2}, {0, 0}}, {0, 0, 1}, 0, {2, 8.0 / 9, 0}},
+        {"far from the origin", {{5e6, 2e5}, {5e6 + 4, 2e5}, {5e6 + 4, 2e5 + 5}, {5e6, 2e5 + 5}}, {0, 0, 1}, 0,
+         {5e6 + 2, 2e5 + 2.5, 0}},
+        {"no area", {{0, 0}, {2, 0}, {4, 0}}, {0, 0, 1}, 0, {2, 0, 0}},
+        {"upside down", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {0, 0, -1}, 1, {-1, 1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbPolyline polyline;
+        polyline.setNormal(c.normal);
+        polyline.setElevation(c.elevation);
+        for (unsigned int i = 0; i < c.corners.size(); ++i)
+            polyline.addVertexAt(i, c.corners[i]);
+        const AcGePoint3d centre = AcDbAreaCentre(polyline);
+        EXPECT_TRUE(centre.isEqualTo(c.centre, AcGeTol(1e-9, 1e-9))) << centre.x << " " << centre.y << " " << centre.z;
+    }
 }
 
 TEST(AcDbPointsPlaneTest, ConstantAxisOrFittedPlane)
@@ -196,8 +228,13 @@ TEST_F(RoomCommandTest, RectangleGivesClosedWallsAndAnAreaPolygon)
     const auto texts = Entities<AcDbText>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(std::wstring(texts[0]->textString()), L"12.00");
-    // The mean of the corners with the first one counted twice, as the outline starts and ends there.
-    EXPECT_TRUE(texts[0]->position().isEqualTo({2.4, 1.2, 1})) << texts[0]->position().x;
+    // Centred on the room's centre, in its plane.
+    EXPECT_EQ(texts[0]->horizontalMode(), AcDb::kTextCenter);
+    EXPECT_EQ(texts[0]->verticalMode(), AcDb::kTextVertMid);
+    EXPECT_TRUE(texts[0]->alignmentPoint().isEqualTo({2, 1.5, 1})) << texts[0]->alignmentPoint().x;
+    EXPECT_EQ(texts[0]->normal().x, 0.0);
+    EXPECT_EQ(texts[0]->normal().y, 0.0);
+    EXPECT_EQ(texts[0]->normal().z, 1.0);
     EXPECT_DOUBLE_EQ(texts[0]->height(), 0.3);
     EXPECT_EQ(texts[0]->layerName(), L"0_AREA");
 

@@ -1,5 +1,6 @@
 # Prints the model-space entities of a DXF file that the plug-in's tests check, one a line, as a real DXF
-# reader (ezdxf) sees them: "POINT x y z", "LINE x1 y1 z1 x2 y2 z2", "MTEXT x y z text", "TEXT x y z text",
+# reader (ezdxf) sees them: "POINT x y z", "LINE x1 y1 z1 x2 y2 z2", "MTEXT x y z text", "TEXT x y z layer text"
+# (the alignment point and "centred" for a text centred on it; then its extrusion unless it is exactly (0, 0, 1)),
 # "LWPOLYLINE layer n x1 y1 z1 ...", "POLYLINE layer n x1 y1 z1 ..." (vertices in world coordinates; "closed"
 # after them for a closed one),
 # "ARC layer cx cy cz r sx sy sz ex ey ez" (centre, radius, start and end point in world coordinates).
@@ -24,8 +25,14 @@ for entity in doc.modelspace():
     elif kind == "MTEXT":
         print("MTEXT %.6f %.6f %.6f %s" % (tuple(entity.dxf.insert) + (entity.text,)))
     elif kind == "TEXT":
-        insert = entity.ocs().to_wcs(entity.dxf.insert)
-        print("TEXT %.6f %.6f %.6f %s %s" % (tuple(insert) + (entity.dxf.layer, entity.dxf.text)))
+        # A text centred on its alignment point stands there; the extrusion is shown unless it is (0, 0, 1).
+        centred = entity.dxf.halign == 1 and entity.dxf.valign == 2
+        at = entity.ocs().to_wcs(entity.dxf.align_point if centred else entity.dxf.insert)
+        extrusion = tuple(entity.dxf.extrusion)
+        print("TEXT %.6f %.6f %.6f %s %s%s%s" % (tuple(at) + (entity.dxf.layer, entity.dxf.text,
+                                                " centred" if centred else "",
+                                                "" if extrusion == (0, 0, 1) else
+                                                " extrusion %.17g %.17g %.17g" % extrusion)))
     elif kind == "LWPOLYLINE":
         points = list(entity.vertices_in_wcs())
         print("LWPOLYLINE %s %d %s%s" % (entity.dxf.layer, len(points),

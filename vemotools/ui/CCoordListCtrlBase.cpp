@@ -254,6 +254,8 @@ int CCoordListCtrlBase::NotifyCheckboxClicked(void* item, int column)
     // The other observers of the list hear of it; this control's row is refreshed by its caller.
     if (m_list)
         m_list->NotifyChanged(p, this);
+    if (m_checkHandler)
+        m_checkHandler();
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "uikit/CListCtrlEx.h"
 #include "vemotools/ui/VemoToolsUiExport.h"
 
+#include <functional>
 #include <vector>
 
 class KaPoint;
@@ -38,6 +39,8 @@ public:
     void SetUnitFormat(int code, int from, int to);
     // The first selected point, null when none is selected.
     KaPoint* GetSelCoord() const;
+    // Called after the user ticked or unticked a point's mark "active".
+    void SetCheckHandler(std::function<void()> handler) { m_checkHandler = std::move(handler); }
 
     void Notify(KaNotifyEvent* event) override;
 
@@ -66,4 +69,5 @@ private:
 
     KaPointList* m_list = nullptr;
     std::vector<Column> m_columns;
+    std::function<void()> m_checkHandler;
 };

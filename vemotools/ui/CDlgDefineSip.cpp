@@ -49,6 +49,7 @@ bool CDlgDefineSip::OnInitDialog()
     m_points->setObjectName(QString::number(IdPoints));
     m_points->SetCoordList(GetPointList(), true);
     m_points->SetFormat(kColumns);
+    m_points->SetCheckHandler([this] { UpdateResiduals(); });
     m_points->DoInitialUpdate();
     m_points->OptimizeColumn(-1);
     layout->addWidget(m_points, 1);
@@ -91,4 +92,16 @@ void CDlgDefineSip::OnOK()
     }
     m_newPlane = m_mode == 1 ? plane : nullptr;
     ETSLayoutDialog::OnOK();
+}
+
+void CDlgDefineSip::UpdateResiduals()
+{
+    KaPointList* points = GetPointList();
+    if (!points)
+        return;
+    KaPlaneList scratch;
+    KaCalcPlane fit;
+    KaSipDefinition::FitActivePoints(*points, scratch, L"", fit);
+    if (m_points)
+        m_points->RebuildList(true);
 }

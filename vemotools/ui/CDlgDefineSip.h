@@ -1,6 +1,6 @@
 #pragma once
 // Base of the plane definition dialog: lists the candidate points, the user checks the ones the plane goes
-// through, and OK fits the plane (KaSipDefinition) and stores it in the plane list. A failed fit says why and
+// through (each one's distance from their plane shown as it is checked), and OK fits the plane (KaSipDefinition) and stores it in the plane list. A failed fit says why and
 // keeps the dialog open. The derived dialog supplies the point list and the plane list.
 
 #include "core/geometry/KaCalcPlane.h"
@@ -33,6 +33,9 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    // Fits the points marked active as they stand and shows each one's distance from that plane (the "ds"
+    // column); 0 for all while fewer than three are marked or they give no plane.
+    void UpdateResiduals();
 
 private:
     int m_mode;

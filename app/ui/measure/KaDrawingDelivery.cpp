@@ -18,5 +18,7 @@ std::optional<std::wstring> KaDrawingDelivery::Sent(bool delivered)
         return std::nullopt;
     const std::size_t missed = m_missed;
     m_missed = 0;
+    if (missed == 1)
+        return KaVemoString(kStrDrawingReachedAgainOne);
     return StringPrintf(KaVemoString(kStrDrawingReachedAgain).c_str(), static_cast<unsigned>(missed));
 }

@@ -3,12 +3,16 @@
 #include "app/instrument/KaTheodolit.h"
 #include "app/ui/measure/CPropPageMessung.h"
 #include "app/ui/points/KaPlanesPageLogic.h"
+#include "app/ui/text/KaVemoStrings.h"
 #include "core/geometry/KaUnit.h"
 #include "core/points/KaPoint.h"
 #include "core/points/KaPointList.h"
 #include "core/points/KaPointRWMask.h"
 #include "vemotools/ipc/CKaVemoIpc.h"
 #include "vemotools/ui/CCoordListCtrl.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
 
 CDlgDefineVemoSip::CDlgDefineVemoSip(QWidget* parent, KaPointList* points, KaPlaneList* planes, CKaVemoIpc* ipc,
                                      CPropPageMessung* measurement)
@@ -49,6 +53,16 @@ bool CDlgDefineVemoSip::OnInitDialog()
         m_linkTaken = true;
     }
     m_receiver.Take(m_measurement ? m_measurement->GetTheodolit() : nullptr, m_window);
+    // ALL beside OK and Cancel: the dialog is modal, the main window's buttons out of reach.
+    if (auto* box = findChild<QDialogButtonBox*>()) {
+        auto* all = box->addButton(QString::fromStdWString(KaVemoString(kStrMeasureAll)), QDialogButtonBox::ActionRole);
+        all->setObjectName(QString::number(IdMeasureAll));
+        all->setEnabled(m_measurement && m_measurement->GetTheodolit());
+        connect(all, &QPushButton::clicked, this, [this] {
+            if (KaTheodolit* instrument = m_measurement ? m_measurement->GetTheodolit() : nullptr)
+                instrument->TriggerMeasurement(KaTheodolit::MeasureAll);
+        });
+    }
     return true;
 }
 
@@ -72,8 +86,10 @@ std::int32_t CDlgDefineVemoSip::OnReceivedCoord(void*)
 
 void CDlgDefineVemoSip::AddMeasuredPoint(const KaPoint& point)
 {
-    if (m_points)
-        KaPlanesPageLogic::AddMeasuredPoint(point, *m_points);
+    if (!m_points)
+        return;
+    KaPlanesPageLogic::AddMeasuredPoint(point, *m_points);
+    UpdateResiduals();
 }
 
 int DoDefineVemoSip(QWidget* parent, KaPointList* points, KaPlaneList* planes, CKaVemoIpc* ipc,

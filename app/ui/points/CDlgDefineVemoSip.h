@@ -1,6 +1,7 @@
 #pragma once
 // The plane definition dialog of the main program: defines a plane from the project's points. While it runs
-// it receives the instrument's measurements (evaluated by the measurement page) and the points picked in CAD;
+// it receives the instrument's measurements (evaluated by the measurement page; its ALL button measures, as
+// the main window's cannot be reached while it is open) and the points picked in CAD;
 // each becomes a project point numbered from 10000 on and marked used. Closing it takes every point's "used"
 // mark away and gives the receiver and the coordinate Link back. User-interface thread only.
 
@@ -18,6 +19,9 @@ class KaPoint;
 
 class CDlgDefineVemoSip : public CDlgDefineSip, public LinkHdl {
 public:
+    // The button that measures ALL with the instrument while the dialog holds its measurements.
+    enum : int { IdMeasureAll = 1127 };
+
     // Lists, endpoint and page are not owned and may be null; they must outlive the dialog.
     CDlgDefineVemoSip(QWidget* parent, KaPointList* points, KaPlaneList* planes, CKaVemoIpc* ipc,
                       CPropPageMessung* measurement);

@@ -269,6 +269,8 @@ constexpr KaStringEntry kGerman[] = {
                             "nicht bereit). Sie bleiben im Projekt."},
     {kStrDrawingReachedAgain, "Eine Zeichnung übernimmt die gemessenen Punkte wieder. %u Punkte hat sie nicht "
                               "erhalten; mit \"KavHoleCoo\" holt sie die Punkte des Projekts."},
+    {kStrDrawingReachedAgainOne, "Eine Zeichnung übernimmt die gemessenen Punkte wieder. Einen Punkt hat sie nicht "
+                                 "erhalten; mit \"KavHoleCoo\" holt sie die Punkte des Projekts."},
     {kStrPortOpenFailed, "Die Schnittstelle %ls konnte nicht geöffnet werden: %ls."},
     {kStrPortReasonMissing, "es gibt sie nicht"},
     {kStrPortReasonNotSerial, "sie ist keine serielle Schnittstelle"},

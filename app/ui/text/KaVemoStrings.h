@@ -68,6 +68,7 @@ enum KaVemoStringId : std::uint32_t {
     kStrLateMeasurementKept = 60605, // "%u" the point it became
     kStrDrawingNotReached = 60606,  // measured points go to no drawing
     kStrDrawingReachedAgain = 60607, // "%u" the points the drawing missed
+    kStrDrawingReachedAgainOne = 60690, // the drawing missed one point
     kStrPortOpenFailed = 60608,     // "%ls" the device path, "%ls" the reason
     kStrPortReasonMissing = 60609,  // the reasons a port does not open
     kStrPortReasonNotSerial = 60610,

@@ -130,6 +130,26 @@ private:
     kaplat::Beeper::Player m_previousBeeper;
 };
 
+// The line told when a drawing takes the points again counts the points it missed, one in the singular.
+TEST(DrawingDelivery, TheMissedPointsAreCountedInWords)
+{
+    const struct {
+        std::size_t missed;
+        const wchar_t* told;
+    } cases[] = {
+        {1, L"Eine Zeichnung übernimmt die gemessenen Punkte wieder. Einen Punkt hat sie nicht erhalten; mit "
+            L"\"KavHoleCoo\" holt sie die Punkte des Projekts."},
+        {2, L"Eine Zeichnung übernimmt die gemessenen Punkte wieder. 2 Punkte hat sie nicht erhalten; mit "
+            L"\"KavHoleCoo\" holt sie die Punkte des Projekts."},
+    };
+    for (const auto& c : cases) {
+        KaDrawingDelivery delivery;
+        for (std::size_t i = 0; i < c.missed; ++i)
+            delivery.Sent(false);
+        EXPECT_EQ(delivery.Sent(true), std::optional<std::wstring>(c.told)) << c.missed;
+    }
+}
+
 TEST_F(Evaluator, PolarPointsOfTheWorkedExampleGoToTheProjectAndThePlugin)
 {
     evaluator.GetFields().reflectorHeight = kReflector;

@@ -177,6 +177,27 @@ protected:
         return line;
     }
 
+    // Types the plane's name into the plane dialog and closes it with OK.
+    static void NameThePlaneAndClose(CDlgDefineVemoSip& define, const char* name)
+    {
+        static_cast<QLineEdit*>(define.GetControl(CDlgDefineSip::IdName))->setText(name);
+        for (auto* button : define.findChildren<QPushButton*>())
+            if (button->text() == "OK")
+                button->click();
+        EXPECT_FALSE(define.isVisible());
+    }
+    // The project's one plane, named name; null (a failure told) when there is none or more than one.
+    static const KaPlane* TheOnlyPlane(CKaVemoApp& app, const wchar_t* name)
+    {
+        KaPlaneList* planes = app.GetProject()->GetPlaneList();
+        EXPECT_EQ(planes->Count(), 1);
+        const KaPlane* plane = planes->Count() == 1 ? planes->First() : nullptr;
+        if (plane) {
+            EXPECT_EQ(plane->GetName(), name);
+        }
+        return plane;
+    }
+
     KaQtPlatform platform{"KaVemo"};
     AppRig rig;
     InstrumentSimulator sim;
@@ -966,17 +987,11 @@ TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasure
                 EXPECT_NEAR(p->z, c.z, 1e-3) << id;
             }
             points->Find(1u)->ClearFlag(4);
-            static_cast<QLineEdit*>(define.GetControl(CDlgDefineSip::IdName))->setText("Wand");
-            for (auto* button : dialog.findChildren<QPushButton*>())
-                if (button->text() == "OK")
-                    button->click();
-            EXPECT_FALSE(dialog.isVisible());
+            NameThePlaneAndClose(define, "Wand");
         });
 
-        KaPlaneList* planes = app.GetProject()->GetPlaneList();
-        ASSERT_EQ(planes->Count(), 1);
-        const KaPlane* plane = planes->First();
-        EXPECT_EQ(plane->GetName(), L"Wand");
+        const KaPlane* plane = TheOnlyPlane(app, L"Wand");
+        ASSERT_NE(plane, nullptr);
         for (const ControlPoint& c : kControlPoints)
             EXPECT_NEAR(plane->Dist(c.x, c.y, c.z), 0, 1e-3);
         auto* list = static_cast<CListCtrlEx*>(page->GetControl(CPropPageEbenen::IdList));
@@ -990,6 +1005,87 @@ TEST_F(PagesEndToEnd, PlaneFromMeasuredAndPickedPointsShowsOnThePlanesAndMeasure
         for (KaPoint* p = points->First(); p; p = p->Next())
             EXPECT_FALSE(p->IsFlagSet(4)) << p->GetId();
         EXPECT_EQ(instrument->GetReceiver(), measurement->GetReceiverHandle());
+        EXPECT_TRUE(rig.Entries("box").empty());
+    });
+}
+
+// The floor's plane measured in the dialog itself with the GeoCOM instrument: its ALL button (the main window's
+// cannot be reached while it is open) measures four floor points, one 4 mm low; each joins the project ticked,
+// and the "ds" column shows each ticked point's distance from the plane of the ticked points as it stands.
+TEST_F(PagesEndToEnd, ThePlaneDialogMeasuresItsPointsWithItsOwnAllButton)
+{
+    ASSERT_TRUE(sim.Ok());
+    Run([&](CKaVemoApp& app, CPropSheetMain& sheet) {
+        KaPointList* points = app.GetProject()->GetPointList();
+        CPropPageMessung* measurement = sheet.GetMessungPage();
+        static_cast<QAbstractButton*>(measurement->GetControl(CPropPageMessung::IdModePolar))->click();
+        measurement->SetReflectorHeight(kReflector);
+        CPropPageEbenen* page = sheet.GetEbenenPage();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        const double floor = kTrueZ - 1.5;
+        const std::vector<ControlPoint> measured = {{0, 103, 200, floor},
+                                                    {0, 100, 204, floor},
+                                                    {0, 96, 198, floor},
+                                                    {0, 101, 196, floor - 0.004}};
+
+        kasotest::WithModalDialog([&] { page->OnDefinePlane(); }, [&](QDialog& dialog) {
+            auto& define = dynamic_cast<CDlgDefineVemoSip&>(dialog);
+            auto* all = dialog.findChild<QPushButton*>(QString::number(CDlgDefineVemoSip::IdMeasureAll));
+            ASSERT_NE(all, nullptr);
+            EXPECT_EQ(all->text(), "ALL");
+            EXPECT_TRUE(all->isEnabled());
+            for (std::size_t i = 0; i < measured.size(); ++i) {
+                sim.SetReading(ToReading(ObserveControlPoint(measured[i])));
+                all->click();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return points->Count() == int(i) + 1; }, kPatienceMs)) << i;
+            }
+            // The shown distances: those of the fit of the four ticked points, in millimetres, not 0.
+            auto* list = static_cast<CListCtrlEx*>(define.GetControl(CDlgDefineSip::IdPoints));
+            ASSERT_EQ(list->GetItemCount(), 4);
+            int dsColumn = -1;
+            for (int column = 0; column < list->model()->columnCount(); ++column)
+                if (list->model()->headerData(column, Qt::Horizontal).toString().startsWith("ds"))
+                    dsColumn = column;
+            ASSERT_GE(dsColumn, 0);
+            double largest = 0;
+            for (int row = 0; row < 4; ++row) {
+                const double shown = list->model()->index(row, dsColumn).data().toString().toDouble();
+                EXPECT_GT(shown, 0.1) << row;
+                largest = std::max(largest, shown);
+            }
+            EXPECT_GT(largest, 1.0);
+            EXPECT_LT(largest, 4.0);
+            std::filesystem::create_directories(TEST_OUTPUT_DIR);
+            dialog.grab().save(QString(TEST_OUTPUT_DIR) + "/plane_dialog.png");
+            // Unticked, the low point leaves three that the plane passes through: every distance shows 0.
+            int lowRow = -1;
+            int checkColumn = -1;
+            for (int row = 0; row < 4; ++row)
+                if (list->model()->index(row, 0).data().toString() == "10003")
+                    lowRow = row;
+            for (int column = 0; column < list->model()->columnCount(); ++column)
+                if (list->model()->index(0, column).data(Qt::CheckStateRole).isValid())
+                    checkColumn = column;
+            ASSERT_GE(lowRow, 0);
+            ASSERT_GE(checkColumn, 0);
+            list->model()->setData(list->model()->index(lowRow, checkColumn), Qt::Unchecked, Qt::CheckStateRole);
+            EXPECT_FALSE(points->Find(10003u)->IsFlagSet(4));
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(list->model()->index(row, dsColumn).data().toString().toDouble(), 0.0, 1e-6) << row;
+            list->model()->setData(list->model()->index(lowRow, checkColumn), Qt::Checked, Qt::CheckStateRole);
+            for (unsigned id = 10000; id <= 10003; ++id) {
+                const KaPoint* p = points->Find(id);
+                ASSERT_NE(p, nullptr) << id;
+                EXPECT_TRUE(p->IsFlagSet(4)) << id;
+                EXPECT_NEAR(p->z, measured[id - 10000].z, 1e-3) << id;
+            }
+            NameThePlaneAndClose(define, "Boden");
+        });
+
+        const KaPlane* plane = TheOnlyPlane(app, L"Boden");
+        ASSERT_NE(plane, nullptr);
+        EXPECT_NEAR(std::fabs(plane->C()), 1.0, 1e-3);
+        EXPECT_EQ(app.GetTheodolit()->GetReceiver(), measurement->GetReceiverHandle());
         EXPECT_TRUE(rig.Entries("box").empty());
     });
 }
@@ -1214,8 +1310,14 @@ TEST_F(PagesEndToEnd, RoomMeasuredThroughTheProjectionPlaneBecomesAClosedPolygon
         for (const std::string& entity : entities) {
             if (entity.rfind("LWPOLYLINE 0_AREA 4 ", 0) == 0)
                 polygons.push_back(entity);
-            else if (entity.rfind("TEXT ", 0) == 0)
-                areas.push_back(entity.substr(entity.rfind(' ') + 1));
+            else if (entity.rfind("TEXT ", 0) == 0) {
+                // "TEXT x y z layer area centred"
+                std::istringstream in(entity);
+                std::string kind, layer, area;
+                double x, y, z;
+                in >> kind >> x >> y >> z >> layer >> area;
+                areas.push_back(area);
+            }
             else if (entity.rfind("MTEXT ", 0) == 0)
                 labels.push_back(entity);
         }
