@@ -490,25 +490,38 @@ struct Twins {
     Imported imported;
 };
 
-// A header that announces fewer points than the chunks hold gives that many, the first ones, and no error; the
-// reader stops the decoder once it has them.
-TEST(KaLazImport, AHeaderCountBelowTheChunksGivesThatManyPoints)
+// The header's count is a claim: one too few, one too many, half of it or a thousandth keeps every point the
+// chunks hold, bit for bit, none more, and says what the header gives. The count tells the last chunk's points
+// where the chunks are of a fixed size: the count that chunk ends with is found from its bytes.
+TEST(KaLazImport, AHeaderCountThatDiffersFromTheChunksLosesNoPoint)
 {
-    for (const Sample& sample : {kPointwise, kLayered}) {
-        const laztest::LazSample laz(DataPath(sample.laz));
-        const std::size_t copies = 40;
-        const std::uint64_t announced = laz.Points() * copies / 1000;
-        std::string bytes = laz.Repeated(copies, false, kStep);
-        if (laz.CountAt() == 247)
-            laztest::Set<std::uint64_t>(bytes, 247, announced);
-        else
-            laztest::Set<std::uint32_t>(bytes, 107, static_cast<std::uint32_t>(announced));
-        const Twins twins(sample, copies, bytes);
-        EXPECT_TRUE(twins.imported.whole) << sample.laz << ": " << twins.imported.log;
-        EXPECT_EQ(twins.imported.error, 0) << sample.laz;
-        ASSERT_NE(twins.imported.cloud, nullptr) << sample.laz;
-        ASSERT_EQ(twins.imported.cloud->Size(), announced) << sample.laz;
-        ExpectPointsOf(*twins.imported.cloud, *twins.las, 0, announced, sample.laz);
+    struct Case {
+        Sample sample;
+        std::size_t copies;
+    };
+    for (const Case& c : {Case{kPointwise, 1}, Case{kPointwise, 40}, Case{kLayered, 1}, Case{kLayered, 40}}) {
+        const laztest::LazSample laz(DataPath(c.sample.laz));
+        const std::uint64_t real = laz.Points() * c.copies;
+        for (const std::uint64_t announced : {real - 1, real + 1, real / 2, real / 1000}) {
+            std::string bytes = c.copies == 1 ? laz.File() : laz.Repeated(c.copies, false, kStep);
+            if (laz.CountAt() == 247)
+                laztest::Set<std::uint64_t>(bytes, 247, announced);
+            else
+                laztest::Set<std::uint32_t>(bytes, 107, static_cast<std::uint32_t>(announced));
+            const std::string what = std::string(c.sample.laz) + " × " + std::to_string(c.copies) + ", header count "
+                                     + std::to_string(announced);
+            const Twins twins(c.sample, c.copies, bytes);
+            EXPECT_FALSE(twins.imported.whole) << what;
+            EXPECT_EQ(twins.imported.error, 3) << what;
+            const std::string told = announced < real ? "damaged: its header gives " + std::to_string(announced)
+                                                            + " points, it holds " + std::to_string(real)
+                                                      : "damaged: holds " + std::to_string(real) + " of "
+                                                            + std::to_string(announced) + " points";
+            EXPECT_NE(twins.imported.log.find(told), std::string::npos) << what << ": " << twins.imported.log;
+            ASSERT_NE(twins.imported.cloud, nullptr) << what;
+            ASSERT_EQ(twins.imported.cloud->Size(), real) << what;
+            ExpectPointsOf(*twins.imported.cloud, *twins.las, 0, real, what);
+        }
     }
 }
 
@@ -530,11 +543,11 @@ TEST(KaLazImport, DamageInAChunkCostsThatChunkOnly)
         const char* logged;
     };
     const Case cases[] = {
-        {"a coded byte a third into chunk 2", {size + size / 3}, {1}, "(chunk 2 of 4 is damaged)"},
-        {"the return numbers of chunk 3's first point", {2 * size + 14}, {2}, "(chunk 3 of 4 is damaged)"},
-        {"coded bytes in chunks 2 and 3", {size + 100, 2 * size + 2000}, {1, 2}, "(chunks 2 and 3 of 4 are damaged)"},
-        {"a coded byte of chunk 1", {size / 2}, {0}, "(chunk 1 of 4 is damaged)"},
-        {"a coded byte of chunk 4", {3 * size + size / 2}, {3}, "(chunk 4 of 4 is damaged)"},
+        {"a coded byte a third into chunk 2", {size + size / 3}, {1}, "(chunk 2 of 4 is damaged, 1065 points lost)"},
+        {"the return numbers of chunk 3's first point", {2 * size + 14}, {2}, "(chunk 3 of 4 is damaged, 1065 points lost)"},
+        {"coded bytes in chunks 2 and 3", {size + 100, 2 * size + 2000}, {1, 2}, "(chunks 2 and 3 of 4 are damaged, 2130 points lost)"},
+        {"a coded byte of chunk 1", {size / 2}, {0}, "(chunk 1 of 4 is damaged, 1065 points lost)"},
+        {"a coded byte of chunk 4", {3 * size + size / 2}, {3}, "(chunk 4 of 4 is damaged, 1065 points lost)"},
     };
     for (const Case& c : cases) {
         std::string bytes = laz.Repeated(4, false, kStep);
