@@ -397,5 +397,7 @@ std::uint64_t KaLazLayout::Room() const
     for (const Chunk& chunk : m_chunks)
         room += chunk.counted > 0 ? std::min(chunk.counted, chunk.bytes * kMaxCodedPointsPerByte)
                                   : std::min(chunk.points, chunk.bytes / kRoomBytesPerPoint);
-    return room;
+    // No more than the header's count: where it is short the array grows, where the counts are damaged no room
+    // is made for them.
+    return std::min(room, m_header ? m_header->pointCount : 0);
 }

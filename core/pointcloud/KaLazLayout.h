@@ -65,7 +65,7 @@ public:
     // What was found damaged while planning (the first thing), empty when nothing.
     const std::string& Damage() const { return m_damage; }
     // The room to make: the points the planned chunks hold as their structure tells, where their bytes can hold
-    // them; for chunks whose count is not known, a point for every few bytes.
+    // them; for chunks whose count is not known, a point for every few bytes; no more than the header's count.
     std::uint64_t Room() const;
     // The number of points the chunks hold, as the header's count and the chunk size tell for the file's last
     // chunk of a fixed size, is known.

@@ -263,8 +263,10 @@ bool KaLazPointReader::Seek(KaScanPointArray& points, KaLasPointDecoder& decoder
         if (outcomes[i].kept || chunk.vouch == KaLazLayout::Vouch::Bytes || chunk.vouch == KaLazLayout::Vouch::Layers
             || !(last || sizeDamaged) || (chunk.vouch == KaLazLayout::Vouch::Seek && !sizeDamaged))
             continue;
+        // With a damaged chunk size each chunk is decoded until its bytes end; looking for the count of every
+        // chunk would take a decoder for each count tried.
         KaLazLayout::Chunk task = chunk;
-        task.vouch = KaLazLayout::Vouch::Seek;
+        task.vouch = sizeDamaged ? KaLazLayout::Vouch::Bytes : KaLazLayout::Vouch::Seek;
         task.counted = 0;
         task.counts.clear();
         task.points = sizeDamaged ? KaLazLayout::MostPoints(chunk.bytes) : size;
