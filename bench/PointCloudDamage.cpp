@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -225,6 +226,34 @@ int main(int argc, char** argv)
             }
         };
     };
+    const auto headerCount = [](std::int64_t change, std::uint64_t divisor) {
+        return [change, divisor](std::string& b, const Source& s) {
+            const std::uint64_t count = s.sample.Points() * s.copies / divisor + static_cast<std::uint64_t>(change);
+            if (s.sample.CountAt() == 247)
+                laztest::Set<std::uint64_t>(b, 247, count);
+            else
+                laztest::Set<std::uint32_t>(b, 107, static_cast<std::uint32_t>(count));
+        };
+    };
+    const auto chunkSize = [](std::int32_t change) {
+        return [change](std::string& b, const Source& s) {
+            const std::size_t at = s.sample.ChunkSizeAt();
+            laztest::Set<std::uint32_t>(b, at, laztest::Get<std::uint32_t>(b, at) + static_cast<std::uint32_t>(change));
+        };
+    };
+    // Chunks of varying size whose table is gone, a header count of 2^40, every chunk claiming perByte points a
+    // byte of it.
+    const auto copc = [](std::uint32_t perByte) {
+        return [perByte](std::string& b, const Source& s) {
+            laztest::Set<std::uint32_t>(b, s.sample.ChunkSizeAt(), 0xFFFFFFFFu);
+            laztest::Set<std::int64_t>(b, s.sample.PointOffset(), -1);
+            b.resize(TableAt(s));
+            laztest::Set<std::uint64_t>(b, 247, std::uint64_t{1} << 40);
+            for (std::size_t k = 0; k < s.copies; ++k)
+                laztest::Set<std::uint32_t>(b, FirstChunk(s) + k * s.sample.Chunk().size() + s.sample.RecordLength(),
+                                            static_cast<std::uint32_t>(s.sample.Chunk().size() * perByte));
+        };
+    };
     const std::vector<Damage> damages = {
         {"none", [](std::string&, const Source&) {}},
         {"cut at 50 %", cut(50)},
@@ -237,7 +266,7 @@ int main(int argc, char** argv)
              else
                  laztest::Set<std::uint32_t>(b, 107, static_cast<std::uint32_t>(s.sample.Points() * s.copies * 1000));
          }},
-        {"count / 1000 (the reader stops early)",
+        {"count / 1000",
          [](std::string& b, const Source& s) {
              if (s.sample.CountAt() == 247)
                  laztest::Set<std::uint64_t>(b, 247, s.sample.Points() * s.copies / 1000);
@@ -300,6 +329,65 @@ int main(int argc, char** argv)
              const std::size_t at = s.sample.ChunkSizeAt();
              laztest::Set<std::uint32_t>(b, at, laztest::Get<std::uint32_t>(b, at) / 2);
          }},
+        {"header count one short", headerCount(-1, 1)},
+        {"header count one over", headerCount(1, 1)},
+        {"header count halved", headerCount(0, 2)},
+        {"header: scale x not a number", [](std::string& b, const Source&) { laztest::Set<double>(b, 131, std::nan("")); }},
+        {"header: offset x infinite", [](std::string& b, const Source&) { laztest::Set<double>(b, 155, HUGE_VAL); }},
+        {"header: scale x 0", [](std::string& b, const Source&) { laztest::Set<double>(b, 131, 0.0); }},
+        {"chunk table offset beyond the file",
+         [](std::string& b, const Source& s) { laztest::Set<std::int64_t>(b, s.sample.PointOffset(), static_cast<std::int64_t>(b.size()) * 1000); }},
+        {"chunk table offset negative",
+         [](std::string& b, const Source& s) { laztest::Set<std::int64_t>(b, s.sample.PointOffset(), -5); }},
+        {"chunk table offset -1, no table at the end (writer stopped)",
+         [](std::string& b, const Source& s) {
+             laztest::Set<std::int64_t>(b, s.sample.PointOffset(), -1);
+             b.resize(TableAt(s));
+         }},
+        {"chunk table offset inside the point data",
+         [](std::string& b, const Source& s) {
+             laztest::Set<std::int64_t>(b, s.sample.PointOffset(), static_cast<std::int64_t>((FirstChunk(s) + TableAt(s)) / 2));
+         }},
+        {"chunk table: entry 2 of 0 points (chunks of varying size)",
+         [](std::string& b, const Source& s) {
+             std::vector<std::string> chunks;
+             std::vector<std::uint32_t> points(s.copies, static_cast<std::uint32_t>(s.sample.Points()));
+             for (std::size_t i = 0; i < s.copies; ++i)
+                 chunks.push_back(s.sample.Shifted(static_cast<std::int32_t>(i) * kStep));
+             points[1] = 0;
+             const double maxX = laztest::Get<double>(b, 179);
+             b = s.sample.Assemble(chunks, true, {}, points);
+             laztest::Set<std::uint64_t>(b, s.sample.CountAt(), s.sample.Points() * s.copies);
+             if (s.sample.CountAt() == 107)
+                 laztest::Set<std::uint32_t>(b, 107, static_cast<std::uint32_t>(s.sample.Points() * s.copies));
+             laztest::Set<double>(b, 179, maxX);
+         },
+         true},
+        {"chunk size - 1", chunkSize(-1)},
+        {"chunk size + 1", chunkSize(1)},
+        {"chunk size × 0.8", [](std::string& b, const Source& s) {
+             const std::size_t at = s.sample.ChunkSizeAt();
+             laztest::Set<std::uint32_t>(b, at, laztest::Get<std::uint32_t>(b, at) * 4 / 5);
+         }},
+        {"chunks 3, 7 and 10 damaged",
+         [](std::string& b, const Source& s) {
+             for (const std::size_t k : {2, 6, 9})
+                 Flip(b, FirstChunk(s) + k * s.sample.Chunk().size() + s.sample.Chunk().size() / 3, 0x5A);
+         },
+         true},
+        {"layer byte flipped in chunk 2",
+         [](std::string& b, const Source& s) { Flip(b, FirstChunk(s) + s.sample.Chunk().size() + s.sample.Chunk().size() / 2, 0x10); },
+         true, true},
+        {"one chunk claims 50 times its points, header and chunk size to match",
+         [](std::string& b, const Source& s) {
+             const std::uint32_t claim = static_cast<std::uint32_t>(s.sample.Points() * 50);
+             laztest::Set<std::uint32_t>(b, FirstChunk(s) + s.sample.RecordLength(), claim);
+             laztest::Set<std::uint32_t>(b, s.sample.ChunkSizeAt(), claim);
+             laztest::Set<std::uint64_t>(b, s.sample.CountAt(), claim);
+         },
+         false, true},
+        {"COPC-like: chunks of varying size, no table, count 2^40, 1000 points a byte claimed", copc(1000), false, true},
+        {"COPC-like: chunks of varying size, no table, count 2^40, 10 points a byte claimed", copc(10), false, true},
         {"no points (count 0, empty chunk table)",
          [](std::string& b, const Source& s) { b = s.sample.Assemble({}, false); }},
     };
@@ -319,8 +407,11 @@ int main(int argc, char** argv)
         {"simple.laz", "simple.las", 110, false},     {"1_4_w_evlr.laz", "1_4_w_evlr.las", 400, true},
         {"simple.laz", "simple.las", 1900, true},     {"simple.laz", "simple.las", 3700, true},
     };
-    const std::vector<std::string> largeDamages = {"none", "count × 1000", "count / 1000 (the reader stops early)",
-                                                   "chunk table left out",
+    const std::vector<std::string> largeDamages = {"none", "count × 1000", "count / 1000",
+                                                   "chunk table left out", "header count one short",
+                                                   "chunk table offset -1, no table at the end (writer stopped)",
+                                                   "COPC-like: chunks of varying size, no table, count 2^40, 1000 points a byte claimed",
+                                                   "COPC-like: chunks of varying size, no table, count 2^40, 10 points a byte claimed",
                                                    "chunk headers: 1000 points a byte", "chunk size × 1000"};
     for (const auto& file : files) {
         Source source{file.name, laztest::LazSample(data + "/" + file.name), {}, file.copies};

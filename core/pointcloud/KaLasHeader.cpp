@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace las_header {
@@ -34,6 +35,17 @@ T At(const unsigned char* bytes, std::size_t offset)
 std::string Text(const char* what, long long value)
 {
     return std::string(what) + " " + std::to_string(value);
+}
+
+std::string Number(double value)
+{
+    if (std::isnan(value))
+        return "not a number";
+    if (std::isinf(value))
+        return value > 0 ? "infinite" : "minus infinite";
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 } // namespace
@@ -77,6 +89,15 @@ std::string KaLasHeader::Parse(const unsigned char* bytes, std::size_t size, std
         offset[k] = At<double>(bytes, kScaleAt + 24 + 8 * k);
         max[k] = At<double>(bytes, kBoundsAt + 16 * k);
         min[k] = At<double>(bytes, kBoundsAt + 16 * k + 8);
+    }
+    // Coordinates are X · scale + offset: a scale or an offset that is not a finite number, or a scale of 0,
+    // gives none.
+    static const char* const kAxes[3] = {"x", "y", "z"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!std::isfinite(scale[k]) || scale[k] == 0)
+            return "damaged: its header's scale in " + std::string(kAxes[k]) + " is " + Number(scale[k]);
+        if (!std::isfinite(offset[k]))
+            return "damaged: its header's offset in " + std::string(kAxes[k]) + " is " + Number(offset[k]);
     }
     if (versionMinor >= 3 && headerSize >= kSize13 && size >= kSize13)
         waveformStart = At<std::uint64_t>(bytes, 227);

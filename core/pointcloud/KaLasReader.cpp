@@ -126,6 +126,7 @@ KaLazDecoderProcess::Job KaLasReader::DecoderJob()
         job.countBytes = 4;
     }
     job.recordLength = m_header.recordLength;
+    job.layers = m_vlr.layered ? static_cast<std::uint32_t>(m_vlr.layers) : 0;
     job.chunkSizeAt = static_cast<std::uint32_t>(m_vlr.chunkSizeAt - m_vlr.recordAt + m_header.headerSize);
     return job;
 }
@@ -252,11 +253,21 @@ bool KaLasReader::ReadLaz(KaPointCloud& cloud)
         m_error = m_laz->Error();
         return false;
     }
+    std::string damage = m_layout.Damage();
+    if (!m_laz->Damage().empty())
+        damage += (damage.empty() ? "" : "; ") + m_laz->Damage();
     if (read < m_header.pointCount) {
-        std::string damage = m_layout.Damage();
-        if (!m_laz->Damage().empty())
-            damage += (damage.empty() ? "" : "; ") + m_laz->Damage();
         m_error = Shortfall(read, damage);
+        return false;
+    }
+    // The header's count is a claim: more points than it gives are kept and told.
+    if (read > m_header.pointCount) {
+        m_error = "damaged: its header gives " + Count(m_header.pointCount) + " points, it holds " + Count(read)
+                  + (damage.empty() ? std::string() : " (" + damage + ")");
+        return false;
+    }
+    if (!m_laz->Damage().empty()) {
+        m_error = "damaged: " + m_laz->Damage();
         return false;
     }
     return true;

@@ -4,11 +4,17 @@
 // Usage: node KaLazDecoder.js <folder holding the npm package laz-perf> <LAZ file>; the job on standard input.
 // KAVEMO_LAZ_WORKERS, when set to a positive number, gives the number of worker threads.
 //
-// Job (little-endian): "KLJ3", record length, offset of the chunk size within the prefix, offset of the point
-// count within the prefix, bytes of the point count (4 or 8), prefix length (all u32), the prefix (the file's
-// header and LASzip record), the number of tasks (u32), then per task: offset and bytes of its compressed
-// points in the file, points to decode (u64 each), points per chunk within it (u32), the length of its chunk
-// table (u32) and that table.
+// Job (little-endian): "KLJ4", record length, offset of the chunk size within the prefix, offset of the point
+// count within the prefix, bytes of the point count (4 or 8), layers of a layered chunk (0: chunks coded point
+// by point), prefix length (all u32), the prefix (the file's header and LASzip record), the number of tasks
+// (u32), then per task: offset and bytes of its compressed points in the file, points to decode (u64 each),
+// points per chunk within it, its mode, the length of its chunk table (u32 each) and that table.
+// Modes: 0 the task is decoded until its points or its bytes end; 1 checked (below); 2 one chunk coded point by
+// point whose number of points is not known, at most the task's points: decoded until its bytes end, then the
+// count at which it ends exactly where its bytes end is looked for, and only that many points are kept;
+// 3 one layered chunk: decoded twice, each layer followed by other filler bytes, and kept up to the first point
+// that differs, since no point that the layer's bytes hold depends on what follows them; no more than its points
+// per chunk are kept.
 // Every task is decoded as a small LAZ file of its own (the prefix, a chunk table naming its chunks, its bytes),
 // so the decoder never reads beyond the task's bytes: where they end before its points, the task ends short.
 // A task with a chunk table of its own is checked: the table names its chunks and then a chunk of one point
@@ -29,12 +35,20 @@ const os = require('os');
 const path = require('path');
 const { Worker, isMainThread, parentPort, workerData } = require('worker_threads');
 
-const kJobTag = 'KLJ3';
+const kJobTag = 'KLJ4';
 const kOutputTag = 'KLZ3';
 const kRecords = 1;
 const kWhole = 2;
 const kShort = 3;
 const kMisfit = 4;
+const kChecked = 1;
+const kSeek = 2;
+const kLayers = 3;
+// Counts tried below the points a chunk of unknown count decoded before its bytes ended.
+const kSeekTries = 4;
+// Filler bytes after each layer, and their two values.
+const kFiller = 64;
+const kFillers = [0x00, 0xFF];
 // Points a worker sends on at a time.
 const kBatchPoints = 65536;
 // Points a worker is handed at least at a time (several small tasks together), and groups it holds at most.
@@ -86,32 +100,34 @@ function sentinel(length) {
 }
 
 function readJob(bytes) {
-    if (bytes.length < 24 || bytes.toString('latin1', 0, 4) !== kJobTag)
+    if (bytes.length < 28 || bytes.toString('latin1', 0, 4) !== kJobTag)
         throw new Error('the job is not readable');
     const job = {
         recordLength: bytes.readUInt32LE(4),
         chunkSizeAt: bytes.readUInt32LE(8),
         countAt: bytes.readUInt32LE(12),
         countBytes: bytes.readUInt32LE(16),
+        layers: bytes.readUInt32LE(20),
     };
-    const prefixLength = bytes.readUInt32LE(20);
-    let at = 24;
+    const prefixLength = bytes.readUInt32LE(24);
+    let at = 28;
     job.prefix = bytes.subarray(at, at + prefixLength);
     at += prefixLength;
     const count = bytes.readUInt32LE(at);
     at += 4;
     job.tasks = [];
     for (let i = 0; i < count; ++i) {
-        const tableLength = bytes.readUInt32LE(at + 28);
+        const tableLength = bytes.readUInt32LE(at + 32);
         job.tasks.push({
             index: i,
             offset: Number(bytes.readBigUInt64LE(at)),
             bytes: Number(bytes.readBigUInt64LE(at + 8)),
             points: Number(bytes.readBigUInt64LE(at + 16)),
             pointsPerChunk: bytes.readUInt32LE(at + 24),
-            table: bytes.subarray(at + 32, at + 32 + tableLength),
+            mode: bytes.readUInt32LE(at + 28),
+            table: bytes.subarray(at + 36, at + 36 + tableLength),
         });
-        at += 32 + tableLength;
+        at += 36 + tableLength;
     }
     if (at !== bytes.length)
         throw new Error('the job is not readable');
@@ -265,7 +281,7 @@ async function createDecoder(lazPerf, wasm) {
 // The points to decode and the chunks they lie in. A checked task decodes its points and then the one point
 // appended; another task no more chunks than its bytes can begin, nor points than those chunks hold.
 function taskPoints(task, length) {
-    if (task.table.length > 0)
+    if (task.mode === kChecked)
         return { chunks: 0, points: task.points };
     const maxChunks = Math.floor(task.bytes / length) + 1;
     const chunks = Math.min(Math.ceil(task.points / task.pointsPerChunk), maxChunks);
@@ -274,41 +290,81 @@ function taskPoints(task, length) {
 
 // The task as a LAZ file in the decoder's memory: the prefix, the chunk table (the task's own, or one of only
 // its two leading words and zeros, for chunks of a fixed size: laz-perf takes the chunks' byte counts from it
-// but does not use them), the offset of that table, and the task's bytes read from the file; for a checked task
-// then the point that closes it. Returns its address and size, or 0 when memory runs out.
-function loadTask(decoder, job, fd, task, chunks, points) {
-    const checked = task.table.length > 0;
-    const table = checked ? task.table : Buffer.alloc(16 + 8 * chunks);
+// but does not use them), the offset of that table, and the body (the task's bytes); then the tail, if any.
+// A checked task is closed by the sentinel point. Returns its address and size, or 0 when memory runs out.
+function loadFile(decoder, job, body, { table, chunks, chunkSize, count, tail }) {
+    const checked = table !== null;
+    table = checked ? table : Buffer.alloc(16 + 8 * chunks);
     const head = Buffer.alloc(job.prefix.length + table.length + kTableOffsetBytes);
     head.set(job.prefix, 0);
     head.set(table, job.prefix.length);
     const pointOffset = job.prefix.length + table.length;
     head.writeUInt32LE(pointOffset, kPointOffsetAt);
-    const count = checked ? points + 1 : points;
     if (job.countBytes === 8)
         head.writeBigUInt64LE(BigInt(count), job.countAt);
     else
         head.writeUInt32LE(count, job.countAt);
-    head.writeUInt32LE(checked ? kVariableChunks : Math.min(task.pointsPerChunk, points), job.chunkSizeAt);
+    head.writeUInt32LE(checked ? kVariableChunks : chunkSize, job.chunkSizeAt);
     if (!checked)
         head.writeUInt32LE(chunks, job.prefix.length + 4);
     head.writeBigInt64LE(BigInt(job.prefix.length), pointOffset);
-    const tail = checked ? sentinel(job.recordLength) : Buffer.alloc(0);
-    const size = head.length + task.bytes + tail.length;
+    const size = head.length + body.length + tail.length;
     const address = decoder._malloc(size);
     if (!address)
         return { address: 0, size };
     decoder.HEAPU8.set(head, address);
+    decoder.HEAPU8.set(body, address + head.length);
+    decoder.HEAPU8.set(tail, address + head.length + body.length);
+    return { address, size };
+}
+
+// The task's bytes from the file.
+function readBody(fd, task) {
+    const body = Buffer.alloc(task.bytes);
     let done = 0;
     while (done < task.bytes) {
-        const got = fs.readSync(fd, decoder.HEAPU8, address + head.length + done, task.bytes - done,
-                                task.offset + done);
+        const got = fs.readSync(fd, body, done, task.bytes - done, task.offset + done);
         if (got <= 0)
             throw new Error(`the file ends before byte ${task.offset + task.bytes}`);
         done += got;
     }
-    decoder.HEAPU8.set(tail, address + head.length + task.bytes);
-    return { address, size };
+    return body;
+}
+
+// A layered chunk with filler bytes of one value after each of its layers that holds bytes, their byte counts
+// grown to match. Its head: the raw first point, the number of points, the byte count of every layer.
+function withFiller(chunk, length, layers, value) {
+    const head = length + 4 + 4 * layers;
+    let total = head;
+    const sizes = [];
+    for (let i = 0; i < layers; ++i) {
+        const size = chunk.readUInt32LE(length + 4 + 4 * i);
+        sizes.push(size);
+        total += size + (size > 0 ? kFiller : 0);
+    }
+    if (chunk.length < head || total - head - kFiller * sizes.filter((n) => n > 0).length !== chunk.length - head)
+        return null;
+    const out = Buffer.alloc(total, value);
+    chunk.copy(out, 0, 0, head);
+    let from = head;
+    let to = head;
+    for (let i = 0; i < layers; ++i) {
+        if (sizes[i] === 0)
+            continue;
+        out.writeUInt32LE(sizes[i] + kFiller, length + 4 + 4 * i);
+        chunk.copy(out, to, from, from + sizes[i]);
+        from += sizes[i];
+        to += sizes[i] + kFiller;
+    }
+    return out;
+}
+
+function samePoint(heap, a, b, length) {
+    for (let i = 0; i < length; ++i) {
+        if (heap[a + i] !== heap[b + i])
+            return false;
+    }
+    return true;
 }
 
 async function work() {
@@ -316,7 +372,8 @@ async function work() {
     const lazPerf = require(path.join(modules, 'laz-perf'));
     const fd = fs.openSync(file, 'r');
     const length = job.recordLength;
-    const closing = sentinel(length).subarray(0, length);
+    const closing = sentinel(length);
+    const closingPoint = closing.subarray(0, length);
     const headAllowance = kHeadBatches * kBatchPoints * length;
     let decoder = null;
     let busy = Promise.resolve();
@@ -336,24 +393,23 @@ async function work() {
         Atomics.add(state, kOwn + id, bytes);
     };
 
-    const run = async (task) => {
-        if (!decoder)
-            decoder = await createDecoder(lazPerf, wasm);
-        const { chunks, points } = taskPoints(task, length);
-        if (points === 0) {
-            parentPort.postMessage({ task: task.index, kind: kWhole, points: 0 });
-            return;
-        }
-        const input = loadTask(decoder, job, fd, task, chunks, points);
-        // Room for a batch and for the point that closes a checked task.
-        const batch = input.address ? decoder._malloc((Math.min(kBatchPoints, points) + 1) * length) : 0;
+    // Decodes points of the files loaded (the first into the batch, the others to compare with it) and sends
+    // them on in batches, until the points are done, a file's bytes end (laz-perf throws) or, with more than one
+    // file, the files give different points. Returns the points sent and whether all were decoded.
+    const decode = (task, files, points, onEnd) => {
+        const batch = decoder._malloc((Math.min(kBatchPoints, points) + 2) * length);
         if (!batch)
-            throw new Error(`no memory for a task of ${input.size} bytes`);
-        const reader = new decoder.LASZip();
+            throw new Error(`no memory for a task of ${files[0].size} bytes`);
+        const probe = batch + (Math.min(kBatchPoints, points) + 1) * length;
+        const readers = files.map(() => new decoder.LASZip());
         let decoded = 0;
-        let kind = kShort;
-        let threw = false;
         let filled = 0;
+        let whole = false;
+        let threw = false;
+        let differ = false;
+        // The last point that compared equal was left out already.
+        let held = false;
+        let endResult;
         const send = () => {
             if (filled === 0)
                 return;
@@ -365,36 +421,133 @@ async function work() {
             filled = 0;
         };
         try {
-            reader.open(input.address, input.size);
-            while (decoded + filled < points) {
-                reader.getPoint(batch + filled * length);
+            files.forEach((input, i) => readers[i].open(input.address, input.size));
+            decoding: while (decoded + filled < points) {
+                const slot = batch + filled * length;
+                readers[0].getPoint(slot);
+                for (let i = 1; i < readers.length; ++i) {
+                    readers[i].getPoint(probe);
+                    if (!samePoint(decoder.HEAPU8, slot, probe, length)) {
+                        differ = true;
+                        // The point before may already come from the filler (see the layered mode).
+                        if (filled > 0) {
+                            --filled;
+                            held = true;
+                        }
+                        break decoding;
+                    }
+                }
                 if (++filled === kBatchPoints)
                     send();
             }
-            if (task.table.length > 0) {
-                kind = kMisfit;
-                const probe = batch + filled * length;
-                reader.getPoint(probe);
-                if (closing.equals(decoder.HEAPU8.subarray(probe, probe + length)))
-                    kind = kWhole;
-            } else {
-                kind = kWhole;
-            }
+            whole = decoded + filled === points;
+            if (whole && onEnd)
+                endResult = onEnd(readers[0], batch + filled * length);
         } catch (e) {
-            // Thrown by laz-perf when the task's bytes end: the points decoded before are whole.
+            // Thrown by laz-perf when the bytes end: the points decoded before are whole.
             threw = true;
-            if (kind !== kMisfit)
-                kind = kShort;
         }
         send();
         if (threw) {
             decoder = null;
         } else {
-            reader.delete();
+            for (const reader of readers)
+                reader.delete();
             decoder._free(batch);
-            decoder._free(input.address);
+            for (const input of files)
+                decoder._free(input.address);
         }
-        parentPort.postMessage({ task: task.index, kind, points: decoded });
+        return { decoded, whole, endResult, differ: differ || (threw && files.length > 1), held };
+    };
+
+    const load = (body, layout) => {
+        const input = loadFile(decoder, job, body, layout);
+        if (!input.address)
+            throw new Error(`no memory for a task of ${input.size} bytes`);
+        return input;
+    };
+
+    // Whether the chunk of one point count ends exactly where its bytes end: the sentinel point appended after
+    // them comes out as written.
+    const endsAt = async (body, count) => {
+        if (!decoder)
+            decoder = await createDecoder(lazPerf, wasm);
+        const input = load(body, { table: null, chunks: 2, chunkSize: count, count: count + 1, tail: closing });
+        const reader = new decoder.LASZip();
+        const point = decoder._malloc(length);
+        let fits = false;
+        try {
+            reader.open(input.address, input.size);
+            for (let i = 0; i <= count; ++i)
+                reader.getPoint(point);
+            fits = closingPoint.equals(decoder.HEAPU8.subarray(point, point + length));
+        } catch (e) {
+            decoder = null;
+            return false;
+        }
+        reader.delete();
+        decoder._free(point);
+        decoder._free(input.address);
+        return fits;
+    };
+
+    const run = async (task) => {
+        if (!decoder)
+            decoder = await createDecoder(lazPerf, wasm);
+        const message = (kind, points) => parentPort.postMessage({ task: task.index, kind, points });
+        if (task.mode === kLayers) {
+            const body = readBody(fd, task);
+            const filled = kFillers.map((value) => withFiller(body, length, job.layers, value));
+            if (filled.includes(null) || task.points === 0) {
+                message(kShort, 0);
+                return;
+            }
+            const layout = { table: null, chunks: 1, chunkSize: task.points, count: task.points, tail: Buffer.alloc(0) };
+            const files = filled.map((chunk) => load(chunk, layout));
+            // The point before the first that differs may already come from the filler: the coder's bytes take
+            // a point or so to reach its decisions. It is left out as well. No more than pointsPerChunk are kept.
+            const { decoded, differ, held } = decode(task, files, task.points);
+            const kept = Math.min(task.pointsPerChunk, differ && !held ? Math.max(decoded - 1, 0) : decoded);
+            message(kept === task.pointsPerChunk ? kWhole : kShort, kept);
+            return;
+        }
+        if (task.mode === kSeek) {
+            const body = readBody(fd, task);
+            const layout = { table: null, chunks: 1, chunkSize: task.points, count: task.points, tail: Buffer.alloc(0) };
+            const { decoded } = decode(task, [load(body, layout)], task.points);
+            // The counts at which the chunk ends where its bytes end, from the most decoded down: the least of
+            // the first run of them, since a point decoded from the bytes the coder leaves at its end may follow.
+            let found = 0;
+            for (let count = decoded; count > 0 && count > decoded - kSeekTries; --count) {
+                if (await endsAt(body, count))
+                    found = count;
+                else if (found > 0)
+                    break;
+            }
+            message(found > 0 ? kWhole : kMisfit, found);
+            return;
+        }
+        const checked = task.mode === kChecked;
+        const { chunks, points } = taskPoints(task, length);
+        if (points === 0) {
+            message(kWhole, 0);
+            return;
+        }
+        const body = readBody(fd, task);
+        const input = load(body, {
+            table: checked ? task.table : null,
+            chunks,
+            chunkSize: Math.min(task.pointsPerChunk, points),
+            count: checked ? points + 1 : points,
+            tail: checked ? closing : Buffer.alloc(0),
+        });
+        // A checked task: the point after its points must be the sentinel.
+        const onEnd = checked ? (reader, probe) => {
+            reader.getPoint(probe);
+            return closingPoint.equals(decoder.HEAPU8.subarray(probe, probe + length));
+        } : null;
+        const { decoded, whole, endResult } = decode(task, [input], points, onEnd);
+        message(checked ? (whole ? (endResult ? kWhole : kMisfit) : kShort) : whole ? kWhole : kShort, decoded);
     };
 
     parentPort.on('message', (group) => {

@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t kMaxMessages = 16 * 1024;
 constexpr int kPipeSize = 1 << 20;
 constexpr std::size_t kReadPiece = 1 << 20;
-constexpr char kJobTag[4] = {'K', 'L', 'J', '3'};
+constexpr char kJobTag[4] = {'K', 'L', 'J', '4'};
 constexpr char kOutputTag[4] = {'K', 'L', 'Z', '3'};
 constexpr std::size_t kPreambleSize = 8;
 constexpr std::size_t kFrameSize = 12;
@@ -71,6 +71,7 @@ std::string JobBytes(const KaLazDecoderProcess::Job& job)
     Put(bytes, job.chunkSizeAt);
     Put(bytes, job.countAt);
     Put(bytes, job.countBytes);
+    Put(bytes, job.layers);
     Put(bytes, static_cast<std::uint32_t>(job.prefix.size()));
     bytes += job.prefix;
     Put(bytes, static_cast<std::uint32_t>(job.tasks.size()));
@@ -79,6 +80,7 @@ std::string JobBytes(const KaLazDecoderProcess::Job& job)
         Put(bytes, task.bytes);
         Put(bytes, task.points);
         Put(bytes, task.pointsPerChunk);
+        Put(bytes, static_cast<std::uint32_t>(task.mode));
         Put(bytes, static_cast<std::uint32_t>(task.table.size()));
         bytes += task.table;
     }

@@ -21,6 +21,19 @@ public:
         Failed,
     };
 
+    enum class Mode : std::uint32_t {
+        // Decoded until its points or its bytes end.
+        Plain = 0,
+        // Checked by its chunk table (table).
+        Checked = 1,
+        // One chunk coded point by point whose number of points (at most points) is not known: ends Whole with
+        // the count at which the chunk ends exactly where its bytes end, the records beyond it to be dropped, or
+        // Misfit when there is none.
+        Seek = 2,
+        // One layered chunk: decoded until its points are done or one of its layers' bytes ends (Short).
+        Layers = 3,
+    };
+
     // A stretch of compressed points: one chunk, or chunks of pointsPerChunk points one after the other.
     struct Task {
         std::uint64_t offset = 0;
@@ -28,6 +41,7 @@ public:
         // Points to decode, unless the bytes end before.
         std::uint64_t points = 0;
         std::uint32_t pointsPerChunk = 0;
+        Mode mode = Mode::Plain;
         // Empty, or the chunk table (KaLazChunkTableEncoder) of a checked task: its chunks with their points,
         // then a chunk of one point, which the decoder appends after the task's bytes.
         std::string table;
@@ -41,6 +55,8 @@ public:
         std::uint32_t chunkSizeAt = 0;
         std::uint32_t countAt = 0;
         std::uint32_t countBytes = 4;
+        // Layers of a layered chunk; 0 where the points are coded one by one.
+        std::uint32_t layers = 0;
         std::vector<Task> tasks;
     };
 

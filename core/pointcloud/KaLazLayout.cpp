@@ -17,9 +17,14 @@ constexpr std::uint64_t kMaxEntryBytes = 16;
 constexpr std::uint64_t kTableHeaderBytes = 8;
 // The decoder takes a chunk's number of points as a 32-bit value.
 constexpr std::uint64_t kMaxChunkPoints = 0xFFFFFFFEu;
-// A layered chunk that claims more points than this per byte is damaged: no real data compress so far, and
-// decoding made-up points from its layers would take long.
+// A chunk holds at most this many points per byte: no real data compress so far (layered, or coded point by
+// point).
 constexpr std::uint64_t kMaxPointsPerByte = 1024;
+constexpr std::uint64_t kMaxCodedPointsPerByte = 64;
+// Room is made ahead for a point every this many bytes of a chunk whose count is not known.
+constexpr std::uint64_t kRoomBytesPerPoint = 4;
+// Points decoded beyond a layered chunk's larger count where its counts differ.
+constexpr std::uint64_t kProbePoints = 2;
 // Compressed points take at most this many times the bytes of their records (with a record for each chunk's
 // start): a chunk table further away than that is not where the point data end.
 constexpr std::uint64_t kMaxExpansion = 2;
@@ -50,8 +55,7 @@ void KaLazLayout::Note(const std::string& damage)
 void KaLazLayout::Add(const Chunk& chunk)
 {
     m_chunks.push_back(chunk);
-    if (chunk.vouch != Vouch::Bytes)
-        m_remaining -= std::min(m_remaining, chunk.points);
+    m_remaining -= std::min(m_remaining, chunk.counted);
 }
 
 void KaLazLayout::Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint64_t fileSize, const ReadAt& read)
@@ -63,6 +67,7 @@ void KaLazLayout::Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint
     m_chunks.clear();
     m_chunkCount = 0;
     m_damage.clear();
+    m_lastCounted = true;
     m_table = KaLazChunkTable();
     m_remaining = header.pointCount;
     m_firstChunk = std::uint64_t{header.pointOffset} + kTableOffsetSize;
@@ -77,10 +82,16 @@ void KaLazLayout::Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint
     }
     std::int64_t tableAt = KaFromLittleEndian<std::int64_t>(at);
     std::uint64_t end = fileSize;
+    // The file's last bytes are the table's offset where they point into the file before them; else they are
+    // point data (the writer stopped before it wrote the table).
     if (tableAt == kTableOffsetAtEnd && fileSize >= m_firstChunk + kTableOffsetSize) {
         at = read(fileSize - kTableOffsetSize, kTableOffsetSize, buffer);
         tableAt = at ? KaFromLittleEndian<std::int64_t>(at) : kTableOffsetAtEnd;
-        end -= kTableOffsetSize;
+        if (tableAt >= static_cast<std::int64_t>(m_firstChunk)
+            && static_cast<std::uint64_t>(tableAt) < fileSize - kTableOffsetSize)
+            end -= kTableOffsetSize;
+        else
+            tableAt = 0;
     }
     if (header.evlrStart > m_firstChunk)
         end = std::min(end, header.evlrStart);
@@ -112,11 +123,13 @@ void KaLazLayout::Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint
             m_dataEnd = m_claimedEnd;
     }
 
+    // Without a table the chunks are decoded one after the other from the start of the point data, where the
+    // point data follow the records; a damaged table offset may mean a damaged point data offset otherwise.
     if (vlr.layered)
         Layers();
     else if (!m_table.Entries().empty())
         FromTable();
-    else if (!offsetDamaged)
+    else if (!offsetDamaged || header.pointOffset == vlr.recordsEnd)
         Stretch();
 }
 
@@ -138,8 +151,7 @@ bool KaLazLayout::ReadTable(std::uint64_t tableAt, std::uint64_t end)
         std::uint64_t sum = 0;
         bool fits = !m_table.Entries().empty();
         for (const KaLazChunkTable::Entry& entry : m_table.Entries()) {
-            fits = fits && entry.bytes >= minChunk
-                   && (m_vlr->chunkSize != KaLazVlr::kVariableChunks || entry.points > 0);
+            fits = fits && entry.bytes >= minChunk;
             sum += entry.bytes;
         }
         if (!fits || sum != data)
@@ -154,16 +166,17 @@ bool KaLazLayout::ReadTable(std::uint64_t tableAt, std::uint64_t end)
 
 void KaLazLayout::FromTable()
 {
+    using namespace laz_layout;
     const std::vector<KaLazChunkTable::Entry>& entries = m_table.Entries();
     const bool variable = m_vlr->chunkSize == KaLazVlr::kVariableChunks;
     const std::uint64_t n = entries.size();
     const std::uint64_t size = m_vlr->chunkSize;
     m_chunkCount = entries.size();
-    // Chunks of a fixed size: all but the last hold that many points, the last the rest of the header's count.
-    // Where the count, the chunk size and the table do not fit together, each chunk is decoded until its
-    // bytes end.
-    const bool fitting = variable || ((n - 1) * size < m_remaining && m_remaining <= n * size);
-    if (!fitting)
+    // Chunks of a fixed size: all but the last hold that many points, the last the rest of the header's count
+    // where it is one. Otherwise the last chunk's count is found from its bytes, as is that of a chunk whose
+    // count in the table is 0.
+    m_lastCounted = variable || ((n - 1) * size < m_remaining && m_remaining <= n * size);
+    if (!m_lastCounted)
         Note("its header's count and chunk size do not fit " + (n == 1 ? std::string("its one chunk")
                                                                           : "its " + std::to_string(n) + " chunks"));
     const std::uint64_t announced = m_remaining;
@@ -173,16 +186,17 @@ void KaLazLayout::FromTable()
         chunk.offset = offset;
         chunk.bytes = entries[i].bytes;
         chunk.number = i;
-        if (fitting) {
-            const std::uint64_t points =
-                variable ? entries[i].points : i + 1 < n ? size : announced - (n - 1) * size;
-            chunk.points = std::min(points, laz_layout::kMaxChunkPoints);
-            chunk.counts = {static_cast<std::uint32_t>(chunk.points)};
+        std::uint64_t points = variable ? entries[i].points : i + 1 < n ? size : m_lastCounted ? announced - (n - 1) * size : 0;
+        if (points > 0) {
             chunk.vouch = Vouch::Table;
+            chunk.counted = std::min(points, kMaxChunkPoints);
         } else {
-            chunk.points = std::min(announced, laz_layout::kMaxChunkPoints);
-            chunk.vouch = Vouch::Bytes;
+            points = variable ? MostPoints(chunk.bytes) : size;
+            chunk.vouch = Vouch::Seek;
         }
+        chunk.points = std::min(points, kMaxChunkPoints);
+        if (chunk.vouch == Vouch::Table)
+            chunk.counts = {static_cast<std::uint32_t>(chunk.points)};
         chunk.pointsPerChunk = static_cast<std::uint32_t>(chunk.points);
         Add(chunk);
     }
@@ -239,10 +253,11 @@ void KaLazLayout::Layers()
     std::uint64_t offset = m_firstChunk;
     Layered next;
     bool broken = false;
-    // Where the table's offset says the chunks end, they end, even when the table itself is damaged.
-    while (offset < m_dataEnd && offset != m_claimedEnd) {
+    // Where the table's offset says the chunks end, they end where no chunk follows there (the table, damaged or
+    // not); a damaged offset may point at a chunk.
+    while (offset < m_dataEnd) {
         if (!ReadLayered(offset, next)) {
-            broken = true;
+            broken = offset != m_claimedEnd;
             break;
         }
         walk.push_back(next);
@@ -270,18 +285,11 @@ void KaLazLayout::Layers()
         for (std::size_t i = 0; i < walk.size(); ++i) {
             const std::uint32_t tablePoints =
                 variable && tableAligned ? static_cast<std::uint32_t>(entries[i].points) : 0;
-            const std::uint32_t points = LayeredPoints(walk[i], i, tablePoints, vouchers);
-            if (points == 0) {
-                Note(OfChunks(i, vouchers.n) + " is damaged");
-                continue;
-            }
             Chunk chunk;
             chunk.offset = walk[i].offset;
             chunk.bytes = walk[i].bytes;
-            chunk.points = chunk.pointsPerChunk = points;
-            chunk.vouch = Vouch::Layers;
             chunk.number = i;
-            Add(chunk);
+            AddLayered(chunk, LayeredPoints(walk[i], i, tablePoints, vouchers), walk[i].points);
         }
         if (broken && m_remaining > 0) {
             const bool cut = next.bytes == 0 || next.offset + next.bytes > m_dataEnd;
@@ -309,20 +317,36 @@ void KaLazLayout::Layers()
     vouchers.ownPointsFit = allFit && ownSum == m_header->pointCount;
     offset = m_firstChunk;
     for (std::size_t i = 0; i < entries.size(); offset += entries[i].bytes, ++i) {
-        const std::uint32_t points =
-            fits[i] ? LayeredPoints(found[i], i, static_cast<std::uint32_t>(entries[i].points), vouchers) : 0;
-        if (points == 0) {
+        if (!fits[i]) {
             Note(OfChunks(i, entries.size()) + " is damaged");
             continue;
         }
         Chunk chunk;
         chunk.offset = offset;
         chunk.bytes = entries[i].bytes;
-        chunk.points = chunk.pointsPerChunk = points;
-        chunk.vouch = Vouch::Layers;
         chunk.number = i;
-        Add(chunk);
+        AddLayered(chunk, LayeredPoints(found[i], i, static_cast<std::uint32_t>(entries[i].points), vouchers),
+                   found[i].points);
     }
+}
+
+void KaLazLayout::AddLayered(Chunk chunk, std::uint32_t vouched, std::uint32_t own)
+{
+    using namespace laz_layout;
+    // Decoded until its layers' bytes end: the larger of the count vouched for and its own where its bytes can
+    // hold that; the most they can hold where neither is.
+    const std::uint64_t most = std::min(chunk.bytes * kMaxPointsPerByte, kMaxChunkPoints);
+    chunk.counted = vouched;
+    chunk.points = std::max<std::uint64_t>(vouched, own <= most ? own : 0);
+    if (chunk.points == 0)
+        chunk.points = most;
+    chunk.pointsPerChunk = static_cast<std::uint32_t>(chunk.points);
+    // Where the counts differ, a few points more are decoded, so that the decoding runs beyond the layers' bytes
+    // even where the larger count is only one too many.
+    if (own != vouched)
+        chunk.points = std::min(chunk.points + kProbePoints, kMaxChunkPoints);
+    chunk.vouch = Vouch::Layers;
+    Add(chunk);
 }
 
 void KaLazLayout::Stretch()
@@ -335,12 +359,18 @@ void KaLazLayout::Stretch()
     Chunk chunk;
     chunk.offset = m_firstChunk;
     chunk.bytes = m_dataEnd - m_firstChunk;
+    // The header's count, where the bytes hold it: what follows the last chunk is not known to be points.
     chunk.points = m_remaining;
     chunk.pointsPerChunk = m_vlr->chunkSize;
     chunk.vouch = Vouch::Bytes;
     m_chunkCount = 0;
     if (chunk.bytes > 0)
         Add(chunk);
+}
+
+std::uint64_t KaLazLayout::MostPoints(std::uint64_t bytes)
+{
+    return std::min(bytes * laz_layout::kMaxCodedPointsPerByte, laz_layout::kMaxChunkPoints);
 }
 
 KaLazLayout::Chunk KaLazLayout::Stretch(const std::vector<Chunk>& run)
@@ -362,9 +392,12 @@ std::uint64_t KaLazLayout::Room() const
 {
     // Chunks decoded until their bytes end may hold the rest of the header's count; where the table tells how
     // many chunks there are, no more than the chunk size each.
+    using namespace laz_layout;
     std::uint64_t room = 0;
     for (const Chunk& chunk : m_chunks)
-        room += chunk.vouch == Vouch::Bytes && m_chunkCount > 0 ? std::min<std::uint64_t>(chunk.points, m_vlr->chunkSize)
-                                                                 : chunk.points;
+        room += chunk.counted > 0 ? std::min(chunk.counted, chunk.bytes * kMaxCodedPointsPerByte)
+                                  : std::min(chunk.points, chunk.bytes / kRoomBytesPerPoint);
+    // No more than the header's count: where it is short the array grows, where the counts are damaged no room
+    // is made for them.
     return std::min(room, m_header ? m_header->pointCount : 0);
 }

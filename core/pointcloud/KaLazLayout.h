@@ -28,17 +28,22 @@ public:
         Table,
         // A layered chunk whose header fits its bytes: kept where all its points decode.
         Layers,
-        // Decoded until the points or the bytes run out (a stretch, or a chunk whose count is not known): what
-        // decodes is kept.
+        // Decoded until the points or the bytes run out (a stretch of chunks of a fixed size): what decodes is
+        // kept.
         Bytes,
+        // One chunk coded point by point whose count is not known (at most points): kept with the count at which
+        // it ends exactly where its bytes end.
+        Seek,
     };
 
     struct Chunk {
         std::uint64_t offset = 0;
         std::uint64_t bytes = 0;
-        // Points to decode: the chunk's own, or the most it may hold (Bytes).
+        // Points to decode: the chunk's own, or the most it may hold (not counted).
         std::uint64_t points = 0;
-        // Points of each chunk within a stretch; points for a single chunk.
+        // The chunk's count as the file's structure vouches for it; 0 when not known.
+        std::uint64_t counted = 0;
+        // Points of each chunk within a stretch; points for a single chunk; for a layered chunk the most to keep.
         std::uint32_t pointsPerChunk = 0;
         Vouch vouch = Vouch::Table;
         // Table: the points of each chunk in it.
@@ -51,13 +56,20 @@ public:
     void Plan(const KaLasHeader& header, const KaLazVlr& vlr, std::uint64_t fileSize, const ReadAt& read);
 
     const std::vector<Chunk>& Chunks() const { return m_chunks; }
+    // Points of a chunk as the LASzip record gives them, or KaLazVlr::kVariableChunks.
+    std::uint32_t ChunkSize() const { return m_vlr ? m_vlr->chunkSize : 0; }
+    // The most points a chunk coded point by point of the given bytes can hold.
+    static std::uint64_t MostPoints(std::uint64_t bytes);
     // The number of chunks the file holds as far as its structure tells (damaged ones included).
     std::size_t ChunkCount() const { return m_chunkCount; }
     // What was found damaged while planning (the first thing), empty when nothing.
     const std::string& Damage() const { return m_damage; }
-    // The points the planned chunks may hold as their structure tells, at most the header's count: the room to
-    // make.
+    // The room to make: the points the planned chunks hold as their structure tells, where their bytes can hold
+    // them; for chunks whose count is not known, a point for every few bytes; no more than the header's count.
     std::uint64_t Room() const;
+    // The number of points the chunks hold, as the header's count and the chunk size tell for the file's last
+    // chunk of a fixed size, is known.
+    bool LastCounted() const { return m_lastCounted; }
     // Bytes of the point data.
     std::uint64_t DataBytes() const { return m_dataEnd > m_firstChunk ? m_dataEnd - m_firstChunk : 0; }
 
@@ -92,6 +104,8 @@ private:
                                 const Vouchers& vouchers) const;
     void Note(const std::string& damage);
     void Add(const Chunk& chunk);
+    // Adds a layered chunk with the count vouched for (0: none) and its own.
+    void AddLayered(Chunk chunk, std::uint32_t vouched, std::uint32_t own);
 
     const KaLasHeader* m_header = nullptr;
     const KaLazVlr* m_vlr = nullptr;
@@ -105,4 +119,5 @@ private:
     std::vector<Chunk> m_chunks;
     std::size_t m_chunkCount = 0;
     std::string m_damage;
+    bool m_lastCounted = true;
 };

@@ -1,10 +1,11 @@
 #pragma once
 // Decodes the chunks of a LAZ file that its layout planned, through the decoder process, into a point array,
-// keeping the points its structure vouches for: a chunk whose decoding does not end where its bytes end, or
-// whose bytes end before its points, is left out, and the chunks after it are decoded from their own offsets.
-// Runs of such chunks are decoded again one after the other from the run's start, since a chunk table whose
-// entries do not fit the chunks leaves them at other offsets; a run that then ends where its bytes end is
-// kept. Never more points than the header announces. One thread uses it.
+// keeping what the bytes hold: a chunk of known count whose decoding does not end where its bytes end is left
+// out; runs of such chunks are decoded again one after the other from the run's start, since a chunk table
+// whose entries do not fit the chunks leaves them at other offsets. Where the count itself may be wrong (the
+// file's last chunk, or every chunk where the LASzip record's chunk size fits none), the count at which the
+// chunk ends where its bytes end is looked for. Layered chunks keep the points decoded before one of their
+// layers' bytes ends. The header's count decides nothing. One thread uses it.
 
 #include "core/pointcloud/KaLasHeader.h"
 #include "core/pointcloud/KaLazDecoderProcess.h"
@@ -34,7 +35,7 @@ public:
     // Appends the points through the record decoder. False when the decoder failed (Error()); the points kept
     // until then stay. Throws std::bad_alloc or std::length_error when memory runs out.
     bool Read(KaScanPointArray& points, KaLasPointDecoder& decoder);
-    // Chunks found damaged while decoding, empty when none.
+    // Every chunk found damaged while decoding, and the points they lost; empty when none.
     const std::string& Damage() const { return m_damage; }
     const std::string& Error() const { return m_error; }
     // Points were decoded and left out again.
@@ -44,19 +45,26 @@ private:
     struct Outcome {
         bool ended = false;
         bool kept = false;
-        // Where the task's points begin (or would have begun) in the array.
-        std::size_t at = 0;
+        // A layered chunk whose layers ended before its count.
+        bool cut = false;
+        // Points kept of the task.
+        std::size_t points = 0;
     };
 
     KaLazDecoderProcess::Job JobOf(const std::vector<KaLazLayout::Chunk>& tasks) const;
-    // Decodes the tasks the decoder was started on into points, no more than limit of them; false when the
-    // decoder failed.
+    // Decodes the tasks the decoder was started on into points; false when the decoder failed.
     bool Pass(const std::vector<KaLazLayout::Chunk>& tasks, KaScanPointArray& points, KaLasPointDecoder& decoder,
-              std::uint64_t limit, std::vector<Outcome>& outcomes);
-    // Decodes the runs of consecutive checked chunks that were left out again, as stretches, and puts those that
-    // now end where their bytes end in their place. Returns the chunks that stay left out.
-    std::vector<std::size_t> Retry(const std::vector<std::size_t>& failed, KaScanPointArray& points,
-                                   KaLasPointDecoder& decoder, std::size_t first, const std::vector<Outcome>& outcomes);
+              std::vector<Outcome>& outcomes);
+    // Decodes the tasks standing for the planned chunks first[k] and puts the points of those kept in their
+    // places, chunk first[k] then holding them. False when the decoder failed.
+    bool Again(const std::vector<KaLazLayout::Chunk>& tasks, const std::vector<std::size_t>& first,
+               KaScanPointArray& points, KaLasPointDecoder& decoder, std::size_t start, std::vector<Outcome>& outcomes);
+    // The runs of consecutive checked chunks that were left out, decoded again as stretches.
+    bool Retry(const std::vector<std::size_t>& failed, KaScanPointArray& points, KaLasPointDecoder& decoder,
+               std::size_t start, std::vector<Outcome>& outcomes);
+    // Chunks left out whose count may be wrong, decoded again looking for their count.
+    bool Seek(KaScanPointArray& points, KaLasPointDecoder& decoder, std::size_t start, std::vector<Outcome>& outcomes,
+              bool sizeDamaged);
     void Fail(std::size_t read);
 
     const KaLasHeader& m_header;

@@ -97,6 +97,9 @@ std::string KaLazVlr::Read(const unsigned char* file, std::size_t size, const Ka
     }
     if (!found)
         return "damaged: it has no LASzip record";
+    recordsEnd = header.headerSize;
+    for (std::uint32_t i = 0; i < vlrs && recordsEnd + kVlrHeaderSize <= size; ++i)
+        recordsEnd += kVlrHeaderSize + KaFromLittleEndian<std::uint16_t>(file + recordsEnd + kLengthAt);
     const std::size_t length = recordSize - kVlrHeaderSize;
     const unsigned char* data = file + recordAt + kVlrHeaderSize;
     if (recordAt + recordSize > size || length < kItemsAt)

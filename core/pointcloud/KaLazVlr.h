@@ -27,6 +27,8 @@ struct KaLazVlr {
     // Where the record (with its 54-byte header) lies and its whole length.
     std::size_t recordAt = 0;
     std::size_t recordSize = 0;
+    // Where the variable length records end.
+    std::size_t recordsEnd = 0;
     // Layers listed in a layered chunk.
     std::size_t layers = 0;
 };

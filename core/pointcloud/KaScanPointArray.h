@@ -7,13 +7,18 @@
 #include "core/pointcloud/KaScanPoint3d.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
 
 namespace kapointcloud {
 
-// Memory for large blocks, aligned to and advised for huge pages; small blocks as operator new gives them.
+// Memory for large blocks, aligned to and advised for huge pages; small blocks as operator new gives them. A
+// block larger than the memory the machine can still give throws std::bad_alloc at once, rather than have the
+// system end the program when its pages are written.
 KASO_API void* AllocateLarge(std::size_t bytes);
+// Bytes the machine can still give: available memory and free swap, within the control group's limit.
+KASO_API std::uint64_t AvailableMemory();
 KASO_API void FreeLarge(void* block, std::size_t bytes);
 
 } // namespace kapointcloud

@@ -1,5 +1,6 @@
 #include "core/pointcloud/KaLazChunkTable.h"
 #include "core/pointcloud/KaLazChunkTableEncoder.h"
+#include "core/pointcloud/KaLazVlr.h"
 #include "core/pointcloud/KaPointCloudContainer.h"
 #include "core/pointcloud/KaPointCloudReadResult.h"
 #include "tests/core/pointcloud/LazTestFiles.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,6 +108,20 @@ std::string ExpectReadAsTwinOrRefused(const Sample& sample, std::size_t copies, 
     }
     return imported.log;
 }
+
+// The twin of copies of the sample and the import of the LAZ file's bytes, side by side.
+struct Twins {
+    Twins(const Sample& sample, std::size_t copies, const std::string& bytes)
+    {
+        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(sample.las)), copies, kStep));
+        las = &ReadLas(container, folder.WidePath("twin.las"));
+        imported = ImportBytes(container, folder, bytes);
+    }
+    const ScopedTempFolder folder;
+    KaPointCloudContainer container;
+    const KaPointCloud* las = nullptr;
+    Imported imported;
+};
 
 TEST(KaLazImport, LasAndLazGiveTheSamePoints)
 {
@@ -432,6 +448,171 @@ TEST(KaLazImport, ADamagedChunkTableIsDoneWithout)
     }
 }
 
+// A damaged chunk table offset (far beyond the file, negative, -1 with no table at the end as a writer that
+// stopped leaves it, or pointing into the chunks) costs nothing: the chunks are decoded one after the other from
+// the start of the point data.
+TEST(KaLazImport, ADamagedTableOffsetFallsBackToTheChunksOneAfterAnother)
+{
+    using Change = void (*)(std::string&, const laztest::LazSample&, std::size_t copies);
+    const auto tableAt = [](const laztest::LazSample& s, std::size_t copies) {
+        return s.PointOffset() + 8 + s.Chunk().size() * copies;
+    };
+    struct Case {
+        const char* what;
+        Change change;
+    };
+    const Case cases[] = {
+        {"beyond the file",
+         [](std::string& b, const laztest::LazSample& s, std::size_t) {
+             laztest::Set<std::int64_t>(b, s.PointOffset(), static_cast<std::int64_t>(b.size()) * 1000);
+         }},
+        {"negative", [](std::string& b, const laztest::LazSample& s, std::size_t) { laztest::Set<std::int64_t>(b, s.PointOffset(), -5); }},
+        {"-1 and no table at the end",
+         [](std::string& b, const laztest::LazSample& s, std::size_t copies) {
+             laztest::Set<std::int64_t>(b, s.PointOffset(), -1);
+             b.resize(s.PointOffset() + 8 + s.Chunk().size() * copies);
+         }},
+        {"into the middle of chunk 3",
+         [](std::string& b, const laztest::LazSample& s, std::size_t) {
+             laztest::Set<std::int64_t>(b, s.PointOffset(), static_cast<std::int64_t>(s.PointOffset() + 8 + s.Chunk().size() * 5 / 2));
+         }},
+        {"at the start of chunk 4",
+         [](std::string& b, const laztest::LazSample& s, std::size_t) {
+             laztest::Set<std::int64_t>(b, s.PointOffset(), static_cast<std::int64_t>(s.PointOffset() + 8 + s.Chunk().size() * 3));
+         }},
+    };
+    for (const Sample& sample : {kPointwise, kLayered}) {
+        const laztest::LazSample laz(DataPath(sample.laz));
+        const std::size_t copies = 6;
+        ASSERT_EQ(tableAt(laz, copies), laz.PointOffset() + 8 + laz.Chunk().size() * copies);
+        for (const Case& c : cases) {
+            std::string bytes = laz.Repeated(copies, false, kStep);
+            c.change(bytes, laz, copies);
+            ExpectReadAsTwinOrRefused(sample, copies, bytes, true, std::string(sample.laz) + ", table offset " + c.what);
+        }
+    }
+}
+
+// A LASzip record whose chunk size fits none of the chunks (one too few, one too many, four fifths), and a
+// chunk table of varying sizes that gives a chunk 0 points, lose nothing: each chunk's count is found from its
+// bytes, the count at which it ends exactly where they end.
+TEST(KaLazImport, ChunkCountsThatFitNoChunkAreFoundFromTheBytes)
+{
+    const laztest::LazSample laz(DataPath(kPointwise.laz));
+    const std::size_t copies = 6;
+    const std::uint32_t size = static_cast<std::uint32_t>(laz.Points());
+    for (const std::uint32_t chunkSize : {size - 1, size + 1, size * 4 / 5}) {
+        std::string bytes = laz.Repeated(copies, false, kStep);
+        laztest::Set<std::uint32_t>(bytes, laz.ChunkSizeAt(), chunkSize);
+        ExpectReadAsTwinOrRefused(kPointwise, copies, bytes, true, "chunk size " + std::to_string(chunkSize));
+    }
+    std::vector<std::string> chunks;
+    for (std::size_t i = 0; i < copies; ++i)
+        chunks.push_back(laz.Shifted(static_cast<std::int32_t>(i) * kStep));
+    std::vector<std::uint32_t> points(copies, size);
+    points[1] = 0;
+    std::string bytes = laz.Assemble(chunks, true, {}, points);
+    laztest::Set<std::uint32_t>(bytes, 107, size * copies);
+    laztest::Set<double>(bytes, 179, laztest::Get<double>(laz.Repeated(copies, false, kStep), 179));
+    ExpectReadAsTwinOrRefused(kPointwise, copies, bytes, true, "chunk 2 of 0 points in a table of varying sizes");
+}
+
+// Layered chunks are decoded until one of their layers' bytes ends: a count no byte vouches for brings in no
+// point and takes no memory. A chunk claiming fifty times its points, with header and chunk size to match, keeps
+// its points; so do the chunks of a file of varying chunk sizes without its table, a header count of 2^40 and
+// chunks that claim ten or a thousand points a byte, with room for no more than their real points.
+TEST(KaLazImport, LayeredCountsNoByteVouchesForBringInNoPoint)
+{
+    const laztest::LazSample laz(DataPath(kLayered.laz));
+    const std::uint32_t real = static_cast<std::uint32_t>(laz.Points());
+    const std::size_t first = laz.PointOffset() + 8;
+    {
+        std::string bytes = laz.File();
+        laztest::Set<std::uint32_t>(bytes, first + laz.RecordLength(), real * 50);
+        laztest::Set<std::uint32_t>(bytes, laz.ChunkSizeAt(), real * 50);
+        laztest::Set<std::uint64_t>(bytes, laz.CountAt(), real * 50);
+        const Twins twins(kLayered, 1, bytes);
+        EXPECT_NE(twins.imported.log.find("damaged: holds 1000 of 50000 points (chunk 1 of 1 is damaged, 49000 points lost)"),
+                  std::string::npos)
+            << twins.imported.log;
+        ASSERT_NE(twins.imported.cloud, nullptr);
+        ASSERT_EQ(twins.imported.cloud->Size(), real);
+        ExpectPointsOf(*twins.imported.cloud, *twins.las, 0, real, "fifty times its points");
+    }
+    const std::size_t copies = 8;
+    for (const std::uint32_t perByte : {10u, 1000u}) {
+        std::string bytes = laz.Repeated(copies, false, kStep);
+        laztest::Set<std::uint32_t>(bytes, laz.ChunkSizeAt(), KaLazVlr::kVariableChunks);
+        laztest::Set<std::int64_t>(bytes, laz.PointOffset(), -1);
+        bytes.resize(first + laz.Chunk().size() * copies);
+        laztest::Set<std::uint64_t>(bytes, laz.CountAt(), std::uint64_t{1} << 40);
+        for (std::size_t k = 0; k < copies; ++k)
+            laztest::Set<std::uint32_t>(bytes, first + k * laz.Chunk().size() + laz.RecordLength(),
+                                        static_cast<std::uint32_t>(laz.Chunk().size()) * perByte);
+        const std::string what = "no table, count 2^40, " + std::to_string(perByte) + " points a byte";
+        const Twins twins(kLayered, copies, bytes);
+        EXPECT_EQ(twins.imported.error, 3) << what;
+        EXPECT_NE(twins.imported.log.find("damaged: holds 8000 of 1099511627776 points"), std::string::npos)
+            << what << ": " << twins.imported.log;
+        ASSERT_NE(twins.imported.cloud, nullptr) << what;
+        ASSERT_EQ(twins.imported.cloud->Size(), twins.las->Size()) << what;
+        ExpectPointsOf(*twins.imported.cloud, *twins.las, 0, twins.las->Size(), what);
+        // Room made ahead: a point every few bytes at most.
+        EXPECT_LE(twins.imported.cloud->Points().capacity(), bytes.size()) << what;
+    }
+}
+
+// Every damaged chunk is counted in one message, with the points lost.
+TEST(KaLazImport, OneMessageCountsEveryDamagedChunk)
+{
+    const laztest::LazSample laz(DataPath(kPointwise.laz));
+    const std::size_t copies = 14;
+    const std::size_t size = laz.Chunk().size();
+    std::string bytes = laz.Repeated(copies, false, kStep);
+    for (const std::size_t k : {2, 6, 9})
+        bytes[laz.PointOffset() + 8 + k * size + size / 3] ^= 0x5A;
+    const Twins twins(kPointwise, copies, bytes);
+    EXPECT_NE(twins.imported.log.find("damaged: holds 11715 of 14910 points (chunks 3, 7 and 10 of 14 are damaged, "
+                                      "3195 points lost)"),
+              std::string::npos)
+        << twins.imported.log;
+    ASSERT_NE(twins.imported.cloud, nullptr);
+    ASSERT_EQ(twins.imported.cloud->Size(), 11 * laz.Points());
+}
+
+// A header scale or offset that is not a finite number, or a scale of 0, gives no coordinates: LAS and LAZ are
+// refused with a message and no cloud.
+TEST(KaLazImport, AScaleOrOffsetThatIsNoNumberIsDamage)
+{
+    struct Case {
+        std::size_t at;
+        double value;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {131, std::nan(""), "damaged: its header's scale in x is not a number"},
+        {147, 0.0, "damaged: its header's scale in z is 0"},
+        {163, HUGE_VAL, "damaged: its header's offset in y is infinite"},
+    };
+    for (const Sample& sample : {kPointwise, kLayered}) {
+        for (const bool compressed : {true, false}) {
+            for (const Case& c : cases) {
+                std::string bytes = ReadBytes(DataPath(compressed ? sample.laz : sample.las));
+                laztest::Set<double>(bytes, c.at, c.value);
+                const std::string what = std::string(compressed ? sample.laz : sample.las) + ": " + c.logged;
+                const ScopedTempFolder folder;
+                WriteBytes(folder.Path(compressed ? "test.laz" : "test.las"), bytes);
+                KaPointCloudContainer container;
+                const Imported imported = ImportLaz(container, folder.WidePath(compressed ? "test.laz" : "test.las"));
+                EXPECT_FALSE(imported.whole) << what;
+                EXPECT_EQ(imported.error, 3) << what;
+                EXPECT_EQ(container.First(), nullptr) << what;
+                EXPECT_NE(imported.log.find(c.logged), std::string::npos) << what << ": " << imported.log;
+            }
+        }
+    }
+}
+
 // A chunk size or header fields that do not fit the chunks bring in no made-up point: chunks of points coded
 // one by one are then decoded until their bytes end; bounds that miss the chunks where the chunk table
 // confirms them are not used; chunks found at a wrong point data offset give nothing.
@@ -476,39 +657,39 @@ TEST(KaLazImport, HeaderFieldsThatDoNotFitTheChunksBringInNoMadeUpPoints)
     }
 }
 
-// The twin of copies of the sample and the import of the LAZ file's bytes, side by side.
-struct Twins {
-    Twins(const Sample& sample, std::size_t copies, const std::string& bytes)
-    {
-        WriteBytes(folder.Path("twin.las"), laztest::RepeatedLas(ReadBytes(DataPath(sample.las)), copies, kStep));
-        las = &ReadLas(container, folder.WidePath("twin.las"));
-        imported = ImportBytes(container, folder, bytes);
-    }
-    const ScopedTempFolder folder;
-    KaPointCloudContainer container;
-    const KaPointCloud* las = nullptr;
-    Imported imported;
-};
 
-// A header that announces fewer points than the chunks hold gives that many, the first ones, and no error; the
-// reader stops the decoder once it has them.
-TEST(KaLazImport, AHeaderCountBelowTheChunksGivesThatManyPoints)
+// The header's count is a claim: one too few, one too many, half of it or a thousandth keeps every point the
+// chunks hold, bit for bit, none more, and says what the header gives. The count tells the last chunk's points
+// where the chunks are of a fixed size: the count that chunk ends with is found from its bytes.
+TEST(KaLazImport, AHeaderCountThatDiffersFromTheChunksLosesNoPoint)
 {
-    for (const Sample& sample : {kPointwise, kLayered}) {
-        const laztest::LazSample laz(DataPath(sample.laz));
-        const std::size_t copies = 40;
-        const std::uint64_t announced = laz.Points() * copies / 1000;
-        std::string bytes = laz.Repeated(copies, false, kStep);
-        if (laz.CountAt() == 247)
-            laztest::Set<std::uint64_t>(bytes, 247, announced);
-        else
-            laztest::Set<std::uint32_t>(bytes, 107, static_cast<std::uint32_t>(announced));
-        const Twins twins(sample, copies, bytes);
-        EXPECT_TRUE(twins.imported.whole) << sample.laz << ": " << twins.imported.log;
-        EXPECT_EQ(twins.imported.error, 0) << sample.laz;
-        ASSERT_NE(twins.imported.cloud, nullptr) << sample.laz;
-        ASSERT_EQ(twins.imported.cloud->Size(), announced) << sample.laz;
-        ExpectPointsOf(*twins.imported.cloud, *twins.las, 0, announced, sample.laz);
+    struct Case {
+        Sample sample;
+        std::size_t copies;
+    };
+    for (const Case& c : {Case{kPointwise, 1}, Case{kPointwise, 40}, Case{kLayered, 1}, Case{kLayered, 40}}) {
+        const laztest::LazSample laz(DataPath(c.sample.laz));
+        const std::uint64_t real = laz.Points() * c.copies;
+        for (const std::uint64_t announced : {real - 1, real + 1, real / 2, real / 1000}) {
+            std::string bytes = c.copies == 1 ? laz.File() : laz.Repeated(c.copies, false, kStep);
+            if (laz.CountAt() == 247)
+                laztest::Set<std::uint64_t>(bytes, 247, announced);
+            else
+                laztest::Set<std::uint32_t>(bytes, 107, static_cast<std::uint32_t>(announced));
+            const std::string what = std::string(c.sample.laz) + " × " + std::to_string(c.copies) + ", header count "
+                                     + std::to_string(announced);
+            const Twins twins(c.sample, c.copies, bytes);
+            EXPECT_FALSE(twins.imported.whole) << what;
+            EXPECT_EQ(twins.imported.error, 3) << what;
+            const std::string told = announced < real ? "damaged: its header gives " + std::to_string(announced)
+                                                            + " points, it holds " + std::to_string(real)
+                                                      : "damaged: holds " + std::to_string(real) + " of "
+                                                            + std::to_string(announced) + " points";
+            EXPECT_NE(twins.imported.log.find(told), std::string::npos) << what << ": " << twins.imported.log;
+            ASSERT_NE(twins.imported.cloud, nullptr) << what;
+            ASSERT_EQ(twins.imported.cloud->Size(), real) << what;
+            ExpectPointsOf(*twins.imported.cloud, *twins.las, 0, real, what);
+        }
     }
 }
 
@@ -530,11 +711,11 @@ TEST(KaLazImport, DamageInAChunkCostsThatChunkOnly)
         const char* logged;
     };
     const Case cases[] = {
-        {"a coded byte a third into chunk 2", {size + size / 3}, {1}, "(chunk 2 of 4 is damaged)"},
-        {"the return numbers of chunk 3's first point", {2 * size + 14}, {2}, "(chunk 3 of 4 is damaged)"},
-        {"coded bytes in chunks 2 and 3", {size + 100, 2 * size + 2000}, {1, 2}, "(chunks 2 and 3 of 4 are damaged)"},
-        {"a coded byte of chunk 1", {size / 2}, {0}, "(chunk 1 of 4 is damaged)"},
-        {"a coded byte of chunk 4", {3 * size + size / 2}, {3}, "(chunk 4 of 4 is damaged)"},
+        {"a coded byte a third into chunk 2", {size + size / 3}, {1}, "(chunk 2 of 4 is damaged, 1065 points lost)"},
+        {"the return numbers of chunk 3's first point", {2 * size + 14}, {2}, "(chunk 3 of 4 is damaged, 1065 points lost)"},
+        {"coded bytes in chunks 2 and 3", {size + 100, 2 * size + 2000}, {1, 2}, "(chunks 2 and 3 of 4 are damaged, 2130 points lost)"},
+        {"a coded byte of chunk 1", {size / 2}, {0}, "(chunk 1 of 4 is damaged, 1065 points lost)"},
+        {"a coded byte of chunk 4", {3 * size + size / 2}, {3}, "(chunk 4 of 4 is damaged, 1065 points lost)"},
     };
     for (const Case& c : cases) {
         std::string bytes = laz.Repeated(4, false, kStep);

@@ -2,10 +2,12 @@
 #include "core/geometry/KaAffinMap3d.h"
 #include "core/objects/KaObserver.h"
 #include "core/pointcloud/KaPointCloud.h"
+#include "core/pointcloud/KaScanPointArray.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -364,3 +366,27 @@ TEST(KaPointCloud, NotifiesEveryObserverButTheOneToSkip)
 }
 
 } // namespace
+
+// A point array larger than the memory the machine can still give is refused at once (std::bad_alloc, which the
+// imports answer with error 8), not granted and then ended by the system when its pages are written.
+TEST(KaScanPointArray, ABlockBeyondTheMemoryLeftIsRefusedAtOnce)
+{
+    const std::uint64_t available = kapointcloud::AvailableMemory();
+    ASSERT_GT(available, 0u);
+    // More than is left by an eighth of all memory; the system alone would grant it and fail on writing.
+    std::ifstream info("/proc/meminfo");
+    std::string field;
+    std::uint64_t totalKb = 0;
+    while (info >> field && field != "MemTotal:") {
+    }
+    info >> totalKb;
+    const std::uint64_t request = available + totalKb * 1024 / 8;
+    void* block = nullptr;
+    EXPECT_THROW(block = kapointcloud::AllocateLarge(static_cast<std::size_t>(request)), std::bad_alloc);
+    if (block)
+        kapointcloud::FreeLarge(block, static_cast<std::size_t>(request));
+    // What is left is granted.
+    void* small = kapointcloud::AllocateLarge(std::size_t{8} << 20);
+    EXPECT_NE(small, nullptr);
+    kapointcloud::FreeLarge(small, std::size_t{8} << 20);
+}
