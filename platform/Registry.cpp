@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -30,7 +31,7 @@ namespace {
 using detail::RegistryCache;
 using detail::RegistryKey;
 
-constexpr std::chrono::milliseconds kSettleWait{250};
+std::atomic<std::chrono::milliseconds::rep> s_settleWait{250};
 constexpr int kSettleRounds = 8;
 
 // Holds the exclusive lock on the registry's lock file while it lives; the system drops it when the
@@ -228,7 +229,7 @@ private:
         RegistryCache::State state = RegistryCache::State::Malformed;
         bool changed = true;
         for (int round = 0; round < kSettleRounds && changed && state == RegistryCache::State::Malformed; ++round) {
-            std::this_thread::sleep_for(kSettleWait);
+            std::this_thread::sleep_for(std::chrono::milliseconds(s_settleWait.load()));
             state = m_cache.Refresh(path, problem, &changed);
         }
         return state;
@@ -410,6 +411,11 @@ bool Registry::SetBinary(const std::string& path, const std::string& name, std::
 std::chrono::nanoseconds Registry::SetFileTimeGrain(std::chrono::nanoseconds grain)
 {
     return std::chrono::nanoseconds(detail::RegistryCache::s_timeGrain.exchange(grain.count()));
+}
+
+std::chrono::milliseconds Registry::SetSettleWait(std::chrono::milliseconds wait)
+{
+    return std::chrono::milliseconds(s_settleWait.exchange(wait.count()));
 }
 
 } // namespace kaplat

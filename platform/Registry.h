@@ -69,6 +69,9 @@ public:
     // ticks of grain (0: as the file system gives them). Tests play a file system of whole seconds with it.
     // Returns the grain before.
     static std::chrono::nanoseconds SetFileTimeGrain(std::chrono::nanoseconds grain);
+    // A file that does not parse is read again after this wait while it changes (an editor may still be
+    // writing it) before it is set aside; 250 ms unless set. Returns the wait before.
+    static std::chrono::milliseconds SetSettleWait(std::chrono::milliseconds wait);
 };
 
 } // namespace kaplat

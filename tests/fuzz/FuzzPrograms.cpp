@@ -91,6 +91,9 @@ KAVEMO_FUZZ_TARGET(registry)
     const FuzzWorkspace& workspace = FuzzWorkspace::Get();
     const std::string own = std::getenv("KAVEMO_REGISTRY");
     const std::string path = workspace.Write("fuzzed.reg", data, size);
+    // Nobody writes the file meanwhile: a malformed one need not be waited for.
+    static const auto settle = kaplat::Registry::SetSettleWait(std::chrono::milliseconds(0));
+    (void)settle;
     ::setenv("KAVEMO_REGISTRY", path.c_str(), 1);
     int calls = 0;
     ReadKeys("", calls);
