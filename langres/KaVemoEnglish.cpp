@@ -265,6 +265,7 @@ extern const KaStringEntry kLanguageStrings[] = {
                                  "\"KavHoleCoo\" fetches the project's points into it."},
     {kStrPortOpenFailed, "The port %ls could not be opened: %ls."},
     {kStrPortReasonMissing, "it does not exist"},
+    {kStrPortNoneChosen, "No port is set: choose it on the page \"Settings\" with \"Port...\"."},
     {kStrPortReasonNotSerial, "it is not a serial port"},
     {kStrPortReasonBusy, "another program is using it"},
     {kStrPortReasonDenied, "access denied"},

@@ -104,7 +104,9 @@ std::wstring KaPortAccess::NotOpenedMessage(int error, const std::wstring& devic
 {
     // A refused permission is told by the access text, which names the device itself.
     std::wstring detail = Message(error, devicePath);
-    if (detail.empty()) {
+    if (port_access::Device(devicePath).empty()) {
+        detail = KaVemoString(kStrPortNoneChosen);
+    } else if (detail.empty()) {
         const std::wstring path = string2wstring(port_access::Device(devicePath));
         detail = StringPrintf(KaVemoString(kStrPortOpenFailed).c_str(), path.c_str(), Reason(error).c_str());
     }

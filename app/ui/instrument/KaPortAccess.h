@@ -19,6 +19,6 @@ public:
     // error.
     static std::wstring Message(int error, const std::wstring& devicePath);
     // Message 112, that the instrument's port did not open; then Message for a refused permission, else the
-    // device path with the reason.
+    // device path with the reason; where no port is set, where to choose one.
     static std::wstring NotOpenedMessage(int error, const std::wstring& devicePath);
 };

@@ -273,6 +273,7 @@ constexpr KaStringEntry kGerman[] = {
                                  "erhalten; mit \"KavHoleCoo\" holt sie die Punkte des Projekts."},
     {kStrPortOpenFailed, "Die Schnittstelle %ls konnte nicht geöffnet werden: %ls."},
     {kStrPortReasonMissing, "es gibt sie nicht"},
+    {kStrPortNoneChosen, "Es ist keine Schnittstelle eingestellt: wählen Sie sie auf der Seite \"Einstellungen\" mit \"Anschluss...\"."},
     {kStrPortReasonNotSerial, "sie ist keine serielle Schnittstelle"},
     {kStrPortReasonBusy, "ein anderes Programm benutzt sie"},
     {kStrPortReasonDenied, "Zugriff verweigert"},

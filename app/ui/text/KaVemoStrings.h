@@ -75,6 +75,7 @@ enum KaVemoStringId : std::uint32_t {
     kStrPortReasonBusy = 60611,
     kStrPortReasonDenied = 60612,
     kStrPortKeptOpen = 60613,       // "%ls" the port still open
+    kStrPortNoneChosen = 60720,     // no port is set: which to choose where
     kStrPortNowClosed = 60614,      // "%ls" the port that was closed
     kStrNoPortOpen = 60615,         // the indicator's tip while no port is open
     kStrPortPermissionNoGroup = 60616, // "%ls" the device path, "%ls" its group

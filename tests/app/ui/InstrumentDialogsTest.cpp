@@ -228,6 +228,9 @@ TEST(SerialSetup, ARefusedPortNamesTheGroupToJoin)
     EXPECT_NE(wstring2string(KaPortAccess::NotOpenedMessage(EIO, string2wstring(device))).find(std::strerror(EIO)),
               std::string::npos)
         << "any other reason in the system's words";
+    const std::string noneChosen = wstring2string(KaPortAccess::NotOpenedMessage(ENOENT, L""));
+    EXPECT_NE(noneChosen.find("keine Schnittstelle eingestellt"), std::string::npos) << noneChosen;
+    EXPECT_EQ(noneChosen.find("Die Schnittstelle  "), std::string::npos) << "no empty port name" << noneChosen;
 
     // Where joining a group does not help, no group is advised: a device of root's group, one whose group may
     // not write it, one of a group this process is in already.
