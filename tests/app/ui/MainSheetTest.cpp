@@ -483,8 +483,11 @@ TEST_F(MainSheet, QuestionsOpenAboveTheMessageWindowAndTheirKeysAreSafe)
         // question that the key let through is refused, and fails the test.
         const auto openedAbove = [&](const std::function<void()>& open, std::optional<Qt::Key> key = {}) {
             bool above = false;
+            bool handled = false; // the expected question was answered: any modal dialog now is a further one
             QTimer further;
             QObject::connect(&further, &QTimer::timeout, [&] {
+                if (!handled)
+                    return;
                 if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                     ADD_FAILURE() << "a further question: " << dialog->windowTitle().toStdString();
                     dialog->reject();
@@ -499,6 +502,7 @@ TEST_F(MainSheet, QuestionsOpenAboveTheMessageWindowAndTheirKeysAreSafe)
                     above = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
                     if (key)
                         QTest::keyClick(&dialog, *key);
+                    handled = true;
                 });
             return above;
         };
